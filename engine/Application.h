@@ -1,0 +1,46 @@
+#pragma once
+// Application facts: data folders, version, platform, quitting, and the system URL opener.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, Editor };
+
+class Application {
+ public:
+  // The persistent-data folder: setting "app.persistentDataPath", else VTA_DATA_DIR, else
+  // $XDG_DATA_HOME/vta (~/.local/share/vta). Created on first use.
+  static std::string PersistentDataPath();
+  // The temporary-cache folder: setting "app.temporaryCachePath", else VTA_CACHE_DIR, else
+  // $XDG_CACHE_HOME/vta (~/.cache/vta). Created on first use.
+  static std::string TemporaryCachePath();
+  // Shipped read-only files ("StreamingAssets" under the resources root).
+  static std::string StreamingAssetsPath();
+  // Test support: fixed folders (an empty string returns to the settings).
+  static void SetPersistentDataPath(const std::string& path);
+  static void SetTemporaryCachePath(const std::string& path);
+
+  // The stand-in reports the system's own platform, so the Android paths run.
+  static RuntimePlatform Platform();
+  static bool IsMobilePlatform() { return true; }
+  static std::string Version();     // setting "app.version"
+  static std::string Identifier();  // setting "app.identifier"
+  static std::string ProductName();  // setting "app.productName"
+
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
+
+  // Sends OnApplicationQuit and asks the runner to stop after this frame.
+  static void Quit();
+  static bool QuitRequested();
+  static bool IsQuitting();
+
+  // The system's URL handler (web and mailto addresses). Recorded; the desktop runner may also open it.
+  static void OpenURL(const std::string& url);
+  static const std::vector<std::string>& OpenedURLs();
+  static void ClearOpenedURLs();
+};
+
+}  // namespace engine

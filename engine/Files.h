@@ -1,0 +1,35 @@
+#pragma once
+// File helpers for the app's data folders.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::Files {
+
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+std::optional<std::string> ReadText(const std::string& path);
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+// Plain writes; throw std::runtime_error when the file cannot be written.
+void WriteText(const std::string& path, const std::string& text);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes a temporary file in the same folder, flushes it to disk and renames it over `path`, so a reader
+// sees either the old content or the new one, never a part. Throws std::runtime_error on failure (the old
+// file is then untouched).
+void WriteAtomic(const std::string& path, const void* data, size_t size);
+inline void WriteAtomic(const std::string& path, const std::string& text) { WriteAtomic(path, text.data(), text.size()); }
+bool Delete(const std::string& path);
+bool DeleteTree(const std::string& path);
+bool Copy(const std::string& from, const std::string& to);
+bool Move(const std::string& from, const std::string& to);
+void CreateDirectories(const std::string& path);
+// Names (not paths) of the entries of a folder, sorted.
+std::vector<std::string> List(const std::string& folder);
+std::string Combine(const std::string& a, const std::string& b);
+std::string Directory(const std::string& path);
+std::string FileName(const std::string& path);
+int64_t Size(const std::string& path);
+
+}  // namespace engine::Files

@@ -1,0 +1,45 @@
+#pragma once
+// The engine log: levels, a global on/off switch and sinks. Any thread may log; sinks are called under
+// one lock, in the order they were added.
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Exception = 3 };
+
+struct LogEntry {
+  LogLevel level = LogLevel::Info;
+  std::string message;
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(const LogEntry&)>;
+
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Exception(std::string_view message);
+  static void Exception(const std::exception& e);
+  static void Exception(std::exception_ptr e);
+  static void Write(LogLevel level, std::string_view message);
+
+  // When disabled nothing reaches any sink (start-up switches the log off in release builds).
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
+
+  // The standard-error sink is installed by default; tests switch it off to keep their output quiet.
+  static void SetConsoleOutput(bool enabled);
+
+  // Adds a sink; the returned id removes it again.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+};
+
+const char* ToString(LogLevel level);
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The main thread's identity, the queue that hands work back to it, and a small thread pool.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace MainThread {
+// Records the calling thread as the main thread (the engine does this when it is created).
+void SetCurrent();
+std::thread::id Id();
+bool IsMainThread();
+}  // namespace MainThread
+
+// Work posted from any thread runs on the main thread at the start of the next frame, in posting order.
+class MainThreadQueue {
+ public:
+  static void Post(std::function<void()> fn);
+  static void Drain();
+  static void Clear();
+  static size_t Pending();
+};
+
+class ThreadPool {
+ public:
+  explicit ThreadPool(size_t threads = 0);  // 0: one per processor
+  ~ThreadPool();
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  void Enqueue(std::function<void()> work);
+  size_t Size() const { return m_workers.size(); }
+  // Blocks until every queued item has run.
+  void WaitIdle();
+
+  // The process-wide pool, sized to the processors.
+  static ThreadPool& Shared();
+  static size_t ProcessorCount();
+
+ private:
+  void WorkerLoop();
+
+  std::vector<std::thread> m_workers;
+  std::deque<std::function<void()>> m_queue;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  size_t m_busy = 0;
+  bool m_stopping = false;
+};
+
+}  // namespace engine

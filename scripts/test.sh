@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is needed, configures, builds and runs the whole test suite.
+# Usage: scripts/test.sh [preset]   (preset: default or asan; default: default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+bash scripts/install-deps.sh
+jobs="$(nproc)"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+ctest --preset "$preset" -j "$jobs"

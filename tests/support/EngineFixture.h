@@ -1,0 +1,47 @@
+#pragma once
+// A fresh engine for each test: a virtual clock with a fixed frame time, a temporary persistent-data and
+// cache folder (removed afterwards), a fixed wall clock, and a log capture.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace vta::test {
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 30.0f;
+  // 2026-01-01 00:00:00 UTC.
+  static constexpr int64_t kWallClockStartMs = 1767225600000LL;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  void TickFrames(int n, float dt = kFrame);
+  void TickSeconds(float seconds, float dt = kFrame);
+
+  engine::Engine& Eng() { return *m_engine; }
+  const std::string& DataDir() const { return m_dataDir; }
+  const std::string& CacheDir() const { return m_cacheDir; }
+
+  // Log entries captured since SetUp.
+  const std::vector<engine::LogEntry>& Logged() const { return m_logged; }
+  int CountLogged(engine::LogLevel level, const std::string& contains = {}) const;
+  void ClearLogged() { m_logged.clear(); }
+
+ private:
+  std::unique_ptr<engine::Engine> m_engine;
+  std::string m_dataDir;
+  std::string m_cacheDir;
+  std::vector<engine::LogEntry> m_logged;
+  int m_sink = 0;
+};
+
+// A unique temporary folder, created.
+std::string MakeTempDir(const std::string& prefix);
+
+}  // namespace vta::test
