@@ -1,0 +1,130 @@
+#pragma once
+// The dispatcher: a singleton per concrete dispatcher class that holds stores by id and hands every action
+// to each of them in ascending id order.
+//
+//   class VTDispatcher : public Flux::FluxDispatcher<VTDispatcher> {};
+//   VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenContent>(...));
+//
+// Only Instance() creates the dispatcher (on first use, on any thread; it is never null). The thread that
+// was the engine's main thread when it was created is the only one allowed to dispatch. Dispatch is
+// synchronous and re-entrant: a store may dispatch from inside OnDispatch, and that inner dispatch runs to
+// its end over its own snapshot before the outer one moves on.
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Threads.h"
+#include "engine/TypeName.h"
+#include "framework/Flux/FluxInterfaces.h"
+#include "framework/Flux/FluxSingleton.h"
+
+namespace Flux {
+
+template <class T>
+class FluxDispatcher : public IFluxDispatcher {
+ public:
+  // The dispatcher singleton, created on first use.
+  static T& Instance();
+
+  // Adds the store under its FluxStoreID; null is ignored. Throws when the id is taken.
+  void RegisterStore(IFluxStore* store) override;
+  // Removes whatever store is registered under store->FluxStoreID() (found by id, not by identity).
+  void UnregisterStore(IFluxStore* store) override;
+  // The store registered under that id, or null.
+  virtual IFluxStore* GetStore(int type);
+
+  // Hands the action to every registered store in ascending id order. From any thread but the main one the
+  // action is dropped and the refusal logged as an exception. An exception of a store's OnDispatch
+  // propagates to the caller; the stores after it miss the action.
+  void Dispatch(const ActionPtr& action);
+
+ protected:
+  FluxDispatcher();
+  ~FluxDispatcher() override = default;
+
+ private:
+  // Each engine run starts with an empty store map.
+  void ResetForShutdown() { m_StoreList.clear(); }
+
+  static inline std::atomic<T*> s_instance{nullptr};
+  static inline bool s_creating = false;
+
+  std::thread::id m_MainThread;
+  std::map<int, IFluxStore*> m_StoreList;
+};
+
+// ---- implementation -------------------------------------------------------------------------------
+
+template <class T>
+T& FluxDispatcher<T>::Instance() {
+  if (T* existing = s_instance.load(std::memory_order_acquire)) return *existing;
+  static std::mutex creation;
+  std::lock_guard lock(creation);
+  if (T* existing = s_instance.load(std::memory_order_acquire)) return *existing;
+  s_creating = true;
+  T* made = nullptr;
+  try {
+    made = new T();
+  } catch (...) {
+    s_creating = false;
+    throw;
+  }
+  s_creating = false;
+  s_instance.store(made, std::memory_order_release);
+  engine::Engine::AtShutdown([] {
+    if (T* d = s_instance.load(std::memory_order_acquire)) static_cast<FluxDispatcher<T>*>(d)->ResetForShutdown();
+  });
+  return *made;
+}
+
+template <class T>
+FluxDispatcher<T>::FluxDispatcher() {
+  if (!s_creating) {
+    Instance();  // the singleton exists before any other instance could
+    throw std::runtime_error(detail::SingletonExistsMessage(engine::TypeName<T>()));
+  }
+  m_MainThread = engine::MainThread::Id();
+}
+
+template <class T>
+void FluxDispatcher<T>::RegisterStore(IFluxStore* store) {
+  if (!store) return;
+  const int id = store->FluxStoreID();
+  if (m_StoreList.count(id) != 0)
+    throw std::runtime_error("Tried to register a store with an ID that is already registered");
+  m_StoreList.emplace(id, store);
+}
+
+template <class T>
+void FluxDispatcher<T>::UnregisterStore(IFluxStore* store) {
+  if (!store) return;
+  m_StoreList.erase(store->FluxStoreID());
+}
+
+template <class T>
+IFluxStore* FluxDispatcher<T>::GetStore(int type) {
+  auto it = m_StoreList.find(type);
+  return it == m_StoreList.end() ? nullptr : it->second;
+}
+
+template <class T>
+void FluxDispatcher<T>::Dispatch(const ActionPtr& action) {
+  if (std::this_thread::get_id() != m_MainThread) {
+    engine::Log::Exception(std::runtime_error("Trying to dispatch a flux action on a background thread"));
+    return;
+  }
+  // Stores registered or removed while this dispatch runs do not change it.
+  std::vector<IFluxStore*> snapshot;
+  snapshot.reserve(m_StoreList.size());
+  for (const auto& entry : m_StoreList) snapshot.push_back(entry.second);
+  for (IFluxStore* store : snapshot) store->OnDispatch(action);
+}
+
+}  // namespace Flux
