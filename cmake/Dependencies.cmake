@@ -11,6 +11,8 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 if(VTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Local HTTP servers in tests (compiled library in Debian; its flags must match its build).
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(VTA_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,0 +1,177 @@
+#include "engine/net/WebRequest.h"
+
+#include <cctype>
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+struct TransportSlot {
+  std::mutex mutex;
+  std::shared_ptr<WebTransport> installed;
+  bool resetRegistered = false;
+};
+
+TransportSlot& Slot() {
+  static TransportSlot s;
+  return s;
+}
+
+double Now() { return Engine::Exists() ? static_cast<double>(Time::RealtimeSinceStartup()) : 0.0; }
+
+}  // namespace
+
+bool HeaderNameEquals(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+const char* ToString(WebResult result) {
+  switch (result) {
+    case WebResult::InProgress: return "InProgress";
+    case WebResult::Success: return "Success";
+    case WebResult::ConnectionError: return "ConnectionError";
+    case WebResult::TimedOut: return "TimedOut";
+    case WebResult::Aborted: return "Aborted";
+  }
+  return "?";
+}
+
+WebTransport& WebTransport::Current() {
+  std::shared_ptr<WebTransport> keep;
+  {
+    TransportSlot& s = Slot();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    keep = s.installed;
+  }
+  if (keep) return *keep;  // the slot keeps it alive until it is replaced
+  return *Curl();
+}
+
+void WebTransport::SetCurrent(std::shared_ptr<WebTransport> transport) {
+  TransportSlot& s = Slot();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.installed = std::move(transport);
+  if (!s.resetRegistered) {
+    s.resetRegistered = true;
+    Engine::AtShutdown([] {
+      TransportSlot& slot = Slot();
+      std::lock_guard<std::mutex> l(slot.mutex);
+      slot.installed.reset();
+    });
+  }
+}
+
+WebRequest::WebRequest(std::string method, std::string url) {
+  m_spec.method = std::move(method);
+  m_spec.url = std::move(url);
+}
+
+WebRequest::~WebRequest() {
+  if (m_exchange && !m_exchange->Done()) m_exchange->Abort();
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+  return std::make_shared<WebRequest>("GET", std::move(url));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<uint8_t> body) {
+  auto r = std::make_shared<WebRequest>("POST", std::move(url));
+  r->SetBody(std::move(body));
+  return r;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const std::string& body) {
+  return Post(std::move(url), std::vector<uint8_t>(body.begin(), body.end()));
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+  for (auto& [n, v] : m_spec.headers) {
+    if (HeaderNameEquals(n, name)) {
+      v = value;
+      return;
+    }
+  }
+  m_spec.headers.emplace_back(name, value);
+}
+
+void WebRequest::Send() {
+  if (IsSent()) return;
+  m_sentAt = Now();
+  try {
+    m_exchange = WebTransport::Current().Start(m_spec);
+    if (!m_exchange) throw std::runtime_error("the transport started no exchange");
+  } catch (const std::exception& e) {
+    WebResponseData data;
+    data.error = e.what();
+    Finish(WebResult::ConnectionError, std::move(data));
+  }
+}
+
+void WebRequest::Finish(WebResult result, WebResponseData data) const {
+  m_result = result;
+  m_response = std::move(data);
+  m_exchange.reset();
+}
+
+void WebRequest::Poll() const {
+  if (m_result != WebResult::InProgress || !m_exchange) return;
+  if (m_exchange->Done()) {
+    WebResponseData data = m_exchange->Response();
+    WebResult r = data.error.empty() ? WebResult::Success : WebResult::ConnectionError;
+    Finish(r, std::move(data));
+    return;
+  }
+  if (m_timeout > 0 && Now() - m_sentAt > m_timeout) {
+    m_exchange->Abort();
+    WebResponseData data;
+    data.error = "Request timeout";
+    Finish(WebResult::TimedOut, std::move(data));
+  }
+}
+
+bool WebRequest::IsDone() const {
+  Poll();
+  return m_result != WebResult::InProgress;
+}
+
+float WebRequest::Progress() const {
+  if (IsDone()) return 1.0f;
+  if (!m_exchange) return 0.0f;
+  auto [got, total] = m_exchange->DownloadProgress();
+  return total > 0 ? static_cast<float>(static_cast<double>(got) / static_cast<double>(total)) : 0.0f;
+}
+
+WebResult WebRequest::Result() const {
+  Poll();
+  return m_result;
+}
+
+void WebRequest::Abort() {
+  if (m_result != WebResult::InProgress) return;
+  if (m_exchange) m_exchange->Abort();
+  WebResponseData data;
+  data.error = "Request aborted";
+  Finish(WebResult::Aborted, std::move(data));
+}
+
+void WebRequest::Dispose() {
+  Abort();
+  m_response.body.clear();
+  m_response.headers.clear();
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(const std::string& name) const {
+  for (const auto& [n, v] : m_response.headers)
+    if (HeaderNameEquals(n, name)) return v;
+  return std::nullopt;
+}
+
+}  // namespace engine
