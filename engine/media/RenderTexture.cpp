@@ -1,0 +1,119 @@
+#include "engine/media/RenderTexture.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace engine {
+namespace {
+
+struct RenderState {
+  RenderTexture* active = nullptr;
+  std::vector<std::shared_ptr<RenderTexture>> pool;  // released temporaries
+};
+
+RenderState& R() {
+  static RenderState s;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Engine::AtShutdown([] {
+      R().active = nullptr;
+      R().pool.clear();
+    });
+  }
+  return s;
+}
+
+Color Sample(const Texture& tex, float u, float v) {
+  auto px = tex.Pixels();
+  int w = tex.Width(), h = tex.Height();
+  float fx = std::clamp(u * static_cast<float>(w) - 0.5f, 0.0f, static_cast<float>(w - 1));
+  float fy = std::clamp(v * static_cast<float>(h) - 0.5f, 0.0f, static_cast<float>(h - 1));
+  int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+  float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+  auto at = [&](int x, int y) -> Color { return px[static_cast<size_t>(y) * w + x]; };
+  return Color::Lerp(Color::Lerp(at(x0, y0), at(x1, y0), tx), Color::Lerp(at(x0, y1), at(x1, y1), tx), ty);
+}
+
+}  // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
+    : Texture(width, height), m_depth(depth), m_format(format) {}
+
+void RenderTexture::Release() {
+  if (R().active == this) R().active = nullptr;
+}
+
+void RenderTexture::Clear(Color32 color) { std::fill(m_pixels.begin(), m_pixels.end(), color); }
+
+Color32 RenderTexture::GetPixel32(int x, int y) const {
+  return m_pixels[Index(WrapCoord(x, m_width), WrapCoord(y, m_height))];
+}
+
+void RenderTexture::SetPixel32(int x, int y, Color32 color) {
+  if (InBounds(x, y)) m_pixels[Index(x, y)] = color;
+}
+
+RenderTexture* RenderTexture::Active() { return R().active; }
+void RenderTexture::SetActive(RenderTexture* target) { R().active = target; }
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth,
+                                                           RenderTextureFormat format) {
+  auto& pool = R().pool;
+  for (auto it = pool.begin(); it != pool.end(); ++it) {
+    auto& t = *it;
+    if (t->Width() == std::max(1, width) && t->Height() == std::max(1, height) && t->Depth() == depth &&
+        t->Format() == format) {
+      auto found = t;
+      pool.erase(it);
+      return found;
+    }
+  }
+  auto made = std::make_shared<RenderTexture>(width, height, depth, format);
+  made->name = "TempBuffer";
+  return made;
+}
+
+void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
+  if (!texture) return;
+  auto& pool = R().pool;
+  if (std::find(pool.begin(), pool.end(), texture) != pool.end()) return;  // released twice
+  texture->Release();
+  pool.push_back(texture);
+}
+
+size_t RenderTexture::PooledCount() { return R().pool.size(); }
+
+void Graphics::Blit(const Texture& source, RenderTexture& dest) { Blit(source, dest, nullptr); }
+
+void Graphics::Blit(const Texture& source, RenderTexture& dest, const PixelShader& shader) {
+  auto out = dest.Pixels();
+  int w = dest.Width(), h = dest.Height();
+  bool sameSize = source.Width() == w && source.Height() == h;
+  auto in = source.Pixels();
+  for (int y = 0; y < h; ++y) {
+    float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    for (int x = 0; x < w; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+      size_t i = static_cast<size_t>(y) * w + x;
+      if (!shader && sameSize) {
+        out[i] = in[i];
+        continue;
+      }
+      Color c = sameSize ? Color(in[i]) : Sample(source, u, v);
+      out[i] = Color32(shader ? shader(c, {u, v}) : c);
+    }
+  }
+}
+
+void Graphics::CopyTexture(const Texture& source, Texture& dest) {
+  if (source.Width() != dest.Width() || source.Height() != dest.Height())
+    throw std::invalid_argument("CopyTexture needs textures of the same size");
+  std::copy(source.Pixels().begin(), source.Pixels().end(), dest.Pixels().begin());
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The base of components that draw something: shared materials, the renderer's own material instance
+// (copied from the shared one on first use), a property block, sorting and world bounds.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Bounds.h"
+#include "engine/SceneObject.h"
+#include "engine/media/Material.h"
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  std::shared_ptr<Material> SharedMaterial() const { return m_materials.empty() ? nullptr : m_materials.front(); }
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return m_materials; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  // This renderer's own copy of its first material, made the first time it is asked for; later changes
+  // to it touch no other renderer. Null when the renderer has no material.
+  std::shared_ptr<Material> GetMaterial();
+  void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
+
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { m_block = block; }
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = m_block; }
+  const MaterialPropertyBlock& PropertyBlock() const { return m_block; }
+
+  int sortingOrder = 0;
+  std::string sortingLayerName = "Default";
+  bool receiveShadows = true;
+
+  // World-space bounds of what is drawn (the object's position with zero size unless overridden).
+  virtual Bounds GetBounds() const;
+  bool IsVisible() const { return IsActiveAndEnabled(); }
+
+ private:
+  std::vector<std::shared_ptr<Material>> m_materials;
+  bool m_ownsInstance = false;
+  MaterialPropertyBlock m_block;
+};
+
+}  // namespace engine

@@ -1,0 +1,321 @@
+#include "engine/media/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/media/RenderTexture.h"
+
+namespace engine {
+
+// ---- Texture ----------------------------------------------------------------------------------------
+
+Texture::Texture(int width, int height) { Allocate(width, height); }
+
+void Texture::Allocate(int width, int height) {
+  m_width = std::max(1, width);
+  m_height = std::max(1, height);
+  m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), Color32(0, 0, 0, 0));
+}
+
+Vector2 Texture::TexelSize() const {
+  return {1.0f / static_cast<float>(m_width), 1.0f / static_cast<float>(m_height)};
+}
+
+int Texture::WrapCoord(int v, int size) const {
+  if (v >= 0 && v < size) return v;
+  switch (wrapMode) {
+    case TextureWrapMode::Repeat: {
+      int m = v % size;
+      return m < 0 ? m + size : m;
+    }
+    case TextureWrapMode::Mirror: {
+      int period = size * 2;
+      int m = v % period;
+      if (m < 0) m += period;
+      return m < size ? m : period - 1 - m;
+    }
+    case TextureWrapMode::Clamp:
+    default:
+      return std::clamp(v, 0, size - 1);
+  }
+}
+
+// ---- Texture2D --------------------------------------------------------------------------------------
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : Texture(width, height), m_format(format), m_mipChain(mipChain) {}
+
+void Texture2D::CheckReadable() const {
+  if (!m_readable) throw std::runtime_error(fmt::format("Texture '{}' is not readable", name));
+}
+
+void Texture2D::CheckBlock(int x, int y, int w, int h) const {
+  if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > m_width || y + h > m_height) {
+    throw std::out_of_range(fmt::format("Texture block ({}, {}, {}, {}) lies outside the {} x {} texture", x, y,
+                                        w, h, m_width, m_height));
+  }
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y); }
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+  CheckReadable();
+  return m_pixels[Index(WrapCoord(x, m_width), WrapCoord(y, m_height))];
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+  CheckReadable();
+  float fx = u * static_cast<float>(m_width) - 0.5f;
+  float fy = v * static_cast<float>(m_height) - 0.5f;
+  int x0 = static_cast<int>(std::floor(fx));
+  int y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - static_cast<float>(x0);
+  float ty = fy - static_cast<float>(y0);
+  auto at = [&](int x, int y) -> Color { return m_pixels[Index(WrapCoord(x, m_width), WrapCoord(y, m_height))]; };
+  Color bottom = Color::Lerp(at(x0, y0), at(x0 + 1, y0), tx);
+  Color top = Color::Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
+  return Color::Lerp(bottom, top, ty);
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, Color32(color)); }
+
+void Texture2D::SetPixel32(int x, int y, Color32 color) {
+  CheckReadable();
+  if (!InBounds(x, y)) return;
+  m_pixels[Index(x, y)] = color;
+  Touch();
+}
+
+std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, m_width, m_height); }
+
+std::vector<Color> Texture2D::GetPixels(int x, int y, int blockWidth, int blockHeight) const {
+  CheckReadable();
+  CheckBlock(x, y, blockWidth, blockHeight);
+  std::vector<Color> out;
+  out.reserve(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
+  for (int row = y; row < y + blockHeight; ++row)
+    for (int col = x; col < x + blockWidth; ++col) out.push_back(m_pixels[Index(col, row)]);
+  return out;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const { return GetPixels32(0, 0, m_width, m_height); }
+
+std::vector<Color32> Texture2D::GetPixels32(int x, int y, int blockWidth, int blockHeight) const {
+  CheckReadable();
+  CheckBlock(x, y, blockWidth, blockHeight);
+  std::vector<Color32> out;
+  out.reserve(static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight));
+  for (int row = y; row < y + blockHeight; ++row) {
+    auto begin = m_pixels.begin() + Index(x, row);
+    out.insert(out.end(), begin, begin + blockWidth);
+  }
+  return out;
+}
+
+namespace {
+void CheckCount(size_t have, int w, int h) {
+  size_t want = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (have != want)
+    throw std::invalid_argument(fmt::format("Pixel array holds {} values, the block needs {}", have, want));
+}
+}  // namespace
+
+void Texture2D::SetPixels(std::span<const Color> colors) { SetPixels(0, 0, m_width, m_height, colors); }
+
+void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors) {
+  CheckReadable();
+  CheckBlock(x, y, blockWidth, blockHeight);
+  CheckCount(colors.size(), blockWidth, blockHeight);
+  size_t i = 0;
+  for (int row = y; row < y + blockHeight; ++row)
+    for (int col = x; col < x + blockWidth; ++col) m_pixels[Index(col, row)] = Color32(colors[i++]);
+  Touch();
+}
+
+void Texture2D::SetPixels32(std::span<const Color32> colors) { SetPixels32(0, 0, m_width, m_height, colors); }
+
+void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colors) {
+  CheckReadable();
+  CheckBlock(x, y, blockWidth, blockHeight);
+  CheckCount(colors.size(), blockWidth, blockHeight);
+  for (int row = 0; row < blockHeight; ++row) {
+    std::copy_n(colors.begin() + static_cast<ptrdiff_t>(row) * blockWidth, blockWidth,
+                m_pixels.begin() + Index(x, y + row));
+  }
+  Touch();
+}
+
+void Texture2D::Fill(Color32 color) {
+  CheckReadable();
+  std::fill(m_pixels.begin(), m_pixels.end(), color);
+  Touch();
+}
+
+std::vector<uint8_t> Texture2D::GetRawTextureData() const {
+  CheckReadable();
+  std::vector<uint8_t> out(m_pixels.size() * 4);
+  std::memcpy(out.data(), m_pixels.data(), out.size());
+  return out;
+}
+
+void Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
+  if (bytes.size() != m_pixels.size() * 4) {
+    throw std::invalid_argument(
+        fmt::format("Raw texture data holds {} bytes, the texture needs {}", bytes.size(), m_pixels.size() * 4));
+  }
+  std::memcpy(m_pixels.data(), bytes.data(), bytes.size());
+  Touch();
+}
+
+bool Texture2D::Resize(int width, int height) { return Resize(width, height, m_format, m_mipChain); }
+
+bool Texture2D::Resize(int width, int height, TextureFormat format, bool mipChain) {
+  if (width < 1 || height < 1) return false;
+  Allocate(width, height);
+  m_format = format;
+  m_mipChain = mipChain;
+  Touch();
+  return true;
+}
+
+void Texture2D::Scale(int width, int height, FilterMode mode) {
+  CheckReadable();
+  width = std::max(1, width);
+  height = std::max(1, height);
+  std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // Resampling never wraps around the edges.
+  TextureWrapMode keepWrap = wrapMode;
+  wrapMode = TextureWrapMode::Clamp;
+  for (int y = 0; y < height; ++y) {
+    float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+    for (int x = 0; x < width; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+      if (mode == FilterMode::Point) {
+        int sx = std::min(m_width - 1, static_cast<int>(u * static_cast<float>(m_width)));
+        int sy = std::min(m_height - 1, static_cast<int>(v * static_cast<float>(m_height)));
+        out[static_cast<size_t>(y) * width + x] = m_pixels[Index(sx, sy)];
+      } else {
+        out[static_cast<size_t>(y) * width + x] = Color32(GetPixelBilinear(u, v));
+      }
+    }
+  }
+  wrapMode = keepWrap;
+  m_width = width;
+  m_height = height;
+  m_pixels = std::move(out);
+  Touch();
+}
+
+void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
+  ++m_version;
+  m_dirty = false;
+  if (makeNoLongerReadable) m_readable = false;
+}
+
+void Texture2D::FlipVertically() {
+  CheckReadable();
+  for (int y = 0; y < m_height / 2; ++y)
+    std::swap_ranges(m_pixels.begin() + Index(0, y), m_pixels.begin() + Index(0, y) + m_width,
+                     m_pixels.begin() + Index(0, m_height - 1 - y));
+  Touch();
+}
+
+void Texture2D::FlipHorizontally() {
+  CheckReadable();
+  for (int y = 0; y < m_height; ++y) std::reverse(m_pixels.begin() + Index(0, y), m_pixels.begin() + Index(0, y) + m_width);
+  Touch();
+}
+
+namespace {
+// Texture rows run bottom-up, image files top-down.
+ImageCodec::Image ToImage(std::span<const Color32> pixels, int w, int h, bool alpha) {
+  ImageCodec::Image img;
+  img.width = w;
+  img.height = h;
+  img.hasAlpha = alpha;
+  img.rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(img.rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4, pixels.data() + static_cast<size_t>(y) * w,
+                static_cast<size_t>(w) * 4);
+  return img;
+}
+}  // namespace
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  CheckReadable();
+  return ImageCodec::EncodePng(ToImage(m_pixels, m_width, m_height, true));
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
+  CheckReadable();
+  return ImageCodec::EncodeJpeg(ToImage(m_pixels, m_width, m_height, false), std::clamp(quality, 1, 100));
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
+  ImageCodec::Image img;
+  try {
+    if (ImageCodec::IsPng(bytes)) {
+      img = ImageCodec::DecodePng(bytes);
+    } else if (ImageCodec::IsJpeg(bytes)) {
+      img = ImageCodec::DecodeJpeg(bytes);
+    } else {
+      return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  Allocate(img.width, img.height);
+  for (int y = 0; y < m_height; ++y)
+    std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_width,
+                img.rgba.data() + static_cast<size_t>(m_height - 1 - y) * m_width * 4, static_cast<size_t>(m_width) * 4);
+  m_format = img.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+  m_readable = true;
+  Apply(true, markNonReadable);
+  return true;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
+  CheckReadable();
+  RenderTexture* rt = RenderTexture::Active();
+  if (!rt) throw std::runtime_error("ReadPixels needs an active render texture");
+  int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+  int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+  auto src = rt->Pixels();
+  for (int row = 0; row < h; ++row) {
+    int fy = sy + row, ty = destY + row;
+    if (fy < 0 || fy >= rt->Height() || ty < 0 || ty >= m_height) continue;
+    for (int col = 0; col < w; ++col) {
+      int fx = sx + col, tx = destX + col;
+      if (fx < 0 || fx >= rt->Width() || tx < 0 || tx >= m_width) continue;
+      m_pixels[Index(tx, ty)] = src[static_cast<size_t>(fy) * rt->Width() + fx];
+    }
+  }
+  Touch();
+}
+
+std::shared_ptr<Texture2D> Texture2D::WhiteTexture() {
+  static auto tex = [] {
+    auto t = std::make_shared<Texture2D>(4, 4);
+    t->name = "White";
+    t->Fill(Color32(255, 255, 255, 255));
+    t->Apply();
+    return t;
+  }();
+  return tex;
+}
+
+std::shared_ptr<Texture2D> Texture2D::BlackTexture() {
+  static auto tex = [] {
+    auto t = std::make_shared<Texture2D>(4, 4);
+    t->name = "Black";
+    t->Fill(Color32(0, 0, 0, 255));
+    t->Apply();
+    return t;
+  }();
+  return tex;
+}
+
+}  // namespace engine

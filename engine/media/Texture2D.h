@@ -1,0 +1,147 @@
+#pragma once
+// Textures: RGBA8 pixel grids with the engine's conventions (x to the right, y upwards, so row 0 is the
+// bottom row). Texture2D adds pixel access, resampling and PNG/JPEG coding (libpng, libjpeg-turbo).
+// Textures are assets shared through std::shared_ptr.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8 };
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp, Mirror };
+
+class Texture {
+ public:
+  Texture() = default;
+  Texture(int width, int height);
+  virtual ~Texture() = default;
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  Vector2 TexelSize() const;
+
+  std::string name;
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+  // The pixels, bottom row first, four bytes (r, g, b, a) each.
+  std::span<Color32> Pixels() { return m_pixels; }
+  std::span<const Color32> Pixels() const { return m_pixels; }
+
+ protected:
+  void Allocate(int width, int height);
+  int Index(int x, int y) const { return y * m_width + x; }
+  bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+  // Maps a coordinate outside the texture into it by the wrap mode.
+  int WrapCoord(int v, int size) const;
+
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<Color32> m_pixels;
+};
+
+class Texture2D : public Texture {
+ public:
+  // A texture of the given size, all pixels transparent black. Sizes below 1 become 1.
+  Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+  Texture2D() : Texture2D(2, 2) {}
+
+  TextureFormat Format() const { return m_format; }
+  bool MipChain() const { return m_mipChain; }
+  bool IsReadable() const { return m_readable; }
+
+  // Single pixels. Coordinates outside the texture are wrapped by `wrapMode` when read and ignored when
+  // written.
+  Color GetPixel(int x, int y) const;
+  Color32 GetPixel32(int x, int y) const;
+  // Bilinear read at normalized coordinates (0..1 over the texture).
+  Color GetPixelBilinear(float u, float v) const;
+  void SetPixel(int x, int y, const Color& color);
+  void SetPixel32(int x, int y, Color32 color);
+
+  // Whole texture or a block (row by row, bottom row first). A block must lie inside the texture and the
+  // array must hold exactly width * height values; otherwise std::out_of_range / std::invalid_argument.
+  std::vector<Color> GetPixels() const;
+  std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
+  std::vector<Color32> GetPixels32() const;
+  std::vector<Color32> GetPixels32(int x, int y, int blockWidth, int blockHeight) const;
+  void SetPixels(std::span<const Color> colors);
+  void SetPixels(int x, int y, int blockWidth, int blockHeight, std::span<const Color> colors);
+  void SetPixels32(std::span<const Color32> colors);
+  void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colors);
+  // Fills every pixel with one colour.
+  void Fill(Color32 color);
+
+  // The raw bytes (r, g, b, a per pixel, bottom row first) and their replacement (size must match).
+  std::vector<uint8_t> GetRawTextureData() const;
+  void LoadRawTextureData(std::span<const uint8_t> bytes);
+
+  // Changes the size; the content is cleared to transparent black.
+  bool Resize(int width, int height);
+  bool Resize(int width, int height, TextureFormat format, bool mipChain);
+  // Resamples the content to a new size (point or bilinear).
+  void Scale(int width, int height, FilterMode mode = FilterMode::Bilinear);
+
+  // Uploads changes to the graphics side. Headless there is none: Apply records that the pixels were
+  // uploaded (Version() counts uploads) and may make the texture unreadable.
+  void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+  uint64_t Version() const { return m_version; }
+  bool HasPendingChanges() const { return m_dirty; }
+
+  void FlipVertically();
+  void FlipHorizontally();
+
+  // PNG keeps alpha; JPEG drops it (quality 1..100, clamped). Throw std::runtime_error when coding fails.
+  std::vector<uint8_t> EncodeToPNG() const;
+  std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
+  // Decodes PNG or JPEG bytes into this texture, taking their size. On bad data returns false and leaves
+  // the texture as it was. `markNonReadable` is the same flag as in Apply.
+  bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
+
+  // Copies a block of pixels from the active render texture (RenderTexture::Active()) to (destX, destY).
+  // Parts of the block outside either texture are skipped.
+  void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
+
+  // A 4 x 4 texture of one colour, shared.
+  static std::shared_ptr<Texture2D> WhiteTexture();
+  static std::shared_ptr<Texture2D> BlackTexture();
+
+ private:
+  void CheckReadable() const;
+  void CheckBlock(int x, int y, int w, int h) const;
+  void Touch() { m_dirty = true; }
+
+  TextureFormat m_format = TextureFormat::RGBA32;
+  bool m_mipChain = false;
+  bool m_readable = true;
+  bool m_dirty = false;
+  uint64_t m_version = 0;
+};
+
+// Image coding without a texture: RGBA8 rows, top row first (as image files store them).
+namespace ImageCodec {
+struct Image {
+  int width = 0;
+  int height = 0;
+  bool hasAlpha = true;
+  std::vector<uint8_t> rgba;  // width * height * 4
+};
+bool IsPng(std::span<const uint8_t> bytes);
+bool IsJpeg(std::span<const uint8_t> bytes);
+// Throw std::runtime_error with the codec's message on bad data.
+Image DecodePng(std::span<const uint8_t> bytes);
+Image DecodeJpeg(std::span<const uint8_t> bytes);
+std::vector<uint8_t> EncodePng(const Image& image);
+std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
+}  // namespace ImageCodec
+
+}  // namespace engine
