@@ -1,0 +1,23 @@
+#pragma once
+// The engine's seedable random numbers (main thread). Integer ranges exclude their maximum, float ranges
+// include it, as callers of the engine expect.
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+class Random {
+ public:
+  static void InitState(uint32_t seed);
+  // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  static int Range(int minInclusive, int maxExclusive);
+  // A float in [minInclusive, maxInclusive].
+  static float Range(float minInclusive, float maxInclusive);
+  // A float in [0, 1].
+  static float Value();
+  // The generator itself, for standard algorithms.
+  static std::mt19937& Generator();
+};
+
+}  // namespace engine
