@@ -153,7 +153,7 @@ void Engine::UpdateActivation(SceneObject& root) {
   }
 }
 
-Engine::BuildScope::BuildScope(Scene* scene) {
+Engine::BuildScope::BuildScope(Scene* scene) : m_scene(scene) {
   Engine& e = Engine::Current();
   m_previous = e.m_buildTarget;
   e.m_buildTarget = scene;
@@ -166,11 +166,16 @@ Engine::BuildScope::~BuildScope() {
   if (--e.m_buildDepth > 0) return;
   auto pending = std::move(e.m_pendingAwake);
   e.m_pendingAwake.clear();
+  // Objects made while the new components wake up belong to the scene just built; during a single-mode
+  // load there is no active scene yet.
+  Scene* restore = e.m_buildTarget;
+  if (m_scene) e.m_buildTarget = m_scene;
   for (auto& ref : pending) {
     Component* c = ref.Get();
     if (!c || c->m_destroying || !c->Object().ActiveInHierarchy()) continue;
     e.AwakeAndEnable(c);
   }
+  e.m_buildTarget = restore;
 }
 
 void Engine::ForEachComponent(const std::function<void(Component*)>& fn) {

@@ -73,6 +73,7 @@ class Engine {
     BuildScope& operator=(const BuildScope&) = delete;
 
    private:
+    Scene* m_scene;
     Scene* m_previous;
   };
   bool Building() const { return m_buildDepth > 0; }
