@@ -18,6 +18,9 @@ std::string ShortTypeName(const std::type_info& type) {
   out.reserve(full.size());
   for (size_t i = 0; i < full.size(); ++i) {
     if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+      static const std::string anonymous = "(anonymous namespace)";
+      if (out.size() >= anonymous.size() && out.compare(out.size() - anonymous.size(), anonymous.size(), anonymous) == 0)
+        out.resize(out.size() - anonymous.size());
       while (!out.empty() && (std::isalnum(static_cast<unsigned char>(out.back())) || out.back() == '_')) out.pop_back();
       ++i;
       continue;
