@@ -54,13 +54,28 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!out) throw std::runtime_error("Could not write " + path);
 }
 
+namespace {
+std::atomic<int> g_failAt{-1};
+bool FailsAt(AtomicWriteStep step) { return g_failAt.load() == static_cast<int>(step); }
+}  // namespace
+
+void FailAtomicWritesAt(std::optional<AtomicWriteStep> step) { g_failAt = step ? static_cast<int>(*step) : -1; }
+
 void WriteAtomic(const std::string& path, const void* data, size_t size) {
   static std::atomic<unsigned> counter{0};
+  if (FailsAt(AtomicWriteStep::Create)) throw std::runtime_error("Could not create a temporary file for " + path);
   const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error("Could not create " + tmp + ": " + std::strerror(errno));
   const char* p = static_cast<const char*>(data);
   size_t left = size;
+  if (FailsAt(AtomicWriteStep::Write)) {
+    // Half the bytes reach the temporary file, then the write fails.
+    [[maybe_unused]] ssize_t partial = ::write(fd, p, size / 2);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    throw std::runtime_error("Could not write " + tmp + ": injected fault");
+  }
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
@@ -73,14 +88,14 @@ void WriteAtomic(const std::string& path, const void* data, size_t size) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
+  if (FailsAt(AtomicWriteStep::Flush) || ::fsync(fd) != 0) {
     int err = errno;
     ::close(fd);
     ::unlink(tmp.c_str());
     throw std::runtime_error("Could not flush " + tmp + ": " + std::strerror(err));
   }
   ::close(fd);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (FailsAt(AtomicWriteStep::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());
     throw std::runtime_error("Could not replace " + path + ": " + std::strerror(err));

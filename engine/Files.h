@@ -20,6 +20,10 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // file is then untouched).
 void WriteAtomic(const std::string& path, const void* data, size_t size);
 inline void WriteAtomic(const std::string& path, const std::string& text) { WriteAtomic(path, text.data(), text.size()); }
+// Test support: makes the next atomic writes fail at the given step, as a full disk or a crash would, so
+// callers can show that the old file survives. nullopt ends the fault.
+enum class AtomicWriteStep { Create, Write, Flush, Rename };
+void FailAtomicWritesAt(std::optional<AtomicWriteStep> step);
 bool Delete(const std::string& path);
 bool DeleteTree(const std::string& path);
 bool Copy(const std::string& from, const std::string& to);

@@ -1,0 +1,59 @@
+#include "framework/Toolkit/PersistentDataHelper.h"
+
+#include <array>
+#include <filesystem>
+
+#include "engine/Base64.h"
+#include "engine/Time.h"
+
+namespace vta::persistent {
+namespace {
+// The offsets added to the bytes, by position, repeating.
+constexpr std::array<uint8_t, 7> kOffsets = {5, 2, 9, 4, 7, 1, 6};
+}  // namespace
+
+void Scramble(std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(bytes[i] + kOffsets[i % kOffsets.size()]);
+}
+
+void Unscramble(std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(bytes[i] - kOffsets[i % kOffsets.size()]);
+}
+
+std::vector<uint8_t> EncodeRecord(const std::string& json) {
+  const std::string base64 = engine::Base64::Encode(json);
+  std::vector<uint8_t> bytes(base64.begin(), base64.end());
+  Scramble(bytes);
+  return bytes;
+}
+
+std::string DecodeRecord(std::vector<uint8_t> bytes) {
+  Unscramble(bytes);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  auto json = engine::Base64::DecodeToString(text);
+  if (!json) throw std::runtime_error("the content is not Base64 after unscrambling");
+  return *json;
+}
+
+bool DeleteFile(const std::string& path, std::string& reason) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  std::filesystem::remove(path, ec);
+  if (!ec) return true;
+  reason = ec.message();
+  return false;
+}
+
+std::string SetAside(const std::string& path, const std::string& reason) {
+  const std::string aside = path + ".corrupt-" + std::to_string(engine::Clock::UnixSeconds());
+  if (engine::Files::Move(path, aside)) {
+    engine::Log::Error("The saved record " + path + " could not be read (" + reason + "); it was kept as " +
+                       aside + " and a new record is used");
+    return aside;
+  }
+  engine::Log::Error("The saved record " + path + " could not be read (" + reason +
+                     ") nor moved aside; a new record is used and the next save replaces the file");
+  return {};
+}
+
+}  // namespace vta::persistent

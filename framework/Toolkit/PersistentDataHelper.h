@@ -1,0 +1,167 @@
+#pragma once
+// The base of every saved record: one record per file, "<name>.vta", holding the record's declared fields
+// as compact JSON, written as Base64 text and passed through a reversible byte scramble.
+//
+//   struct UserPersistentData : vta::PersistentDataHelper<UserPersistentData> {
+//     int LastUserId = -1;
+//     UserDictionary Users;
+//     VTA_FIELDS(LastUserId, Users)
+//   };
+//   auto data = UserPersistentData::Load("UserData");   // a default record when there is no file yet
+//   data.LastUserId = 7;
+//   data.Save();                                          // replaces the file as a whole
+//
+// Saving never leaves a part-written file: the new content goes to a temporary file in the same folder,
+// is flushed and then renamed over the old one, so an interrupted save keeps the previous record.
+// A file that exists but does not decode (not the scrambled Base64 of a JSON object of the record) is
+// moved aside as "<file>.corrupt-<unix seconds>", an error is logged, and Load returns a default record
+// whose FilePath still addresses the original file, so the next Save starts it afresh.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "framework/VTExternal/VTAppContextData.h"
+
+namespace vta {
+
+namespace persistent {
+// The byte scramble and its inverse, in place.
+void Scramble(std::vector<uint8_t>& bytes);
+void Unscramble(std::vector<uint8_t>& bytes);
+// JSON text -> the file's bytes.
+std::vector<uint8_t> EncodeRecord(const std::string& json);
+// The file's bytes -> JSON text; throws std::runtime_error saying why when they do not decode.
+std::string DecodeRecord(std::vector<uint8_t> bytes);
+// Deletes the file if it exists; false with the reason when it exists and cannot be deleted.
+bool DeleteFile(const std::string& path, std::string& reason);
+// Moves an undecodable file aside and logs the error; returns the new path (empty when it could not move).
+std::string SetAside(const std::string& path, const std::string& reason);
+}  // namespace persistent
+
+template <class T>
+class PersistentDataHelper {
+ public:
+  static inline const std::string m_Extension = ".vta";
+
+  virtual ~PersistentDataHelper() = default;
+
+  // The full path of the record's file; set by every Load; not part of the stored data.
+  const std::string& FilePath() const { return m_filePath; }
+  void SetFilePath(const std::string& filePath) { m_filePath = filePath; }
+  // persistent-data folder + "/" + folderName + "/" + fileName + ".vta"; the sub-folder is created.
+  void SetFilePath(const std::string& folderName, const std::string& fileName);
+
+  // Writes the record to FilePath, replacing the whole file. File-system errors reach the caller.
+  virtual void Save();
+  // Deletes the record's file if it exists; a failure is logged, not thrown.
+  void Clear();
+
+  // From "<fileName>.vta" in the sub-folder folderName of the persistent-data folder (or the folder itself
+  // when folderName is empty).
+  static T Load(const std::string& folderName, const std::string& fileName);
+  // From "<fileName>.vta" in the persistent-data folder.
+  static T Load(const std::string& fileName);
+  // From the module's save path (which ends with a separator) + fileName + ".vta".
+  static T Load(const VTExternal::VTAppContextData& contentData, const std::string& fileName);
+
+  // The record's JSON text read back from a file; throws std::runtime_error when the file cannot be read
+  // or does not decode.
+  static std::string ReadFile(const std::string& filePath);
+
+  // The byte scramble and its inverse, applied in place; null gives null.
+  static std::vector<uint8_t>* Encode(std::vector<uint8_t>* bytes) {
+    if (bytes) persistent::Scramble(*bytes);
+    return bytes;
+  }
+  static std::vector<uint8_t>* Decode(std::vector<uint8_t>* bytes) {
+    if (bytes) persistent::Unscramble(*bytes);
+    return bytes;
+  }
+
+ private:
+  static T ReadRecord(const std::string& path);
+
+  std::string m_filePath;
+};
+
+// ---- implementation -------------------------------------------------------------------------------
+
+template <class T>
+void PersistentDataHelper<T>::SetFilePath(const std::string& folderName, const std::string& fileName) {
+  const std::string root = engine::Application::PersistentDataPath();
+  m_filePath = root + "/" + folderName + "/" + fileName + m_Extension;
+  engine::Files::CreateDirectories(root + "/" + folderName);
+}
+
+template <class T>
+void PersistentDataHelper<T>::Save() {
+  if (m_filePath.empty()) throw std::runtime_error("The record has no file path: load it or set its path first");
+  const std::string json = engine::JsonUtility::ToJson(static_cast<const T&>(*this));
+  const std::vector<uint8_t> bytes = persistent::EncodeRecord(json);
+  engine::Files::WriteAtomic(m_filePath, bytes.data(), bytes.size());
+}
+
+template <class T>
+void PersistentDataHelper<T>::Clear() {
+  if (m_filePath.empty()) return;
+  std::string reason;
+  if (!persistent::DeleteFile(m_filePath, reason))
+    engine::Log::Error("Unable to delete persistent data file with path: " + m_filePath + "\r\nReason: " + reason);
+}
+
+template <class T>
+std::string PersistentDataHelper<T>::ReadFile(const std::string& filePath) {
+  auto bytes = engine::Files::ReadBytes(filePath);
+  if (!bytes) throw std::runtime_error("the file " + filePath + " could not be read");
+  return persistent::DecodeRecord(std::move(*bytes));
+}
+
+template <class T>
+T PersistentDataHelper<T>::ReadRecord(const std::string& path) {
+  if (!engine::Files::Exists(path)) return T{};
+  try {
+    const std::string json = ReadFile(path);
+    const engine::JsonNode node = engine::JsonNode::Parse(json);
+    if (!node.IsObject()) throw std::runtime_error("the stored JSON is not an object");
+    T record{};
+    engine::json::Read(node, record);
+    return record;
+  } catch (const std::exception& e) {
+    persistent::SetAside(path, e.what());
+    return T{};
+  }
+}
+
+template <class T>
+T PersistentDataHelper<T>::Load(const std::string& folderName, const std::string& fileName) {
+  const std::string root = engine::Application::PersistentDataPath();
+  const std::string path = folderName.empty() ? root + "/" + fileName + m_Extension
+                                              : root + "/" + folderName + "/" + fileName + m_Extension;
+  T record = ReadRecord(path);
+  record.SetFilePath(folderName, fileName);
+  return record;
+}
+
+template <class T>
+T PersistentDataHelper<T>::Load(const std::string& fileName) {
+  const std::string path = engine::Application::PersistentDataPath() + "/" + fileName + m_Extension;
+  T record = ReadRecord(path);
+  record.SetFilePath(path);
+  return record;
+}
+
+template <class T>
+T PersistentDataHelper<T>::Load(const VTExternal::VTAppContextData& contentData, const std::string& fileName) {
+  const std::string path = contentData.ContentSavePath + fileName + m_Extension;
+  T record = ReadRecord(path);
+  record.SetFilePath(path);
+  return record;
+}
+
+}  // namespace vta
