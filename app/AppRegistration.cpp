@@ -1,11 +1,13 @@
 #include "app/AppRegistration.h"
 
 #include "framework/Toolkit/RoutineRunner.h"
+#include "shell/ShellTemplates.h"
 
 namespace vta {
 
 void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
   RegisterToolkitTemplates(templates);
+  RegisterShellTemplates(templates);
   // The first scene. Start-up fills it as the shell grows.
   scenes.Register("BootstrapScene", [](engine::Scene&) {});
 }

@@ -2,11 +2,20 @@
 
 #include <cmath>
 
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/SceneObject.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/ui/Canvas.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "services/ParentGate.h"
+#include "shell/ScreenlockHelper.h"
 #include "shell/SleepLock.h"
+#include "shell/VTLanguageManager.h"
+#include "shell/VTSceneTransitionHandler.h"
 
 namespace vta {
 namespace {
@@ -50,11 +59,90 @@ void BuildParentGate(engine::SceneObject& root) {
   gate->m_Root = panel;
 }
 
+// A data asset of the language manager's template, read once from data/; an unreadable asset is logged and
+// leaves the field empty (no languages, no fonts or voices) rather than stopping the app.
+template <class T>
+std::shared_ptr<T> LoadDataAsset(const std::string& path) {
+  auto text = engine::Resources::LoadText(path);
+  if (!text) {
+    engine::Log::Error("[VTLanguageManager] Missing localization data " + path);
+    return nullptr;
+  }
+  try {
+    return std::make_shared<T>(engine::JsonUtility::FromJson<T>(*text));
+  } catch (const std::exception& e) {
+    engine::Log::Error("[VTLanguageManager] Unreadable localization data " + path + ": " + e.what());
+    return nullptr;
+  }
+}
+
+void BuildLanguageManager(engine::SceneObject& root) {
+  static auto hub = LoadDataAsset<VTLocalizationHub>("Localization/LocalizationHub.json");
+  static auto fonts = LoadDataAsset<VTLocalizationFonts>("Localization/LocalizationFonts.json");
+  static auto voices = LoadDataAsset<VTLocalizationVoices>("Localization/LocalizationVoices.json");
+  auto* manager = root.AddComponent<VTLanguageManager>();
+  manager->m_Hub = hub ? hub : std::make_shared<VTLocalizationHub>();
+  manager->m_FontHub = fonts;
+  manager->m_VoicesHub = voices;
+  manager->m_LocalizationBundleName = "localization";
+}
+
+// Two states joined by one bool: the parameter's value `onWhen` leads to `onState`, the other to `offState`.
+std::shared_ptr<engine::AnimatorController> BoolController(const std::string& name, const std::string& parameter,
+                                                           bool defaultValue, bool onWhen, const std::string& onState,
+                                                           const std::string& offState, float length) {
+  auto ctrl = std::make_shared<engine::AnimatorController>(name);
+  ctrl->AddParameter(parameter, engine::AnimatorControllerParameterType::Bool, defaultValue ? 1.0f : 0.0f);
+  auto& on = ctrl->AddState(onState, length);
+  auto& off = ctrl->AddState(offState, length);
+  ctrl->SetDefaultState(defaultValue == onWhen ? onState : offState);
+  const auto toOn = onWhen ? engine::AnimatorConditionMode::If : engine::AnimatorConditionMode::IfNot;
+  const auto toOff = onWhen ? engine::AnimatorConditionMode::IfNot : engine::AnimatorConditionMode::If;
+  off.AddTransition(onState).When(toOn, parameter);
+  on.AddTransition(offState).When(toOff, parameter);
+  return ctrl;
+}
+
+engine::Canvas* OverlayCanvas(engine::SceneObject& object, int sortingOrder) {
+  auto* canvas = object.AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = sortingOrder;
+  return canvas;
+}
+
+void BuildTransitionHandler(engine::SceneObject& root) {
+  auto* canvas = OverlayCanvas(root, 900);
+  engine::SceneObject* curtain = engine::SceneObject::Create("DefaultTransition", &root.GetTransform());
+  auto* curtainAnimator = curtain->AddComponent<engine::Animator>(
+      BoolController("DefaultTransition", "loading", false, true, "Closed", "Open", 1.0f));
+  engine::SceneObject* surprise = engine::SceneObject::Create("SurpriseTransition", &root.GetTransform());
+  auto* surpriseAnimator = surprise->AddComponent<engine::Animator>(
+      BoolController("SurpriseTransition", "Active", false, true, "Closed", "Open", 1.0f));
+  auto* handler = root.AddComponent<VTSceneTransitionHandler>();
+  handler->m_Canvas = canvas;
+  handler->m_DefaultTransition = curtain;
+  handler->m_DefaultAnimator = curtainAnimator;
+  handler->m_SurpriseTransition = surprise;
+  handler->m_SurpriseAnimator = surpriseAnimator;
+}
+
+void BuildScreenLock(engine::SceneObject& root) {
+  OverlayCanvas(root, 950);
+  engine::SceneObject* blocker = engine::SceneObject::Create("Blocker", &root.GetTransform());
+  auto* animator = blocker->AddComponent<engine::Animator>(
+      BoolController("ScreenLock", "Active", false, true, "Shown", "Hidden", 0.3f));
+  auto* lock = root.AddComponent<ScreenlockHelper>();
+  lock->m_Animator = animator;
+}
+
 }  // namespace
 
 void RegisterShellTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(SleepLock::Template.Name), BuildSleepLock);
   templates.Register(std::string(ParentGate::Template.Name), BuildParentGate);
+  templates.Register(std::string(VTLanguageManager::Template.Name), BuildLanguageManager);
+  templates.Register(std::string(VTSceneTransitionHandler::Template.Name), BuildTransitionHandler);
+  templates.Register(std::string(ScreenlockHelper::Template.Name), BuildScreenLock);
 }
 
 }  // namespace vta
