@@ -89,6 +89,34 @@ SvUser Answer(int timestamp) {
   return u;
 }
 
+TEST_F(UserTest, AnAnswerBodyIsReadByItsKeys) {
+  const std::string body =
+      R"({"Timestamp":12,"UserID":900,"LoginInfo":"p@x.example","Country":"31","MaxPlayTime":-1,"Extra":true,)"
+      R"("Children":[{"ChildID":4,"Name":"Mia","Gender":"f","Birthday":1262304000,"Stars":8,"AvatarID":3,)"
+      R"("UnlockedSurprises":[1,2],"UnlockedAvatars":[0,1,3],"GameData":""}]})";
+  auto sv = SvUser::FromJson(body);
+  ASSERT_TRUE(sv.has_value());
+  EXPECT_EQ(sv->Timestamp, 12);
+  EXPECT_EQ(sv->LoginInfo, "p@x.example");
+  EXPECT_EQ(sv->Country, "31");
+  EXPECT_EQ(sv->MaxPlayTime, -1);
+  ASSERT_EQ(sv->Children.size(), 1u);
+  const SvChild& c = sv->Children[0];
+  EXPECT_EQ(c.ChildID, 4);
+  EXPECT_EQ(c.Name, "Mia");
+  EXPECT_EQ(c.Gender, "f");
+  EXPECT_EQ(c.Birthday, 1262304000);
+  EXPECT_EQ(c.Stars, 8);
+  EXPECT_EQ(c.AvatarID, 3);
+  EXPECT_EQ(c.UnlockedSurprises, (std::vector<int>{1, 2}));
+  EXPECT_EQ(c.UnlockedAvatars, (std::vector<int>{0, 1, 3}));
+
+  for (const char* bad : {"", "[1,2]", "{\"Timestamp\":", "<html>502</html>"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(SvUser::FromJson(bad).has_value());
+  }
+}
+
 TEST_F(UserTest, AnAccountFromAServerAnswer) {
   EXPECT_EQ(User::CreateUser(nullptr), nullptr);
   SvUser sv = Answer(7);
