@@ -1,4 +1,4 @@
-// UI rectangle helpers on real canvases, and copying declared component state.
+// UI rectangle helpers on real canvases, copying declared component state, animator parameters.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,10 @@
 
 #include "engine/Camera.h"
 #include "engine/Screen.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Toolkit/AnimatorExtensions.h"
 #include "framework/Toolkit/ComponentExtensions.h"
 #include "framework/Toolkit/LayoutRectExtension.h"
 #include "tests/support/EngineFixture.h"
@@ -119,6 +121,25 @@ TEST_F(ComponentCopyTest, CopiesDeclaredMembersOfTheSameTypeOnly) {
   EXPECT_EQ(picky->First, 1);
   EXPECT_EQ(picky->Middle.value, 0);
   EXPECT_EQ(picky->Last, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class AnimatorParamTest : public vta::test::EngineFixture {};
+
+TEST_F(AnimatorParamTest, ContainsParamMatchesTheExactName) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->AddParameter("Hidden", engine::AnimatorControllerParameterType::Bool);
+  controller->AddParameter("Speed", engine::AnimatorControllerParameterType::Float);
+  auto* animator = engine::SceneObject::Create("Box")->AddComponent<engine::Animator>(controller);
+  EXPECT_TRUE(vta::AnimatorExtensions::ContainsParam(*animator, "Hidden"));
+  EXPECT_TRUE(vta::AnimatorExtensions::ContainsParam(*animator, "Speed"));
+  EXPECT_FALSE(vta::AnimatorExtensions::ContainsParam(*animator, "hidden"));
+  EXPECT_FALSE(vta::AnimatorExtensions::ContainsParam(*animator, "Hid"));
+  auto* empty = engine::SceneObject::Create("Empty")->AddComponent<engine::Animator>();
+  EXPECT_FALSE(vta::AnimatorExtensions::ContainsParam(*empty, "Hidden"));
 }
 
 }  // namespace
