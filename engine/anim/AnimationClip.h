@@ -13,8 +13,8 @@ namespace engine {
 
 class SceneObject;
 
-// Fired when the clip's time passes `time` (seconds into the clip). Handled by `callback` when set, and by
-// every AnimationEventReceiver on the animated object.
+// Fired when the clip's time passes `time` (seconds into the clip). Runs `callback` when set; an event with a
+// function name goes to every AnimationEventReceiver on the animated object.
 struct AnimationEvent {
   float time = 0;
   std::string functionName;

@@ -333,18 +333,19 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
   if (clip.events.empty() || to < from) return;
   const float len = clip.length;
   auto passed = [&](float t) { return (justEntered ? t >= from : t > from) && t <= to; };
+  // A callback event runs its callback; a named one goes to the object's event receivers.
+  auto Send = [this](const AnimationEvent& e) {
+    if (e.callback) Guard(e.callback);
+    if (e.functionName.empty()) return;
+    for (auto* r : Object().GetComponents<AnimationEventReceiver>()) Guard([&] { r->OnAnimationEvent(e); });
+  };
   for (const auto& e : clip.events) {
     if (!clip.loop || len <= 0.0f) {
-      if (!passed(e.time)) continue;
-      if (e.callback) Guard(e.callback);
-      for (auto* r : Object().GetComponents<AnimationEventReceiver>()) Guard([&] { r->OnAnimationEvent(e); });
+      if (passed(e.time)) Send(e);
       continue;
     }
-    for (int k = static_cast<int>(std::floor(from / len)); k <= static_cast<int>(std::floor(to / len)); ++k) {
-      if (!passed(e.time + k * len)) continue;
-      if (e.callback) Guard(e.callback);
-      for (auto* r : Object().GetComponents<AnimationEventReceiver>()) Guard([&] { r->OnAnimationEvent(e); });
-    }
+    for (int k = static_cast<int>(std::floor(from / len)); k <= static_cast<int>(std::floor(to / len)); ++k)
+      if (passed(e.time + k * len)) Send(e);
   }
 }
 
