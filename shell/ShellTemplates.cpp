@@ -8,10 +8,14 @@
 #include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "services/ParentGate.h"
+#include "shell/MessageBox.h"
 #include "shell/ScreenlockHelper.h"
 #include "shell/SleepLock.h"
 #include "shell/VTLanguageManager.h"
@@ -135,6 +139,36 @@ void BuildScreenLock(engine::SceneObject& root) {
   lock->m_Animator = animator;
 }
 
+void BuildMessageBox(engine::SceneObject& root) {
+  auto* canvas = OverlayCanvas(root, 1000);
+  engine::SceneObject* panelObject = engine::SceneObject::Create("BlockPanel", &root.GetTransform());
+  auto* panel = panelObject->AddComponent<engine::Image>();
+  panel->color = engine::Color(0, 0, 0, 0);
+  engine::SceneObject* box = engine::SceneObject::Create("Root", &root.GetTransform());
+  auto* boxAnimator = box->AddComponent<engine::Animator>(
+      BoolController("MessageBox", "Hidden", true, false, "Shown", "Hidden", 0.3f));
+  engine::SceneObject* content = engine::SceneObject::Create("Content", &box->GetTransform());
+  auto* contentAnimator = content->AddComponent<engine::Animator>(
+      BoolController("MessageBoxContent", "Hidden", true, false, "Shown", "Hidden", 0.3f));
+  auto* text = engine::SceneObject::Create("Text", &content->GetTransform())->AddComponent<engine::Text>();
+  text->fontSize = 36;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  auto* ok = engine::SceneObject::Create("OkButton", &content->GetTransform())->AddComponent<engine::Button>();
+  engine::SceneObject* cancelObject = engine::SceneObject::Create("CancelButton", &content->GetTransform());
+  auto* cancel = cancelObject->AddComponent<engine::Button>();
+  auto* box_ = root.AddComponent<MessageBox>();
+  box_->m_Canvas = canvas;
+  box_->m_TextMessage = text;
+  box_->m_BlockPanel = panel;
+  box_->m_Root = &box->GetTransform();
+  box_->m_CancelButton = cancelObject;
+  box_->m_BoxAnimator = boxAnimator;
+  box_->m_ContentAnimator = contentAnimator;
+  engine::Ref<MessageBox> self(box_);
+  ok->onClick.AddListener([self] { if (self) self->Apply(); });
+  cancel->onClick.AddListener([self] { if (self) self->Cancel(); });
+}
+
 }  // namespace
 
 void RegisterShellTemplates(engine::TemplateRegistry& templates) {
@@ -143,6 +177,7 @@ void RegisterShellTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(VTLanguageManager::Template.Name), BuildLanguageManager);
   templates.Register(std::string(VTSceneTransitionHandler::Template.Name), BuildTransitionHandler);
   templates.Register(std::string(ScreenlockHelper::Template.Name), BuildScreenLock);
+  templates.Register(std::string(MessageBox::Template.Name), BuildMessageBox);
 }
 
 }  // namespace vta
