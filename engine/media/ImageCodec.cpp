@@ -16,6 +16,10 @@
 #include "engine/media/Texture2D.h"
 
 namespace engine::ImageCodec {
+namespace {
+// Larger pictures are refused rather than allocated (a damaged or hostile header can claim any size).
+constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
+}  // namespace
 
 bool IsPng(std::span<const uint8_t> bytes) {
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -32,6 +36,10 @@ Image DecodePng(std::span<const uint8_t> bytes) {
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
     throw std::runtime_error(std::string("PNG decode failed: ") + png.message);
+  if (static_cast<uint64_t>(png.width) * png.height > kMaxPixels) {
+    png_image_free(&png);
+    throw std::runtime_error("PNG decode failed: image too large");
+  }
   Image img;
   img.width = static_cast<int>(png.width);
   img.height = static_cast<int>(png.height);
@@ -95,6 +103,12 @@ bool DecodeJpegRaw(const uint8_t* data, size_t size, JpegError* err, std::vector
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
+  if (static_cast<uint64_t>(cinfo.output_width) * cinfo.output_height > kMaxPixels) {
+    std::snprintf(err->message, sizeof(err->message), "image of %u x %u pixels is too large", cinfo.output_width,
+                  cinfo.output_height);
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
   *width = static_cast<int>(cinfo.output_width);
   *height = static_cast<int>(cinfo.output_height);
   out->resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height * 3);
