@@ -120,11 +120,20 @@ void FluxDispatcher<T>::Dispatch(const ActionPtr& action) {
     engine::Log::Exception(std::runtime_error("Trying to dispatch a flux action on a background thread"));
     return;
   }
-  // Stores registered or removed while this dispatch runs do not change it.
-  std::vector<IFluxStore*> snapshot;
-  snapshot.reserve(m_StoreList.size());
-  for (const auto& entry : m_StoreList) snapshot.push_back(entry.second);
-  for (IFluxStore* store : snapshot) store->OnDispatch(action);
+  // Stores registered or removed while this dispatch runs do not change it. The snapshot lives on the
+  // stack for the usual handful of stores.
+  constexpr size_t kInline = 16;
+  const size_t count = m_StoreList.size();
+  IFluxStore* inlineSnapshot[kInline];
+  std::vector<IFluxStore*> heapSnapshot;
+  IFluxStore** snapshot = inlineSnapshot;
+  if (count > kInline) {
+    heapSnapshot.resize(count);
+    snapshot = heapSnapshot.data();
+  }
+  size_t n = 0;
+  for (const auto& entry : m_StoreList) snapshot[n++] = entry.second;
+  for (size_t i = 0; i < n; ++i) snapshot[i]->OnDispatch(action);
 }
 
 }  // namespace Flux

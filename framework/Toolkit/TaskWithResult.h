@@ -43,9 +43,9 @@ class TaskWithResult {
     return returnVal;
   }
 
-  // The routine the engine actually runs over `routine`. The task must stay alive while it runs, hence the
-  // shared owner.
-  static engine::Routine InternalRoutine(std::shared_ptr<TaskWithResult> self, engine::Routine routine);
+  // The routine the engine actually runs over `routine`. It holds the task weakly (the task holds the
+  // running routine through Handle); a task nobody keeps any more still runs, its result unread.
+  static engine::Routine InternalRoutine(std::weak_ptr<TaskWithResult> self, engine::Routine routine);
 
  private:
   static bool IsResult(const std::any& value) {
@@ -58,20 +58,21 @@ class TaskWithResult {
 };
 
 template <class T>
-engine::Routine TaskWithResult<T>::InternalRoutine(std::shared_ptr<TaskWithResult> self, engine::Routine routine) {
+engine::Routine TaskWithResult<T>::InternalRoutine(std::weak_ptr<TaskWithResult> self, engine::Routine routine) {
   while (true) {
     bool more = false;
     try {
       more = routine.MoveNext();
     } catch (...) {
-      self->e = std::current_exception();
-      engine::Log::Exception(self->e);
+      std::exception_ptr error = std::current_exception();
+      engine::Log::Exception(error);
+      if (auto task = self.lock()) task->e = error;
       co_return;
     }
     if (!more) co_return;
     const engine::YieldValue& yielded = routine.CurrentYield();
     if (IsResult(yielded.value)) {
-      self->returnVal = std::any_cast<const T&>(yielded.value);
+      if (auto task = self.lock()) task->returnVal = std::any_cast<const T&>(yielded.value);
       co_return;
     }
     engine::YieldValue passOn = yielded;  // a named copy: see RoutineRunner::RunRoutine
