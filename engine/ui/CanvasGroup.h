@@ -1,0 +1,23 @@
+#pragma once
+// A group setting over a sub-tree of UI: its alpha multiplies the graphics' alpha; a group that is not
+// interactable makes every control below it non-interactable; one that does not block raycasts lets
+// pointers through its graphics. A group with ignoreParentGroups is not affected by groups above it.
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+
+  // Whether the groups above and on `object` allow interaction / raycasts, and the alpha they give.
+  static bool AllowsInteraction(const SceneObject& object);
+  static bool AllowsRaycasts(const SceneObject& object);
+  static float EffectiveAlpha(const SceneObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// The base of everything drawn on a canvas: a colour, a material, and whether it catches pointers.
+//
+// A graphic catches a pointer when it is active and enabled, raycastTarget is on, the point lies in its
+// rectangle, no canvas group above it stops raycasts, and every raycast filter on it and above it (masks,
+// an image's alpha test) accepts the point. Transparency alone does not let pointers through.
+
+#include <memory>
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Material;
+class RectTransform;
+
+// A component that accepts or refuses a raycast at a screen point (masks, alpha tests).
+class ICanvasRaycastFilter {
+ public:
+  virtual ~ICanvasRaycastFilter() = default;
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
+};
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+  std::shared_ptr<Material> material;
+
+  RectTransform* GetRectTransform() const;
+  // The nearest enabled canvas above (or on) this object.
+  Canvas* GetCanvas() const;
+  virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
+
+  // The colour the canvas draws with: color × the cross-fade colour × the canvas groups' alpha.
+  Color DrawColor() const;
+  // The cross-fade colour (of the canvas renderer), white unless faded.
+  Color RendererColor() const { return m_rendererColor; }
+  void SetRendererColor(Color c) { m_rendererColor = c; m_fade.active = false; }
+  // Fades the renderer colour towards `target` over `duration` seconds (scaled time unless ignored).
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+  void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+
+  // Sizes the rectangle to the natural size of what is drawn (no change when there is none).
+  virtual void SetNativeSize() {}
+
+  void Update() override;
+
+ private:
+  struct Fade {
+    bool active = false;
+    Color from, to;
+    float duration = 0, elapsed = 0;
+    bool ignoreTimeScale = false;
+  };
+  Color m_rendererColor = Color::White();
+  Fade m_fade;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/ui/RawImage.h"
+
+#include <cmath>
+
+#include "engine/media/Texture2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void RawImage::SetNativeSize() {
+  RectTransform* rt = GetRectTransform();
+  if (!texture || !rt) return;
+  float w = std::round(texture->Width() * uvRect.width), h = std::round(texture->Height() * uvRect.height);
+  rt->SetAnchors(rt->AnchorMin(), rt->AnchorMin());
+  rt->SetSizeDelta({w, h});
+}
+
+}  // namespace engine

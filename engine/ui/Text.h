@@ -1,0 +1,50 @@
+#pragma once
+// A text drawn in a rectangle with a named font.
+//
+// Layout here is measured, not shaped: each character is taken as half the font size wide and a line as
+// the font size times the line spacing, which is what best fit and the preferred sizes work from.
+// rightToLeft marks texts of right-to-left scripts; the characters are kept in logical order.
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  std::string font = "Arial";
+  int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  float lineSpacing = 1.0f;
+  bool supportRichText = true;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool alignByGeometry = false;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+  bool rightToLeft = false;
+
+  // The text without rich-text tags (when supported).
+  std::string VisibleText() const;
+  // Number of characters (code points) shown.
+  int CharacterCount() const;
+  // Unwrapped width and the height of the lines at the font size in use.
+  float PreferredWidth() const;
+  float PreferredHeight() const;
+  // The size drawn with: fontSize, or under best fit the largest size in [min, max] whose lines fit the
+  // rectangle.
+  int FontSizeUsed() const;
+  // Lines after wrapping to the rectangle's width at `size`.
+  int LineCount(int size) const;
+};
+
+}  // namespace engine
