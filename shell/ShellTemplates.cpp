@@ -16,6 +16,7 @@
 #include "engine/media/AudioSource.h"
 #include "services/ParentGate.h"
 #include "shell/MessageBox.h"
+#include "shell/VTHorizontalBars.h"
 #include "shell/ScreenlockHelper.h"
 #include "shell/SleepLock.h"
 #include "shell/VTLanguageManager.h"
@@ -169,6 +170,16 @@ void BuildMessageBox(engine::SceneObject& root) {
   cancel->onClick.AddListener([self] { if (self) self->Cancel(); });
 }
 
+void BuildHorizontalBars(engine::SceneObject& root) {
+  auto* animator = root.AddComponent<engine::Animator>(
+      BoolController("HorizontalBars", "Active", false, true, "ShownBars", "HiddenBars", 0.5f));
+  engine::SceneObject* bars = engine::SceneObject::Create("Bars", &root.GetTransform());
+  bars->SetActive(false);
+  auto* component = root.AddComponent<VTHorizontalBars>();
+  component->m_Animator = animator;
+  component->m_Root = bars;
+}
+
 }  // namespace
 
 void RegisterShellTemplates(engine::TemplateRegistry& templates) {
@@ -178,6 +189,7 @@ void RegisterShellTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(VTSceneTransitionHandler::Template.Name), BuildTransitionHandler);
   templates.Register(std::string(ScreenlockHelper::Template.Name), BuildScreenLock);
   templates.Register(std::string(MessageBox::Template.Name), BuildMessageBox);
+  templates.Register(std::string(VTHorizontalBars::Template.Name), BuildHorizontalBars);
 }
 
 }  // namespace vta

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "shell/ScreenlockHelper.h"
 #include "shell/ShellTemplates.h"
+#include "shell/VTHorizontalBars.h"
 #include "shell/VTSceneTransitionHandler.h"
 #include "tests/support/EngineFixture.h"
 
@@ -114,6 +115,38 @@ TEST_F(ScreenLockTest, ActiveOnlyWithAnInstanceAndOneHideUndoesTwoShows) {
   lock->Hide();
   EXPECT_FALSE(vta::ScreenlockHelper::Active());
   EXPECT_FALSE(lock->m_Animator->GetBool("Active"));
+}
+
+}  // namespace
+
+namespace {
+
+class HorizontalBarsTest : public vta::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    vta::RegisterShellTemplates(Eng().Templates());
+  }
+};
+
+TEST_F(HorizontalBarsTest, HideWaitsForTheHiddenStateAndShowDuringTheCloseKeepsThemOn) {
+  vta::VTHorizontalBars* bars = vta::VTHorizontalBars::Instance();
+  ASSERT_NE(bars, nullptr);
+  bars->Show();
+  TickSeconds(1);
+  ASSERT_TRUE(bars->m_Root->ActiveSelf());
+  ASSERT_TRUE(bars->m_Animator->GetCurrentAnimatorStateInfo(0).IsName("ShownBars"));
+
+  bars->Hide();
+  EXPECT_TRUE(bars->m_Root->ActiveSelf());
+  bars->Show();  // the close is stopped
+  TickSeconds(1);
+  EXPECT_TRUE(bars->m_Root->ActiveSelf());
+
+  bars->Hide();
+  TickSeconds(1);
+  EXPECT_TRUE(bars->m_Animator->GetCurrentAnimatorStateInfo(0).IsName("HiddenBars"));
+  EXPECT_FALSE(bars->m_Root->ActiveSelf());
 }
 
 }  // namespace
