@@ -47,7 +47,8 @@ TEST_F(ProtectedStorageTest, PlainValuesOfOlderRecordsPassThrough) {
 TEST_F(ProtectedStorageTest, DamagedOrForeignSealedValuesGiveNoTextAndNoCrash) {
   std::string sealed = ProtectedStorage::Protect("secret-value");
   std::string flipped = sealed;
-  flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
+  const size_t middle = ProtectedStorage::Prefix.size() + 20;  // inside the cipher text, clear of padding bits
+  flipped[middle] = flipped[middle] == 'A' ? 'B' : 'A';
   struct Case {
     const char* name;
     std::string stored;
