@@ -21,14 +21,15 @@
 
 namespace engine {
 class Component;
+class Text;
 }
 
 namespace VTExternal {
 
 // An operation without arguments and without result.
 using Callback = std::function<void()>;
-// A text element on screen (the engine's text component); the host checks its kind.
-using TextElement = engine::Component;
+// A text element on screen.
+using TextElement = engine::Text;
 
 // Callbacks handed to the operations.
 using VT_EI_OnQRScanSuccess = std::function<void(const std::string& code)>;
