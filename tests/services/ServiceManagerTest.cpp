@@ -376,3 +376,28 @@ TEST_F(ServiceManagerTest, PushIdIsStoredOnlyAfterA2xxOtherThan200) {
 
 }  // namespace
 }  // namespace vta::test
+
+#include "engine/PushMessaging.h"
+#include "services/PushtokenHelper.h"
+
+namespace vta::test {
+namespace {
+
+TEST_F(ServiceManagerTest, PushHelperPollsUntilAnIdAppearsThenRegistersItOnce) {
+  auto* helper = engine::SceneObject::Create("Push")->AddComponent<PushtokenHelper>();
+  RunFor(12);
+  EXPECT_TRUE(engine::PushMessaging::IsInitialized());
+  EXPECT_TRUE(Server().RequestsTo("push/register").empty());
+  engine::PushMessaging::SetRegistrationId("push-7");
+  ASSERT_TRUE(RunUntil([&] { return Client().PushToken() == "push-7"; }, 60));
+  EXPECT_TRUE(helper->m_TokenSent);
+  RunFor(12);
+  EXPECT_EQ(Server().RequestsTo("push/register").size(), 2u);  // 452 on the fresh tokens, then the resend
+  // Later starts find the id stored and switch the helper off.
+  auto* next = engine::SceneObject::Create("Push2")->AddComponent<PushtokenHelper>();
+  Frames(2);
+  EXPECT_FALSE(next->Object().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace vta::test
