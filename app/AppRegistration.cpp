@@ -1,6 +1,7 @@
 #include "app/AppRegistration.h"
 
 #include "framework/Toolkit/RoutineRunner.h"
+#include "services/ServicesTemplates.h"
 #include "shell/ShellTemplates.h"
 
 namespace vta {
@@ -8,6 +9,7 @@ namespace vta {
 void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
   RegisterToolkitTemplates(templates);
   RegisterShellTemplates(templates);
+  RegisterServicesTemplates(templates);
   // The first scene. Start-up fills it as the shell grows.
   scenes.Register("BootstrapScene", [](engine::Scene&) {});
 }

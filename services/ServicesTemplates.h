@@ -1,0 +1,7 @@
+#pragma once
+#include "engine/Scene.h"
+
+namespace vta {
+// Registers the object templates of the app-server client and the accounts.
+void RegisterServicesTemplates(engine::TemplateRegistry& templates);
+}  // namespace vta
