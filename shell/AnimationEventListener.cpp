@@ -1,13 +1,2 @@
+// The relays add nothing to the toolkit's AnimationEventListener (framework/Toolkit).
 #include "shell/AnimationEventListener.h"
-
-namespace vta {
-
-void AnimationEventListener::ExecuteAction(int i) {
-  if (i < 0 || static_cast<size_t>(i) >= Actions.size() || !Actions[static_cast<size_t>(i)]) return;
-  // A copy, so a listener that changes the list while it runs does not disturb the walk.
-  const ActionList list = *Actions[static_cast<size_t>(i)];
-  for (const auto& action : list)
-    if (action) action();
-}
-
-}  // namespace vta

@@ -1,0 +1,17 @@
+#include "framework/Toolkit/SpritesAlphaController.h"
+
+#include "engine/Math.h"
+
+namespace vta {
+
+void SpritesAlphaController::ApplyChanges(float interpolation) {
+  for (auto& s : Sprites) {
+    engine::SpriteRenderer* renderer = s.Renderer.Get();
+    if (!renderer) continue;
+    const float alpha = engine::Mathf::Lerp(s.From, s.To, interpolation);
+    renderer->color.a = alpha;
+    renderer->SetEnabled(alpha > MinAlphaToTurnOff);
+  }
+}
+
+}  // namespace vta
