@@ -185,6 +185,32 @@ bool Apply(const Event& e, std::set<int>& touchedIds, std::set<int>& buttons, st
   return true;
 }
 
+// The channels an event belongs to: its touch, the mouse, or its key; typed text shares one with the keys
+// that also type (backspace, return).
+std::vector<std::pair<int, int>> Channels(const Event& e) {
+  constexpr int kTouch = 0, kMouse = 1, kKey = 2, kText = 3;
+  switch (e.kind) {
+    case EventKind::TouchBegin:
+    case EventKind::TouchMove:
+    case EventKind::TouchEnd:
+    case EventKind::TouchCancel: return {{kTouch, e.id}};
+    // The mouse is one channel: a move injected after a press does not overtake it.
+    case EventKind::MouseMove:
+    case EventKind::Scroll:
+    case EventKind::MouseDown:
+    case EventKind::MouseUp: return {{kMouse, 0}};
+    case EventKind::KeyDown:
+    case EventKind::KeyUp: {
+      auto key = static_cast<KeyCode>(e.id);
+      if (key == KeyCode::Backspace || key == KeyCode::Return || key == KeyCode::KeypadEnter)
+        return {{kKey, e.id}, {kText, 0}};
+      return {{kKey, e.id}};
+    }
+    case EventKind::Text: return {{kText, 0}};
+  }
+  return {};
+}
+
 }  // namespace
 
 void Input::Update() {
@@ -211,11 +237,18 @@ void Input::Update() {
   std::set<int> touchedIds, buttons;
   std::set<KeyCode> keys;
   std::deque<Event> later;
+  std::set<std::pair<int, int>> waiting;  // channels with an event put off to the next frame
   while (!s.pending.empty()) {
     Event e = std::move(s.pending.front());
     s.pending.pop_front();
-    // Once something waits, everything after it waits too, so the order of events is kept.
-    if (!later.empty() || !Apply(e, touchedIds, buttons, keys)) later.push_back(std::move(e));
+    // Once an event of a touch, button or key waits, the later ones of the same channel wait too, so their
+    // order is kept; other channels go on.
+    auto channels = Channels(e);
+    bool blocked = std::any_of(channels.begin(), channels.end(), [&](auto& c) { return waiting.count(c) > 0; });
+    if (blocked || !Apply(e, touchedIds, buttons, keys)) {
+      for (auto& c : channels) waiting.insert(c);
+      later.push_back(std::move(e));
+    }
   }
   s.pending = std::move(later);
 

@@ -242,9 +242,11 @@ void PointerInputModule::ProcessDrag(PointerEventData& data) {
 void StandaloneInputModule::OnDisable() { ClearSelection(); }
 
 void StandaloneInputModule::Process() {
+  // A selected object that used the frame's keys (a focused text field) gets no submit or cancel.
   bool usedEvent = SendUpdateEventToSelectedObject();
-  if (Input::GetKeyDown(submitKey) || Input::GetKeyDown(cancelKey)) usedEvent |= SendSubmitEventToSelectedObject();
-  (void)usedEvent;
+  EventSystem* es = GetEventSystem();
+  if (!usedEvent && es && es->sendNavigationEvents && (Input::GetKeyDown(submitKey) || Input::GetKeyDown(cancelKey)))
+    SendSubmitEventToSelectedObject();
   ProcessTouchEvents();
   if (Input::TouchCount() == 0 && Input::MousePresent()) ProcessMouseEvent();
 }
