@@ -15,7 +15,10 @@
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "services/ParentGate.h"
+#include "engine/ui/RectTransform.h"
+#include "shell/AppRaterRenderer.h"
 #include "shell/MessageBox.h"
+#include "shell/VTClicktip.h"
 #include "shell/VTHorizontalBars.h"
 #include "shell/ScreenlockHelper.h"
 #include "shell/SleepLock.h"
@@ -180,6 +183,62 @@ void BuildHorizontalBars(engine::SceneObject& root) {
   component->m_Root = bars;
 }
 
+// A UI rectangle child of `parent`, `w` by `h`, centred.
+engine::SceneObject* UiChild(const std::string& name, engine::Transform& parent, float w, float h) {
+  engine::SceneObject* object = engine::SceneObject::Create(name, &parent);
+  object->AddComponent<engine::RectTransform>()->SetSizeDelta({w, h});
+  return object;
+}
+
+void BuildClicktip(engine::SceneObject& root) {
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
+  engine::SceneObject* hand = UiChild("Hand", root.GetTransform(), 120, 120);
+  hand->AddComponent<engine::Image>();
+  auto* handButton = hand->AddComponent<engine::Button>();
+  engine::SceneObject* bubble = UiChild("Bubble", hand->GetTransform(), 420, 160);
+  static_cast<engine::RectTransform&>(bubble->GetTransform()).SetAnchoredPosition({0, 150});
+  auto* bubbleAnimator = bubble->AddComponent<engine::Animator>(
+      BoolController("ClicktipBubble", "Hidden", true, false, "Shown", "Hidden", 0.3f));
+  auto* text = UiChild("Text", bubble->GetTransform(), 400, 140)->AddComponent<engine::Text>();
+  text->fontSize = 30;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  auto* tip = root.AddComponent<VTClicktip>();
+  tip->m_HandButton = handButton;
+  tip->m_MessageText = text;
+  tip->m_MessageBoxAnimator = bubbleAnimator;
+}
+
+void BuildAppRater(engine::SceneObject& root) {
+  OverlayCanvas(root, 980);
+  engine::SceneObject* box = engine::SceneObject::Create("Root", &root.GetTransform());
+  box->SetActive(false);
+  auto* animator = box->AddComponent<engine::Animator>(
+      BoolController("AppRater", "Hidden", false, false, "Shown", "Hidden", 0.3f));
+  auto* title = UiChild("Title", box->GetTransform(), 800, 120)->AddComponent<engine::Text>();
+  title->fontSize = 40;
+  title->alignment = engine::TextAnchor::MiddleCenter;
+  auto* rater = root.AddComponent<AppRaterRenderer>();
+  auto button = [&](const std::string& name, float y, engine::Ref<engine::Text>& label) {
+    engine::SceneObject* object = UiChild(name, box->GetTransform(), 500, 100);
+    static_cast<engine::RectTransform&>(object->GetTransform()).SetAnchoredPosition({0, y});
+    object->AddComponent<engine::Image>();
+    auto* b = object->AddComponent<engine::Button>();
+    auto* t = UiChild("Text", object->GetTransform(), 480, 90)->AddComponent<engine::Text>();
+    t->fontSize = 32;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    label = t;
+    return b;
+  };
+  rater->m_YesButton = button("YesButton", -60, rater->m_YesText);
+  rater->m_NoButton = button("NoButton", -180, rater->m_NoText);
+  rater->m_RemindMeLaterButton = button("LaterButton", -300, rater->m_LaterText);
+  rater->m_BoxAnimator = animator;
+  rater->m_Root = box;
+  rater->m_TitleText = title;
+}
+
 }  // namespace
 
 void RegisterShellTemplates(engine::TemplateRegistry& templates) {
@@ -190,6 +249,8 @@ void RegisterShellTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(ScreenlockHelper::Template.Name), BuildScreenLock);
   templates.Register(std::string(MessageBox::Template.Name), BuildMessageBox);
   templates.Register(std::string(VTHorizontalBars::Template.Name), BuildHorizontalBars);
+  templates.Register(std::string(VTClicktip::Template.Name), BuildClicktip);
+  templates.Register(std::string(AppRaterRenderer::Template.Name), BuildAppRater);
 }
 
 }  // namespace vta
