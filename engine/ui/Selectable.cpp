@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
@@ -129,9 +130,25 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
       image->overrideSprite = s;
       return;
     }
-    case Transition::Animation:
-      // FIXME: the animator triggers (animationTriggers) are not sent yet; the state is still tracked.
+    case Transition::Animation: {
+      auto* animator = GetComponent<Animator>();
+      if (!animator || !animator->IsActiveAndEnabled() || !animator->Controller()) return;
+      const AnimationTriggers& t = animationTriggers;
+      const std::string* trigger = &t.normalTrigger;
+      switch (state) {
+        case SelectionState::Normal: trigger = &t.normalTrigger; break;
+        case SelectionState::Highlighted: trigger = &t.highlightedTrigger; break;
+        case SelectionState::Pressed: trigger = &t.pressedTrigger; break;
+        case SelectionState::Selected: trigger = &t.selectedTrigger; break;
+        case SelectionState::Disabled: trigger = &t.disabledTrigger; break;
+      }
+      // Only the newest state's trigger stays set.
+      for (const std::string* name : {&t.normalTrigger, &t.highlightedTrigger, &t.pressedTrigger, &t.selectedTrigger,
+                                      &t.disabledTrigger})
+        if (!name->empty() && animator->HasParameter(*name)) animator->ResetTrigger(*name);
+      if (!trigger->empty() && animator->HasParameter(*trigger)) animator->SetTrigger(*trigger);
       return;
+    }
     case Transition::None:
       return;
   }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/Screen.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -256,6 +259,52 @@ TEST_F(EventSystemTest, MouseClicksLikeATouchAndHovers) {
   TickFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"OkButton:enter", "OkButton:down", "OkButton:init", "OkButton:up",
                                            "OkButton:click", "OkButton:exit"}));
+}
+
+TEST_F(EventSystemTest, AnimatedButtonPlaysThePressedStateWhileHeld) {
+  auto controller = std::make_shared<AnimatorController>();
+  for (const char* p : {"Normal", "Pressed", "Selected", "Highlighted", "Disabled"})
+    controller->AddParameter(p, AnimatorControllerParameterType::Trigger);
+  AnimatorState& normal = controller->AddState("Normal", 1.0f);
+  AnimatorState& pressed = controller->AddState("Pressed", 1.0f);
+  AnimatorState& selected = controller->AddState("Selected", 1.0f);
+  normal.AddTransition("Pressed").When(AnimatorConditionMode::If, "Pressed");
+  pressed.AddTransition("Selected").When(AnimatorConditionMode::If, "Selected");
+  selected.AddTransition("Pressed").When(AnimatorConditionMode::If, "Pressed");
+  auto* animator = ok->Object().AddComponent<Animator>(controller);
+  ok->transition = Selectable::Transition::Animation;
+  TickFrames(1);
+
+  vta::test::Press("Canvas/Panel/OkButton");
+  TickFrames(1);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Pressed"));
+  vta::test::Release();
+  TickFrames(1);
+  EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Selected"));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, OverlayCoversACameraCanvasAndTheCameraCanvasIsHitThroughItsCamera) {
+  SceneObject* camObj = SceneObject::Create("Main Camera");
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<Camera>();
+  camObj->GetTransform().SetPosition({0, 0, -10});
+  Canvas* world = ui::CreateCanvas("CameraCanvas", 100);  // a high order does not lift it above overlays
+  world->renderMode = RenderMode::ScreenSpaceCamera;
+  world->worldCamera = cam;
+  world->planeDistance = 5;
+  int worldClicks = 0;
+  Button* far = ui::CreateButton("Far", &world->GetTransform(), {200, 200}, {400, 0});
+  far->onClick.AddListener([&] { worldClicks++; });
+  Button* under = ui::CreateButton("Under", &world->GetTransform(), {200, 80}, {0, -100});
+  under->onClick.AddListener([&] { worldClicks += 100; });
+
+  vta::test::Tap("CameraCanvas/Far");
+  EXPECT_EQ(worldClicks, 1);
+  EXPECT_EQ(vta::test::ScreenPointOf("CameraCanvas/Far"), Vector2(1360, 540));
+  vta::test::TapAt({960, 440});  // both canvases have a button here: the overlay's wins
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(worldClicks, 1);
 }
 
 }  // namespace
