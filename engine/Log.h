@@ -42,4 +42,15 @@ class Log {
 
 const char* ToString(LogLevel level);
 
+// Runs f; an exception it throws is written to the log as an exception instead of propagating, the way
+// the frame loop treats what components throw.
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
+}
+
 }  // namespace engine

@@ -179,24 +179,20 @@ void Scheduler::RunFrameTasks() {
   Compact();
 }
 
-void Scheduler::RunFixedUpdateWaits() {
+void Scheduler::RunWaitingOn(TaskHandle::Task::Wait wait) {
   ++m_phaseStamp;
   const size_t n = m_tasks.size();
   for (size_t i = 0; i < n && i < m_tasks.size(); ++i) {
     TaskPtr t = m_tasks[i];
     if (t->done || t->running || t->stamp == m_phaseStamp) continue;
-    if (t->wait == TaskHandle::Task::Wait::FixedUpdate) Step(t);
+    if (t->wait == wait) Step(t);
   }
 }
 
+void Scheduler::RunFixedUpdateWaits() { RunWaitingOn(TaskHandle::Task::Wait::FixedUpdate); }
+
 void Scheduler::RunEndOfFrameWaits() {
-  ++m_phaseStamp;
-  const size_t n = m_tasks.size();
-  for (size_t i = 0; i < n && i < m_tasks.size(); ++i) {
-    TaskPtr t = m_tasks[i];
-    if (t->done || t->running || t->stamp == m_phaseStamp) continue;
-    if (t->wait == TaskHandle::Task::Wait::EndOfFrame) Step(t);
-  }
+  RunWaitingOn(TaskHandle::Task::Wait::EndOfFrame);
   Compact();
 }
 

@@ -57,6 +57,7 @@ class Scheduler {
   void Finish(const TaskPtr& task);
   bool Ready(const TaskPtr& task) const;
   void Compact();
+  void RunWaitingOn(TaskHandle::Task::Wait wait);
 
   std::vector<TaskPtr> m_tasks;
   struct Invocation {

@@ -10,15 +10,6 @@
 namespace engine {
 namespace {
 
-template <class F>
-void Guard(F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Log::Exception(std::current_exception());
-  }
-}
-
 std::string Describe(int hash, std::string_view name) {
   return name.empty() ? "hash " + std::to_string(hash) : "'" + std::string(name) + "'";
 }
@@ -318,7 +309,7 @@ void Animator::Enter(int layer, Playing& p, int state, float normalizedTime) {
   if (!s) return;
   AnimatorStateInfo info = Info(layer, p);
   auto behaviours = s->behaviours;
-  for (auto& b : behaviours) Guard([&] { b->OnStateEnter(*this, info, layer); });
+  for (auto& b : behaviours) Guarded([&] { b->OnStateEnter(*this, info, layer); });
 }
 
 void Animator::Exit(int layer, const Playing& p) {
@@ -326,7 +317,7 @@ void Animator::Exit(int layer, const Playing& p) {
   if (!s) return;
   AnimatorStateInfo info = Info(layer, p);
   auto behaviours = s->behaviours;
-  for (auto& b : behaviours) Guard([&] { b->OnStateExit(*this, info, layer); });
+  for (auto& b : behaviours) Guarded([&] { b->OnStateExit(*this, info, layer); });
 }
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool justEntered) {
@@ -335,9 +326,9 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
   auto passed = [&](float t) { return (justEntered ? t >= from : t > from) && t <= to; };
   // A callback event runs its callback; a named one goes to the object's event receivers.
   auto Send = [this](const AnimationEvent& e) {
-    if (e.callback) Guard(e.callback);
+    if (e.callback) Guarded(e.callback);
     if (e.functionName.empty()) return;
-    for (auto* r : Object().GetComponents<AnimationEventReceiver>()) Guard([&] { r->OnAnimationEvent(e); });
+    for (auto* r : Object().GetComponents<AnimationEventReceiver>()) Guarded([&] { r->OnAnimationEvent(e); });
   };
   for (const auto& e : clip.events) {
     if (!clip.loop || len <= 0.0f) {
@@ -360,11 +351,11 @@ void Animator::Advance(int layer, Playing& p, float dt) {
     FireEvents(*s->motion, from, p.time, justEntered);
     const float len = s->Length();
     const float clipTime = s->Loops() ? Mathf::Repeat(p.time, len) : Mathf::Clamp(p.time, 0.0f, len);
-    Guard([&] { s->motion->Sample(Object(), clipTime); });
+    Guarded([&] { s->motion->Sample(Object(), clipTime); });
   }
   AnimatorStateInfo info = Info(layer, p);
   auto behaviours = s->behaviours;
-  for (auto& b : behaviours) Guard([&] { b->OnStateUpdate(*this, info, layer); });
+  for (auto& b : behaviours) Guarded([&] { b->OnStateUpdate(*this, info, layer); });
 }
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t, const Playing& from) const {

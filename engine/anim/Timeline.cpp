@@ -7,18 +7,6 @@
 #include "engine/Time.h"
 
 namespace engine {
-namespace {
-
-template <class F>
-void Guard(F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Log::Exception(std::current_exception());
-  }
-}
-
-}  // namespace
 
 // ---- asset ----------------------------------------------------------------------------------------------------
 
@@ -200,12 +188,12 @@ void TimelinePlayer::EvaluateAt(double t, bool atEnd) {
       if (active) {
         if (it == m_active.end()) {
           m_active[&clip] = &track;
-          if (clip.behaviour) Guard([&] { clip.behaviour->OnBehaviourPlay(ctx); });
+          if (clip.behaviour) Guarded([&] { clip.behaviour->OnBehaviourPlay(ctx); });
         }
-        if (clip.behaviour) Guard([&] { clip.behaviour->ProcessFrame(ctx); });
+        if (clip.behaviour) Guarded([&] { clip.behaviour->ProcessFrame(ctx); });
       } else if (it != m_active.end()) {
         m_active.erase(it);
-        if (clip.behaviour) Guard([&] { clip.behaviour->OnBehaviourPause(ctx); });
+        if (clip.behaviour) Guarded([&] { clip.behaviour->OnBehaviourPause(ctx); });
       }
     }
     if (track.muted) continue;
@@ -214,9 +202,9 @@ void TimelinePlayer::EvaluateAt(double t, bool atEnd) {
       const MixerInput* best = nullptr;
       for (auto& in : inputs)
         if (in.weight > 0 && in.clip->animation && (!best || in.weight >= best->weight)) best = &in;
-      if (best) Guard([&] { best->clip->animation->Sample(*binding, static_cast<float>(best->localTime)); });
+      if (best) Guarded([&] { best->clip->animation->Sample(*binding, static_cast<float>(best->localTime)); });
     }
-    if (track.mixer) Guard([&] { track.mixer(*this, track, binding, inputs); });
+    if (track.mixer) Guarded([&] { track.mixer(*this, track, binding, inputs); });
   }
 }
 
@@ -227,7 +215,7 @@ void TimelinePlayer::PauseActiveClips() {
     if (!clip->behaviour) continue;
     const double local = clip->clipIn + (std::clamp(m_time, clip->start, clip->End()) - clip->start) * clip->timeScale;
     ClipContext ctx{*this, *track, *clip, GetGenericBinding(track->name), local, 0.0f};
-    Guard([&] { clip->behaviour->OnBehaviourPause(ctx); });
+    Guarded([&] { clip->behaviour->OnBehaviourPause(ctx); });
   }
 }
 
@@ -245,7 +233,7 @@ void TimelinePlayer::FireSignals(double from, double to, bool includeFrom) {
   }
   std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.time < b.time; });
   for (auto& d : due)
-    if (d.signal->callback) Guard([&] { d.signal->callback(*this); });
+    if (d.signal->callback) Guarded([&] { d.signal->callback(*this); });
 }
 
 void TimelinePlayer::OnEnable() {
