@@ -1,7 +1,3 @@
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +6,7 @@
 #include "framework/App/VTDispatcher.h"
 #include "engine/Time.h"
 #include "tests/services/ServiceClientFixture.h"
+#include "tests/support/RefusingPort.h"
 
 namespace vta::test {
 namespace {
@@ -263,16 +260,8 @@ TEST_F(ServiceManagerTest, StalledRequestEndsWithTimeoutCodesAfterItsRebuilds) {
 }
 
 TEST_F(ServiceManagerTest, TransportFailuresGiveTheirCodes) {
-  // A bound socket that does not listen refuses connections.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/ws-portlet/api/v1/about";
-
+  vta::test::RefusingPort port;
+  const std::string refused = port.Url("/ws-portlet/api/v1/about");
   struct Case {
     const char* name;
     std::string url;
@@ -293,7 +282,6 @@ TEST_F(ServiceManagerTest, TransportFailuresGiveTheirCodes) {
     EXPECT_EQ(request->ResponseCode(), c.code);
     EXPECT_EQ(request->ServiceState(), ServiceState::COMPLETE);
   }
-  ::close(fd);
 }
 
 TEST_F(ServiceManagerTest, PostWithoutBodyGoesOutAsGetWithContentTypeAndToken) {

@@ -1,12 +1,9 @@
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/net/WebRequest.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/ServerFixture.h"
 
 namespace vta::test {
@@ -75,16 +72,8 @@ TEST_F(WebRequestTest, FailingStatusIsAnAnswerNotAnError) {
 }
 
 TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {
-  // A bound socket that does not listen: connections to its port are refused.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  auto r = SendAndWait(engine::WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/x"));
-  ::close(fd);
+  vta::test::RefusingPort port;
+  auto r = SendAndWait(engine::WebRequest::Get(port.Url("/x")));
   EXPECT_EQ(r->Result(), engine::WebResult::ConnectionError);
   EXPECT_FALSE(r->Error().empty());
   EXPECT_EQ(r->ResponseCode(), 0);
