@@ -48,6 +48,16 @@ TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenInPixels) {
   ExpectCorners(*Root(), {0, 0}, {800, 600});
 }
 
+TEST_F(RectTransformTest, CanvasAddedToAPlainObjectGetsARectangleAndKeepsItsChildren) {
+  SceneObject* obj = SceneObject::Create("Plain");
+  SceneObject* child = SceneObject::Create("Child", &obj->GetTransform());
+  auto* c = obj->AddComponent<Canvas>();
+  ASSERT_NE(c->GetRectTransform(), nullptr);
+  EXPECT_EQ(Find("Plain/Child"), child);
+  Canvas::ForceUpdateCanvases();
+  ExpectCorners(*c->GetRectTransform(), {0, 0}, {1000, 500});
+}
+
 TEST_F(RectTransformTest, CornersFollowAnchorsPivotAndSize) {
   struct Case {
     const char* name;
