@@ -12,6 +12,14 @@
 
 namespace engine {
 
+// Components told when their object's renderer starts or stops being seen by any camera.
+class IVisibilityHandler {
+ public:
+  virtual ~IVisibilityHandler() = default;
+  virtual void OnBecameVisible() = 0;
+  virtual void OnBecameInvisible() = 0;
+};
+
 class Renderer : public Component {
  public:
   std::shared_ptr<Material> SharedMaterial() const { return m_materials.empty() ? nullptr : m_materials.front(); }
@@ -35,9 +43,20 @@ class Renderer : public Component {
   virtual Bounds GetBounds() const;
   bool IsVisible() const { return IsActiveAndEnabled(); }
 
+  // Whether some camera sees the renderer, as the last visibility pass found. Renderers start out seen.
+  bool VisibleToCameras() const { return m_visibleToCameras; }
+  // Records what the visibility pass found; on a change the object's IVisibilityHandler components hear
+  // OnBecameVisible / OnBecameInvisible.
+  void SetVisibleToCameras(bool visible);
+  // A visibility pass: every enabled renderer in the loaded scenes is seen when its bounds' centre (or a
+  // corner) lies in front of an enabled camera, inside its viewport and clip planes. The render step
+  // calls it; tests may call it or set the result directly.
+  static void UpdateVisibility();
+
  private:
   std::vector<std::shared_ptr<Material>> m_materials;
   bool m_ownsInstance = false;
+  bool m_visibleToCameras = true;
   MaterialPropertyBlock m_block;
 };
 

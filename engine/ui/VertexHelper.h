@@ -1,0 +1,52 @@
+#pragma once
+// The mesh a UI graphic draws: vertices and triangles, built from the graphic's rectangle and then handed
+// to the mesh modifiers on the graphic's object, in component order, which may change or empty it.
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Graphic;
+
+struct UIVertex {
+  Vector3 position;
+  Color color = Color::White();
+  Vector2 uv0;
+};
+
+class VertexHelper {
+ public:
+  void Clear() {
+    m_vertices.clear();
+    m_indices.clear();
+  }
+  int CurrentVertCount() const { return static_cast<int>(m_vertices.size()); }
+  int CurrentIndexCount() const { return static_cast<int>(m_indices.size()); }
+  void AddVert(const UIVertex& v) { m_vertices.push_back(v); }
+  void AddVert(Vector3 position, Color color, Vector2 uv0) { m_vertices.push_back({position, color, uv0}); }
+  // Indices of vertices already added; out-of-range triangles are refused (false).
+  bool AddTriangle(int a, int b, int c);
+  const std::vector<UIVertex>& Vertices() const { return m_vertices; }
+  const std::vector<int>& Indices() const { return m_indices; }
+
+ private:
+  std::vector<UIVertex> m_vertices;
+  std::vector<int> m_indices;
+};
+
+// A component that changes the mesh of the graphic on its object.
+class IMeshModifier {
+ public:
+  virtual ~IMeshModifier() = default;
+  virtual void ModifyMesh(VertexHelper& vh) = 0;
+};
+
+namespace GraphicMesh {
+// The graphic's rectangle as two triangles in its draw colour (local space), then the object's enabled
+// mesh modifiers.
+void Build(const Graphic& graphic, VertexHelper& vh);
+}  // namespace GraphicMesh
+
+}  // namespace engine
