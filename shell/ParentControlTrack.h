@@ -15,6 +15,10 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
+namespace engine {
+struct TimelineTrack;
+}
+
 namespace vta {
 
 // Resolves a clip's exposed reference for one timeline instance (null when the instance has none).
@@ -67,6 +71,12 @@ class ParentControlTrack {
 
   // One mixer with one input per clip (weights 0 until the timeline sets them).
   std::shared_ptr<ParentControlMixerBehaviour> CreateTrackMixer(const ExposedReferenceResolver& resolver) const;
+
+  // Plays this track on a timeline track: the timeline clips, in order, carry `clips` in the same order.
+  // Each player gets its own mixer, its clips' parents resolved from the player's exposed references; every
+  // evaluation hands the mixer the clips' weights and the track's bound object. Stopping the player ends
+  // its mixer (a held object is detached).
+  void AttachTo(engine::TimelineTrack& track) const;
 };
 
 }  // namespace vta
