@@ -8,7 +8,7 @@ void SpritesAlphaController::ApplyChanges(float interpolation) {
   for (auto& s : Sprites) {
     engine::SpriteRenderer* renderer = s.Renderer.Get();
     if (!renderer) continue;
-    const float alpha = engine::Mathf::Lerp(s.From, s.To, interpolation);
+    const float alpha = engine::Mathf::Clamp01(interpolation);
     renderer->color.a = alpha;
     renderer->SetEnabled(alpha > MinAlphaToTurnOff);
   }

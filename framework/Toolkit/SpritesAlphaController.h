@@ -13,15 +13,15 @@ class SpritesAlphaController : public EffectController {
  public:
   struct SpriteSetting {
     engine::Ref<engine::SpriteRenderer> Renderer;
-    // The alpha at t = 0 and at t = 1; the defaults make the alpha t itself.
+    // Set up in scenes beside the particle entries' range, but not read: a sprite's alpha is t itself.
     float From = 0.0f;
-    float To = 1.0f;
+    float To = 0.0f;
   };
   float MinAlphaToTurnOff = 0.0f;
   std::vector<SpriteSetting> Sprites;
 
-  // Each sprite's alpha becomes From + (To - From) x t (t limited to 0..1), its colour kept; its renderer is
-  // enabled only while that alpha is above MinAlphaToTurnOff.
+  // Each sprite's alpha becomes t limited to 0..1, its colour kept; its renderer is enabled only while that
+  // alpha is above MinAlphaToTurnOff.
   void ApplyChanges(float interpolation) override;
 };
 

@@ -177,10 +177,13 @@ TEST_F(EffectComponentsTest, SpritesFadeAndTurnOffAtTheThreshold) {
   controller->ApplyChanges(3.0f);
   EXPECT_FLOAT_EQ(sprite->color.a, 1.0f);
 
-  // An entry's own range maps t onto it.
+  // An entry's From and To are not read: the alpha is t itself, also below 0.
   controller->Sprites = {{sprite, 1.0f, 0.5f}};
-  controller->ApplyChanges(0.5f);
-  EXPECT_FLOAT_EQ(sprite->color.a, 0.75f);
+  controller->ApplyChanges(0.25f);
+  EXPECT_FLOAT_EQ(sprite->color.a, 0.25f);
+  controller->ApplyChanges(-1.0f);
+  EXPECT_FLOAT_EQ(sprite->color.a, 0.0f);
+  EXPECT_FALSE(sprite->Enabled());
 }
 
 TEST_F(EffectComponentsTest, ParticleRatesAndBackgroundColoursMix) {
