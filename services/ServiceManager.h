@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Json.h"
 #include "engine/Routine.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 #include "framework/Toolkit/VTQueue.h"
@@ -104,6 +105,15 @@ class ServiceManager : public ComponentSingleton<ServiceManager> {
   // The endpoint table from the settings.
   static std::map<APIEndpoint, std::string> BuildLinks();
   void ProcessEndpointURLsForCurrentEnvironment() {}
+  // The value of a declared field of `instance`, found by its saved name: a text field as it is, any other
+  // value as its JSON text; "" when the type declares no field of that name. A diagnostic helper.
+  template <class T>
+  static std::string GetInstanceField(const T& instance, const std::string& name) {
+    auto node = engine::JsonNode::TryParse(engine::JsonUtility::ToJson(instance));
+    if (!node || !node->IsObject() || !node->Has(name)) return {};
+    const engine::JsonNode value = (*node)[name];
+    return value.IsString() ? value.AsString() : value.Dump();
+  }
 
   // ---- tokens and their renewal ----
   engine::Routine RegisterDevice();  // yields bool
