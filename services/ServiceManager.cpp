@@ -341,6 +341,12 @@ engine::Routine ServiceManager::Login() {
   auto request = std::make_shared<SvLogin>(user->LocaleText(), user->Email(), user->Password());
   UpdateHeaders(*request);
   co_yield SendRequest(request);
+  if (User::Current() != user) {
+    // The account signed out while its login was under way: its token must not authorise whoever uses
+    // the app now. The request that asked for the login completes with its code.
+    co_yield engine::Yield(LoginState::Ok);
+    co_return;
+  }
   LoginState state = LoginState::Unknown;
   switch (request->ResponseCode()) {
     case 200:
