@@ -10,14 +10,38 @@
 //
 // Stores() returning a list (even an empty one) takes the place of Store(). A derived renderer that needs
 // OnEnable, OnDisable or OnApplicationQuit itself must call the base version.
+//
+// Deactivation unregisters from the stores this observer registered with, without asking Store() or
+// Stores() again: during a scene unload a scene-bound store may already be gone, and asking for its
+// Instance() then would build a new store. A component store destroyed meanwhile is skipped.
 
 #include <optional>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "framework/Flux/FluxInterfaces.h"
 
 namespace Flux {
+
+namespace detail {
+// The stores an observer component registered with; a store that is a component is held weakly too.
+class RegisteredStores {
+ public:
+  void Add(IFluxStore* store);
+  void Remove(IFluxStore* store);
+  // Unregisters `observer` from every remembered store still alive, and forgets them all.
+  void UnregisterAll(IFluxStoreObserver* observer);
+
+ private:
+  struct Entry {
+    IFluxStore* store;
+    std::weak_ptr<engine::LifeToken> life;
+    bool isComponent;
+  };
+  std::vector<Entry> m_stores;
+};
+}  // namespace detail
 
 class FluxBaseComponentRenderer : public engine::Component, public IFluxRenderer {
  public:
@@ -38,6 +62,9 @@ class FluxBaseComponentRenderer : public engine::Component, public IFluxRenderer
 
  protected:
   bool m_QuittingApp = false;
+
+ private:
+  detail::RegisteredStores m_registeredIn;
 };
 
 // The same for a non-drawing observer of exactly one store.
@@ -53,6 +80,9 @@ class FluxBaseComponentWorker : public engine::Component, public IFluxRenderer {
 
  protected:
   bool m_QuittingApp = false;
+
+ private:
+  detail::RegisteredStores m_registeredIn;
 };
 
 }  // namespace Flux
