@@ -479,8 +479,12 @@ engine::Routine ServiceManager::SendRequest(ServiceRequestPtr request) {
     int parsed = 0;
     if (!words.empty() && ParseInt(words[0], parsed)) code = parsed;
     request->SetBody(web->Text());
-    if (code == NETWORK_ERROR && (!web->ResponseHeaders().empty() || !web->StatusLine().empty()))
-      code = GetResponseCode(ToServiceHeaders(*web));
+    if (code == NETWORK_ERROR && (!web->ResponseHeaders().empty() || !web->StatusLine().empty())) {
+      // A failing status reported as an error keeps its number. A success status whose exchange broke off
+      // afterwards (a truncated body) is no success: it stays a transport error.
+      const int status = GetResponseCode(ToServiceHeaders(*web));
+      if (status < 200 || status > 299) code = status;
+    }
     request->SetResponseCode(code);
   }
   co_yield engine::Yield(request);

@@ -112,6 +112,10 @@ void AppServerDouble::Stop() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stopping = true;
     ++m_releaseGeneration;
+    // Released exchanges count as live at once, so a settling test waits for their answers instead of
+    // ticking on while the server's threads have not woken yet.
+    m_held.clear();
+    m_heldCount = 0;
   }
   m_release.notify_all();
   if (m_server) m_server->stop();
@@ -150,6 +154,10 @@ void AppServerDouble::ReleaseStalled() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_releaseGeneration;
+    // Released exchanges count as live at once, so a settling test waits for their answers instead of
+    // ticking on while the server's threads have not woken yet.
+    m_held.clear();
+    m_heldCount = 0;
   }
   m_release.notify_all();
 }
@@ -336,8 +344,10 @@ void AppServerDouble::Handle(const void* request, void* response) {
     // Bounded, so a forgotten release cannot hang the test run.
     m_release.wait_for(lock, std::chrono::seconds(30),
                        [&] { return m_stopping || m_releaseGeneration != generation; });
-    m_held.erase(r.exchange);
-    --m_heldCount;
+    if (m_releaseGeneration == generation) {  // woken by Stop or the bound: ReleaseStalled did not count it off
+      m_held.erase(r.exchange);
+      --m_heldCount;
+    }
   }
   Reply reply;
   if (fault && fault->kind == Fault::Status) {
