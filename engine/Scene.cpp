@@ -151,9 +151,18 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
 }
 
 void SceneManager::DoUnload(Scene* scene) {
-  auto roots = scene->RootObjects();
   Engine& e = Engine::Current();
-  for (SceneObject* o : roots) e.DestroyObjectNow(o);
+  // Callbacks of the dying objects may create objects in this scene (a store rebuilt from OnDisable, say);
+  // they go with the scene too, so nothing outlives the scene that owns its memory.
+  constexpr int kMaxPasses = 16;
+  for (int pass = 0; pass < kMaxPasses && !scene->m_objects.empty(); ++pass) {
+    auto roots = scene->RootObjects();
+    for (SceneObject* o : roots) e.DestroyObjectNow(o);
+  }
+  if (!scene->m_objects.empty()) {
+    Log::Error("Scene " + scene->Name() + " kept creating objects while it was unloaded; they were destroyed");
+    for (SceneObject* o : scene->AllObjects()) e.DestroyObjectNow(o);
+  }
   scene->m_loaded = false;
   auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [scene](auto& p) { return p.get() == scene; });
   if (it != m_scenes.end()) {

@@ -404,3 +404,21 @@ TEST_F(CoreTest, WorkerResultsComeBackOnTheMainThread) {
   TickFrames(1);
   EXPECT_TRUE(onMain);
 }
+
+namespace {
+// Makes a new object in the active scene when disabled, as a store rebuilt lazily from a callback would.
+struct RespawnOnDisable : Component {
+  void OnDisable() override { SceneObject::Create("Respawned")->AddComponent<Recorder>()->tag = "respawned"; }
+};
+}  // namespace
+
+TEST_F(CoreTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  Eng().Scenes().Register("Doomed", [](Scene& s) { s.CreateObject("Maker")->AddComponent<RespawnOnDisable>(); });
+  Eng().Scenes().Register("Next", [](Scene& s) { s.CreateObject("Other"); });
+  Eng().SceneLoader().LoadScene("Doomed");
+  TickFrames(1);
+  Eng().SceneLoader().LoadScene("Next");
+  EXPECT_EQ(Find("Respawned"), nullptr);
+  TickFrames(3);  // the frame loop must not reach a component whose scene was released
+  EXPECT_EQ(std::count(events.begin(), events.end(), "respawned:Update"), 0);
+}
