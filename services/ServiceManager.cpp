@@ -413,6 +413,8 @@ std::shared_ptr<engine::WebRequest> ServiceManager::CreateWebRequest(const IServ
   if (!IsValidUrl(request.URL())) return nullptr;
   const bool post = request.HttpMethod() == vta::HttpMethod::POST && request.RawData().has_value();
   auto web = std::make_shared<engine::WebRequest>(post ? "POST" : "GET", request.URL());
+  // Tokens travel in headers: a redirect would hand them to another host, so it is reported, not followed.
+  web->SetFollowRedirects(false);
   if (post) web->SetBody(*request.RawData());
   if (request.Headers()) {
     for (const auto& [name, value] : *request.Headers()) {

@@ -32,6 +32,9 @@ struct WebRequestSpec {
   std::string url;
   HeaderList headers;
   std::optional<std::vector<uint8_t>> body;
+  // Redirects are followed unless switched off; a request that carries credentials in its headers should
+  // switch them off, since the headers would go to whatever host the answer names.
+  bool followRedirects = true;
 };
 
 // What came back from one exchange. `error` is empty when an answer arrived; then `statusLine` holds
@@ -98,6 +101,7 @@ class WebRequest : public AsyncOperation {
   void SetBody(std::vector<uint8_t> body) { m_spec.body = std::move(body); }
   // Seconds of the engine clock (Time::RealtimeSinceStartup) from Send; 0 or less: no time-out.
   void SetTimeout(float seconds) { m_timeout = seconds; }
+  void SetFollowRedirects(bool follow) { m_spec.followRedirects = follow; }
 
   // Starts the exchange (once; later calls do nothing).
   void Send();

@@ -71,6 +71,24 @@ TEST_F(WebRequestTest, FailingStatusIsAnAnswerNotAnError) {
   EXPECT_EQ(r->StatusLine().substr(0, 13), "HTTP/1.1 452 ");
 }
 
+TEST_F(WebRequestTest, RedirectsAreFollowedUnlessSwitchedOff) {
+  AddEcho();
+  Server().Route("GET", "moved", Credential::None, [this](const LoggedRequest&) {
+    return Reply{302, "", {{"Location", Url("echo")}}};
+  });
+  auto followed = SendAndWait(engine::WebRequest::Get(Url("moved")));
+  EXPECT_EQ(followed->ResponseCode(), 200);
+  Server().ClearLog();
+
+  auto kept = engine::WebRequest::Get(Url("moved"));
+  kept->SetRequestHeader("X-Name", "secret");
+  kept->SetFollowRedirects(false);
+  SendAndWait(kept);
+  EXPECT_EQ(kept->Result(), engine::WebResult::Success);
+  EXPECT_EQ(kept->ResponseCode(), 302);
+  EXPECT_TRUE(Server().RequestsTo("echo").empty()) << "the headers must not follow the redirect";
+}
+
 TEST_F(WebRequestTest, RefusedConnectionIsAConnectionError) {
   vta::test::RefusingPort port;
   auto r = SendAndWait(engine::WebRequest::Get(port.Url("/x")));
