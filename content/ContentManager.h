@@ -19,6 +19,11 @@ class ContentManager : public ComponentSingleton<ContentManager> {
 
   // Closes the running content module, handing back `gameData` (empty: none).
   static void CloseExternalContent(const std::string& gameData);
+  // Opens the parental dashboard with `url` (empty: its start page) as the module's payload.
+  //
+  // FIXME: until the registry holds the dashboard's record (and its state), the record is made here and
+  // always opens.
+  static void OpenParentalDashboard(const std::string& url = {});
 };
 
 }  // namespace vta

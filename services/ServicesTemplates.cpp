@@ -1,9 +1,114 @@
 #include "services/ServicesTemplates.h"
 
+#include <string>
+
+#include "engine/SceneObject.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "services/ParentGate.h"
 #include "services/ServiceManager.h"
 
 namespace vta {
 
-void RegisterServicesTemplates(engine::TemplateRegistry& templates) { ServiceManager::RegisterTemplate(templates); }
+namespace {
+
+namespace ui = engine::DefaultControls;
+
+engine::Canvas* OverlayCanvas(engine::SceneObject& root, int sortingOrder) {
+  if (!root.GetComponent<engine::RectTransform>()) root.AddComponent<engine::RectTransform>();
+  auto* canvas = root.AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = sortingOrder;
+  root.AddComponent<engine::GraphicRaycaster>();
+  return canvas;
+}
+
+// The gate's panel shows at once and hides when "Hidden" is set, ending in "Parental_control_Hidden".
+std::shared_ptr<engine::AnimatorController> GateController() {
+  auto ctrl = std::make_shared<engine::AnimatorController>("ParentGate");
+  ctrl->AddParameter("Hidden", engine::AnimatorControllerParameterType::Bool, 0.0f);
+  auto& shown = ctrl->AddState("Parental_control_Shown", 0.3f);
+  auto& hidden = ctrl->AddState("Parental_control_Hidden", 0.3f);
+  ctrl->SetDefaultState("Parental_control_Shown");
+  shown.AddTransition("Parental_control_Hidden").When(engine::AnimatorConditionMode::If, "Hidden");
+  hidden.AddTransition("Parental_control_Shown").When(engine::AnimatorConditionMode::IfNot, "Hidden");
+  return ctrl;
+}
+
+// Canvas "ParentGate" / "Root" (panel, animator) / "Gate" (shaken) with the title, the instruction, the
+// three number words ("Numbers/Number0".."Number2"), the message, ten number buttons "Buttons/Button0" ..
+// "Buttons/Button9" (toggles standing for 0 to 9) and "Cancel".
+void BuildParentGate(engine::SceneObject& root) {
+  OverlayCanvas(root, 990);
+  auto* gate = root.AddComponent<ParentGate>();
+
+  engine::RectTransform* panel = ui::CreateRect("Root", &root.GetTransform(), {1280, 720});
+  panel->Object().SetActive(false);
+  gate->m_Root = &panel->Object();
+  gate->m_GateAnimator = panel->Object().AddComponent<engine::Animator>(GateController());
+
+  engine::RectTransform* box = ui::CreateRect("Gate", panel, {900, 600});
+  gate->m_GateRect = box;
+  gate->m_TitleText = ui::CreateText("Title", box, "", {800, 60});
+  gate->m_TitleText->GetRectTransform()->SetAnchoredPosition({0, 250});
+  gate->m_SubTitleText = ui::CreateText("SubTitle", box, "", {800, 40});
+  gate->m_SubTitleText->GetRectTransform()->SetAnchoredPosition({0, 190});
+
+  engine::RectTransform* numbers = ui::CreateRect("Numbers", box, {800, 60}, {0, 120});
+  for (int i = 0; i < 3; ++i) {
+    engine::Text* field = ui::CreateText("Number" + std::to_string(i), numbers, "", {240, 60});
+    field->GetRectTransform()->SetAnchoredPosition({(i - 1) * 260.0f, 0});
+    gate->m_NumberFields.emplace_back(field);
+  }
+
+  engine::RectTransform* message = ui::CreateRect("MessageContainer", box, {800, 50}, {0, 60});
+  message->Object().SetActive(false);
+  gate->m_MessageContainer = &message->Object();
+  gate->m_Message = ui::CreateText("Message", message, "", {800, 50});
+
+  engine::RectTransform* buttons = ui::CreateRect("Buttons", box, {800, 220}, {0, -90});
+  engine::Ref<ParentGate> gateRef(gate);
+  for (int digit = 0; digit <= 9; ++digit) {
+    const engine::Vector2 at{(digit % 5 - 2) * 150.0f, digit < 5 ? 55.0f : -55.0f};
+    engine::Image* background = ui::CreateImage("Button" + std::to_string(digit), buttons, {120, 100}, at);
+    engine::SceneObject& object = background->Object();
+    auto* toggle = object.AddComponent<engine::Toggle>();
+    toggle->targetGraphic = background;
+    engine::Image* on = ui::CreateImage("On", &object.GetTransform(), {120, 100});
+    on->raycastTarget = false;
+    engine::Image* off = ui::CreateImage("Off", &object.GetTransform(), {120, 100});
+    off->raycastTarget = false;
+    engine::Text* label = ui::CreateText("Label", &object.GetTransform(), std::to_string(digit), {120, 100});
+    label->raycastTarget = false;
+    auto* button = object.AddComponent<ParentGateButton>();
+    button->Number = digit;
+    button->ImageOn = &on->Object();
+    button->ImageOff = &off->Object();
+    engine::Ref<ParentGateButton> buttonRef(button);
+    button->OnToggle.AddListener([gateRef, buttonRef] {
+      if (gateRef && buttonRef) gateRef->SetNumber(buttonRef.Get());
+    });
+  }
+
+  engine::Button* cancel = ui::CreateButton("Cancel", box, {200, 70}, {0, -250}, "X");
+  cancel->onClick.AddListener([gateRef] {
+    if (gateRef) gateRef->Cancel();
+  });
+}
+
+}  // namespace
+
+void RegisterServicesTemplates(engine::TemplateRegistry& templates) {
+  ServiceManager::RegisterTemplate(templates);
+  templates.Register(std::string(ParentGate::Template.Name), BuildParentGate);
+}
 
 }  // namespace vta

@@ -8,13 +8,16 @@
 #include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
-#include "services/ParentGate.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/AppRaterRenderer.h"
 #include "shell/MessageBox.h"
@@ -50,22 +53,6 @@ std::shared_ptr<engine::AudioClip> SnoreClip() {
   return clip;
 }
 
-void BuildSleepLock(engine::SceneObject& root) {
-  engine::SceneObject* panel = engine::SceneObject::Create("Root", &root.GetTransform());
-  auto* snore = panel->AddComponent<engine::AudioSource>();
-  snore->clip = SnoreClip();
-  snore->loop = true;
-  snore->playOnAwake = false;
-  auto* lock = root.AddComponent<SleepLock>();
-  lock->m_Root = panel;
-  lock->m_SnoreAudioSource = snore;
-}
-
-void BuildParentGate(engine::SceneObject& root) {
-  engine::SceneObject* panel = engine::SceneObject::Create("Root", &root.GetTransform());
-  auto* gate = root.AddComponent<ParentGate>();
-  gate->m_Root = panel;
-}
 
 // A data asset of the language manager's template, read once from data/; an unreadable asset is logged and
 // leaves the field empty (no languages, no fonts or voices) rather than stopping the app.
@@ -95,14 +82,38 @@ void BuildLanguageManager(engine::SceneObject& root) {
   manager->m_LocalizationBundleName = "localization";
 }
 
+// What the shown and hidden animations do to what lies under a pointer: entering the shown state makes the
+// animator's canvas group visible and lets it catch taps; entering the hidden state fades it out and lets
+// taps through to what is below.
+class GroupVisibility : public engine::StateMachineBehaviour {
+ public:
+  explicit GroupVisibility(bool shown) : m_shown(shown) {}
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override {
+    if (auto* group = animator.GetComponent<engine::CanvasGroup>()) {
+      group->alpha = m_shown ? 1.0f : 0.0f;
+      group->blocksRaycasts = m_shown;
+      group->interactable = m_shown;
+    }
+  }
+
+ private:
+  bool m_shown;
+};
+
 // Two states joined by one bool: the parameter's value `onWhen` leads to `onState`, the other to `offState`.
+// With `drivesGroup` the states show and hide the canvas group on the animator's object (GroupVisibility).
 std::shared_ptr<engine::AnimatorController> BoolController(const std::string& name, const std::string& parameter,
                                                            bool defaultValue, bool onWhen, const std::string& onState,
-                                                           const std::string& offState, float length) {
+                                                           const std::string& offState, float length,
+                                                           bool drivesGroup = false) {
   auto ctrl = std::make_shared<engine::AnimatorController>(name);
   ctrl->AddParameter(parameter, engine::AnimatorControllerParameterType::Bool, defaultValue ? 1.0f : 0.0f);
   auto& on = ctrl->AddState(onState, length);
   auto& off = ctrl->AddState(offState, length);
+  if (drivesGroup) {
+    on.AddStateMachineBehaviour<GroupVisibility>(true);
+    off.AddStateMachineBehaviour<GroupVisibility>(false);
+  }
   ctrl->SetDefaultState(defaultValue == onWhen ? onState : offState);
   const auto toOn = onWhen ? engine::AnimatorConditionMode::If : engine::AnimatorConditionMode::IfNot;
   const auto toOff = onWhen ? engine::AnimatorConditionMode::IfNot : engine::AnimatorConditionMode::If;
@@ -115,17 +126,47 @@ engine::Canvas* OverlayCanvas(engine::SceneObject& object, int sortingOrder) {
   auto* canvas = object.AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
   canvas->sortingOrder = sortingOrder;
+  // Without a raycaster nothing on the canvas would take (or block) a tap.
+  object.AddComponent<engine::GraphicRaycaster>();
   return canvas;
+}
+
+// A UI rectangle under `parent` covering the whole of it.
+engine::SceneObject* FullScreen(const std::string& name, engine::Transform& parent) {
+  engine::SceneObject* object = engine::DefaultControls::CreateUIObject(name, &parent);
+  static_cast<engine::RectTransform&>(object->GetTransform()).Stretch();
+  return object;
+}
+
+// A UI rectangle child of `parent`, `w` by `h`, centred.
+engine::SceneObject* UiChild(const std::string& name, engine::Transform& parent, float w, float h) {
+  engine::SceneObject* object = engine::SceneObject::Create(name, &parent);
+  object->AddComponent<engine::RectTransform>()->SetSizeDelta({w, h});
+  return object;
+}
+
+// A canvas group starting as the hidden state leaves it (GroupVisibility).
+engine::CanvasGroup* HiddenGroup(engine::SceneObject& object) {
+  auto* group = object.AddComponent<engine::CanvasGroup>();
+  group->alpha = 0;
+  group->blocksRaycasts = false;
+  group->interactable = false;
+  return group;
 }
 
 void BuildTransitionHandler(engine::SceneObject& root) {
   auto* canvas = OverlayCanvas(root, 900);
-  engine::SceneObject* curtain = engine::SceneObject::Create("DefaultTransition", &root.GetTransform());
+  // Each curtain covers the screen and takes every tap while it is on; the default one goes off with the
+  // canvas, the surprise one lets taps through once its opening animation has begun.
+  engine::SceneObject* curtain = FullScreen("DefaultTransition", root.GetTransform());
+  curtain->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 1);
   auto* curtainAnimator = curtain->AddComponent<engine::Animator>(
       BoolController("DefaultTransition", "loading", false, true, "Closed", "Open", 1.0f));
-  engine::SceneObject* surprise = engine::SceneObject::Create("SurpriseTransition", &root.GetTransform());
+  engine::SceneObject* surprise = FullScreen("SurpriseTransition", root.GetTransform());
+  surprise->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 1);
+  HiddenGroup(*surprise);
   auto* surpriseAnimator = surprise->AddComponent<engine::Animator>(
-      BoolController("SurpriseTransition", "Active", false, true, "Closed", "Open", 1.0f));
+      BoolController("SurpriseTransition", "Active", false, true, "Closed", "Open", 1.0f, true));
   auto* handler = root.AddComponent<VTSceneTransitionHandler>();
   handler->m_Canvas = canvas;
   handler->m_DefaultTransition = curtain;
@@ -136,30 +177,59 @@ void BuildTransitionHandler(engine::SceneObject& root) {
 
 void BuildScreenLock(engine::SceneObject& root) {
   OverlayCanvas(root, 950);
-  engine::SceneObject* blocker = engine::SceneObject::Create("Blocker", &root.GetTransform());
+  // A clear full-screen graphic that takes every tap while shown.
+  engine::SceneObject* blocker = FullScreen("Blocker", root.GetTransform());
+  blocker->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);
+  HiddenGroup(*blocker);
   auto* animator = blocker->AddComponent<engine::Animator>(
-      BoolController("ScreenLock", "Active", false, true, "Shown", "Hidden", 0.3f));
+      BoolController("ScreenLock", "Active", false, true, "Shown", "Hidden", 0.3f, true));
   auto* lock = root.AddComponent<ScreenlockHelper>();
   lock->m_Animator = animator;
 }
 
+void BuildSleepLock(engine::SceneObject& root) {
+  // Over the app but under the parent gate and the message box; the panel takes every tap but its button's.
+  OverlayCanvas(root, 960);
+  engine::SceneObject* panel = FullScreen("Root", root.GetTransform());
+  panel->AddComponent<engine::Image>()->color = engine::Color(0.05f, 0.05f, 0.15f, 0.92f);
+  auto* snore = panel->AddComponent<engine::AudioSource>();
+  snore->clip = SnoreClip();
+  snore->loop = true;
+  snore->playOnAwake = false;
+  auto* gateButton = engine::DefaultControls::CreateButton("GateButton", &panel->GetTransform(), {360, 120}, {0, -300});
+  auto* lock = root.AddComponent<SleepLock>();
+  lock->m_Root = panel;
+  lock->m_SnoreAudioSource = snore;
+  engine::Ref<SleepLock> self(lock);
+  gateButton->onClick.AddListener([self] {
+    if (self) self->OpenGate();
+  });
+}
+
 void BuildMessageBox(engine::SceneObject& root) {
   auto* canvas = OverlayCanvas(root, 1000);
-  engine::SceneObject* panelObject = engine::SceneObject::Create("BlockPanel", &root.GetTransform());
+  // The darkened panel covers the screen, so nothing under the box takes a tap while it is up.
+  engine::SceneObject* panelObject = FullScreen("BlockPanel", root.GetTransform());
   auto* panel = panelObject->AddComponent<engine::Image>();
   panel->color = engine::Color(0, 0, 0, 0);
-  engine::SceneObject* box = engine::SceneObject::Create("Root", &root.GetTransform());
+  engine::SceneObject* box = UiChild("Root", root.GetTransform(), 900, 520);
+  HiddenGroup(*box);
   auto* boxAnimator = box->AddComponent<engine::Animator>(
-      BoolController("MessageBox", "Hidden", true, false, "Shown", "Hidden", 0.3f));
-  engine::SceneObject* content = engine::SceneObject::Create("Content", &box->GetTransform());
+      BoolController("MessageBox", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
+  box->AddComponent<engine::Image>();
+  engine::SceneObject* content = FullScreen("Content", box->GetTransform());
+  HiddenGroup(*content);
   auto* contentAnimator = content->AddComponent<engine::Animator>(
-      BoolController("MessageBoxContent", "Hidden", true, false, "Shown", "Hidden", 0.3f));
-  auto* text = engine::SceneObject::Create("Text", &content->GetTransform())->AddComponent<engine::Text>();
+      BoolController("MessageBoxContent", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
+  auto* text = engine::DefaultControls::CreateText("Text", &content->GetTransform(), "", {840, 300});
+  static_cast<engine::RectTransform&>(text->GetTransform()).SetAnchoredPosition({0, 80});
   text->fontSize = 36;
   text->alignment = engine::TextAnchor::MiddleCenter;
-  auto* ok = engine::SceneObject::Create("OkButton", &content->GetTransform())->AddComponent<engine::Button>();
-  engine::SceneObject* cancelObject = engine::SceneObject::Create("CancelButton", &content->GetTransform());
-  auto* cancel = cancelObject->AddComponent<engine::Button>();
+  text->raycastTarget = false;
+  auto* ok = engine::DefaultControls::CreateButton("OkButton", &content->GetTransform(), {300, 110}, {180, -160}, "OK");
+  auto* cancel =
+      engine::DefaultControls::CreateButton("CancelButton", &content->GetTransform(), {300, 110}, {-180, -160}, "X");
+  engine::SceneObject* cancelObject = &cancel->Object();
   auto* box_ = root.AddComponent<MessageBox>();
   box_->m_Canvas = canvas;
   box_->m_TextMessage = text;
@@ -181,13 +251,6 @@ void BuildHorizontalBars(engine::SceneObject& root) {
   auto* component = root.AddComponent<VTHorizontalBars>();
   component->m_Animator = animator;
   component->m_Root = bars;
-}
-
-// A UI rectangle child of `parent`, `w` by `h`, centred.
-engine::SceneObject* UiChild(const std::string& name, engine::Transform& parent, float w, float h) {
-  engine::SceneObject* object = engine::SceneObject::Create(name, &parent);
-  object->AddComponent<engine::RectTransform>()->SetSizeDelta({w, h});
-  return object;
 }
 
 void BuildClicktip(engine::SceneObject& root) {
@@ -243,7 +306,6 @@ void BuildAppRater(engine::SceneObject& root) {
 
 void RegisterShellTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(SleepLock::Template.Name), BuildSleepLock);
-  templates.Register(std::string(ParentGate::Template.Name), BuildParentGate);
   templates.Register(std::string(VTLanguageManager::Template.Name), BuildLanguageManager);
   templates.Register(std::string(VTSceneTransitionHandler::Template.Name), BuildTransitionHandler);
   templates.Register(std::string(ScreenlockHelper::Template.Name), BuildScreenLock);

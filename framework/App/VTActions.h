@@ -276,4 +276,24 @@ class VTAppRaterRejected : public VTAction {};
 // The user postponed. Play-room store [2], analytics store [8].
 class VTAppRaterLater : public VTAction {};
 
+// ---- parent gate ---------------------------------------------------------------------------------------
+
+// The parent gate is shown. Analytics store [8].
+class VTParentGateOpen : public VTAction {};
+// The adult passed the gate; nothing dispatches it. Analytics store [8].
+class VTParentGateVerified : public VTAction {};
+// The adult left the gate; nothing dispatches it. Analytics store [8].
+class VTParentGateCancel : public VTAction {};
+
+// ---- reason to register --------------------------------------------------------------------------------
+
+// The reason-to-register prompt is shown; no store handles it.
+class VTRTROpen : public VTAction {};
+// The prompt's close button was pressed. Play-room store [2], analytics store [8].
+class VTCancelRTR : public VTAction {};
+// The parent passed the gate after the prompt's register button. Play-room store [2], analytics store [8].
+class VTRTRAccept : public VTAction {};
+// The parent cancelled the gate after the prompt's register button. Play-room store [2].
+class VTRTRFail : public VTAction {};
+
 }  // namespace vta

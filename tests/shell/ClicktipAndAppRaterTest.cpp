@@ -24,6 +24,7 @@
 #include "services/ParentGate.h"
 #include "shell/AppConfig.h"
 #include "shell/AppRaterRenderer.h"
+#include "services/ServicesTemplates.h"
 #include "shell/ShellTemplates.h"
 #include "shell/VTClicktip.h"
 #include "shell/VTLanguageManager.h"
@@ -41,6 +42,7 @@ class ShellDialogTest : public vta::test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     vta::RegisterShellTemplates(Eng().Templates());
+    vta::RegisterServicesTemplates(Eng().Templates());
     engine::Settings::Set("device.language", "en");
     engine::Settings::Set("device.country", "US");
     vta::VTLanguageManager::Instance();

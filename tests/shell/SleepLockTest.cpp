@@ -11,6 +11,7 @@
 #include "framework/App/VTDispatcher.h"
 #include "framework/Flux/FluxBaseStore.h"
 #include "services/ParentGate.h"
+#include "services/ServicesTemplates.h"
 #include "shell/ShellTemplates.h"
 #include "shell/SleepLock.h"
 #include "tests/support/EngineFixture.h"
@@ -41,6 +42,7 @@ class SleepLockTest : public vta::test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     vta::RegisterShellTemplates(Eng().Templates());
+    vta::RegisterServicesTemplates(Eng().Templates());
     engine::AudioListener::SetVolume(0.8f);
     RecordingStore::Instance();
   }
