@@ -10,7 +10,9 @@
 //   };
 //
 // Observers are notified through a multicast callback: the callbacks present when EmitChanges starts are
-// called in registration order; registrations and removals made during the call apply from the next one.
+// called in registration order; registrations made during the call apply from the next one. An observer
+// removed during the call is not called afterwards in it: removal comes with destruction, and a destroyed
+// observer must never be reached.
 // Between engine runs (tests) the singleton is dropped, so each run starts with a fresh, registered store.
 
 #include <algorithm>
@@ -122,7 +124,10 @@ template <class T>
 void FluxBaseStore<T>::EmitChanges(const EventPtr& refreshEvent) {
   if (m_OnRefresh.empty()) return;
   const std::vector<RefreshCallback> callbacks = m_OnRefresh;
-  for (const RefreshCallback& cb : callbacks) cb(refreshEvent);
+  for (const RefreshCallback& cb : callbacks) {
+    if (std::find(m_OnRefresh.begin(), m_OnRefresh.end(), cb) == m_OnRefresh.end()) continue;
+    cb(refreshEvent);
+  }
 }
 
 }  // namespace Flux

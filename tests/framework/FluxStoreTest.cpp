@@ -184,23 +184,25 @@ TEST_F(FluxStoreTest, ObserverIsRefreshedOnceWhenItRegisters) {
   EXPECT_EQ(o.events, 1);
 }
 
-TEST_F(FluxStoreTest, PlainStoreChangesToItsObserversApplyFromTheNextEmission) {
-  CountingObserver first, second, third;
+TEST_F(FluxStoreTest, PlainStoreAddsObserversFromTheNextEmissionAndDropsRemovedOnesAtOnce) {
+  CountingObserver first, third;
+  auto second = std::make_unique<CountingObserver>();
   auto& store = CounterStore::Instance();
   first.onRefresh = [&] {
     if (first.events == 1) {
-      store.UnregisterObserver(&second);
+      // The second observer goes away in the middle of the emission, as a destroyed renderer does.
+      store.UnregisterObserver(second.get());
+      second.reset();
       store.RegisterObserver(&third);  // refreshed with null now, not with this event
     }
   };
   store.RegisterObserver(&first);
-  store.RegisterObserver(&second);
-  Ping();
-  EXPECT_EQ(second.events, 1);
+  store.RegisterObserver(second.get());
+  Ping();  // must not reach the destroyed observer
   EXPECT_EQ(third.events, 0);
   EXPECT_EQ(third.nulls, 1);
   Ping();
-  EXPECT_EQ(second.events, 1);
+  EXPECT_EQ(first.events, 2);
   EXPECT_EQ(third.events, 1);
 }
 
