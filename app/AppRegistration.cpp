@@ -2,6 +2,7 @@
 
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/ServicesTemplates.h"
+#include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
 
 namespace vta {
@@ -9,6 +10,7 @@ namespace vta {
 void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
   RegisterToolkitTemplates(templates);
   RegisterShellTemplates(templates);
+  RegisterShellScenes(scenes);
   RegisterServicesTemplates(templates);
   // The first scene. Start-up fills it as the shell grows.
   scenes.Register("BootstrapScene", [](engine::Scene&) {});
