@@ -92,7 +92,6 @@ class GroupVisibility : public engine::StateMachineBehaviour {
     if (auto* group = animator.GetComponent<engine::CanvasGroup>()) {
       group->alpha = m_shown ? 1.0f : 0.0f;
       group->blocksRaycasts = m_shown;
-      group->interactable = m_shown;
     }
   }
 
@@ -150,7 +149,6 @@ engine::CanvasGroup* HiddenGroup(engine::SceneObject& object) {
   auto* group = object.AddComponent<engine::CanvasGroup>();
   group->alpha = 0;
   group->blocksRaycasts = false;
-  group->interactable = false;
   return group;
 }
 
