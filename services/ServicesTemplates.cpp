@@ -13,8 +13,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "services/DBManager.h"
 #include "services/ParentGate.h"
+#include "services/ReasonRegisterRenderer.h"
 #include "services/ServiceManager.h"
+#include "services/analytics/AnalyticsStore.h"
 
 namespace vta {
 
@@ -104,11 +107,45 @@ void BuildParentGate(engine::SceneObject& root) {
   });
 }
 
+// The prompt's panel plays "Open" and leaves it for "Closed" on the trigger "close".
+std::shared_ptr<engine::AnimatorController> PromptController() {
+  auto ctrl = std::make_shared<engine::AnimatorController>("ReasonToRegister");
+  ctrl->AddParameter("close", engine::AnimatorControllerParameterType::Trigger, 0.0f);
+  auto& open = ctrl->AddState("Open", 0.5f);
+  ctrl->AddState("Closed", 1.0f);
+  ctrl->SetDefaultState("Open");
+  open.AddTransition("Closed").When(engine::AnimatorConditionMode::If, "close");
+  return ctrl;
+}
+
+// Canvas "ReasonToRegister" (off until shown) / "Panel" (animator) with the title, the reward line,
+// "CloseButton" and "RegisterButton".
+void BuildReasonToRegister(engine::SceneObject& root) {
+  engine::Canvas* canvas = OverlayCanvas(root, 800);
+  canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+  canvas->SetEnabled(false);
+  auto* prompt = root.AddComponent<ReasonRegisterRenderer>();
+  prompt->m_Canvas = canvas;
+
+  engine::RectTransform* panel = ui::CreateRect("Panel", &root.GetTransform(), {900, 560});
+  prompt->m_Animator = panel->Object().AddComponent<engine::Animator>(PromptController());
+  prompt->m_TitleText = ui::CreateText("Title", panel, "", {800, 70});
+  prompt->m_TitleText->GetRectTransform()->SetAnchoredPosition({0, 200});
+  prompt->m_RewardText = ui::CreateText("Reward", panel, "", {800, 120});
+  prompt->m_RewardText->GetRectTransform()->SetAnchoredPosition({0, 60});
+  prompt->m_CloseButton = ui::CreateButton("CloseButton", panel, {80, 80}, {400, 240}, "X");
+  prompt->m_RegisterButton = ui::CreateButton("RegisterButton", panel, {360, 100}, {0, -170});
+  prompt->m_RegisterText = prompt->m_RegisterButton->GetTransform().Find("Text")->Object().GetComponent<engine::Text>();
+}
+
 }  // namespace
 
 void RegisterServicesTemplates(engine::TemplateRegistry& templates) {
   ServiceManager::RegisterTemplate(templates);
+  DBManager::RegisterTemplate(templates);
   templates.Register(std::string(ParentGate::Template.Name), BuildParentGate);
+  AnalyticsStore::RegisterTemplate(templates);
+  templates.Register(std::string(ReasonRegisterRenderer::Template.Name), BuildReasonToRegister);
 }
 
 }  // namespace vta
