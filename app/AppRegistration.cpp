@@ -2,6 +2,7 @@
 
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/ServicesTemplates.h"
+#include "shell/BootstrapScene.h"
 #include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
 
@@ -13,7 +14,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterShellScenes(scenes);
   RegisterServicesTemplates(templates);
   // The first scene. Start-up fills it as the shell grows.
-  scenes.Register("BootstrapScene", [](engine::Scene&) {});
+  scenes.Register("BootstrapScene", BuildBootstrapScene);
 }
 
 }  // namespace vta

@@ -49,8 +49,11 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void AppDeepLinkReceiver::Awake() {
-  engine::DontDestroyOnLoad(&Object());
+void AppDeepLinkReceiver::Awake() { engine::DontDestroyOnLoad(&Object()); }
+
+// Links are taken once the scene is running (not while it is still being built and not yet the active
+// scene), so that a link deferred since launch is parked on the start-up component.
+void AppDeepLinkReceiver::Start() {
   engine::Ref<AppDeepLinkReceiver> self(this);
   engine::DeepLink::SetReceiver([self](const std::string& url) {
     if (AppDeepLinkReceiver* receiver = self.Get()) receiver->OnAppOpenedByExternalURL(url);

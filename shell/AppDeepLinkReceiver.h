@@ -28,6 +28,7 @@ class AppDeepLinkReceiver : public engine::Component {
   engine::Ref<Bootstraper> m_Bootstraper;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   void OnAppOpenedByExternalURL(const std::string& url);
