@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -108,6 +109,8 @@ void Canvas::ForceUpdateCanvases() {
     if (!c->IsRootCanvas()) continue;
     c->m_renderOrder = order++;
     c->UpdateLayout();
+    // Layout groups and fitters below it take their places now too, not only at the next late update.
+    if (RectTransform* rt = c->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
   }
 }
 

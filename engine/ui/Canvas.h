@@ -45,7 +45,7 @@ class Canvas : public Component {
 
   // Fits this root canvas to the screen or its camera now.
   void UpdateLayout();
-  // Fits every root canvas and renumbers their render order.
+  // Fits every root canvas, renumbers their render order and lays out their layout groups at once.
   static void ForceUpdateCanvases();
 
   void Awake() override;
