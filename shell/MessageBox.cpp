@@ -43,7 +43,7 @@ void MessageBox::Show(const std::string& msg, Callback callback, Callback cancel
   TextElementExt::SetLocalizedText(m_TextMessage.Get(), msg, false);
   Object().SetActive(true);
   if (m_BlockPanel) m_BlockPanel->Object().SetActive(true);
-  StartCoroutine(Fade(m_AlfaStep, 0, false));
+  StartFade(m_AlfaStep, 0, false);
   SetHidden(false);
   if (!m_ApplyCallback) m_ApplyCallback.emplace();
   if (!m_CancelCallback) m_CancelCallback.emplace();
@@ -62,7 +62,7 @@ void MessageBox::Apply() {
       if (cb) cb();
   }
   SetHidden(true);
-  if (Object().ActiveInHierarchy()) StartCoroutine(Fade(-m_AlfaStep, 50, true));
+  if (Object().ActiveInHierarchy()) StartFade(-m_AlfaStep, 50, true);
   m_ApplyCallback.reset();
   m_CancelCallback.reset();
 }
@@ -70,13 +70,18 @@ void MessageBox::Apply() {
 void MessageBox::Cancel() {
   if (m_ApplyCallback) m_ApplyCallback->clear();
   SetHidden(true);
-  if (Object().ActiveInHierarchy()) StartCoroutine(Fade(-m_AlfaStep, 50, true));
+  if (Object().ActiveInHierarchy()) StartFade(-m_AlfaStep, 50, true);
   if (m_CancelCallback) {
     EventList run = std::move(*m_CancelCallback);
     m_CancelCallback->clear();
     for (auto& cb : run)
       if (cb) cb();
   }
+}
+
+void MessageBox::StartFade(float step, float start, bool deactivate) {
+  if (m_FadeTask.Valid()) StopCoroutine(m_FadeTask);
+  m_FadeTask = StartCoroutine(Fade(step, start, deactivate));
 }
 
 engine::Routine MessageBox::Fade(float step, float start, bool deactivate) {

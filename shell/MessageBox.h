@@ -57,11 +57,15 @@ class MessageBox : public ComponentSingleton<MessageBox> {
 
  private:
   engine::Routine Fade(float step, float start, bool deactivate);
+  // Starts a fade in place of the one running: a second OK press (or a quick new message) must not leave
+  // an older fade-out behind that would end the next message's Active state and switch its panel off.
+  void StartFade(float step, float start, bool deactivate);
   void SetHidden(bool hidden);
   void SetPanelAlpha(float a);
 
   std::optional<EventList> m_ApplyCallback;
   std::optional<EventList> m_CancelCallback;
+  engine::TaskHandle m_FadeTask;
 };
 
 }  // namespace vta
