@@ -97,6 +97,8 @@ void ContentManager::PreloadContentResourceBundle() {
       engine::AssetBundle::LoadFromFile((std::filesystem::path(folder) / record->ResourcesBundleName).string());
 }
 
+void ContentManager::OnCountryChanged() {}
+
 void ContentManager::CloseExternalContent(const std::string& gameData) {
   if (std::shared_ptr<ContentInfo> record = AppNavigationStore::Instance().ActiveContent) {
     record->Payload.reset();
@@ -115,11 +117,16 @@ void ContentManager::CloseExternalContent(const std::string& gameData) {
 }
 
 void ContentManager::OpenParentalDashboard(const std::string& url) {
-  auto record = std::make_shared<ContentInfo>();
-  record->ContentType = ContentType::UserDashboard;
-  record->EntrySceneName = VTConstants::ParentalDashboardSceneName;
-  record->Payload = url;
-  VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenContent>(record, record->EntrySceneName));
+  static const char* const kStateNames[] = {"Unkown", "Ready", "OutdatedAssetVersion", "LocalContentMissing",
+                                            "Unavailable"};
+  ContentManager* manager = Instance();
+  const ContentState state = manager ? manager->GetState(ContentType::UserDashboard) : ContentState::Unavailable;
+  if (state != ContentState::Ready) {
+    const int index = static_cast<int>(state);
+    throw std::runtime_error(std::string("UserDashboard Bundle was not properly initialized: ") +
+                             (index >= 0 && index <= 4 ? kStateNames[index] : "Unkown"));
+  }
+  OpenContent(ContentType::UserDashboard, {}, {}, {}, url);
 }
 
 }  // namespace vta

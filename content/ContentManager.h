@@ -56,12 +56,17 @@ class ContentManager : public ComponentSingleton<ContentManager> {
   // Loads the active module's resources bundle when none is loaded yet and it names one.
   void PreloadContentResourceBundle();
 
+  // The account's country changed (a sync of the user store): the version table is fetched again.
+  //
+  // FIXME: the server's version table is not read yet, so there is nothing to fetch again until the
+  // registry reads it.
+  void OnCountryChanged();
+
   // Closes the running content module, handing back `gameData` (empty: none).
   static void CloseExternalContent(const std::string& gameData);
-  // Opens the parental dashboard with `url` (empty: its start page) as the module's payload.
-  //
-  // FIXME: until the registry holds the dashboard's record (and its state), the record is made here and
-  // always opens.
+  // Opens the parental dashboard with `url` (empty: its start page) as the module's payload. A dashboard
+  // that is not Ready throws std::runtime_error "UserDashboard Bundle was not properly initialized: " and
+  // the state's name.
   static void OpenParentalDashboard(const std::string& url = {});
 
  private:

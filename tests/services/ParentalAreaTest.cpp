@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/ContentInfo.h"
+#include "content/ContentManager.h"
 #include "content/ContentType.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
@@ -85,6 +86,15 @@ class ParentalAreaTest : public vta::test::EngineFixture {
     recorder->opened.reset();
     EngineFixture::TearDown();
   }
+  // A content manager whose registry holds the parental dashboard, shipped with the app.
+  void RegisterDashboard() {
+    auto* manager = engine::SceneObject::Create("ContentManager")->AddComponent<vta::ContentManager>();
+    auto record = std::make_shared<vta::ContentInfo>();
+    record->ContentType = vta::ContentType::UserDashboard;
+    record->EntrySceneName = "UserDashboardScene";
+    record->AlwaysAvailable = true;
+    manager->RegisterContent(record);
+  }
   std::string TextOf(const std::string& key) const { return vta::VTLanguageManager::Instance()->GetTextValue(key); }
 
   PromptRecorder* recorder = nullptr;
@@ -121,6 +131,7 @@ TEST_F(ParentalAreaTest, ThePromptShowsItsTextsOnceAndTheCloseButtonTakesItAway)
 }
 
 TEST_F(ParentalAreaTest, RegisterHidesThePromptAndThePassedGateOpensTheDashboard) {
+  RegisterDashboard();
   ReasonRegisterRenderer* prompt = ReasonRegisterRenderer::Instance();
   engine::Ref<ReasonRegisterRenderer> ref(prompt);
   TickFrames(1);
@@ -164,6 +175,23 @@ TEST_F(ParentalAreaTest, ACancelledGateAfterRegisterLeavesThePromptHiddenAndRepo
   EXPECT_FALSE(ParentGate::Active());
   ASSERT_TRUE(ref);
   EXPECT_FALSE(prompt->m_Canvas->Enabled());
+}
+
+TEST_F(ParentalAreaTest, TheDashboardOpensWithItsAddressAndOnlyWhenReady) {
+  engine::SceneObject::Create("ContentManager")->AddComponent<vta::ContentManager>();
+  try {
+    vta::ContentManager::OpenParentalDashboard("https://dash.example/");
+    ADD_FAILURE() << "an unregistered dashboard opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "UserDashboard Bundle was not properly initialized: Unavailable");
+  }
+  EXPECT_TRUE(recorder->seen.empty());
+  engine::DestroyImmediate(engine::Find("ContentManager"));
+
+  RegisterDashboard();
+  vta::ContentManager::OpenParentalDashboard("https://dash.example/register?x=1");
+  ASSERT_TRUE(recorder->opened && recorder->opened->Content);
+  EXPECT_EQ(std::any_cast<std::string>(recorder->opened->Content->Payload), "https://dash.example/register?x=1");
 }
 
 TEST_F(ParentalAreaTest, AHiddenPromptIsNotShownAgain) {
