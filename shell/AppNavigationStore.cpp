@@ -21,8 +21,12 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
          });
 }
 
+// The content manager is placed in the first scene; without one (a scene run alone) there is nothing to
+// open, and nothing is built in its place.
+ContentManager* Manager() { return ContentManager::HasInstance() ? ContentManager::Instance() : nullptr; }
+
 std::shared_ptr<ContentInfo> PlayRoomContent() {
-  ContentManager* manager = ContentManager::Instance();
+  ContentManager* manager = Manager();
   return manager ? manager->PlayRoomContentInfo : nullptr;
 }
 
@@ -114,13 +118,13 @@ void AppNavigationStore::GoToPlayRoom() {
 }
 
 void AppNavigationStore::OpenQRContent(const std::string& code) {
-  ContentManager* manager = ContentManager::Instance();
+  ContentManager* manager = Manager();
   if (!manager) return;
   if (std::shared_ptr<ContentInfo> content = manager->GetContentForQR(code)) OpenContent(content->ContentType, code);
 }
 
 void AppNavigationStore::OpenContent(ContentType contentType, const std::string& code) {
-  ContentManager* manager = ContentManager::Instance();
+  ContentManager* manager = Manager();
   if (!manager) return;
   std::shared_ptr<ContentInfo> content = manager->GetContentInfo(contentType);
   const ContentState state = manager->GetState(contentType);

@@ -30,6 +30,8 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
          });
 }
 
+ContentManager* Manager() { return ContentManager::HasInstance() ? ContentManager::Instance() : nullptr; }
+
 engine::SceneManager& Scenes() { return engine::Engine::Current().SceneLoader(); }
 
 std::string ActiveSceneName() {
@@ -96,7 +98,7 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
   m_PerformingSceneTransition = true;
 
   if (ActiveSceneName() != sceneName) {
-    ContentManager* manager = ContentManager::Instance();
+    ContentManager* manager = Manager();
     std::string bundlePath;
     if (manager && content) bundlePath = content->InStreamingAssets ? manager->ContentStaticPath : manager->ContentSavePath;
 
@@ -137,7 +139,7 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
 
 engine::Routine AppNavigator::OpenPlayRoom() {
   if (m_PerformingSceneTransition) co_return;
-  ContentManager* manager = ContentManager::Instance();
+  ContentManager* manager = Manager();
   std::shared_ptr<ContentInfo> playRoom = manager ? manager->PlayRoomContentInfo : nullptr;
   if (!playRoom) {
     engine::Log::Error("[AppNavigator] OpenPlayRoom - there is no play-room record to open");
@@ -166,7 +168,7 @@ engine::Routine AppNavigator::OpenServiceScene(std::shared_ptr<AppServiceInfo> s
     std::shared_ptr<engine::SceneLoadOperation> load = Scenes().LoadSceneAsync(service->SceneName);
     if (load) co_yield load;
   } else {
-    ContentManager* manager = ContentManager::Instance();
+    ContentManager* manager = Manager();
     std::string bundlePath = manager ? manager->ContentStaticPath : std::string{};
     engine::Routine loader = LoadSceneFromBundle(service->BundleName, service->SceneName, bundlePath, true);
     co_yield loader;
