@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ContentInfo.h"
+#include "content/ContentManager.h"
 #include "engine/DeepLink.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -73,6 +74,15 @@ class DeepLinkReceiverTest : public vta::test::EngineFixture {
     ASSERT_NE(Eng().SceneLoader().LoadScene(name), nullptr);
     TickFrames(1);
   }
+  // A content manager whose registry holds the parental dashboard, shipped with the app.
+  void RegisterDashboard() {
+    auto* manager = engine::SceneObject::Create("ContentManager")->AddComponent<ContentManager>();
+    auto record = std::make_shared<ContentInfo>();
+    record->ContentType = ContentType::UserDashboard;
+    record->EntrySceneName = "UserDashboardScene";
+    record->AlwaysAvailable = true;
+    manager->RegisterContent(record);
+  }
   void ShowDashboard() {
     auto dashboard = std::make_shared<ContentInfo>();
     dashboard->ContentType = ContentType::UserDashboard;
@@ -134,6 +144,7 @@ TEST_F(DeepLinkReceiverTest, AfterStartUpDashboardLinksOpenTheDashboardOrItsWebV
   LoadStartScene("BootstrapScene");
   LoadPlainScene("PlayRoomScene");
   ASSERT_TRUE(m_receiver) << "the receiver survives scene loads";
+  RegisterDashboard();
 
   m_receiver->OnAppOpenedByExternalURL("https://vta.corvanta.com/register?x=1");
   EXPECT_EQ(m_boot.Get(), nullptr);
