@@ -119,6 +119,15 @@ class ServiceManager : public ComponentSingleton<ServiceManager> {
   engine::Routine RegisterDevice();  // yields bool
   engine::Routine StartSession();    // yields bool
   engine::Routine Login();           // yields LoginState; the guest cannot log in (throws)
+  // The interactive login (the dashboard's form, a finished registration) under the screen lock: yields
+  // true when the login and the fetch of the account's data succeeded, after dispatching VTUserDoLogin;
+  // failures are shown in the message box.
+  engine::Routine Login(std::string email, std::string passwordHash);
+  // The account's data for the user token just obtained: yields a std::shared_ptr<SvUser>, or nothing.
+  engine::Routine GetUserData();
+  // The text of "PARENTAL_CONTROL_BANNED" with the ban's hours, minutes and seconds ({0}, {1}, {2}) from
+  // the first number of an answer body (seconds; whole days are not shown).
+  static std::string BannedMessage(const std::string& body);
   engine::Routine RegisterPushTokenEnumerator(std::string pushId);
   void RegisterPushToken(const std::string& pushId);
 

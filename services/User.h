@@ -61,6 +61,8 @@ class User {
   std::string LocaleText() const { return m_Locale ? m_Locale->ToString() : std::string(); }
   const std::string& CountryID() const { return m_CountryID; }
   const ChildDictionary& Children() const { return m_Children; }
+  // The child list for the user store's own edits (ResetGuest).
+  ChildDictionary& MutableChildren() { return m_Children; }
 
   // The device's country code for the guest, else the account's country id.
   std::string CurrentCountryCode() const;

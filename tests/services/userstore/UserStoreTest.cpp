@@ -1,0 +1,342 @@
+// The user store against a real "UserData" file and the local app-server double.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ContentInfo.h"
+#include "content/SPUpdateSurprise.h"
+#include "engine/Files.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "services/ServiceManager.h"
+#include "services/SvUser.h"
+#include "services/UserStore.h"
+#include "services/VTBeginRegistration.h"
+#include "shell/ScreenlockHelper.h"
+#include "shell/ShellTemplates.h"
+#include "shell/SleepLock.h"
+#include "tests/services/ServiceClientFixture.h"
+
+namespace vta::test {
+namespace {
+
+// Records the events the store emits.
+class EventLog : public Flux::IFluxStoreObserver {
+ public:
+  void Refresh(Flux::EventPtr e) override {
+    if (e) events.push_back(e);
+  }
+  template <class E>
+  int Count() const {
+    int n = 0;
+    for (const auto& e : events) n += Flux::Is<E>(e) ? 1 : 0;
+    return n;
+  }
+  std::vector<Flux::EventPtr> events;
+};
+
+std::string UserInfoBody(int timestamp, int maxPlayTime, const std::string& country = "12") {
+  return R"({"Timestamp":)" + std::to_string(timestamp) + R"(,"UserID":7,"LoginInfo":"parent@example.org","Country":")" +
+         country + R"(","MaxPlayTime":)" + std::to_string(maxPlayTime) +
+         R"(,"Children":[{"ChildID":70,"Name":"Ada","Gender":"f","Birthday":0,"Stars":5,"AvatarID":0}]})";
+}
+
+class UserStoreTest : public ServiceClientFixture {
+ protected:
+  void SetUp() override {
+    ServiceClientFixture::SetUp();
+    RegisterShellTemplates(Eng().Templates());
+    for (const char* method : {"GET", "POST"}) {
+      Server().Route(method, "v3/user/info", Credential::None, [this](const LoggedRequest&) {
+        return Reply{infoStatus, UserInfoBody(infoTimestamp, infoMaxPlayTime, infoCountry), {}};
+      });
+    }
+  }
+  void TearDown() override {
+    if (m_observed) UserStore::Instance()->UnregisterObserver(&log);
+    ServiceClientFixture::TearDown();
+  }
+
+  UserStore& Store() {
+    UserStore* store = UserStore::Instance();
+    if (!m_observed) {
+      store->RegisterObserver(&log);
+      m_observed = true;
+    }
+    return *store;
+  }
+  void Dispatch(Flux::ActionPtr action) { VTDispatcher::Instance().Dispatch(std::move(action)); }
+  std::string RecordPath() const { return DataDir() + "/UserData.vta"; }
+  UserPersistentData SavedRecord() const { return UserPersistentData::Load("UserData"); }
+  size_t Syncs() { return Server().RequestsTo("v3/user/info").size(); }
+
+  // Signs the parent in as the login does.
+  void LoginParent(int maxPlayTime = 0) {
+    auto sv = std::make_shared<SvUser>(*SvUser::FromJson(UserInfoBody(1, maxPlayTime)));
+    Dispatch(std::make_shared<VTUserDoLogin>(sv, ServiceManager::ToMD5Hash("secret")));
+  }
+  void Settle() {
+    RunUntil([&] { return !Store().IsFetchingUserData(); }, 200);
+  }
+
+  int infoStatus = 200;
+  int infoTimestamp = 1;
+  int infoMaxPlayTime = 0;
+  std::string infoCountry = "12";
+  EventLog log;
+
+ private:
+  bool m_observed = false;
+};
+
+TEST_F(UserStoreTest, FirstStartMakesTheGuestCurrentAndCountsStarts) {
+  ASSERT_FALSE(engine::Files::Exists(RecordPath()));
+  Store();
+  Frames(2);
+  EXPECT_EQ(Store().NumberOfSessions(), 1);
+  ASSERT_TRUE(User::Current());
+  EXPECT_TRUE(User::Current()->IsGuest());
+  ASSERT_TRUE(Child::Current());
+  EXPECT_EQ(Child::Current()->ChildID(), Child::GuestChildID);
+  EXPECT_TRUE(UserStore::Started);
+  EXPECT_TRUE(SavedRecord().Migrated());
+  // A guest never syncs.
+  EXPECT_EQ(Syncs(), 0u);
+
+  // The next start restores the same guest and counts on.
+  Dispatch(std::make_shared<VTAddStars>(4, "test"));
+  engine::DestroyImmediate(&Store().Object());
+  UserStore* again = UserStore::Instance();
+  EXPECT_EQ(again->NumberOfSessions(), 2);
+  EXPECT_EQ(Child::Current()->Stars(), 4);
+}
+
+TEST_F(UserStoreTest, ChildActionsChangeTheCurrentChildAndSave) {
+  Store();
+  Frames(1);
+  Dispatch(std::make_shared<VTAddStars>(10, "quiz"));
+  Dispatch(std::make_shared<VTUseStars>(3, "shop"));
+  EXPECT_EQ(log.Count<VTStarsUpdated>(), 2);
+  auto state = std::make_shared<SvSurpriseState>();
+  state->SurpriseID = 42;
+  state->State = 1;
+  Dispatch(std::make_shared<SPUpdateSurprise>(state, "code"));
+  Dispatch(std::make_shared<VTRegisterQRCode>("abc"));
+  Dispatch(std::make_shared<VTRegisterToolTip>(VTToolTipType::QRButton));
+  EXPECT_EQ(log.Count<VTOnboardingStepAdvanced>(), 1);
+  Dispatch(std::make_shared<VTAppRaterRejected>());
+
+  UserPersistentData saved = SavedRecord();
+  auto guest = saved.GetUser(User::GuestID);
+  ASSERT_TRUE(guest);
+  auto child = guest->GetChild(Child::GuestChildID);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->Stars(), 7);
+  EXPECT_TRUE(child->SurpriseUnlocked(42));
+  EXPECT_TRUE(child->UsedQRCodes().count("abc"));
+  EXPECT_TRUE(saved.IsToolTipUsed(VTToolTipType::QRButton));
+  EXPECT_FALSE(saved.AppRaterCanShow());
+  EXPECT_TRUE(Store().AppRaterAcceptedOrDismissed());
+}
+
+TEST_F(UserStoreTest, RefusedSurpriseAndUnownedAvatarChangeNothing) {
+  Store();
+  Frames(1);
+  const auto before = engine::Files::ReadBytes(RecordPath());
+  auto refused = std::make_shared<SvSurpriseState>();
+  refused->SurpriseID = 9;
+  refused->State = -1;
+  Dispatch(std::make_shared<SPUpdateSurprise>(refused, "bad"));
+  Dispatch(std::make_shared<SPUpdateSurprise>(nullptr, ""));
+  EXPECT_FALSE(Child::Current()->SurpriseUnlocked(9));
+  EXPECT_EQ(engine::Files::ReadBytes(RecordPath()), before);
+
+  const int avatar = Child::Current()->AvatarID();
+  Dispatch(std::make_shared<VTSelectAvatar>(static_cast<int>(AvatarModelType::Robot)));
+  EXPECT_EQ(Child::Current()->AvatarID(), avatar);
+  EXPECT_EQ(log.Count<VTSelectAvatar>(), 0);
+  Dispatch(std::make_shared<VTUnlockAvatar>(static_cast<int>(AvatarModelType::Robot)));
+  Dispatch(std::make_shared<VTSelectAvatar>(static_cast<int>(AvatarModelType::Robot)));
+  EXPECT_EQ(Child::Current()->AvatarID(), static_cast<int>(AvatarModelType::Robot));
+  EXPECT_EQ(log.Count<VTSelectAvatar>(), 1);
+}
+
+TEST_F(UserStoreTest, RegistrationIsKeptOnlyWhenComplete) {
+  Store();
+  Frames(1);
+  Dispatch(std::make_shared<VTBeginRegistration>(std::make_shared<RegisterInfo>("a@b.cd", "")));
+  Dispatch(std::make_shared<VTBeginRegistration>(nullptr));
+  EXPECT_FALSE(Store().HasPendingRegisteredAccount());
+  Dispatch(std::make_shared<VTBeginRegistration>(std::make_shared<RegisterInfo>("a@b.cd", "<RSAKeyValue/>")));
+  EXPECT_TRUE(Store().HasPendingRegisteredAccount());
+  UserPersistentData saved = SavedRecord();
+  EXPECT_EQ(saved.RegisterInfo().Email, "a@b.cd");
+  EXPECT_EQ(saved.RegisterInfo().Rsa, "<RSAKeyValue/>");
+  // The key pair is not written in the clear.
+  const auto bytes = engine::Files::ReadBytes(RecordPath());
+  ASSERT_TRUE(bytes);
+  const std::string json = UserPersistentData::ReadFile(RecordPath());
+  EXPECT_EQ(json.find("RSAKeyValue"), std::string::npos);
+}
+
+TEST_F(UserStoreTest, LoginAndLogoutSwitchAccountsAndKeepBoth) {
+  Store();
+  Frames(1);
+  Dispatch(std::make_shared<VTBeginRegistration>(std::make_shared<RegisterInfo>("a@b.cd", "<RSAKeyValue/>")));
+  LoginParent();
+  ASSERT_FALSE(User::Current()->IsGuest());
+  EXPECT_EQ(User::Current()->UserID(), 7);
+  EXPECT_EQ(User::Current()->Password(), ServiceManager::ToMD5Hash("secret"));
+  EXPECT_EQ(Child::Current()->ChildID(), 70);
+  EXPECT_TRUE(SavedRecord().RegisterInfo().Email.empty());
+  EXPECT_EQ(log.Count<VTUserChanged>(), 1);
+
+  Dispatch(std::make_shared<VTUserDoLogout>());
+  EXPECT_TRUE(User::Current()->IsGuest());
+  EXPECT_EQ(log.Count<VTUserChanged>(), 2);
+  EXPECT_EQ(Client().UserToken(), ServicePersistentData::NilToken);
+  UserPersistentData saved = SavedRecord();
+  EXPECT_TRUE(saved.GetUser(7));
+  EXPECT_TRUE(saved.GetUser(User::GuestID));
+  EXPECT_EQ(saved.LastUserID(), User::GuestID);
+}
+
+TEST_F(UserStoreTest, SyncRunsOncePerMinuteAndAlwaysAfterTheDashboard) {
+  Store();
+  Frames(1);
+  LoginParent();
+  Dispatch(std::make_shared<VTOpenPreviousContent>());  // the first sync of the parent
+  Settle();
+  ASSERT_EQ(Syncs(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    Dispatch(std::make_shared<VTOpenContent>(nullptr, "Scene"));
+    Settle();
+  }
+  EXPECT_EQ(Syncs(), 1u);
+
+  auto dashboard = std::make_shared<ContentInfo>();
+  dashboard->ContentType = ContentType::UserDashboard;
+  Dispatch(std::make_shared<VTOpenContent>(dashboard, "UserDashboardScene"));
+  Settle();
+  EXPECT_EQ(Syncs(), 1u);
+  Dispatch(std::make_shared<VTOpenPreviousContent>());
+  Settle();
+  EXPECT_EQ(Syncs(), 2u);
+}
+
+TEST_F(UserStoreTest, OpenWhileSyncRunsStartsNoOtherSync) {
+  Store();
+  Frames(1);
+  LoginParent();
+  Server().StallNext(1, "v3/user/info");
+  Dispatch(std::make_shared<VTOpenPreviousContent>());
+  ASSERT_TRUE(RunUntil([&] { return Server().StalledCount() == 1; }, 30));
+  auto dashboard = std::make_shared<ContentInfo>();
+  dashboard->ContentType = ContentType::UserDashboard;
+  Dispatch(std::make_shared<VTOpenContent>(dashboard, "UserDashboardScene"));
+  Server().ReleaseStalled();
+  Settle();
+  EXPECT_EQ(Syncs(), 1u);
+  // The dashboard open was not taken into account: the next open is not forced and not due.
+  Dispatch(std::make_shared<VTOpenPreviousContent>());
+  Settle();
+  EXPECT_EQ(Syncs(), 1u);
+}
+
+TEST_F(UserStoreTest, SyncSendsChangesAndKeepsThemWhenItFails) {
+  Store();
+  Frames(1);
+  LoginParent();
+  Dispatch(std::make_shared<VTOpenPreviousContent>());
+  Settle();
+  Dispatch(std::make_shared<VTAddStars>(6, "game"));
+  infoStatus = 500;
+  Dispatch(std::make_shared<VTOpenContent>(nullptr, "Scene"));
+  Settle();
+  EXPECT_EQ(Child::Current()->StarsDelta(), 6);
+  EXPECT_TRUE(Child::Current()->HasChanges());
+
+  infoStatus = 200;
+  infoTimestamp = 2;
+  infoCountry = "31";
+  int countryChanges = 0;
+  struct CountryWatch : Flux::IFluxStore {
+    int* seen;
+    int FluxStoreID() const override { return 50; }
+    void OnDispatch(Flux::ActionPtr a) override { *seen += Flux::Is<VTUserCountryChanged>(a) ? 1 : 0; }
+    void RegisterObserver(Flux::IFluxStoreObserver*) override {}
+    void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
+  } watch;
+  watch.seen = &countryChanges;
+  VTDispatcher::Instance().RegisterStore(&watch);
+  Dispatch(std::make_shared<VTOpenContent>(nullptr, "Scene"));
+  Settle();
+  VTDispatcher::Instance().UnregisterStore(&watch);
+  const auto sent = Server().RequestsTo("v3/user/info");
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_NE(sent.back().body.find("\"StarsDelta\":6"), std::string::npos);
+  EXPECT_EQ(Child::Current()->StarsDelta(), 0);
+  EXPECT_EQ(User::Current()->CountryID(), "31");
+  EXPECT_EQ(countryChanges, 1);
+}
+
+TEST_F(UserStoreTest, PlayTimeLimitLocksAfterItsMinute) {
+  Store();
+  Frames(1);
+  LoginParent(1);
+  TickSeconds(58);
+  EXPECT_FALSE(SleepLock::HasInstance());
+  TickSeconds(13);
+  EXPECT_TRUE(SleepLock::HasInstance());
+}
+
+TEST_F(UserStoreTest, PlayTimeLimitRemovedMeanwhileNeverLocks) {
+  Store();
+  Frames(1);
+  LoginParent(1);
+  TickSeconds(20);
+  infoTimestamp = 5;
+  infoMaxPlayTime = 0;
+  Dispatch(std::make_shared<VTOpenContent>(nullptr, "Scene"));
+  Settle();
+  ASSERT_EQ(User::Current()->MaxPlayTime(), 0);
+  TickSeconds(60);
+  EXPECT_FALSE(SleepLock::HasInstance());
+  EXPECT_FALSE(Store().IsSleepLockRunning());
+}
+
+TEST_F(UserStoreTest, FinishingRegistrationByTheServersAnswer) {
+  struct Case {
+    int status;
+    std::string body;
+    bool pendingAfter;
+    const char* callback;
+  };
+  const std::vector<Case> cases = {
+      {200, "", true, "not completed"},
+      {403, "", false, "none"},
+      {500, "", true, "error"},
+      {200, "not base64!", true, "error"},
+  };
+  Store();
+  Frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    Server().Route("POST", "v1/user/auto", Credential::None, [c](const LoggedRequest&) { return Reply{c.status, c.body, {}}; });
+    Dispatch(std::make_shared<VTBeginRegistration>(std::make_shared<RegisterInfo>("a@b.cd", "<RSAKeyValue/>")));
+    std::string called = "none";
+    Store().BeginLoginAfterRegister([&] { called = "complete"; }, [&] { called = "error"; },
+                                    [&] { called = "not completed"; });
+    RunFor(20);
+    EXPECT_EQ(called, c.callback);
+    EXPECT_EQ(Store().HasPendingRegisteredAccount(), c.pendingAfter);
+    EXPECT_FALSE(ScreenlockHelper::Active());
+    EXPECT_TRUE(Server().RequestsTo("v3/user/migrate/register").empty());
+  }
+}
+
+}  // namespace
+}  // namespace vta::test
