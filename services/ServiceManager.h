@@ -128,6 +128,8 @@ class ServiceManager : public ComponentSingleton<ServiceManager> {
   // The text of "PARENTAL_CONTROL_BANNED" with the ban's hours, minutes and seconds ({0}, {1}, {2}) from
   // the first number of an answer body (seconds; whole days are not shown).
   static std::string BannedMessage(const std::string& body);
+  // `format` with {0}, {1} and {2} filled as above.
+  static std::string FormatBanned(std::string format, const std::string& body);
   engine::Routine RegisterPushTokenEnumerator(std::string pushId);
   void RegisterPushToken(const std::string& pushId);
 

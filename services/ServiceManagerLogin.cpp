@@ -44,6 +44,15 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 }  // namespace
 
 std::string ServiceManager::BannedMessage(const std::string& body) {
+  std::string text;
+  if (auto* language = VTLanguageManager::HasInstance() ? VTLanguageManager::Instance() : nullptr) {
+    text = language->GetTextValue(kBannedKey);
+  }
+  if (text.empty()) text = kBannedKey;
+  return FormatBanned(std::move(text), body);
+}
+
+std::string ServiceManager::FormatBanned(std::string text, const std::string& body) {
   // The first run of decimal digits, in seconds; a run too long for any real ban is held at a ceiling.
   constexpr uint64_t kCeiling = 1000000000000ULL;
   uint64_t seconds = 0;
@@ -55,11 +64,6 @@ std::string ServiceManager::BannedMessage(const std::string& body) {
   const uint64_t hours = (seconds / 3600) % 24;
   const uint64_t minutes = (seconds / 60) % 60;
   const uint64_t secs = seconds % 60;
-  std::string text;
-  if (auto* language = VTLanguageManager::HasInstance() ? VTLanguageManager::Instance() : nullptr) {
-    text = language->GetTextValue(kBannedKey);
-  }
-  if (text.empty()) text = kBannedKey;
   ReplaceAll(text, "{0}", std::to_string(hours));
   ReplaceAll(text, "{1}", std::to_string(minutes));
   ReplaceAll(text, "{2}", std::to_string(secs));

@@ -1,0 +1,150 @@
+// The interactive login against the local app-server double, the login form's identifier, the ban text
+// and the address and phone checks.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Toolkit/BehaviourExt.h"
+#include "services/LoginHandler.h"
+#include "services/MailValidator.h"
+#include "services/ServiceManager.h"
+#include "services/UserStore.h"
+#include "shell/MessageBox.h"
+#include "shell/ScreenlockHelper.h"
+#include "shell/ShellTemplates.h"
+#include "tests/services/ServiceClientFixture.h"
+
+namespace vta::test {
+namespace {
+
+constexpr const char* kEmail = "parent@example.org";
+
+class LoginTest : public ServiceClientFixture {
+ protected:
+  void SetUp() override {
+    ServiceClientFixture::SetUp();
+    RegisterShellTemplates(Eng().Templates());
+    Server().AddAccount(kEmail, ServiceManager::ToMD5Hash("secret"));
+    Server().Route("GET", "v3/user/info", Credential::User, [this](const LoggedRequest&) {
+      return Reply{infoStatus,
+                   R"({"Timestamp":3,"UserID":7,"LoginInfo":"parent@example.org","Country":"12","MaxPlayTime":0,)"
+                   R"("Children":[{"ChildID":70,"Name":"Ada"}]})",
+                   {}};
+    });
+    UserStore::Instance();
+    Frames(1);
+  }
+
+  std::shared_ptr<TaskWithResult<bool>> StartLogin(const std::string& email, const std::string& password) {
+    return BehaviourExt::StartTaskWithResult<bool>(m_caller,
+                                                   Client().Login(email, ServiceManager::ToMD5Hash(password)));
+  }
+  bool RunLogin(const std::shared_ptr<TaskWithResult<bool>>& task) {
+    EXPECT_TRUE(RunUntil([&] { return !task->Handle.IsRunning(); }, 120));
+    return task->returnVal;
+  }
+  bool MessageShown() { return MessageBox::HasInstance() && MessageBox::Instance()->Active; }
+
+  int infoStatus = 200;
+};
+
+TEST_F(LoginTest, KnownAccountSignsInAndBecomesCurrent) {
+  auto task = StartLogin(kEmail, "secret");
+  EXPECT_TRUE(ScreenlockHelper::Active());
+  EXPECT_TRUE(RunLogin(task));
+  EXPECT_FALSE(MessageShown());
+  EXPECT_FALSE(ScreenlockHelper::Active());
+  ASSERT_FALSE(User::Current()->IsGuest());
+  EXPECT_EQ(User::Current()->UserID(), 7);
+  EXPECT_EQ(User::Current()->Password(), ServiceManager::ToMD5Hash("secret"));
+  EXPECT_TRUE(Server().IssuedUserTokens().count(Client().UserToken()));
+  // The account's data was fetched with the new token.
+  const auto info = Server().RequestsTo("v3/user/info");
+  ASSERT_FALSE(info.empty());
+  EXPECT_EQ(info.back().status, 200);
+}
+
+TEST_F(LoginTest, FailuresShowTheirMessageAndKeepTheGuest) {
+  struct Case {
+    const char* name;
+    std::function<void(AppServerDouble&, int&)> arrange;
+    bool message;
+  };
+  const std::vector<Case> cases = {
+      {"wrong password", [](AppServerDouble&, int&) {}, true},
+      {"transport failure", [](AppServerDouble& s, int&) { s.CloseNext(1, "v1/user/login"); }, true},
+      {"ban", [](AppServerDouble& s, int&) { s.FailNext(429, 1, "v1/user/login"); }, true},
+      {"account data missing", [](AppServerDouble&, int& info) { info = 500; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    infoStatus = 200;
+    c.arrange(Server(), infoStatus);
+    const std::string password = std::string(c.name) == "wrong password" ? "wrong" : "secret";
+    auto task = StartLogin(kEmail, password);
+    EXPECT_FALSE(RunLogin(task));
+    EXPECT_EQ(MessageShown(), c.message);
+    EXPECT_FALSE(ScreenlockHelper::Active());
+    EXPECT_TRUE(User::Current()->IsGuest());
+    if (MessageShown()) MessageBox::Instance()->Apply();
+    RunFor(3);
+  }
+}
+
+TEST_F(LoginTest, ASecondLoginCancelsTheFirstQuietly) {
+  auto first = StartLogin(kEmail, "secret");
+  auto second = StartLogin(kEmail, "secret");
+  EXPECT_TRUE(RunLogin(second));
+  EXPECT_FALSE(first->Handle.IsRunning());
+  EXPECT_FALSE(first->returnVal);
+  EXPECT_FALSE(MessageShown());
+  EXPECT_FALSE(ScreenlockHelper::Active());
+}
+
+TEST(LoginIdentifier, PhoneNumbersGetTheChineseCode) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"13812345678", "+8613812345678"},
+      {"+4915112345678", "+4915112345678"},
+      {"a@b.cd", "a@b.cd"},
+      {"name", "+86name"},
+  };
+  for (const auto& [typed, sent] : cases) EXPECT_EQ(LoginHandler::LoginIdentifier(typed), sent) << typed;
+}
+
+TEST(BanMessage, HoursMinutesSecondsOfTheFirstNumber) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"retry_after":3725,"code":429})", "1:2:5"},
+      {"90000", "1:0:0"},
+      {"no number", "0:0:0"},
+  };
+  for (const auto& [body, shown] : cases) EXPECT_EQ(ServiceManager::FormatBanned("{0}:{1}:{2}", body), shown) << body;
+  // A number longer than any counter still gives a time of day, without overflowing.
+  const std::string huge = ServiceManager::FormatBanned("{0}", std::string(40, '9'));
+  EXPECT_LT(std::stoi(huge), 24);
+}
+
+TEST(MailValidator, AddressesAndPhoneNumbers) {
+  EXPECT_FALSE(MailValidator::IsEmail(static_cast<const char*>(nullptr)));
+  EXPECT_FALSE(MailValidator::IsPhone(static_cast<const char*>(nullptr)));
+  EXPECT_FALSE(MailValidator::IsPhoneChinese(""));
+  const std::vector<std::pair<std::string, bool>> emails = {
+      {"parent.name-1@example.org", true},
+      {"x@[192.168.0.1]", true},
+      {"x@localhost", false},
+      {"x@example.museum", false},
+      {"no-at.example.org", false},
+  };
+  for (const auto& [text, ok] : emails) EXPECT_EQ(MailValidator::IsEmail(text), ok) << text;
+  const std::vector<std::pair<std::string, bool>> phones = {
+      {"12345678", false}, {"123456789", true}, {"+49151123456789", true}, {"1234567890123456", false}};
+  for (const auto& [text, ok] : phones) EXPECT_EQ(MailValidator::IsPhone(text), ok) << text;
+  const std::vector<std::pair<std::string, bool>> chinese = {
+      {"8613812345678", true}, {"+8613812345678", true}, {"861381234567", false}, {"4913812345678", false}};
+  for (const auto& [text, ok] : chinese) EXPECT_EQ(MailValidator::IsPhoneChinese(text), ok) << text;
+}
+
+}  // namespace
+}  // namespace vta::test
