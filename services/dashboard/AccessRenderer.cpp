@@ -1,0 +1,65 @@
+#include "services/dashboard/AccessRenderer.h"
+
+#include <memory>
+
+#include "content/ContentManager.h"
+#include "engine/ui/Text.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "services/LoginHandler.h"
+#include "services/ParentalConstants.h"
+#include "services/User.h"
+#include "services/dashboard/DashboardPages.h"
+#include "services/dashboard/VTWebView.h"
+#include "shell/TextElementExt.h"
+
+namespace vta::Dashboard {
+
+void AccessRenderer::Start() {
+  if (auto user = User::Current(); user && m_EmailLabel) m_EmailLabel->text = user->Email();
+  if (m_LogoutButton) m_LogoutButton->SetActive(false);
+  TextElementExt::SetLocalizedText(m_RegisterTab.Get(), ParentalConstants::Registration);
+  TextElementExt::SetLocalizedText(m_AccessTab.Get(), ParentalConstants::Access);
+  TextElementExt::SetLocalizedText(m_AccessTitle.Get(), ParentalConstants::AccessTitle);
+  TextElementExt::SetLocalizedText(m_AccessEmail.Get(), ParentalConstants::RegistrationEmail);
+  TextElementExt::SetLocalizedText(m_AccessPassword.Get(), ParentalConstants::AccessPassword);
+  TextElementExt::SetLocalizedText(m_Login.Get(), ParentalConstants::AccessLogin);
+  TextElementExt::SetLocalizedText(m_ForgotPassword.Get(), ParentalConstants::ForgotPassword);
+}
+
+void AccessRenderer::Toggle(bool on) {
+  m_IsActive = on;
+  if (m_Root) m_Root->SetActive(on);
+  if (!on) return;
+  auto user = User::Current();
+  if (!user || user->IsGuest()) {
+    TrackScreen("Login");
+    if (m_LoginPanel) m_LoginPanel->Object().SetActive(true);
+    if (m_LogoutPanel) m_LogoutPanel->SetActive(false);
+    return;
+  }
+  TrackScreen("WebView");
+  // One welcome page per switch-on: a task still waiting from an earlier switch is replaced.
+  if (m_WelcomeTask.IsRunning()) StopCoroutine(m_WelcomeTask);
+  m_WelcomeTask = StartCoroutine(OpenWelcomeWhenIdle());
+}
+
+engine::Routine AccessRenderer::OpenWelcomeWhenIdle() {
+  engine::Ref<LoginHandler> form = m_LoginPanel;
+  engine::WaitUntil idle{[form] { return !form || !form->LoginInProgress(); }};
+  co_yield idle;
+  if (m_WebView) m_WebView->OpenWebView(WelcomePage());
+  if (m_LoginPanel) m_LoginPanel->Object().SetActive(false);
+  if (m_LogoutPanel) m_LogoutPanel->SetActive(true);
+}
+
+void AccessRenderer::ResetPassword() {
+  if (m_WebView) m_WebView->OpenWebView(ResetPasswordPage());
+}
+
+void AccessRenderer::LogOut() {
+  VTDispatcher::Instance().Dispatch(std::make_shared<VTUserDoLogout>());
+  ContentManager::CloseExternalContent({});
+}
+
+}  // namespace vta::Dashboard

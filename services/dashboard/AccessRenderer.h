@@ -1,0 +1,52 @@
+#pragma once
+// The dashboard's access panel: the login form for the guest; for a signed-in parent the parental web
+// site (the welcome page, opened once no login of the form is running) and the log-out.
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+class Text;
+}
+
+namespace vta {
+class LoginHandler;
+class VTWebView;
+}  // namespace vta
+
+namespace vta::Dashboard {
+
+class AccessRenderer : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> m_Root;
+  engine::Ref<engine::Text> m_EmailLabel;
+  engine::Ref<LoginHandler> m_LoginPanel;
+  engine::Ref<engine::SceneObject> m_LogoutPanel;
+  engine::Ref<engine::SceneObject> m_LogoutButton;
+  engine::Ref<engine::Text> m_AccessTab;
+  engine::Ref<engine::Text> m_RegisterTab;
+  engine::Ref<engine::Text> m_AccessTitle;
+  engine::Ref<engine::Text> m_AccessEmail;
+  engine::Ref<engine::Text> m_AccessPassword;
+  engine::Ref<engine::Text> m_Login;
+  engine::Ref<engine::Text> m_ForgotPassword;
+  engine::Ref<VTWebView> m_WebView;
+
+  bool IsActive() const { return m_IsActive; }
+
+  void Start() override;
+  void Toggle(bool on);
+  // Bound to the forgot-password link.
+  void ResetPassword();
+  // Bound to the log-out button.
+  void LogOut();
+
+ private:
+  engine::Routine OpenWelcomeWhenIdle();
+
+  bool m_IsActive = false;
+  engine::TaskHandle m_WelcomeTask;
+};
+
+}  // namespace vta::Dashboard

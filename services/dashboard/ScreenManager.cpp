@@ -1,0 +1,82 @@
+#include "services/dashboard/ScreenManager.h"
+
+#include <any>
+#include <string>
+
+#include "content/ContentManager.h"
+#include "framework/App/VTActions.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+#include "services/ParentalConstants.h"
+#include "services/User.h"
+#include "services/UserStore.h"
+#include "services/dashboard/AccessRenderer.h"
+#include "services/dashboard/DashboardPages.h"
+#include "services/dashboard/RegisterRenderer.h"
+#include "services/dashboard/VTWebView.h"
+#include "shell/AppNavigationStore.h"
+#include "shell/TextElementExt.h"
+
+namespace vta::Dashboard {
+
+namespace {
+bool SignedIn() {
+  auto user = User::Current();
+  return user && !user->IsGuest();
+}
+}  // namespace
+
+void ScreenManager::Start() {
+  m_Store = UserStore::Instance();
+  if (m_Store) {
+    m_Store->RegisterObserver(this);
+    m_Registered = true;
+  }
+  TextElementExt::SetLocalizedText(m_Title.Get(), ParentalConstants::Title, true);
+  const std::any payload = AppNavigationStore::Instance().TransitionPayload();
+  if (const auto* url = std::any_cast<std::string>(&payload); url && !url->empty() && m_WebView)
+    m_WebView->OpenWebView(*url);
+  SelectRegister();
+}
+
+void ScreenManager::OnDestroy() {
+  if (m_Registered && UserStore::InstanceExists()) UserStore::Instance()->UnregisterObserver(this);
+  m_Registered = false;
+}
+
+void ScreenManager::Refresh(Flux::EventPtr refreshEvent) {
+  if (!refreshEvent) return;
+  if (Flux::Is<VTUserChanged>(refreshEvent)) {
+    SelectAccess();
+  } else if (auto web = Flux::As<VTOpenWebView>(refreshEvent)) {
+    if (m_WebView) m_WebView->OpenWebView(web->Url);
+  }
+}
+
+void ScreenManager::Close() {
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  if (host.CloseExternalApp)
+    host.CloseExternalApp({});
+  else
+    ContentManager::CloseExternalContent({});
+}
+
+void ScreenManager::SelectRegister() {
+  if (SignedIn()) {
+    SelectAccess();
+    return;
+  }
+  if (m_AccessHandler) m_AccessHandler->Toggle(false);
+  if (m_RegisterRenderer) m_RegisterRenderer->Toggle(true);
+}
+
+void ScreenManager::SelectAccess() {
+  if (m_AccessHandler) m_AccessHandler->Toggle(true);
+  if (m_RegisterRenderer) m_RegisterRenderer->Toggle(false);
+}
+
+void ScreenManager::RefreshAnalytics() {
+  const bool accessOn = m_AccessHandler && m_AccessHandler->IsActive();
+  TrackScreen(!accessOn ? "Register" : (SignedIn() ? "WebView" : "Login"));
+}
+
+}  // namespace vta::Dashboard
