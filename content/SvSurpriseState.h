@@ -3,6 +3,7 @@
 // the game assets it lists. A record built on the device for a surprise the child already owns has State 1,
 // the surprise id and the child's game-data timestamp of it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,8 @@ class SvSurpriseState {
   int State = 0;
   int GameType = 0;
   std::string GameParams;
-  std::vector<SvSurpriseGameAsset> SurpriseGameAssets;
+  // None when the answer carries no game-asset list (the surprise keeps its asset list then).
+  std::optional<std::vector<SvSurpriseGameAsset>> SurpriseGameAssets;
 
   VTA_FIELDS(Timestamp, SurpriseID, State, GameType, GameParams, SurpriseGameAssets)
 };

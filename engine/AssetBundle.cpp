@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/Base64.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -17,7 +18,34 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+std::shared_ptr<AssetBundle> AssetBundle::LoadPacked(const std::string& path) {
+  auto text = Files::ReadText(path);
+  auto root = text ? JsonNode::TryParse(*text) : std::nullopt;
+  if (!root || !root->IsObject() || !(*root)["assets"].IsArray()) {
+    Log::Error("Unable to open asset bundle at " + path + ": not a bundle file");
+    return nullptr;
+  }
+  auto bundle = std::make_shared<AssetBundle>();
+  bundle->m_path = path;
+  bundle->m_name = (*root)["name"].AsString(Files::FileName(path));
+  JsonNode assets = (*root)["assets"];
+  for (size_t i = 0; i < assets.Size(); ++i) {
+    JsonNode a = assets.At(i);
+    auto data = Base64::Decode(a["data"].AsString());
+    if (a["name"].AsString().empty() || !a["data"].IsString() || !data) {
+      Log::Error("Unable to open asset bundle at " + path + ": an asset has no name or no readable data");
+      return nullptr;
+    }
+    BundleAsset asset{a["name"].AsString(), a["type"].AsString("file"), {}, std::move(*data)};
+    bundle->m_assets.push_back(std::move(asset));
+  }
+  JsonNode scenes = (*root)["scenes"];
+  for (size_t i = 0; i < scenes.Size(); ++i) bundle->m_scenes.push_back(scenes.At(i).AsString());
+  return bundle;
+}
+
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+  if (!path.empty() && Files::Exists(path) && !Files::IsDirectory(path)) return LoadPacked(path);
   if (!Files::IsDirectory(path)) {
     Log::Error("Unable to open asset bundle at " + path);
     return nullptr;
@@ -38,7 +66,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
   JsonNode assets = (*root)["assets"];
   for (size_t i = 0; i < assets.Size(); ++i) {
     JsonNode a = assets.At(i);
-    BundleAsset asset{a["name"].AsString(), a["type"].AsString("file"), a["file"].AsString()};
+    BundleAsset asset{a["name"].AsString(), a["type"].AsString("file"), a["file"].AsString(), std::nullopt};
     if (asset.Name.empty() || asset.File.empty() || asset.File.find("..") != std::string::npos ||
         asset.File.front() == '/') {
       Log::Warning("Asset bundle " + bundle->m_name + ": skipping an asset entry without a name or a file inside the bundle");
@@ -72,16 +100,18 @@ bool AssetBundle::Contains(const std::string& name) const { return Find(name) !=
 
 std::string AssetBundle::AssetFilePath(const std::string& name) const {
   const BundleAsset* a = Find(name);
-  return a ? Files::Combine(m_path, a->File) : std::string();
+  return a && !a->Data ? Files::Combine(m_path, a->File) : std::string();
 }
 
 std::optional<std::string> AssetBundle::LoadText(const std::string& name) const {
+  if (const BundleAsset* a = Find(name); a && a->Data) return std::string(a->Data->begin(), a->Data->end());
   std::string path = AssetFilePath(name);
   if (path.empty()) return std::nullopt;
   return Files::ReadText(path);
 }
 
 std::optional<std::vector<uint8_t>> AssetBundle::LoadBytes(const std::string& name) const {
+  if (const BundleAsset* a = Find(name); a && a->Data) return a->Data;
   std::string path = AssetFilePath(name);
   if (path.empty()) return std::nullopt;
   return Files::ReadBytes(path);

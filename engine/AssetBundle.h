@@ -8,6 +8,11 @@
 //
 // Asset types: "text", "texture", "sprite", "audio", "file". Names are looked up exactly, then ignoring
 // letter case. Code never comes from a bundle: a scene name selects a builder compiled into the app.
+// A bundle may also be one file (what a single download delivers): the same manifest as JSON, each asset
+// carrying its content inline as Base64 under "data" instead of a "file":
+//
+//   {"name": "Surprise12", "assets": [{"name": "Owl", "type": "file", "data": "aGVsbG8="}]}
+//
 // FIXME: archive bundles (zip) are read once a content bundle needs them; folders serve until then.
 
 #include <cstdint>
@@ -24,6 +29,8 @@ struct BundleAsset {
   std::string Name;
   std::string Type;
   std::string File;  // relative to the bundle folder
+  // The content of an asset of a one-file bundle (its File is empty then).
+  std::optional<std::vector<uint8_t>> Data;
 };
 
 class AssetBundle {
@@ -37,7 +44,7 @@ class AssetBundle {
   const std::vector<std::string>& GetAllScenePaths() const { return m_scenes; }
   bool Contains(const std::string& name) const;
   const BundleAsset* Find(const std::string& name) const;
-  // Full path of an asset's file, or empty when the bundle has no such asset.
+  // Full path of an asset's file, or empty when the bundle has no such asset or holds it inline.
   std::string AssetFilePath(const std::string& name) const;
   std::optional<std::string> LoadText(const std::string& name) const;
   std::optional<std::vector<uint8_t>> LoadBytes(const std::string& name) const;
@@ -47,6 +54,8 @@ class AssetBundle {
   bool IsUnloaded() const { return m_unloaded; }
 
  private:
+  static std::shared_ptr<AssetBundle> LoadPacked(const std::string& path);
+
   std::string m_name;
   std::string m_path;
   std::vector<BundleAsset> m_assets;
