@@ -1,8 +1,10 @@
 #include "app/AppRegistration.h"
 
+#include "content/ContentTemplates.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/ServicesTemplates.h"
 #include "shell/BootstrapScene.h"
+#include "shell/Bootstraper.h"
 #include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
 
@@ -13,6 +15,9 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterShellTemplates(templates);
   RegisterShellScenes(scenes);
   RegisterServicesTemplates(templates);
+  RegisterContentTemplates(templates);
+  // Switched off before the first scene loads.
+  Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.
   scenes.Register("BootstrapScene", BuildBootstrapScene);
 }

@@ -26,6 +26,7 @@
 #include "shell/ScreenlockHelper.h"
 #include "shell/SleepLock.h"
 #include "shell/VTLanguageManager.h"
+#include "shell/VTMainMenu.h"
 #include "shell/VTSceneTransitionHandler.h"
 
 namespace vta {
@@ -302,6 +303,79 @@ void BuildAppRater(engine::SceneObject& root) {
 
 }  // namespace
 
+
+// Root (VTMainMenu) / "Canvas" (animator "Hub"): the star count, the avatar container, the buttons along the
+// bottom, the branded shortcut, the islands panel (animator "Window") in a phone and a tablet layout with
+// one button and one promotion picture per island, and the full-screen "Blocker" on top.
+void BuildMainMenu(engine::SceneObject& root) {
+  auto* menu = root.AddComponent<VTMainMenu>();
+  engine::SceneObject* canvasObject = FullScreen("Canvas", root.GetTransform());
+  auto* canvas = OverlayCanvas(*canvasObject, 500);
+  menu->m_CanvasRoot = canvas;
+  menu->m_MainMenuAnimator = canvasObject->AddComponent<engine::Animator>(
+      BoolController("MainMenu", "Hub", false, true, "Shown", "Hidden", 0.3f, false));
+  engine::Transform& top = canvasObject->GetTransform();
+  menu->m_StarCounterText = engine::DefaultControls::CreateText("Stars", &top, "0", {200, 60});
+  static_cast<engine::RectTransform&>(menu->m_StarCounterText->GetTransform()).SetAnchoredPosition({-800, 460});
+  menu->m_AvatarContainer = UiChild("Avatar", top, 300, 400);
+  auto button = [&](const char* name, float x, float y) {
+    return engine::DefaultControls::CreateButton(name, &top, {160, 120}, {x, y}, name);
+  };
+  menu->m_QRButton = button("QRButton", -600, -420);
+  menu->m_PlayRoomButton = button("PlayRoomButton", -300, -420);
+  menu->m_IslandsButton = button("IslandsButton", 0, -420);
+  menu->m_AvatarButton = button("AvatarButton", 300, -420);
+  menu->m_ParentalButton = button("ParentalButton", 600, -420);
+  menu->m_CloseMainButton = button("CloseButton", 850, 450);
+  engine::SceneObject* branded = UiChild("Branded", top, 200, 200);
+  static_cast<engine::RectTransform&>(branded->GetTransform()).SetAnchoredPosition({800, 0});
+  menu->m_BrandedContentContainer = branded;
+  menu->m_BrandedButton =
+      engine::DefaultControls::CreateButton("BrandedButton", &branded->GetTransform(), {200, 200}, {}, "");
+  menu->m_BrandedContentImage = menu->m_BrandedButton->Object().GetComponent<engine::Image>();
+
+  engine::SceneObject* islands = UiChild("Islands", top, 1400, 500);
+  static_cast<engine::RectTransform&>(islands->GetTransform()).SetAnchoredPosition({0, 120});
+  menu->m_IslandsMenuAnimator = islands->AddComponent<engine::Animator>(
+      BoolController("IslandsMenu", "Window", false, true, "Open", "Closed", 0.3f, false));
+  menu->m_CloseIslandsButton =
+      engine::DefaultControls::CreateButton("CloseIslandsButton", &islands->GetTransform(), {100, 100}, {650, 200}, "X");
+  engine::SceneObject* phone = FullScreen("Phone", islands->GetTransform());
+  engine::SceneObject* tablet = FullScreen("Tablet", islands->GetTransform());
+  menu->m_PhoneIslandsMenu = phone;
+  menu->m_TabletIslandsMenu = tablet;
+  const std::pair<IslandType, const char*> kIslands[] = {{IslandType::Home, "Home"},
+                                                         {IslandType::Nature, "Nature"},
+                                                         {IslandType::Creative, "Creative"},
+                                                         {IslandType::City, "City"},
+                                                         {IslandType::Fantasy, "Fantasy"}};
+  float x = -520;
+  for (const auto& [island, name] : kIslands) {
+    VTIslandButton islandButton;
+    VTIslandLogoImage logo;
+    for (engine::SceneObject* panel : {phone, tablet}) {
+      const bool isTablet = panel == tablet;
+      auto* b = engine::DefaultControls::CreateButton(std::string(name) + "Button", &panel->GetTransform(),
+                                                      {200, 200}, {x, -60}, name);
+      engine::SceneObject* container = UiChild(std::string(name) + "Logo", panel->GetTransform(), 200, 100);
+      static_cast<engine::RectTransform&>(container->GetTransform()).SetAnchoredPosition({x, 120});
+      auto* image = engine::DefaultControls::CreateImage("Image", &container->GetTransform(), {200, 100});
+      image->raycastTarget = false;
+      (isTablet ? islandButton.m_ButtonTablet : islandButton.m_ButtonPhone) = b;
+      (isTablet ? logo.m_ImageTablet : logo.m_ImagePhone) = image;
+      (isTablet ? logo.m_ContainerTablet : logo.m_ContainerPhone) = container;
+    }
+    menu->m_IslandsButtons.Add({island, islandButton});
+    menu->m_IslandsLogos.Add({island, logo});
+    x += 260;
+  }
+
+  engine::SceneObject* blocker = FullScreen("Blocker", top);
+  blocker->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);
+  blocker->SetActive(false);
+  menu->m_Blocker = blocker;
+}
+
 void RegisterShellTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(SleepLock::Template.Name), BuildSleepLock);
   templates.Register(std::string(VTLanguageManager::Template.Name), BuildLanguageManager);
@@ -311,6 +385,7 @@ void RegisterShellTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(VTHorizontalBars::Template.Name), BuildHorizontalBars);
   templates.Register(std::string(VTClicktip::Template.Name), BuildClicktip);
   templates.Register(std::string(AppRaterRenderer::Template.Name), BuildAppRater);
+  templates.Register(std::string(VTMainMenu::Template.Name), BuildMainMenu);
 }
 
 }  // namespace vta

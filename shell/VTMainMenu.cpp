@@ -1,0 +1,396 @@
+#include "shell/VTMainMenu.h"
+
+#include "content/ContentInfo.h"
+#include "content/ContentManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/anim/Animator.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTConstants.h"
+#include "framework/App/VTDispatcher.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+#include "services/Child.h"
+#include "services/ParentGate.h"
+#include "services/UserStore.h"
+#include "services/analytics/OrdrixTracker.h"
+#include "shell/AppNavigationStore.h"
+#include "shell/MessageBox.h"
+#include "shell/TextElementExt.h"
+#include "shell/VTClicktip.h"
+
+#if __has_include("content/SurpriseStore.h")
+#include "content/SurpriseStore.h"
+#define VTA_HAS_SURPRISE_STORE 1
+#endif
+#include "content/SurpriseInfo.h"
+
+namespace vta {
+
+namespace {
+
+constexpr float kMessageScale = 1.3f;
+
+void SetActive(engine::SceneObject* object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+template <class T>
+void SetObjectActive(T* component, bool on) {
+  if (component) component->Object().SetActive(on);
+}
+
+void SetAnimatorBool(engine::Animator* animator, int hash, bool value) {
+  if (animator) animator->SetBool(hash, value);
+}
+
+std::vector<BrandedContentInfo> BrandedContents() {
+#ifdef VTA_HAS_SURPRISE_STORE
+  auto read = [](auto* store) -> std::vector<BrandedContentInfo> {
+    if constexpr (requires { store->BrandedContents(); }) {
+      return {store->BrandedContents().begin(), store->BrandedContents().end()};
+    } else {
+      return {};
+    }
+  };
+  if (auto* store = SurpriseStore::Instance()) return read(store);
+#endif
+  return {};
+}
+
+void GetPromoImage([[maybe_unused]] IslandType island, std::function<void(std::shared_ptr<engine::Sprite>)> onDone) {
+#ifdef VTA_HAS_SURPRISE_STORE
+  auto ask = [&](auto* store) {
+    if constexpr (requires { store->GetPromoImage(island, onDone, [] {}); }) {
+      store->GetPromoImage(island, onDone, [onDone] { onDone(nullptr); });
+      return true;
+    } else {
+      return false;
+    }
+  };
+  if (auto* store = SurpriseStore::Instance())
+    if (ask(store)) return;
+#endif
+  onDone(nullptr);
+}
+
+}  // namespace
+
+void VTIslandButton::Initialize(bool tabletLayout) {
+  SetObjectActive(m_ButtonPhone.Get(), false);
+  SetObjectActive(m_ButtonTablet.Get(), false);
+  CurrentButton = tabletLayout ? m_ButtonTablet : m_ButtonPhone;
+}
+
+void VTIslandButton::SetButton(std::function<void()> onClick) {
+  engine::Button* button = CurrentButton.Get();
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(onClick));
+  button->Object().SetActive(true);
+}
+
+void VTIslandLogoImage::Initialize(bool tabletLayout) {
+  SetActive(m_ContainerTablet.Get(), false);
+  SetActive(m_ContainerPhone.Get(), false);
+  CurrentPlaceholder = tabletLayout ? m_ImageTablet : m_ImagePhone;
+  CurrentContainer = tabletLayout ? m_ContainerTablet : m_ContainerPhone;
+}
+
+void VTIslandLogoImage::SetImage(std::shared_ptr<engine::Sprite> promoImage) {
+  if (engine::Image* image = CurrentPlaceholder.Get()) image->sprite = promoImage;
+  SetActive(CurrentContainer.Get(), promoImage != nullptr);
+}
+
+int VTMainMenu::s_Hub() {
+  static const int hash = engine::Animator::StringToHash("Hub");
+  return hash;
+}
+
+int VTMainMenu::s_Window() {
+  static const int hash = engine::Animator::StringToHash("Window");
+  return hash;
+}
+
+bool VTMainMenu::IsTabletLayout() {
+  const int height = engine::Screen::Height();
+  if (height <= 0) return false;
+  return static_cast<float>(engine::Screen::Width()) / static_cast<float>(height) < VTConstants::TabletMaxRatio;
+}
+
+void VTMainMenu::Start() {
+  const bool tablet = IsTabletLayout();
+  for (auto& [island, logo] : m_IslandsLogos) logo.Initialize(tablet);
+  for (auto& [island, button] : m_IslandsButtons) {
+    button.Initialize(tablet);
+    const IslandType type = island;
+    button.SetButton([this, type] { OnIslandClicked(type); });
+  }
+  auto bind = [](engine::Ref<engine::Button>& ref, std::function<void()> fn) {
+    if (engine::Button* b = ref.Get()) b->onClick.AddListener(std::move(fn));
+  };
+  bind(m_QRButton, [this] { OnQRClicked(); });
+  bind(m_ParentalButton, [this] { OnParentalClicked(); });
+  bind(m_CloseMainButton, [this] { OnCloseClicked(); });
+  bind(m_AvatarButton, [this] { OnAvatarClicked(); });
+  bind(m_IslandsButton, [this] { OnIslandsClicked(); });
+  bind(m_PlayRoomButton, [this] { OnPlayRoomClicked(); });
+  bind(m_CloseIslandsButton, [this] { SetAnimatorBool(m_IslandsMenuAnimator.Get(), s_Window(), false); });
+  RefreshStars();
+  LoadAvatar();
+  SetObjectActive(m_CanvasRoot.Get(), false);
+  SetActive(m_Blocker.Get(), false);
+  SetActive(m_TabletIslandsMenu.Get(), tablet);
+  SetActive(m_PhoneIslandsMenu.Get(), !tablet);
+  m_started = true;
+  if (Active) {
+    SetObjectActive(m_CanvasRoot.Get(), true);
+    SetAnimatorBool(m_MainMenuAnimator.Get(), s_Hub(), true);
+  }
+}
+
+void VTMainMenu::OnEnable() {
+  m_sceneLoaded = engine::Engine::Current().SceneLoader().sceneLoaded.ConnectScoped(
+      [this](engine::Scene&, engine::LoadSceneMode) { Hide(); });
+}
+
+void VTMainMenu::OnDisable() { m_sceneLoaded.Disconnect(); }
+
+void VTMainMenu::OnDestroy() {
+  m_sceneLoaded.Disconnect();
+  ComponentSingleton<VTMainMenu>::OnDestroy();
+}
+
+void VTMainMenu::RefreshStars() {
+  auto child = Child::Current();
+  TextElementExt::SetLocalizedTextLiteral(m_StarCounterText.Get(), std::to_string(child ? child->Stars() : 0));
+}
+
+void VTMainMenu::Show() {
+  std::vector<BrandedContentInfo> branded = BrandedContents();
+  if (!branded.empty()) {
+    LoadBrandedContent(branded.front());
+  } else {
+    SetActive(m_BrandedContentContainer.Get(), false);
+  }
+  SetObjectActive(m_CanvasRoot.Get(), true);
+  SetAnimatorBool(m_MainMenuAnimator.Get(), s_Hub(), true);
+  RefreshStars();
+  Active = true;
+  ++m_showCount;
+  SetObjectActive(m_CloseMainButton.Get(), AppNavigationStore::Instance().ActiveContent != nullptr);
+  VTDispatcher::Instance().Dispatch(std::make_shared<VTMainMenuOpened>());
+  LoadAvatar();
+  Invoke([this] { ShowOnboardingTip(); }, kTipDelaySeconds);
+}
+
+void VTMainMenu::Hide() {
+  Active = false;
+  SetAnimatorBool(m_MainMenuAnimator.Get(), s_Hub(), false);
+  if (VTClicktip::HasInstance())
+    if (VTClicktip* tip = VTClicktip::Instance(); tip && tip->IsActive()) tip->Close();
+  const int shownAt = m_showCount;
+  Invoke(
+      [this, shownAt] {
+        if (Active || m_showCount != shownAt) return;
+        SetObjectActive(m_CanvasRoot.Get(), false);
+        SetActive(m_Blocker.Get(), false);
+      },
+      kHideDelaySeconds);
+}
+
+// The app-service launcher gives the avatar's simple model; until it does there is none to show.
+void VTMainMenu::LoadAvatar() {
+  std::string model;
+  if (!m_LoadedAvatar.empty() && !model.empty() && m_LoadedAvatar == model) return;
+  m_LoadedAvatar = model;
+  if (model.empty()) {
+    SetActive(m_AvatarContainer.Get(), false);
+    return;
+  }
+  if (engine::SceneObject* old = m_AvatarClone.Get()) engine::Destroy(old);
+  engine::SceneObject* container = m_AvatarContainer.Get();
+  engine::SceneObject* clone = engine::Instantiate(model, container ? &container->GetTransform() : nullptr);
+  if (clone) {
+    clone->GetTransform().SetLocalPosition({0, 0, 0});
+    clone->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+  }
+  m_AvatarClone = clone;
+}
+
+void VTMainMenu::LoadBrandedContent(const BrandedContentInfo& info) {
+  m_BrandedContentID = info.ContentID();
+  if (engine::Button* button = m_BrandedButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this] { OnBrandedClicked(); });
+  }
+  if (info.ImageURL().empty()) {
+    SetActive(m_BrandedContentContainer.Get(), false);
+    return;
+  }
+  const auto& download = VTExternal::VTExternalInterface::Instance().DownloadResource;
+  if (!download) {
+    SetActive(m_BrandedContentContainer.Get(), false);
+    return;
+  }
+  engine::Ref<VTMainMenu> self(this);
+  download(
+      info.ImageURL(), VTExternal::ResourceType::TEXTURE,
+      [self](uint64_t, VTExternal::HostObject resource) {
+        VTMainMenu* menu = self.Get();
+        if (!menu) return;
+        auto texture = VTExternal::HostObjectAs<engine::Texture2D>(resource);
+        if (!texture) {
+          SetActive(menu->m_BrandedContentContainer.Get(), false);
+          return;
+        }
+        SetActive(menu->m_BrandedContentContainer.Get(), true);
+        if (engine::Image* image = menu->m_BrandedContentImage.Get()) image->sprite = engine::Sprite::Create(texture);
+      },
+      [self](uint64_t) {
+        if (VTMainMenu* menu = self.Get()) SetActive(menu->m_BrandedContentContainer.Get(), false);
+      },
+      nullptr);
+}
+
+bool VTMainMenu::ActiveContentIs(int contentType) const {
+  const auto& active = AppNavigationStore::Instance().ActiveContent;
+  return active && static_cast<int>(active->ContentType) == contentType;
+}
+
+void VTMainMenu::ShowOnboardingTip() {
+  if (!Active) return;
+  UserStore* users = UserStore::Instance();
+  VTClicktip* tip = VTClicktip::Instance();
+  engine::Canvas* canvas = m_CanvasRoot.Get();
+  if (!users || !tip || !canvas) return;
+  auto point = [&](engine::Button* button, const char* key, float voice, VTToolTipType type,
+                   std::function<void()> press) {
+    if (!button) return;
+    tip->Show(canvas, &button->GetTransform(),
+              [type, press] {
+                VTDispatcher::Instance().Dispatch(std::make_shared<VTRegisterToolTip>(type));
+                press();
+              },
+              key, voice);
+  };
+  if (!users->IsToolTipUsed(VTToolTipType::IslandButton)) {
+    point(m_IslandsButton.Get(), "SUP_ONBOARDING_1", 3.5f, VTToolTipType::IslandButton, [this] { OnIslandsClicked(); });
+  } else if (!users->IsToolTipUsed(VTToolTipType::KidsRoomButton) &&
+             !ActiveContentIs(static_cast<int>(ContentType::PlayRoom))) {
+    point(m_PlayRoomButton.Get(), "SUP_ONBOARDING_11", 5.0f, VTToolTipType::KidsRoomButton,
+          [this] { OnPlayRoomClicked(); });
+  } else if (!users->IsToolTipUsed(VTToolTipType::QRButton)) {
+    point(m_QRButton.Get(), "SUP_ONBOARDING_4", 3.0f, VTToolTipType::QRButton, [this] { OnQRClicked(); });
+  }
+}
+
+void VTMainMenu::OnIslandClicked(IslandType island) {
+  SetActive(m_Blocker.Get(), true);
+  if (ActiveContentIs(static_cast<int>(ContentType::Surpriseland))) {
+    Hide();
+    // FIXME: the transition curtain and SurpriseLand's own island navigation come with SurpriseLand.
+    engine::Log::Warning("[VTMainMenu] SurpriseLand's island navigation is not available yet");
+  } else {
+    ContentManager::OpenSurpriseland(island);
+  }
+  Hide();
+}
+
+void VTMainMenu::OnIslandsClicked() {
+  SetAnimatorBool(m_IslandsMenuAnimator.Get(), s_Window(), true);
+  const bool tablet = IsTabletLayout();
+  engine::Ref<VTMainMenu> self(this);
+  for (auto& [island, logo] : m_IslandsLogos) {
+    logo.Initialize(tablet);
+    const IslandType type = island;
+    GetPromoImage(type, [self, type](std::shared_ptr<engine::Sprite> sprite) {
+      VTMainMenu* menu = self.Get();
+      if (!menu) return;
+      auto it = menu->m_IslandsLogos.find(type);
+      if (it != menu->m_IslandsLogos.end()) it->second.SetImage(std::move(sprite));
+    });
+  }
+  if (VTClicktip::HasInstance())
+    if (VTClicktip* tip = VTClicktip::Instance(); tip && tip->IsActive()) tip->Close();
+}
+
+void VTMainMenu::OnPlayRoomClicked() {
+  if (!ActiveContentIs(static_cast<int>(ContentType::PlayRoom))) {
+    ContentManager::OpenContent(ContentType::PlayRoom, {}, {}, {}, {});
+  } else {
+    VTDispatcher::Instance().Dispatch(std::make_shared<VTMainMenuPlayRoomClicked>());
+  }
+}
+
+void VTMainMenu::OnBrandedClicked() {
+  ContentManager* manager = ContentManager::Instance();
+  std::shared_ptr<ContentInfo> record = manager ? manager->GetContentInfoByID(m_BrandedContentID) : nullptr;
+  if (!record) return;
+  if (!ActiveContentIs(static_cast<int>(ContentType::PlayRoom))) {
+    VTDispatcher::Instance().Dispatch(std::make_shared<VTUpdateAndOpenContent>(record->ContentType));
+  } else {
+    // FIXME: the play room walks to the content once its PlayRoomOpenContent action exists.
+    engine::Log::Warning("[VTMainMenu] The play room cannot walk to a branded content yet");
+  }
+}
+
+void VTMainMenu::OnQRClicked() {
+  SetActive(m_Blocker.Get(), true);
+  if (Ordrix::OrdrixTracker::Initialized()) Ordrix::OrdrixTracker::TrackEvent("Button Click", "Main Menu", "QR", "");
+  // FIXME: the camera service in QR-scan mode is opened through the app-service launcher, which is not
+  // here yet; until then the button reports that the camera cannot be used.
+  if (MessageBox* box = MessageBox::Instance()) box->ShowMessage("NO_CAMERA_AUTHORIZED", {}, {}, kMessageScale);
+  SetActive(m_Blocker.Get(), false);
+}
+
+void VTMainMenu::OpenParentGate() {
+  if (ParentGate* gate = ParentGate::Instance())
+    gate->ShowGate([] { ContentManager::OpenParentalDashboard(); });
+}
+
+void VTMainMenu::OnParentalClicked() {
+  UserStore* users = UserStore::Instance();
+  if (users && users->HasPendingRegisteredAccount()) {
+    engine::Ref<VTMainMenu> self(this);
+    users->BeginLoginAfterRegister(
+        [self] {
+          if (MessageBox* box = MessageBox::Instance())
+            box->ShowMessage(
+                UserStore::RegistrationCompleteKey,
+                [self] {
+                  if (VTMainMenu* menu = self.Get()) menu->OpenParentGate();
+                },
+                {}, kMessageScale);
+        },
+        [] {
+          if (MessageBox* box = MessageBox::Instance())
+            box->ShowMessage("ERROR_MESSAGE_NETWORK_NOT_AVAILABLE", {}, {}, kMessageScale);
+        },
+        [self] {
+          if (VTMainMenu* menu = self.Get()) menu->OpenParentGate();
+        });
+    return;
+  }
+  OpenParentGate();
+}
+
+void VTMainMenu::OnAvatarClicked() {
+  SetActive(m_Blocker.Get(), true);
+  ContentManager::OpenAvatarGallery({});
+}
+
+void VTMainMenu::OnCloseClicked() {
+  if (!Active) return;
+  VTDispatcher::Instance().Dispatch(std::make_shared<VTMainMenuClosed>());
+  Hide();
+}
+
+}  // namespace vta

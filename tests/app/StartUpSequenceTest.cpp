@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "app/AppRegistration.h"
+#include "engine/MoviePlayer.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "services/UserStore.h"
+#include "shell/Bootstraper.h"
+#include "shell/IntroVideoPlayer.h"
+#include "shell/VTMainMenu.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/UiDriver.h"
+
+using vta::test::EngineFixture;
+
+class StartUpSequenceTest : public EngineFixture {
+ protected:
+  vta::Bootstraper* Boot() {
+    vta::RegisterAll(Eng().Scenes(), Eng().Templates());
+    EXPECT_NE(Eng().SceneLoader().LoadScene("BootstrapScene"), nullptr);
+    auto found = engine::FindObjectsOfType<vta::Bootstraper>();
+    return found.empty() ? nullptr : found[0];
+  }
+};
+
+// The first start: the AR warning comes first, the intro video only after the tap, and once the video
+// ends the launch opens the main menu; the warning's flag is kept.
+TEST_F(StartUpSequenceTest, FirstStartShowsTheWarningThenTheVideoThenTheMainMenu) {
+  vta::Bootstraper* boot = Boot();
+  ASSERT_NE(boot, nullptr);
+  TickSeconds(2);
+  ASSERT_TRUE(boot->m_MessageBox->ActiveSelf());
+  EXPECT_EQ(boot->LastStage(), 9);
+  EXPECT_EQ(boot->LastStageText(), "Playing Intro Video");
+  EXPECT_EQ(boot->VideoURL(), "Video/intro_en.mp4");
+  engine::MoviePlayer* player = boot->m_IntroPlayer->m_Player.Get();
+  ASSERT_NE(player, nullptr);
+  EXPECT_TRUE(player->FileName.empty());
+  EXPECT_EQ(engine::Screen::GetSleepTimeout(), engine::SleepTimeout::NeverSleep);
+  EXPECT_EQ(engine::Screen::RequestedOrientation(), engine::ScreenOrientation::LandscapeLeft);
+
+  vta::test::Tap("Canvas/ARWarning/ConfirmButton");
+  EXPECT_FALSE(boot->m_MessageBox->ActiveSelf());
+  EXPECT_TRUE(vta::UserStore::Instance()->AcceptedARWarning());
+  TickSeconds(1);
+  EXPECT_EQ(player->FileName, "Video/intro_en.mp4");
+  EXPECT_TRUE(boot->m_IntroPlayer->CanShow());
+  EXPECT_FALSE(boot->Launched());
+
+  TickSeconds(player->LengthSeconds + 1.0f);
+  EXPECT_TRUE(boot->Launched());
+  EXPECT_EQ(boot->LastStageText(), "All done, Opening Main Menu.");
+  ASSERT_TRUE(vta::VTMainMenu::HasInstance());
+  EXPECT_TRUE(vta::VTMainMenu::Instance()->Active);
+  EXPECT_TRUE(boot->m_BgMusicTemplate->ActiveSelf());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Exception), 0);
+}
+
+// A player that never gets ready is abandoned 5 s after Play and start-up goes on.
+TEST_F(StartUpSequenceTest, AnIntroVideoThatNeverGetsReadyIsAbandoned) {
+  vta::Bootstraper* boot = Boot();
+  ASSERT_NE(boot, nullptr);
+  engine::MoviePlayer* player = boot->m_IntroPlayer->m_Player.Get();
+  player->PrepareSeconds = 1000.0f;
+  TickSeconds(2);
+  vta::test::Tap("Canvas/ARWarning/ConfirmButton");
+  TickSeconds(4);
+  EXPECT_FALSE(boot->Launched());
+  TickSeconds(1.5f);
+  EXPECT_FALSE(boot->m_IntroPlayer->CanShow());
+  EXPECT_FALSE(boot->m_IntroPlayer->IsPlayTaskRunning());
+  EXPECT_TRUE(boot->Launched());
+}
+
+TEST(StartUpAddressCheck, OnlyDottedQuadsOfBytesOtherThanZeroAreAddresses) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", false},          {"   ", false},        {"0.0.0.0", false},  {"1.2.3", false},
+      {"1.2.3.4.5", false}, {"256.1.1.1", false},  {"a.b.c.d", false},  {"1..2.3", false},
+      {"10.0.0.1", true},   {"255.255.255.255", true}, {"0.0.0.1", true},
+  };
+  for (const auto& [ip, valid] : cases) EXPECT_EQ(vta::Bootstraper::ValidateIPv4(ip), valid) << ip;
+}
+
+TEST(StartUpOrientation, AutoRotationIsRefusedAndPortraitForbidsLandscape) {
+  EXPECT_THROW(vta::Bootstraper::SetScreenOrientation(engine::ScreenOrientation::AutoRotation), std::runtime_error);
+  vta::Bootstraper::SetScreenOrientation(engine::ScreenOrientation::Portrait);
+  EXPECT_TRUE(engine::Screen::AutorotateToPortrait());
+  EXPECT_FALSE(engine::Screen::AutorotateToLandscapeLeft());
+  vta::Bootstraper::SetScreenOrientation(engine::ScreenOrientation::LandscapeRight);
+  EXPECT_TRUE(engine::Screen::AutorotateToLandscapeLeft());
+  EXPECT_FALSE(engine::Screen::AutorotateToPortraitUpsideDown());
+  engine::Screen::Reset();
+}
