@@ -14,7 +14,11 @@ std::string& RootOverride() {
   static std::string r;
   return r;
 }
+int g_unloadRequests = 0;
 }  // namespace
+
+void Resources::UnloadUnusedAssets() { ++g_unloadRequests; }
+int Resources::UnloadUnusedAssetsRequests() { return g_unloadRequests; }
 
 std::string Resources::Root() {
   if (!RootOverride().empty()) return RootOverride();

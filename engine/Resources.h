@@ -17,6 +17,11 @@ class Resources {
   // Text of a resource; tries the path as given, then with ".json" and ".txt".
   static std::optional<std::string> LoadText(const std::string& relative);
   static std::optional<std::vector<uint8_t>> LoadBytes(const std::string& relative);
+
+  // Asks the engine to free assets that nothing holds any more. Assets here are shared objects freed with
+  // their last holder, so this only counts the requests (a test reads the count).
+  static void UnloadUnusedAssets();
+  static int UnloadUnusedAssetsRequests();
 };
 
 }  // namespace engine

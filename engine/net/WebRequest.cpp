@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -19,6 +20,37 @@ struct TransportSlot {
 TransportSlot& Slot() {
   static TransportSlot s;
   return s;
+}
+
+// A "file://" address is read from the device's own files, the way the platform's web requests read them:
+// the content arrives at once with status 200; a file that cannot be read is a connection error.
+class LocalFileExchange : public WebExchange {
+ public:
+  explicit LocalFileExchange(const std::string& path) {
+    if (auto bytes = Files::IsDirectory(path) ? std::nullopt : Files::ReadBytes(path)) {
+      m_response.statusCode = 200;
+      m_response.body = std::move(*bytes);
+    } else {
+      m_response.error = "Cannot open the local file " + path;
+    }
+  }
+  bool Done() const override { return true; }
+  const WebResponseData& Response() const override { return m_response; }
+  void Abort() override {}
+  std::pair<uint64_t, uint64_t> DownloadProgress() const override {
+    return {m_response.body.size(), m_response.body.size()};
+  }
+
+ private:
+  WebResponseData m_response;
+};
+
+bool IsFileUrl(const std::string& url) {
+  static const std::string scheme = "file://";
+  if (url.size() < scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  return true;
 }
 
 double Now() { return Engine::Exists() ? static_cast<double>(Time::RealtimeSinceStartup()) : 0.0; }
@@ -106,7 +138,10 @@ void WebRequest::Send() {
   if (IsSent()) return;
   m_sentAt = Now();
   try {
-    m_exchange = WebTransport::Current().Start(m_spec);
+    if (IsFileUrl(m_spec.url))
+      m_exchange = std::make_shared<LocalFileExchange>(m_spec.url.substr(7));
+    else
+      m_exchange = WebTransport::Current().Start(m_spec);
     if (!m_exchange) throw std::runtime_error("the transport started no exchange");
   } catch (const std::exception& e) {
     WebResponseData data;

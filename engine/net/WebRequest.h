@@ -9,7 +9,8 @@
 //   co_yield req;                        // resumes once it is done
 //   if (req->Result() == engine::WebResult::Success) use(req->ResponseCode(), req->Text());
 //
-// The exchange itself goes through one seam, `WebTransport`: libcurl by default; a test installs a
+// A "file://" address reads the local file (status 200 with its bytes, or a connection error).
+// Any other exchange goes through one seam, `WebTransport`: libcurl by default; a test installs a
 // transport of its own with WebTransport::SetCurrent.
 
 #include <atomic>
