@@ -1,0 +1,124 @@
+// The avatar gallery against the real user store: tile taps, the purchase panel and the star spend.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "services/Child.h"
+#include "services/UserStore.h"
+#include "services/avatargallery/AvatarGalleryMainRenderer.h"
+#include "services/avatargallery/AvatarGalleryModelRenderer.h"
+#include "shell/ShellTemplates.h"
+#include "tests/services/ServiceClientFixture.h"
+
+namespace vta::test {
+namespace {
+
+using AvatarGallery::AvatarGalleryMainRenderer;
+using AvatarGallery::AvatarGalleryModelRenderer;
+
+// Records the avatar actions in the order the stores see them.
+class AvatarActionLog : public Flux::IFluxStore {
+ public:
+  int FluxStoreID() const override { return 941; }
+  void OnDispatch(Flux::ActionPtr action) override {
+    if (auto use = Flux::As<VTUseStars>(action)) seen.push_back("use " + std::to_string(use->Amount) + " " + use->Reason);
+    if (auto unlock = Flux::As<VTUnlockAvatar>(action)) seen.push_back("unlock " + std::to_string(unlock->AvatarID));
+    if (auto select = Flux::As<VTSelectAvatar>(action)) seen.push_back("select " + std::to_string(select->AvatarID));
+    if (auto panel = Flux::As<VTOpenAvatarPurchasePanel>(action))
+      seen.push_back("panel " + std::to_string(panel->AvatarID) + " " + std::to_string(panel->StarCost));
+  }
+  void RegisterObserver(Flux::IFluxStoreObserver*) override {}
+  void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
+  std::vector<std::string> seen;
+};
+
+class AvatarGalleryTest : public ServiceClientFixture {
+ protected:
+  void SetUp() override {
+    ServiceClientFixture::SetUp();
+    RegisterShellTemplates(Eng().Templates());
+    UserStore::Instance();
+    Frames(1);
+    ASSERT_NE(Child::Current(), nullptr);
+    VTDispatcher::Instance().RegisterStore(&log);
+    auto* root = engine::SceneObject::Create("Gallery");
+    gallery = root->AddComponent<AvatarGalleryMainRenderer>();
+    scuba = AddTile(AvatarModelType::Scuba, 0);
+    robot = AddTile(AvatarModelType::Robot, 10);
+    Frames(2);
+  }
+  void TearDown() override {
+    VTDispatcher::Instance().UnregisterStore(&log);
+    ServiceClientFixture::TearDown();
+  }
+  AvatarGalleryModelRenderer* AddTile(AvatarModelType id, int cost) {
+    auto* tile = engine::SceneObject::Create("Tile")->AddComponent<AvatarGalleryModelRenderer>();
+    tile->m_AvatarID = id;
+    tile->m_StarCost = cost;
+    gallery->m_ModelRenderers.Add({id, engine::Ref<AvatarGalleryModelRenderer>(tile)});
+    return tile;
+  }
+  void GiveStars(int stars) {
+    const int have = Child::Current()->Stars();
+    if (have > 0) VTDispatcher::Instance().Dispatch(std::make_shared<VTUseStars>(have, "reset"));
+    if (stars > 0) VTDispatcher::Instance().Dispatch(std::make_shared<VTAddStars>(stars, "test"));
+    ASSERT_EQ(Child::Current()->Stars(), stars);
+    log.seen.clear();
+  }
+  bool RobotUnlocked() { return Child::Current()->AvatarUnlocked(static_cast<int>(AvatarModelType::Robot)); }
+
+  AvatarActionLog log;
+  AvatarGalleryMainRenderer* gallery = nullptr;
+  AvatarGalleryModelRenderer* scuba = nullptr;
+  AvatarGalleryModelRenderer* robot = nullptr;
+};
+
+TEST_F(AvatarGalleryTest, TappingAnUnlockedTileSelectsAndALockedOneOffersIt) {
+  scuba->AvatarButtonClicked();
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"select 0"}));
+  log.seen.clear();
+  const int before = Child::Current()->AvatarID();
+  robot->AvatarButtonClicked();
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"panel 3 10"}));
+  EXPECT_EQ(Child::Current()->AvatarID(), before);
+  // The store's refresh event opened the panel for that avatar and price.
+  EXPECT_EQ(gallery->m_SelectedAvatar, 3);
+  EXPECT_EQ(gallery->m_SelectedAvatarCost, 10);
+}
+
+TEST_F(AvatarGalleryTest, PurchaseNeedsAtLeastThePrice) {
+  struct Case {
+    int stars;
+    bool bought;
+  };
+  for (const Case c : {Case{9, false}, Case{10, true}, Case{25, true}}) {
+    SCOPED_TRACE(c.stars);
+    GiveStars(c.stars);
+    robot->AvatarButtonClicked();
+    log.seen.clear();
+    gallery->OnAvatarPurchase();
+    EXPECT_EQ(RobotUnlocked(), c.bought);
+    if (c.bought) {
+      // The spend comes first, so the selection finds the avatar unlocked.
+      EXPECT_EQ(log.seen, (std::vector<std::string>{"use 10 Purchased Avatar Robot", "unlock 3", "select 3"}));
+      EXPECT_EQ(Child::Current()->Stars(), c.stars - 10);
+      EXPECT_EQ(Child::Current()->AvatarID(), 3);
+      // Bought: the tile now selects instead of offering.
+      log.seen.clear();
+      robot->AvatarButtonClicked();
+      EXPECT_EQ(log.seen, (std::vector<std::string>{"select 3"}));
+      break;
+    }
+    EXPECT_TRUE(log.seen.empty());
+    EXPECT_EQ(Child::Current()->Stars(), c.stars);
+    RunFor(0.5f);
+  }
+}
+
+}  // namespace
+}  // namespace vta::test
