@@ -2,9 +2,8 @@
 // The run-time record of one content module: what its descriptor says, where its bundles lie, its state and
 // what it was opened with. Records are shared: the registry, the navigation store's breadcrumb and the
 // actions hold the same object, so two records are the same content when they are the same object.
-//
-// FIXME: the descriptor the record was built from (StaticContentInfo) is kept once the content registry
-// reads the descriptors; until then records are filled field by field.
+// Only the asset version is saved (as "_AssetVersion"); everything else is taken from the descriptor at
+// every start.
 
 #include <any>
 #include <memory>
@@ -22,6 +21,8 @@ class AssetBundle;
 }
 
 namespace vta {
+
+class StaticContentInfo;
 
 class ContentInfo {
  public:
@@ -61,6 +62,8 @@ class ContentInfo {
   std::string DirPath;
   // True: the bundles are read from the shipped folder; false: from the download folder.
   bool InStreamingAssets = false;
+  // The descriptor the record was built from (none for a record filled by hand).
+  std::shared_ptr<const vta::StaticContentInfo> StaticContentInfo;
   // Last computed state; not saved.
   ContentState State = ContentState::Unkown;
   // What the module was opened with (a web address, a scan result, ...); cleared when it closes.
@@ -71,6 +74,11 @@ class ContentInfo {
   bool IsDataSynced = false;
   // A scanned code handed back to this module skips the already-used check and is not recorded.
   bool AlwaysSendQR = false;
+
+  template <class V>
+  void Fields(V& v) {
+    v("_AssetVersion", m_AssetVersion);
+  }
 };
 
 }  // namespace vta

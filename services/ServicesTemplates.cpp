@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ContentManager.h"
 #include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -142,6 +143,7 @@ void BuildReasonToRegister(engine::SceneObject& root) {
 
 void RegisterServicesTemplates(engine::TemplateRegistry& templates) {
   ServiceManager::RegisterTemplate(templates);
+  ContentManager::RegisterTemplate(templates);
   DBManager::RegisterTemplate(templates);
   templates.Register(std::string(ParentGate::Template.Name), BuildParentGate);
   AnalyticsStore::RegisterTemplate(templates);
