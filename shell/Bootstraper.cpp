@@ -17,6 +17,7 @@
 #include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "content/SurpriseStore.h"
 #include "engine/net/WebRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -34,10 +35,6 @@
 #include "shell/VTLanguageManager.h"
 #include "shell/VTMainMenu.h"
 
-#if __has_include("content/SurpriseStore.h")
-#include "content/SurpriseStore.h"
-#define VTA_HAS_SURPRISE_STORE 1
-#endif
 
 namespace vta {
 
@@ -48,31 +45,16 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The surprise store's promotions, walked in order: whether one is the starting point.
+// The surprise store's promotions: whether one is the starting point.
 bool PromotionIsStartingPoint() {
-#ifdef VTA_HAS_SURPRISE_STORE
-  auto check = [](auto* store) {
-    if constexpr (requires { store->Promotions(); }) {
-      for (const auto& entry : store->Promotions()) {
-        if constexpr (requires { entry.second.IsStartingPoint(); }) {
-          if (entry.second.IsStartingPoint()) return true;
-        } else if constexpr (requires { entry.IsStartingPoint(); }) {
-          if (entry.IsStartingPoint()) return true;
-        }
-      }
-    }
-    return false;
-  };
-  if (auto* store = SurpriseStore::Instance()) return check(store);
-#endif
+  SurpriseStore* store = SurpriseStore::Instance();
+  if (!store) return false;
+  for (const auto& entry : store->Promotions())
+    if (entry.second.IsStartingPoint()) return true;
   return false;
 }
 
-void CreateSurpriseStore() {
-#ifdef VTA_HAS_SURPRISE_STORE
-  SurpriseStore::Instance();
-#endif
-}
+void CreateSurpriseStore() { SurpriseStore::Instance(); }
 
 }  // namespace
 

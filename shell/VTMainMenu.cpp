@@ -26,11 +26,8 @@
 #include "shell/TextElementExt.h"
 #include "shell/VTClicktip.h"
 
-#if __has_include("content/SurpriseStore.h")
-#include "content/SurpriseStore.h"
-#define VTA_HAS_SURPRISE_STORE 1
-#endif
 #include "content/SurpriseInfo.h"
+#include "content/SurpriseStore.h"
 
 namespace vta {
 
@@ -52,33 +49,17 @@ void SetAnimatorBool(engine::Animator* animator, int hash, bool value) {
 }
 
 std::vector<BrandedContentInfo> BrandedContents() {
-#ifdef VTA_HAS_SURPRISE_STORE
-  auto read = [](auto* store) -> std::vector<BrandedContentInfo> {
-    if constexpr (requires { store->BrandedContents(); }) {
-      return {store->BrandedContents().begin(), store->BrandedContents().end()};
-    } else {
-      return {};
-    }
-  };
-  if (auto* store = SurpriseStore::Instance()) return read(store);
-#endif
-  return {};
+  SurpriseStore* store = SurpriseStore::Instance();
+  return store ? store->BrandedContents() : std::vector<BrandedContentInfo>{};
 }
 
-void GetPromoImage([[maybe_unused]] IslandType island, std::function<void(std::shared_ptr<engine::Sprite>)> onDone) {
-#ifdef VTA_HAS_SURPRISE_STORE
-  auto ask = [&](auto* store) {
-    if constexpr (requires { store->GetPromoImage(island, onDone, [] {}); }) {
-      store->GetPromoImage(island, onDone, [onDone] { onDone(nullptr); });
-      return true;
-    } else {
-      return false;
-    }
-  };
-  if (auto* store = SurpriseStore::Instance())
-    if (ask(store)) return;
-#endif
-  onDone(nullptr);
+void GetPromoImage(IslandType island, std::function<void(std::shared_ptr<engine::Sprite>)> onDone) {
+  SurpriseStore* store = SurpriseStore::Instance();
+  if (!store) {
+    onDone(nullptr);
+    return;
+  }
+  store->GetPromoImage(island, onDone, [onDone] { onDone(nullptr); });
 }
 
 }  // namespace
