@@ -16,6 +16,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterShellScenes(scenes);
   RegisterServicesTemplates(templates);
   RegisterContentTemplates(templates);
+  RegisterContentScenes(scenes);
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

@@ -1,12 +1,30 @@
 #include "content/ContentTemplates.h"
 
 #include "content/CacheManager.h"
+#include "content/StoryPlayerScene.h"
+#include "content/StoryPlayerVontrelContentRenderer.h"
+#include "engine/SceneObject.h"
+#include "storyplayer/StoryNavigationStore.h"
+#include "storyplayer/StoryPlayerContentRenderer.h"
 
 namespace vta {
 
 void RegisterContentTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(CacheManager::Template.Name),
                      [](engine::SceneObject& root) { root.AddComponent<CacheManager>(); });
+}
+
+void RegisterContentScenes(engine::SceneRegistry& scenes) { scenes.Register("StoryPlayerScene", BuildStoryPlayerScene); }
+
+void BuildStoryPlayerScene(engine::Scene&) {
+  engine::SceneObject* sceneRoot = engine::SceneObject::Create("StoryPlayerScene");
+  engine::SceneObject* storyRoot = engine::SceneObject::Create("NonCustomizableStoryRoot", &sceneRoot->GetTransform());
+  auto* player = storyRoot->AddComponent<StoryPlayerContentRenderer>();
+  storyRoot->AddComponent<StoryNavigationStore>();
+  sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
+
+  engine::SceneObject* host = engine::SceneObject::Create("StoryPlayerVontrelContentRenderer");
+  host->AddComponent<StoryPlayerVontrelContentRenderer>()->StoryPlayerContentRenderer = player;
 }
 
 }  // namespace vta

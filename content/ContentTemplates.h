@@ -1,10 +1,14 @@
 #pragma once
-// Object templates of the content area.
+// Object templates and scenes of the content area.
 
 #include "engine/Scene.h"
 
 namespace vta {
 
 void RegisterContentTemplates(engine::TemplateRegistry& templates);
+
+// "StoryPlayerScene": the story module's scene with the story player and its host-side bridge.
+void RegisterContentScenes(engine::SceneRegistry& scenes);
+void BuildStoryPlayerScene(engine::Scene& scene);
 
 }  // namespace vta

@@ -1,0 +1,22 @@
+#pragma once
+// The story player's load-story action: the story to play, the page to open first and the reader's progress.
+
+#include <memory>
+
+#include "framework/Flux/FluxInterfaces.h"
+#include "storyplayer/Story.h"
+#include "storyplayer/StoryProgress.h"
+
+namespace vta {
+
+class STORYPLAYER_LOAD_STORY : public Flux::IFluxAction, public Flux::IFluxEvent {
+ public:
+  STORYPLAYER_LOAD_STORY(std::shared_ptr<const vta::Story> story, int pageIndex, StoryProgress progress)
+      : Story(std::move(story)), PageIndex(pageIndex), Progress(std::move(progress)) {}
+
+  std::shared_ptr<const vta::Story> Story;
+  int PageIndex = 0;
+  StoryProgress Progress;
+};
+
+}  // namespace vta

@@ -1,0 +1,25 @@
+#pragma once
+// What a play starts with: the language, the host's callbacks and the create-your-own-story inputs.
+
+#include <memory>
+
+#include "storyplayer/StoryLanguage.h"
+#include "storyplayer/StoryPlayerEventHandler.h"
+
+namespace vta {
+
+// FIXME: the create-your-own-story inputs come with the story player's customisation.
+struct MyOwnStoryInputs {};
+
+class StoryPlaySettings {
+ public:
+  // Creates a default event handler.
+  StoryPlaySettings() : EventHandler(std::make_shared<StoryPlayerEventHandler>()) {}
+
+  StoryLanguage Language = StoryLanguage::English;
+  std::shared_ptr<StoryPlayerEventHandler> EventHandler;
+  // Null: unset.
+  std::shared_ptr<MyOwnStoryInputs> MyOwnStorySettings;
+};
+
+}  // namespace vta

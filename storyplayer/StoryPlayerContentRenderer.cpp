@@ -1,0 +1,52 @@
+#include "storyplayer/StoryPlayerContentRenderer.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Log.h"
+#include "storyplayer/STORYPLAYER_LOAD_STORY.h"
+#include "storyplayer/StoryLogger.h"
+#include "storyplayer/StoryPlayerDispatcher.h"
+
+namespace vta {
+namespace {
+
+engine::LogLevel ClampLevel(int level) {
+  return static_cast<engine::LogLevel>(std::clamp(level, static_cast<int>(engine::LogLevel::Info),
+                                                  static_cast<int>(engine::LogLevel::Exception)));
+}
+
+bool HasScheme(const std::string& address) {
+  const size_t colon = address.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  if (!std::isalpha(static_cast<unsigned char>(address[0]))) return false;
+  return std::all_of(address.begin(), address.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+}  // namespace
+
+void StoryPlayerContentRenderer::Render(const Story& story, const StoryPlaySettings& settings,
+                                        const StoryProgress& progress) {
+  engine::Log::Info(std::string("[StoryPlayer v") + RuntimeVersion + " -> rendering " + story.Name + " v" +
+                    story.ExportSettings.Version + "]");
+  StoryLogger::SetMinimumLevel(ClampLevel(story.ExportSettings.LogLevel));
+
+  m_story = std::make_shared<const Story>(story);
+  m_context.Language = settings.Language;
+  m_context.EventHandler = settings.EventHandler ? settings.EventHandler : std::make_shared<StoryPlayerEventHandler>();
+  m_context.MyOwnStorySettings = settings.MyOwnStorySettings;
+  m_context.BaseURL = StoryBaseURL;
+
+  auto load = std::make_shared<STORYPLAYER_LOAD_STORY>(m_story, StoryInitialPageIndex, progress);
+  StoryPlayerDispatcher::Instance().Dispatch(load);
+}
+
+std::string StoryPlayerContentRenderer::ResolveAddress(const std::string& baseURL, const std::string& address) {
+  if (address.empty() || HasScheme(address) || baseURL.empty()) return address;
+  if (address.front() == '/') return baseURL + address;
+  return baseURL + "/" + address;
+}
+
+}  // namespace vta

@@ -1,0 +1,49 @@
+#pragma once
+// The story player's entry component in the story scene. The host sets the first page and the base
+// address, then calls Render; loading goes on in the story player's frame loop.
+
+#include <memory>
+#include <string>
+
+#include "engine/SceneObject.h"
+#include "storyplayer/Story.h"
+#include "storyplayer/StoryPlaySettings.h"
+#include "storyplayer/StoryProgress.h"
+
+namespace vta {
+
+// What a play runs with: the host's settings and the address the story's resources are resolved against.
+struct StoryPlayContext {
+  StoryLanguage Language = StoryLanguage::English;
+  std::shared_ptr<StoryPlayerEventHandler> EventHandler;
+  std::shared_ptr<MyOwnStoryInputs> MyOwnStorySettings;
+  std::string BaseURL;
+};
+
+class StoryPlayerContentRenderer : public engine::Component {
+ public:
+  // The story player's own version, shown when a story is rendered.
+  static constexpr const char* RuntimeVersion = "1.0.0";
+
+  // The page to open first.
+  int StoryInitialPageIndex = 0;
+  // The base address against which relative resource addresses of the story are resolved.
+  std::string StoryBaseURL;
+
+  // Logs the start, applies the story's log level, builds the play context and dispatches the load-story
+  // action with the story, StoryInitialPageIndex and the progress. Returns at once.
+  virtual void Render(const Story& story, const StoryPlaySettings& settings, const StoryProgress& progress);
+
+  // A resource address of the story: absolute ones ("scheme:...") unchanged, others joined to the base.
+  static std::string ResolveAddress(const std::string& baseURL, const std::string& address);
+
+  // The story being played and its context; null / default before the first Render.
+  const std::shared_ptr<const Story>& CurrentStory() const { return m_story; }
+  const StoryPlayContext& PlayContext() const { return m_context; }
+
+ private:
+  std::shared_ptr<const Story> m_story;
+  StoryPlayContext m_context;
+};
+
+}  // namespace vta
