@@ -24,8 +24,8 @@ class TrackAnalyticsEventAction : public Flux::IFluxAction {
 class TrackAnalyticsScreenAction : public Flux::IFluxAction {
  public:
   TrackAnalyticsScreenAction() = default;
-  explicit TrackAnalyticsScreenAction(std::string screenName,
-                                      std::optional<std::map<int, std::string>> dimensions = std::nullopt)
+  explicit TrackAnalyticsScreenAction(std::string screenName) : ScreenName(std::move(screenName)) {}
+  TrackAnalyticsScreenAction(std::string screenName, std::map<int, std::string> dimensions)
       : ScreenName(std::move(screenName)), Dimensions(std::move(dimensions)) {}
   std::string ScreenName;
   // May be absent.
