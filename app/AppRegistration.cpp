@@ -2,6 +2,7 @@
 
 #include "content/ContentTemplates.h"
 #include "framework/Toolkit/RoutineRunner.h"
+#include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
 #include "shell/BootstrapScene.h"
 #include "shell/Bootstraper.h"
@@ -15,6 +16,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterShellTemplates(templates);
   RegisterShellScenes(scenes);
   RegisterServicesTemplates(templates);
+  RegisterServicesScenes(scenes);
   RegisterContentTemplates(templates);
   RegisterContentScenes(scenes);
   // Switched off before the first scene loads.
