@@ -1,14 +1,12 @@
 #pragma once
-// The app services (camera, video) and the record describing one.
-//
-// FIXME: the service contexts (IAppServiceContext and its camera and video forms) come with the app-service
-// launcher; ServiceContext is held here untyped until then.
+// The app services (camera, video) and the record describing one; the service list the launcher holds.
 
-#include <any>
 #include <memory>
 #include <string>
 
+#include "content/IAppServiceContext.h"
 #include "engine/ScreenOrientation.h"
+#include "framework/Toolkit/VTDictionary.h"
 #include "framework/VTExternal/RequestPermissionType.h"
 
 namespace engine {
@@ -18,6 +16,15 @@ class AssetBundle;
 namespace vta {
 
 enum class AppServiceType : int { CamService = 0, VideoService = 1 };
+
+// "CamService", "VideoService"; the number itself for any other value.
+inline std::string AppServiceTypeName(AppServiceType type) {
+  switch (type) {
+    case AppServiceType::CamService: return "CamService";
+    case AppServiceType::VideoService: return "VideoService";
+  }
+  return std::to_string(static_cast<int>(type));
+}
 
 class AppServiceInfo {
  public:
@@ -34,9 +41,35 @@ class AppServiceInfo {
   // Analytics name of the service.
   std::string ViewName;
   // Run time: the context of the latest opening, read by the service when its scene starts.
-  std::any ServiceContext;
+  std::shared_ptr<IAppServiceContext> ServiceContext;
   // Run time: the loaded resources bundle.
   std::shared_ptr<engine::AssetBundle> ResourceBundle;
+
+  // The descriptor as the shipped service list stores it.
+  template <class V>
+  void Fields(V& v) {
+    v("_ServiceType", ServiceType);
+    v("_BundleName", BundleName);
+    v("_ResourcesBundleName", ResourcesBundleName);
+    v("_SceneName", SceneName);
+    v("_ScreenOrientation", ScreenOrientation);
+    v("_RequiresPermission", RequiresPermission);
+    v("_DevicePermission", DevicePermission);
+    v("_ViewName", ViewName);
+  }
+};
+
+class AppServiceDictionary : public VTDictionary<AppServiceType, std::shared_ptr<AppServiceInfo>> {};
+
+// The service list: one descriptor per service.
+class AppServiceDatabase {
+ public:
+  AppServiceDictionary m_Database;
+
+  template <class V>
+  void Fields(V& v) {
+    v("_Database", m_Database);
+  }
 };
 
 }  // namespace vta

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AppServiceManager.h"
 #include "content/ContentManager.h"
 #include "engine/Engine.h"
 #include "engine/MoviePlayer.h"
@@ -42,6 +43,10 @@ void BuildBootstrapScene(engine::Scene& scene) {
   if (!ContentManager::HasInstance()) {
     engine::SceneObject* object = Managed(scene, std::string(ContentManager::Template.Name), "ContentManager");
     if (!object->GetComponent<ContentManager>()) object->AddComponent<ContentManager>();
+  }
+  if (!AppServiceManager::HasInstance()) {
+    engine::SceneObject* object = Managed(scene, AppServiceManager::TemplatePath, "AppServiceManager");
+    if (!object->GetComponent<AppServiceManager>()) object->AddComponent<AppServiceManager>();
   }
   if (!Ordrix::OrdrixTracker::Instance()) {
     auto* tracker = scene.CreateObject("OrdrixTracker")->AddComponent<Ordrix::OrdrixTracker>();
