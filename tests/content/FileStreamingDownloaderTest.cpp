@@ -1,0 +1,131 @@
+// The file downloader against a local server and local files: what each answer status does to the target
+// file and the callbacks, the cancel mark cleared by the next download, local copies and their failures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/FileStreamingDownloader.h"
+#include "engine/Files.h"
+#include "tests/support/RefusingPort.h"
+#include "tests/support/ServerFixture.h"
+
+namespace vta::test {
+namespace {
+
+// What the callbacks of one download saw.
+struct Outcome {
+  int finished = 0;
+  int failed = 0;
+  std::vector<float> progress;
+  bool Ended() const { return finished + failed > 0; }
+};
+
+class FileStreamingDownloaderTest : public ServerFixture {
+ protected:
+  std::string Url(const std::string& rest) { return Server().BaseUrl() + AppServerDouble::ApiRoot + rest; }
+  std::string Target(const std::string& name) { return CacheDir() + "/downloads/" + name; }
+
+  void Serve(const std::string& path, int status, const std::string& body) {
+    Server().Route("GET", path, Credential::None, [status, body](const LoggedRequest&) { return Reply{status, body, {}}; });
+  }
+  void Start(const std::string& url, const std::string& target, Outcome& out) {
+    FileStreamingDownloader::Download(
+        url, target, [&out](float p) { out.progress.push_back(p); }, [&out] { ++out.finished; },
+        [&out] { ++out.failed; }, 5);
+  }
+  // Runs the download to its end and a few frames beyond, so a second callback would show.
+  Outcome Run(const std::string& url, const std::string& target) {
+    Outcome out;
+    Start(url, target, out);
+    EXPECT_TRUE(RunUntil([&] { return out.Ended(); }, 30));
+    Frames(3);
+    return out;
+  }
+};
+
+TEST_F(FileStreamingDownloaderTest, AnswersUpTo302AreWrittenAndLaterOnesFailBeforeAnyFileIsWritten) {
+  struct Case {
+    int status;
+    bool written;
+  };
+  for (const Case c : {Case{200, true}, Case{302, true}, Case{303, false}, Case{404, false}, Case{500, false}}) {
+    SCOPED_TRACE(c.status);
+    const std::string path = "files/answer" + std::to_string(c.status);
+    const std::string body = "body of " + std::to_string(c.status);
+    Serve(path, c.status, body);
+    const std::string target = Target("answer" + std::to_string(c.status) + ".bin");
+    // An older copy at the target never survives a download.
+    engine::Files::CreateDirectories(engine::Files::Directory(target));
+    engine::Files::WriteText(target, "stale");
+
+    const Outcome out = Run(Url(path), target);
+    EXPECT_EQ(out.finished, c.written ? 1 : 0);
+    EXPECT_EQ(out.failed, c.written ? 0 : 1);
+    if (c.written) {
+      EXPECT_EQ(engine::Files::ReadText(target).value_or(""), body);
+      ASSERT_FALSE(out.progress.empty());
+      EXPECT_FLOAT_EQ(out.progress.back(), 1.0f);
+    } else {
+      EXPECT_FALSE(engine::Files::Exists(target));
+      EXPECT_TRUE(out.progress.empty());
+    }
+  }
+}
+
+TEST_F(FileStreamingDownloaderTest, AnUnreachableServerFailsOnce) {
+  RefusingPort refusing;
+  const std::string target = Target("unreachable.bin");
+  const Outcome out = Run(refusing.Url("/file.bin"), target);
+  EXPECT_EQ(out.failed, 1);
+  EXPECT_EQ(out.finished, 0);
+  EXPECT_FALSE(engine::Files::Exists(target));
+}
+
+TEST_F(FileStreamingDownloaderTest, ACancelledAddressDownloadsAgainWhenAskedAgain) {
+  Serve("files/video.mp4", 200, "frames");
+  const std::string url = Url("files/video.mp4");
+  FileStreamingDownloader::CancelDownload(url);
+  EXPECT_TRUE(FileStreamingDownloader::IsCancelled(url));
+
+  const Outcome again = Run(url, Target("video.mp4"));
+  EXPECT_FALSE(FileStreamingDownloader::IsCancelled(url));
+  EXPECT_EQ(again.finished, 1);
+  EXPECT_EQ(engine::Files::ReadText(Target("video.mp4")).value_or(""), "frames");
+
+  // A mark set before the transfer's first check finds the answer complete: it is written as usual.
+  Outcome late;
+  Start(url, Target("late.mp4"), late);
+  FileStreamingDownloader::CancelDownload(url);
+  ASSERT_TRUE(RunUntil([&] { return late.Ended(); }, 30));
+  EXPECT_EQ(late.finished, 1);
+  EXPECT_EQ(engine::Files::ReadText(Target("late.mp4")).value_or(""), "frames");
+}
+
+TEST_F(FileStreamingDownloaderTest, LocalFilesAreCopiedAndAMissingSourceOrATakenTargetFails) {
+  const std::string source = DataDir() + "/source/clip.bin";
+  engine::Files::CreateDirectories(engine::Files::Directory(source));
+  engine::Files::WriteText(source, "local bytes");
+
+  const Outcome copied = Run("file://" + source, Target("clip.bin"));
+  EXPECT_EQ(copied.finished, 1);
+  EXPECT_EQ(copied.failed, 0);
+  EXPECT_EQ(engine::Files::ReadText(Target("clip.bin")).value_or(""), "local bytes");
+  // No progress is reported for a local copy.
+  EXPECT_TRUE(copied.progress.empty());
+
+  const Outcome missing = Run("file://" + DataDir() + "/source/none.bin", Target("none.bin"));
+  EXPECT_EQ(missing.failed, 1);
+  EXPECT_EQ(missing.finished, 0);
+  EXPECT_FALSE(engine::Files::Exists(Target("none.bin")));
+
+  // The copy never overwrites: the cache deletes the target first.
+  engine::Files::WriteText(Target("taken.bin"), "kept");
+  const Outcome taken = Run("file://" + source, Target("taken.bin"));
+  EXPECT_EQ(taken.failed, 1);
+  EXPECT_EQ(engine::Files::ReadText(Target("taken.bin")).value_or(""), "kept");
+}
+
+}  // namespace
+}  // namespace vta::test
