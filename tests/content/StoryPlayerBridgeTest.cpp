@@ -185,6 +185,21 @@ TEST_F(StoryPlayerBridgeTest, TwoStoriesKeepTheirOwnProgressInTheOneFile) {
   EXPECT_FALSE(StoryPlayerDatabase::Instance().LoadStoryProgress("99").MilestonesReached.has_value());
 }
 
+TEST_F(StoryPlayerBridgeTest, AProgressThatCannotBeWrittenKeepsTheEarlierFileAndStillCloses) {
+  const std::string earlier =
+      R"({"storyProgressMap":{"keys":["7"],"values":[{"MilestonesReached":[{"PageIndex":1}]}]}})";
+  engine::Files::WriteText(StoryPlayerDatabase::FilePath(), earlier);
+  OpenStory("stories/sea/story.json", "7", 0, "The Sea");
+  ASSERT_TRUE(RunUntilRendered());
+
+  engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
+  Leave({1, 2});
+  engine::Files::FailAtomicWritesAt(std::nullopt);
+  EXPECT_EQ(SavedFile(), earlier);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "The progress of story 7 could not be saved"), 1);
+  EXPECT_EQ(Closes(), 1u);
+}
+
 TEST_F(StoryPlayerBridgeTest, AStoryThatCannotBeHadOpensThePlayRoomAndSavesNothing) {
   Serve("stories/gone/story.json", {404, "not here", {}});
   Serve("stories/broken/story.json", {200, "{\"Name\": \"half", {}});
