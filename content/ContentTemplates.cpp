@@ -1,5 +1,6 @@
 #include "content/ContentTemplates.h"
 
+#include "content/AppServiceManager.h"
 #include "content/CacheManager.h"
 #include "content/StoryPlayerScene.h"
 #include "content/StoryPlayerVontrelContentRenderer.h"
@@ -12,6 +13,7 @@ namespace vta {
 void RegisterContentTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(CacheManager::Template.Name),
                      [](engine::SceneObject& root) { root.AddComponent<CacheManager>(); });
+  AppServiceManager::RegisterTemplate(templates);
 }
 
 void RegisterContentScenes(engine::SceneRegistry& scenes) { scenes.Register("StoryPlayerScene", BuildStoryPlayerScene); }

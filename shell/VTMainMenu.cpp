@@ -1,5 +1,6 @@
 #include "shell/VTMainMenu.h"
 
+#include "content/AppServiceManager.h"
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
 #include "engine/Engine.h"
@@ -187,9 +188,12 @@ void VTMainMenu::Hide() {
       kHideDelaySeconds);
 }
 
-// The app-service launcher gives the avatar's simple model; until it does there is none to show.
+// The simple model of the current child's avatar, from the app-service launcher.
 void VTMainMenu::LoadAvatar() {
   std::string model;
+  if (AppServiceManager::HasInstance())
+    if (std::shared_ptr<Child> child = Child::Current())
+      model = AppServiceManager::Instance()->GetSimpleAvatar(static_cast<AvatarModelType>(child->AvatarID()));
   if (!m_LoadedAvatar.empty() && !model.empty() && m_LoadedAvatar == model) return;
   m_LoadedAvatar = model;
   if (model.empty()) {
@@ -326,10 +330,16 @@ void VTMainMenu::OnBrandedClicked() {
 void VTMainMenu::OnQRClicked() {
   SetActive(m_Blocker.Get(), true);
   if (Ordrix::OrdrixTracker::Initialized()) Ordrix::OrdrixTracker::TrackEvent("Button Click", "Main Menu", "QR", "");
-  // FIXME: the camera service in QR-scan mode is opened through the app-service launcher, which is not
-  // here yet; until then the button reports that the camera cannot be used.
-  if (MessageBox* box = MessageBox::Instance()) box->ShowMessage("NO_CAMERA_AUTHORIZED", {}, {}, kMessageScale);
-  SetActive(m_Blocker.Get(), false);
+  engine::Ref<VTMainMenu> self(this);
+  AppServiceManager::OpenCamService(
+      [] { VTDispatcher::Instance().Dispatch(std::make_shared<VTCloseAppService>()); },
+      [self](const std::string&) {
+        if (VTMainMenu* menu = self.Get()) menu->OnPlayRoomClicked();
+      },
+      [self] {
+        if (MessageBox* box = MessageBox::Instance()) box->ShowMessage("NO_CAMERA_AUTHORIZED", {}, {}, kMessageScale);
+        if (VTMainMenu* menu = self.Get()) SetActive(menu->m_Blocker.Get(), false);
+      });
 }
 
 void VTMainMenu::OpenParentGate() {
