@@ -37,6 +37,7 @@
 #include "services/dashboard/RegisterRenderer.h"
 #include "services/dashboard/ScreenManager.h"
 #include "services/dashboard/VTWebView.h"
+#include "shell/LinkOpener.h"
 
 namespace vta {
 
@@ -189,6 +190,9 @@ void BuildDashboard(engine::Scene& scene) {
   terms->graphic = check;
   terms->SetIsOnWithoutNotify(false);
   reg->m_Terms = Label("Terms", step1, {760, 60}, {20, 20});
+  // The terms sentence carries the two links.
+  reg->m_Terms->raycastTarget = true;
+  reg->m_Terms->Object().AddComponent<LinkOpener>();
   Bind(ui::CreateButton("TermsLink", step1, {200, 40}, {-120, -30}), reg,
        [](Dashboard::RegisterRenderer& r) { r.OpenTerms(); });
   Bind(ui::CreateButton("PrivacyLink", step1, {200, 40}, {120, -30}), reg,

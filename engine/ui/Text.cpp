@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,7 @@ int CodePoints(const std::string& s) {
 }
 
 bool IsRichTag(const std::string& tag) {
-  static const char* names[] = {"b", "i", "size", "color", "material", "quad"};
+  static const char* names[] = {"b", "i", "u", "size", "color", "material", "quad", "link"};
   std::string name = tag;
   if (!name.empty() && name[0] == '/') name.erase(0, 1);
   name = name.substr(0, name.find('='));
@@ -33,7 +34,100 @@ std::vector<std::string> Lines(const std::string& s) {
   }
   return out;
 }
+// The id of a "link=..." tag body, without its quotes.
+std::string LinkId(const std::string& tag) {
+  std::string id = tag.substr(tag.find('=') + 1);
+  if (id.size() >= 2 && (id.front() == '\'' || id.front() == '"') && id.back() == id.front())
+    id = id.substr(1, id.size() - 2);
+  return id;
+}
 }  // namespace
+
+std::vector<TextLink> Text::Links() const {
+  std::vector<TextLink> links;
+  if (!supportRichText) return links;
+  int shown = 0;
+  int open = -1;  // the link being read
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      size_t close = text.find('>', i);
+      if (close != std::string::npos) {
+        const std::string tag = text.substr(i + 1, close - i - 1);
+        if (IsRichTag(tag)) {
+          if (tag.rfind("link=", 0) == 0) {
+            links.push_back(TextLink{LinkId(tag), shown, 0});
+            open = static_cast<int>(links.size()) - 1;
+          } else if (tag == "/link" && open >= 0) {
+            links[open].characterCount = shown - links[open].firstCharacter;
+            open = -1;
+          }
+          i = close;
+          continue;
+        }
+      }
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c != '\n' && (c & 0xC0) != 0x80) ++shown;
+  }
+  // A link left open runs to the end of the text.
+  if (open >= 0) links[open].characterCount = shown - links[open].firstCharacter;
+  return links;
+}
+
+int Text::FindIntersectingCharacter(Vector2 screenPoint, const Camera* camera) const {
+  auto* rt = GetRectTransform();
+  Vector2 local;
+  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint, camera, local)) return -1;
+  const Rect r = rt->GetRect();
+  const int size = FontSizeUsed();
+  const float charWidth = kCharWidth * size;
+  const float lineHeight = size * lineSpacing;
+  if (charWidth <= 0 || lineHeight <= 0) return -1;
+
+  // Lines as drawn: each logical line cut into pieces of as many characters as the width holds.
+  struct Line {
+    int first;
+    int count;
+  };
+  std::vector<Line> lines;
+  int shown = 0;
+  for (auto& logical : Lines(VisibleText())) {
+    const int n = CodePoints(logical);
+    int perLine = n;
+    if (horizontalOverflow == HorizontalWrapMode::Wrap && r.width > 0 && n * charWidth > r.width)
+      perLine = std::max(1, static_cast<int>(std::floor(r.width / charWidth)));
+    int done = 0;
+    do {
+      const int count = std::min(perLine, n - done);
+      lines.push_back(Line{shown + done, count});
+      done += count;
+    } while (done < n);
+    shown += n;
+  }
+
+  const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
+  const int row = static_cast<int>(alignment) / 3;     // 0 upper, 1 middle, 2 lower
+  const float total = lines.size() * lineHeight;
+  const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) / 2 : r.y + total;
+  const float fromTop = top - local.y;
+  if (fromTop < 0 || fromTop >= total) return -1;
+  const Line& line = lines[static_cast<size_t>(fromTop / lineHeight)];
+  const float width = line.count * charWidth;
+  const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) / 2 : r.x + r.width - width;
+  const float fromLeft = local.x - left;
+  if (fromLeft < 0 || fromLeft >= width) return -1;
+  return line.first + static_cast<int>(fromLeft / charWidth);
+}
+
+int Text::FindIntersectingLink(Vector2 screenPoint, const Camera* camera) const {
+  const int character = FindIntersectingCharacter(screenPoint, camera);
+  if (character < 0) return -1;
+  const std::vector<TextLink> links = Links();
+  for (size_t i = 0; i < links.size(); ++i)
+    if (character >= links[i].firstCharacter && character < links[i].firstCharacter + links[i].characterCount)
+      return static_cast<int>(i);
+  return -1;
+}
 
 std::string Text::VisibleText() const {
   if (!supportRichText) return text;

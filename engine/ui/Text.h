@@ -6,10 +6,22 @@
 // rightToLeft marks texts of right-to-left scripts; the characters are kept in logical order.
 
 #include <string>
+#include <vector>
 
+#include "engine/Math.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+class Camera;
+
+// A link of rich text: <link="id">...</link> (the id may be quoted with ' or " or bare). Characters are
+// counted as shown: code points of the visible text, line breaks not counted.
+struct TextLink {
+  std::string id;
+  int firstCharacter = 0;
+  int characterCount = 0;
+};
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -45,6 +57,14 @@ class Text : public Graphic {
   int FontSizeUsed() const;
   // Lines after wrapping to the rectangle's width at `size`.
   int LineCount(int size) const;
+
+  // The links of the rich text, in the order they open (none when rich text is off).
+  std::vector<TextLink> Links() const;
+  // The index of the shown character under a screen point (seen through `camera`; null for an overlay
+  // canvas), or -1 when the point is on no character.
+  int FindIntersectingCharacter(Vector2 screenPoint, const Camera* camera) const;
+  // The index in Links() of the link under a screen point, or -1.
+  int FindIntersectingLink(Vector2 screenPoint, const Camera* camera) const;
 };
 
 }  // namespace engine
