@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/FileStreamingDownloader.h"
@@ -35,11 +38,20 @@ class FileStreamingDownloaderTest : public ServerFixture {
         url, target, [&out](float p) { out.progress.push_back(p); }, [&out] { ++out.finished; },
         [&out] { ++out.failed; }, 5);
   }
+  // Frames until `done`; a local copy ends on a pool thread, so this waits in real time too (bounded).
+  bool FramesUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      Frames(1);
+      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
   // Runs the download to its end and a few frames beyond, so a second callback would show.
   Outcome Run(const std::string& url, const std::string& target) {
     Outcome out;
     Start(url, target, out);
-    EXPECT_TRUE(RunUntil([&] { return out.Ended(); }, 30));
+    EXPECT_TRUE(FramesUntil([&] { return out.Ended(); }));
     Frames(3);
     return out;
   }
@@ -98,7 +110,7 @@ TEST_F(FileStreamingDownloaderTest, ACancelledAddressDownloadsAgainWhenAskedAgai
   Outcome late;
   Start(url, Target("late.mp4"), late);
   FileStreamingDownloader::CancelDownload(url);
-  ASSERT_TRUE(RunUntil([&] { return late.Ended(); }, 30));
+  ASSERT_TRUE(FramesUntil([&] { return late.Ended(); }));
   EXPECT_EQ(late.finished, 1);
   EXPECT_EQ(engine::Files::ReadText(Target("late.mp4")).value_or(""), "frames");
 }
