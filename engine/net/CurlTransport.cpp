@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -32,6 +34,7 @@ class CurlExchange : public WebExchange {
   const WebResponseData& Response() const override { return data; }
   void Abort() override;
   std::pair<uint64_t, uint64_t> DownloadProgress() const override { return {received.load(), expected.load()}; }
+  long HeadStatusCode() const override { return headStatus.load(std::memory_order_acquire); }
 
   // Worker side.
   WebRequestSpec spec;
@@ -43,6 +46,7 @@ class CurlExchange : public WebExchange {
   std::atomic<bool> aborted{false};
   std::atomic<uint64_t> received{0};
   std::atomic<uint64_t> expected{0};
+  std::atomic<long> headStatus{0};
   std::function<void()> wake;
 };
 
@@ -74,7 +78,17 @@ size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
   auto* x = static_cast<CurlExchange*>(user);
   const size_t n = size * count;
   std::string line = Trim(std::string(ptr, n));
-  if (line.empty()) return n;
+  if (line.empty()) {
+    // The end of one answer's headers. Interim answers and redirects that will be followed are not final.
+    const size_t space = x->data.statusLine.find(' ');
+    const long code = space == std::string::npos ? 0 : std::strtol(x->data.statusLine.c_str() + space + 1, nullptr, 10);
+    bool followed = false;
+    if (x->spec.followRedirects && code >= 300 && code < 400)
+      for (const auto& [name, value] : x->data.headers)
+        if (strcasecmp(name.c_str(), "Location") == 0) followed = true;
+    if (code >= 200 && !followed) x->headStatus.store(code, std::memory_order_release);
+    return n;
+  }
   if (line.rfind("HTTP/", 0) == 0) {
     // A new answer (after an interim 100 answer or a redirect): start over.
     x->data.statusLine = line;

@@ -172,6 +172,11 @@ void WebRequest::Poll() const {
   }
 }
 
+long WebRequest::ResponseCode() const {
+  if (m_result == WebResult::InProgress && m_exchange) return m_exchange->HeadStatusCode();
+  return m_response.statusCode;
+}
+
 bool WebRequest::IsDone() const {
   Poll();
   return m_result != WebResult::InProgress;

@@ -59,6 +59,9 @@ class WebExchange {
   virtual void Abort() = 0;
   // Bytes received so far and expected (0 when unknown).
   virtual std::pair<uint64_t, uint64_t> DownloadProgress() const { return {0, 0}; }
+  // The final answer's status code once its headers have arrived, while the body may still be coming
+  // (0 before). Any thread.
+  virtual long HeadStatusCode() const { return 0; }
 };
 
 class WebTransport {
@@ -117,8 +120,9 @@ class WebRequest : public AsyncOperation {
   WebResult Result() const;
   // Empty on success; the transport's error text otherwise ("Request timeout" after a time-out).
   const std::string& Error() const { return m_response.error; }
-  // The answer's status code (0 when none), status line and headers.
-  long ResponseCode() const { return m_response.statusCode; }
+  // The answer's status code (0 when none), status line and headers. The code is known as soon as the
+  // answer's headers have arrived, before the body is complete; the rest once the request is done.
+  long ResponseCode() const;
   const std::string& StatusLine() const { return m_response.statusLine; }
   const HeaderList& ResponseHeaders() const { return m_response.headers; }
   // The first header of that name, ignoring case.

@@ -9,8 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+
 #include "content/FileStreamingDownloader.h"
 #include "engine/Files.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ServerFixture.h"
 
@@ -137,6 +143,116 @@ TEST_F(FileStreamingDownloaderTest, LocalFilesAreCopiedAndAMissingSourceOrATaken
   const Outcome taken = Run("file://" + source, Target("taken.bin"));
   EXPECT_EQ(taken.failed, 1);
   EXPECT_EQ(engine::Files::ReadText(Target("taken.bin")).value_or(""), "kept");
+}
+
+// A local server whose answer stops after the first half of its body until released, so a test can act
+// while the body is still arriving.
+class HalfwayServer {
+ public:
+  static constexpr size_t kSize = 2000;
+
+  HalfwayServer() {
+    m_server.Get("/video.mp4", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(kSize, "application/octet-stream",
+                               [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset == 0) {
+                                   const std::string half(kSize / 2, 'a');
+                                   sink.write(half.data(), half.size());
+                                   return true;
+                                 }
+                                 {
+                                   std::unique_lock<std::mutex> lock(m_mutex);
+                                   // Bounded, so a failing test cannot hang the run.
+                                   m_released.wait_for(lock, std::chrono::seconds(10), [this] { return !m_hold; });
+                                 }
+                                 const std::string rest(length, 'b');
+                                 sink.write(rest.data(), rest.size());
+                                 std::lock_guard<std::mutex> lock(m_mutex);
+                                 ++m_completed;
+                                 return true;
+                               });
+    });
+    // One answer per connection, so stopping never waits for an idle kept-alive one.
+    m_server.set_keep_alive_max_count(1);
+    m_port = m_server.bind_to_any_port("127.0.0.1");
+    m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~HalfwayServer() {
+    Release();
+    m_server.stop();
+    m_thread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/video.mp4"; }
+  void Hold() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hold = true;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_hold = false;
+    }
+    m_released.notify_all();
+  }
+  int Completed() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_completed;
+  }
+
+ private:
+  httplib::Server m_server;
+  int m_port = 0;
+  std::thread m_thread;
+  mutable std::mutex m_mutex;
+  std::condition_variable m_released;
+  bool m_hold = false;
+  int m_completed = 0;
+};
+
+// On the plain transport: the halfway server is not the app-server double the settling transport knows.
+class StreamingDownloadTest : public EngineFixture {
+ protected:
+  bool FramesUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      TickFrames(1);
+      if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  void Start(const std::string& target, Outcome& out) {
+    FileStreamingDownloader::Download(
+        server.Url(), target, [&out](float p) { out.progress.push_back(p); }, [&out] { ++out.finished; },
+        [&out] { ++out.failed; }, 5);
+  }
+
+  HalfwayServer server;
+};
+
+TEST_F(StreamingDownloadTest, ACancelWhileTheBodyArrivesEndsWithoutAFileOrACallbackAndTheNextDownloadRuns) {
+  const std::string target = CacheDir() + "/downloads/video.mp4";
+  server.Hold();
+  Outcome cancelled;
+  Start(target, cancelled);
+  // The answer's headers and half its body are in: the transfer reports its progress.
+  ASSERT_TRUE(FramesUntil([&] { return !cancelled.progress.empty(); }));
+  EXPECT_LT(cancelled.progress.back(), 1.0f);
+
+  FileStreamingDownloader::CancelDownload(server.Url());
+  TickFrames(1);
+  server.Release();
+  ASSERT_TRUE(FramesUntil([&] { return server.Completed() == 1; }));
+  TickFrames(10);
+  EXPECT_EQ(cancelled.finished, 0);
+  EXPECT_EQ(cancelled.failed, 0);
+  EXPECT_FALSE(engine::Files::Exists(target));
+
+  Outcome again;
+  Start(target, again);
+  ASSERT_TRUE(FramesUntil([&] { return again.finished + again.failed > 0; }));
+  EXPECT_EQ(again.finished, 1);
+  EXPECT_EQ(engine::Files::ReadBytes(target).value_or(std::vector<uint8_t>{}).size(), HalfwayServer::kSize);
 }
 
 }  // namespace
