@@ -105,4 +105,14 @@ int QualitySettings::VSyncCount() { return S().vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { S().vSyncCount = std::clamp(count, 0, 4); }
 void QualitySettings::Reset() { S().vSyncCount = 1; }
 
+void Screen::SetOrientationWithinFamily(ScreenOrientation orientation) {
+  const bool landscape =
+      orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight;
+  SetAutorotateToLandscapeLeft(landscape);
+  SetAutorotateToLandscapeRight(landscape);
+  SetAutorotateToPortrait(!landscape);
+  SetAutorotateToPortraitUpsideDown(!landscape);
+  SetOrientation(orientation);
+}
+
 }  // namespace engine

@@ -32,6 +32,9 @@ class Screen {
   // The orientation asked for (may be AutoRotation).
   static ScreenOrientation RequestedOrientation();
   static void SetOrientation(ScreenOrientation orientation);
+  // Sets a fixed orientation and lets the device turn only within its family: both landscapes, or both
+  // portraits. Not for AutoRotation (callers report that themselves).
+  static void SetOrientationWithinFamily(ScreenOrientation orientation);
   static bool AutorotateToPortrait();
   static bool AutorotateToPortraitUpsideDown();
   static bool AutorotateToLandscapeLeft();

@@ -223,22 +223,10 @@ void AppNavigator::ClearServiceMemory(const std::string& bundleName) {
 }
 
 void AppNavigator::SetScreenOrientation(engine::ScreenOrientation orientation) {
-  using engine::Screen;
-  using engine::ScreenOrientation;
-  if (orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight) {
-    Screen::SetAutorotateToLandscapeLeft(true);
-    Screen::SetAutorotateToLandscapeRight(true);
-    Screen::SetAutorotateToPortrait(false);
-    Screen::SetAutorotateToPortraitUpsideDown(false);
-  } else if (orientation == ScreenOrientation::AutoRotation) {
+  if (orientation == engine::ScreenOrientation::AutoRotation) {
     throw std::logic_error("Scene Orientation: Tried to set the scene orientation to auto rotation.");
-  } else {
-    Screen::SetAutorotateToPortrait(true);
-    Screen::SetAutorotateToPortraitUpsideDown(true);
-    Screen::SetAutorotateToLandscapeLeft(false);
-    Screen::SetAutorotateToLandscapeRight(false);
   }
-  Screen::SetOrientation(orientation);
+  engine::Screen::SetOrientationWithinFamily(orientation);
 }
 
 }  // namespace vta

@@ -75,22 +75,10 @@ void Bootstraper::SetStageBulletPoint(int stage, const std::string& text) {
 }
 
 void Bootstraper::SetScreenOrientation(engine::ScreenOrientation orientation) {
-  using engine::Screen;
-  using engine::ScreenOrientation;
-  if (orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight) {
-    Screen::SetAutorotateToLandscapeLeft(true);
-    Screen::SetAutorotateToLandscapeRight(true);
-    Screen::SetAutorotateToPortrait(false);
-    Screen::SetAutorotateToPortraitUpsideDown(false);
-  } else if (orientation == ScreenOrientation::AutoRotation) {
+  if (orientation == engine::ScreenOrientation::AutoRotation) {
     throw std::runtime_error(kAutoRotationExceptionText);
-  } else {
-    Screen::SetAutorotateToPortrait(true);
-    Screen::SetAutorotateToPortraitUpsideDown(true);
-    Screen::SetAutorotateToLandscapeLeft(false);
-    Screen::SetAutorotateToLandscapeRight(false);
   }
-  Screen::SetOrientation(orientation);
+  engine::Screen::SetOrientationWithinFamily(orientation);
 }
 
 bool Bootstraper::ValidateIPv4(const std::string& ip) {
