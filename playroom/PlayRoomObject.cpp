@@ -1,0 +1,40 @@
+#include "playroom/PlayRoomObject.h"
+
+#include "engine/media/Texture2D.h"
+#include "framework/Toolkit/BehaviourExt.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+
+namespace vta {
+
+void PlayRoomObject::SetInteractable(bool on) {
+  if (m_colliderEnabled == on || !Object().ActiveSelf()) return;
+  if (!on) {
+    StopCoroutine(m_enableTask);
+    m_colliderEnabled = false;
+    return;
+  }
+  StopCoroutine(m_enableTask);
+  engine::Ref<PlayRoomObject> self(this);
+  m_enableTask = BehaviourExt::DelayedInvoke(
+      this,
+      [self] {
+        if (self) self->m_colliderEnabled = true;
+      },
+      InteractableDelay);
+}
+
+void PlayRoomObject::DownloadImage(const std::string& url) {
+  if (url.empty() || !HasImagePlaceholder) return;
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  if (!host.DownloadResource) return;
+  engine::Ref<PlayRoomObject> self(this);
+  host.DownloadResource(
+      url, VTExternal::ResourceType::TEXTURE,
+      [self](uint64_t, VTExternal::HostObject resource) {
+        if (!self) return;
+        if (auto texture = VTExternal::HostObjectAs<engine::Texture2D>(resource)) self->m_texture = texture;
+      },
+      [](uint64_t) {}, [](uint64_t, float) {});
+}
+
+}  // namespace vta

@@ -1,0 +1,56 @@
+#pragma once
+// A room object that stands for an activity. The store shows or hides it after matching the catalog and
+// switches its tap area on and off with the room state; branded objects show a picture downloaded from the
+// catalog.
+
+#include <memory>
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "playroom/PlayRoomObjectType.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace vta {
+
+class PlayRoomObject : public engine::Component {
+ public:
+  // How long after switching on the tap area takes a tap.
+  static constexpr float InteractableDelay = 0.025f;
+
+  PlayRoomObjectType ObjectType = PlayRoomObjectType::Planet;
+  // The camera position and orientation in front of the object.
+  engine::Ref<engine::SceneObject> CameraView;
+  // Whether the object has a place for a downloaded picture.
+  bool HasImagePlaceholder = false;
+  // Shown whatever the catalog says.
+  bool AlwaysShow = false;
+  // Shown in the room (set by the store's catalog matching).
+  bool IsActive = false;
+  // Position in the store's object list (set by the camera navigation).
+  int NavigationIndex = 0;
+
+  // The tap area's enabled flag.
+  bool ColliderEnabled() const { return m_colliderEnabled; }
+  void SetColliderEnabled(bool enabled) { m_colliderEnabled = enabled; }
+  // The picture on the placeholder, once downloaded.
+  const std::shared_ptr<engine::Texture2D>& PlaceholderTexture() const { return m_texture; }
+
+  // Nothing when the tap area already is in that state or the object is hidden. Off at once; on after
+  // InteractableDelay.
+  void SetInteractable(bool on);
+  // Nothing for an empty address or without a placeholder; otherwise the host downloads the picture and a
+  // loaded texture goes onto the placeholder. Failures are not reported.
+  void DownloadImage(const std::string& url);
+
+ private:
+  bool m_colliderEnabled = true;
+  std::shared_ptr<engine::Texture2D> m_texture;
+  engine::TaskHandle m_enableTask;
+};
+
+}  // namespace vta
