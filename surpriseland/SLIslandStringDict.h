@@ -1,0 +1,13 @@
+#pragma once
+// Island -> resource name of its template in SurpriseLand's resource bundle; filled in the scene.
+
+#include <string>
+
+#include "content/IslandType.h"
+#include "framework/Toolkit/VTDictionary.h"
+
+namespace vta {
+
+class SLIslandStringDict : public VTDictionary<IslandType, std::string> {};
+
+}  // namespace vta
