@@ -1,0 +1,583 @@
+// SurpriseLand's store against a scripted host: the opening choice, island loading, star claims, star
+// prices, throttled saves and the island's detail levels.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/ContentInfo.h"
+#include "content/SurpriseData.h"
+#include "content/SurpriseStore.h"
+#include "content/SvSurpriseState.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "framework/App/VTActions.h"
+#include "framework/Toolkit/PersistentDataHelper.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+#include "services/Child.h"
+#include "shell/AppNavigationStore.h"
+#include "shell/ShellTemplates.h"
+#include "surpriseland/SLActions.h"
+#include "surpriseland/SLIsland.h"
+#include "surpriseland/SLSaveData.h"
+#include "surpriseland/SLStore.h"
+#include "tests/support/EngineFixture.h"
+
+namespace vta {
+// The account tests' stand-in for the user store, the one caller that may edit a child.
+class UserStoreTestDouble : public ChildEditor {};
+}  // namespace vta
+
+namespace vta {
+namespace {
+
+using VTExternal::VTExternalInterface;
+
+// Records every event the store emits; a null event is a plain refresh.
+class EventLog : public Flux::IFluxStoreObserver {
+ public:
+  void Refresh(Flux::EventPtr e) override {
+    if (e) events.push_back(e);
+  }
+  template <class E>
+  std::vector<std::shared_ptr<E>> All() const {
+    std::vector<std::shared_ptr<E>> found;
+    for (const auto& e : events)
+      if (auto typed = std::dynamic_pointer_cast<E>(e)) found.push_back(typed);
+    return found;
+  }
+  std::vector<Flux::EventPtr> events;
+};
+
+class SLStoreTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    RegisterShellTemplates(Eng().Templates());
+    for (IslandType island : {IslandType::Nature, IslandType::Creative, IslandType::City, IslandType::Fantasy}) {
+      const std::string path = TemplatePath(island);
+      Eng().Templates().Register(path, [island](engine::SceneObject& root) {
+        root.AddComponent<SLIsland>()->m_IslandType = island;
+      });
+    }
+    auto& host = VTExternalInterface::Instance();
+    host.GetAppContext = [this] {
+      VTExternal::VTAppContextData context;
+      context.GameData = gameData;
+      return context;
+    };
+    host.LoadResourceAsync = [this](const std::string& name, std::function<void(VTExternal::HostObject)> onLoaded) {
+      requests.emplace_back(name, std::move(onLoaded));
+    };
+    host.ClearMemory = [this] { ++clearMemory; };
+    host.AddStars = [this](int amount, const std::string& reason) { awarded.emplace_back(amount, reason); };
+    host.UpdateContentGameData = [this](const std::string& data) { saves.push_back(data); };
+    host.CloseExternalApp = [this](const std::string& data) { closed.push_back(data); };
+  }
+
+  void TearDown() override {
+    if (m_store && SLStore::InstanceExists()) m_store->UnregisterObserver(&log);
+    auto& host = VTExternalInterface::Instance();
+    host.GetAppContext = nullptr;
+    host.LoadResourceAsync = nullptr;
+    host.ClearMemory = nullptr;
+    host.AddStars = nullptr;
+    host.UpdateContentGameData = nullptr;
+    host.CloseExternalApp = nullptr;
+    Child::SetCurrent(nullptr);
+    engine::Settings::ClearOverrides();
+    EngineFixture::TearDown();
+  }
+
+  static std::string TemplatePath(IslandType island) {
+    return "SurpriseLand/Island" + std::to_string(static_cast<int>(island));
+  }
+  static std::string ResourceName(IslandType island) { return "Island_" + std::to_string(static_cast<int>(island)); }
+
+  void SetPayload(std::any payload) {
+    auto content = std::make_shared<ContentInfo>();
+    content->Payload = std::move(payload);
+    AppNavigationStore::Instance().ActiveContent = content;
+  }
+
+  // Creates the store (its save data is read now) and runs its first frame (the opening choice).
+  SLStore& Open() {
+    m_store = engine::SceneObject::Create("SLStore")->AddComponent<SLStore>();
+    for (IslandType island : {IslandType::Nature, IslandType::Creative, IslandType::City, IslandType::Fantasy})
+      m_store->m_IslandTemplates.Add({island, ResourceName(island)});
+    m_store->RegisterObserver(&log);
+    TickFrames(1);
+    return *m_store;
+  }
+
+  // Answers the oldest template request with a text asset naming `path` (the island's own by default).
+  void Deliver(std::string path = {}) {
+    ASSERT_FALSE(requests.empty());
+    auto [name, onLoaded] = std::move(requests.front());
+    requests.pop_front();
+    if (path.empty()) {
+      for (IslandType island : {IslandType::Nature, IslandType::Creative, IslandType::City, IslandType::Fantasy})
+        if (name == ResourceName(island)) path = TemplatePath(island);
+    }
+    onLoaded(std::make_shared<std::string>(path + "\n"));
+    TickFrames(1);  // the island starts
+  }
+
+  void Dispatch(Flux::ActionPtr action) { VTDispatcher::Instance().Dispatch(std::move(action)); }
+
+  // Opens on an island by the main menu's payload and lets it load.
+  SLStore& OpenOn(IslandType island) {
+    SetPayload(island);
+    SLStore& store = Open();
+    Deliver();
+    return store;
+  }
+
+  // The saved surprise record with surprise 31 on City, and the promotions given as (island, start).
+  void SeedSurprises(const std::vector<std::pair<IslandType, bool>>& promotions) {
+    std::string keys, values;
+    for (const auto& [island, start] : promotions) {
+      if (!keys.empty()) keys += ",", values += ",";
+      keys += std::to_string(static_cast<int>(island));
+      values += "{\"_IslandType\":" + std::to_string(static_cast<int>(island)) +
+                ",\"_IsStartingPoint\":" + (start ? "true" : "false") + "}";
+    }
+    const std::string json = "{\"_SurpriseDictionary\":{\"keys\":[31],\"values\":[{\"_SurpriseID\":31,\"_IslandType\":3}]},"
+                             "\"_PromoList\":{\"keys\":[" + keys + "],\"values\":[" + values + "]}}";
+    // Written as is, so the promotion lists keep the order given here.
+    const std::string folder = DataDir() + "/" + SurpriseStore::FolderName;
+    engine::Files::CreateDirectories(folder);
+    const std::vector<uint8_t> bytes = persistent::EncodeRecord(json);
+    engine::Files::WriteAtomic(folder + "/" + SurpriseStore::FileName + "_Guest.vta", bytes.data(), bytes.size());
+    SurpriseStore::Instance();
+  }
+
+  // A current child owning surprise 31 with this record.
+  std::shared_ptr<ChildSurpriseData> OwnSurprise(int level, bool visible, bool justUnlocked) {
+    auto child = std::make_shared<Child>();
+    auto record = std::make_shared<ChildSurpriseData>();
+    record->Level = level;
+    record->IsVisible = visible;
+    record->JustUnlocked = justUnlocked;
+    UserStoreTestDouble editor;
+    child->SetSurpriseData(&editor, 31, record);
+    Child::SetCurrent(child);
+    return child->GetSurpriseData(31);
+  }
+
+  std::string gameData;
+  std::deque<std::pair<std::string, std::function<void(VTExternal::HostObject)>>> requests;
+  int clearMemory = 0;
+  std::vector<std::pair<int, std::string>> awarded;
+  std::vector<std::string> saves;
+  std::vector<std::string> closed;
+  EventLog log;
+  SLStore* m_store = nullptr;
+};
+
+// ---- save data ----------------------------------------------------------------------------------------
+
+TEST(SLSaveDataTest, UnreadableOrMissingGameDataGivesNothing) {
+  for (const char* text : {"", "   ", "not json", "{\"keys\":[1,2],\"values\":[{}]}", "[1,2"}) {
+    EXPECT_EQ(SLSaveData::Parse(text), nullptr) << text;
+  }
+}
+
+TEST(SLSaveDataTest, SavedEntriesAreKeptAndOnlyMissingIslandsAdded) {
+  auto data = SLSaveData::Parse(
+      R"({"keys":[1,0,3],"values":[{"StarList":[3,7],"SurpriseStarCost":60},{"StarList":[9],"SurpriseStarCost":50},null]})");
+  ASSERT_NE(data, nullptr);
+  data->AddMissingIslands();
+  EXPECT_EQ(data->size(), 5u);
+  EXPECT_EQ(data->Find(IslandType::Nature)->StarList, (std::vector<int>{3, 7}));
+  EXPECT_EQ(data->Find(IslandType::Nature)->SurpriseStarCost, 60);
+  EXPECT_EQ(data->Find(IslandType::Home)->StarList, (std::vector<int>{9}));
+  ASSERT_NE(data->Find(IslandType::City), nullptr);  // written as null: a fresh entry
+  EXPECT_EQ(data->Find(IslandType::City)->SurpriseStarCost, 50);
+  EXPECT_TRUE(data->Find(IslandType::Fantasy)->StarList.empty());
+
+  auto back = SLSaveData::Parse(data->ToJson());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Find(IslandType::Nature)->StarList, (std::vector<int>{3, 7}));
+  EXPECT_EQ(back->size(), 5u);
+}
+
+TEST_F(SLStoreTest, FirstOpeningHasFourFreshIslandsAndNoHome) {
+  for (const char* text : {"", "garbage"}) {
+    gameData = text;
+    SLStore& store = Open();
+    const SLSaveData& data = store.SaveData();
+    EXPECT_EQ(data.size(), 4u) << text;
+    EXPECT_EQ(data.Find(IslandType::Home), nullptr);
+    for (IslandType island : {IslandType::Nature, IslandType::City, IslandType::Creative, IslandType::Fantasy}) {
+      ASSERT_NE(data.Find(island), nullptr);
+      EXPECT_TRUE(data.Find(island)->StarList.empty());
+      EXPECT_EQ(data.Find(island)->SurpriseStarCost, 50);
+    }
+    // The saved JSON is the keys/values pair of lists with the record's own field names.
+    engine::JsonNode json = engine::JsonNode::Parse(data.ToJson());
+    ASSERT_TRUE(json.Has("keys"));
+    ASSERT_TRUE(json.Has("values"));
+    EXPECT_TRUE(json["values"].At(0).Has("StarList"));
+    EXPECT_TRUE(json["values"].At(0).Has("SurpriseStarCost"));
+    store.UnregisterObserver(&log);
+    engine::DestroyImmediate(&store.Object());
+  }
+}
+
+// ---- opening choice -----------------------------------------------------------------------------------
+
+TEST_F(SLStoreTest, WithoutPayloadOrPromotionTheMapShowsWithoutEvent) {
+  SLStore& store = Open();
+  EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
+  EXPECT_EQ(store.LoadedIsland(), IslandType::Home);
+  EXPECT_TRUE(requests.empty());
+  EXPECT_TRUE(log.events.empty());
+}
+
+TEST_F(SLStoreTest, OpeningOnHomeNeedsNoIsland) {
+  SetPayload(IslandType::Home);
+  SLStore& store = Open();
+  EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
+  EXPECT_TRUE(requests.empty());
+  auto loaded = log.All<SLIslandFinishedLoading>();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(loaded[0]->Teleport);
+  EXPECT_EQ(loaded[0]->SurpriseInfo, nullptr);
+}
+
+TEST_F(SLStoreTest, OpeningOnAnIslandLoadsItAndSharesItsClaimedStars) {
+  gameData = R"({"keys":[3],"values":[{"StarList":[4],"SurpriseStarCost":70}]})";
+  SetPayload(IslandType::City);
+  SLStore& store = Open();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().first, ResourceName(IslandType::City));
+  EXPECT_EQ(store.State(), SurpriseLandState::Setup);  // until the island starts
+  Deliver();
+
+  EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
+  ASSERT_NE(store.CurrentIsland(), nullptr);
+  EXPECT_EQ(store.CurrentIsland()->IslandType(), IslandType::City);
+  EXPECT_EQ(store.LoadedIslandTemplate(), TemplatePath(IslandType::City));
+  EXPECT_EQ(store.SurpriseStarCost(), 70);
+  auto loaded = log.All<SLIslandFinishedLoading>();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(loaded[0]->Teleport);
+  EXPECT_EQ(clearMemory, 0);
+
+  Dispatch(std::make_shared<SLClaimStar>(8, 5, "Star"));
+  ASSERT_NE(store.CurrentIsland()->ClaimedStars(), nullptr);
+  EXPECT_EQ(*store.CurrentIsland()->ClaimedStars(), (std::vector<int>{4, 8}));
+}
+
+TEST_F(SLStoreTest, FirstStartingPromotionInListOrderChoosesTheIsland) {
+  SeedSurprises({{IslandType::Nature, false}, {IslandType::Fantasy, true}, {IslandType::Creative, true}});
+  Open();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().first, ResourceName(IslandType::Fantasy));
+}
+
+TEST_F(SLStoreTest, PromotionOrderIsTheListsNotTheIslandNumbers) {
+  SeedSurprises({{IslandType::City, true}, {IslandType::Nature, true}});
+  Open();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().first, ResourceName(IslandType::City));
+}
+
+TEST_F(SLStoreTest, PromotionsWithoutStartingPointShowTheMap) {
+  SeedSurprises({{IslandType::Nature, false}});
+  SLStore& store = Open();
+  EXPECT_TRUE(requests.empty());
+  EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
+}
+
+// A surprise handed over by the camera service opens its island only when the child owns it.
+TEST_F(SLStoreTest, HandedOverSurpriseOpensItsIslandOnlyWhenOwned) {
+  struct Case {
+    const char* name;
+    bool hasRecord;
+    int level;
+    bool visible;
+    int surpriseID;
+    bool opensIsland;
+  };
+  for (const Case& c : {Case{"level", true, 1, false, 31, true}, Case{"visible", true, 0, true, 31, true},
+                        Case{"not owned", true, 0, false, 31, false}, Case{"no record", false, 1, true, 31, false},
+                        Case{"unknown surprise", true, 1, true, 99, false}}) {
+    SCOPED_TRACE(c.name);
+    SeedSurprises({});
+    if (c.hasRecord) OwnSurprise(c.level, c.visible, false);
+    auto state = std::make_shared<SvSurpriseState>();
+    state->SurpriseID = c.surpriseID;
+    SetPayload(state);
+    requests.clear();
+    log.events.clear();
+    SLStore& store = Open();
+    if (c.opensIsland) {
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests.front().first, ResourceName(IslandType::City));
+      Deliver();
+      auto loaded = log.All<SLIslandFinishedLoading>();
+      ASSERT_EQ(loaded.size(), 1u);
+      ASSERT_NE(loaded[0]->SurpriseInfo, nullptr);
+      EXPECT_EQ(loaded[0]->SurpriseInfo->SurpriseID(), 31);
+      EXPECT_FALSE(loaded[0]->Teleport);
+    } else {
+      EXPECT_TRUE(requests.empty());
+      EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
+      EXPECT_EQ(store.FocusedSurprised(), nullptr);
+      Dispatch(std::make_shared<SLIslandReady>());
+      EXPECT_TRUE(log.events.empty());  // nothing was held for the island
+    }
+    store.UnregisterObserver(&log);
+    engine::DestroyImmediate(&store.Object());
+    Child::SetCurrent(nullptr);
+  }
+}
+
+TEST_F(SLStoreTest, JustUnlockedSurprisePlaysItsUnlockOnceAndClearsTheFlag) {
+  SeedSurprises({});
+  auto record = OwnSurprise(1, true, true);
+  auto state = std::make_shared<SvSurpriseState>();
+  state->SurpriseID = 31;
+  SetPayload(state);
+  Open();
+  Deliver();
+  Dispatch(std::make_shared<SLIslandReady>());
+  Dispatch(std::make_shared<SLIslandReady>());
+  EXPECT_EQ(log.All<SLUnlockSurprise>().size(), 1u);
+  EXPECT_TRUE(log.All<SLNavigateToSurprise>().empty());
+  EXPECT_FALSE(record->JustUnlocked);
+}
+
+TEST_F(SLStoreTest, SurpriseAlreadyUnlockedIsNavigatedTo) {
+  SeedSurprises({});
+  OwnSurprise(2, true, false);
+  auto state = std::make_shared<SvSurpriseState>();
+  state->SurpriseID = 31;
+  SetPayload(state);
+  Open();
+  Deliver();
+  Dispatch(std::make_shared<SLIslandReady>());
+  EXPECT_EQ(log.All<SLNavigateToSurprise>().size(), 1u);
+  EXPECT_TRUE(log.All<SLUnlockSurprise>().empty());
+}
+
+// ---- islands ------------------------------------------------------------------------------------------
+
+TEST_F(SLStoreTest, NavigatingToTheLoadedIslandTeleportsWithoutLoading) {
+  SLStore& store = OpenOn(IslandType::Nature);
+  log.events.clear();
+  Dispatch(std::make_shared<SLNavigateToIsland>(IslandType::Nature));
+  EXPECT_TRUE(requests.empty());
+  EXPECT_EQ(clearMemory, 0);
+  auto loaded = log.All<SLIslandFinishedLoading>();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(loaded[0]->Teleport);
+  EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
+  EXPECT_EQ(saves.size(), 1u);  // navigation always saves
+}
+
+TEST_F(SLStoreTest, LoadingAnotherIslandReplacesTheOldOneAndFreesMemory) {
+  SLStore& store = OpenOn(IslandType::Nature);
+  engine::Ref<SLIsland> first = store.CurrentIsland();
+  log.events.clear();
+  Dispatch(std::make_shared<SLLoadIsland>(IslandType::Creative));
+  ASSERT_EQ(requests.size(), 1u);
+  Deliver();
+  EXPECT_FALSE(first);
+  ASSERT_NE(store.CurrentIsland(), nullptr);
+  EXPECT_EQ(store.CurrentIsland()->IslandType(), IslandType::Creative);
+  EXPECT_EQ(store.LoadedIsland(), IslandType::Creative);
+  EXPECT_EQ(clearMemory, 1);
+  auto loaded = log.All<SLIslandFinishedLoading>();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_FALSE(loaded[0]->Teleport);
+}
+
+TEST_F(SLStoreTest, IslandWithoutTemplateEntryLoadsNothing) {
+  SLStore& store = Open();
+  store.m_IslandTemplates.erase(IslandType::Fantasy);
+  bool completed = false;
+  store.LoadIsland(IslandType::Fantasy, [&] { completed = true; });
+  TickFrames(2);
+  EXPECT_TRUE(requests.empty());
+  EXPECT_FALSE(completed);
+}
+
+TEST_F(SLStoreTest, FailedTemplateLoadKeepsTheIslandAndShowsTheMap) {
+  SLStore& store = OpenOn(IslandType::Nature);
+  engine::Ref<SLIsland> first = store.CurrentIsland();
+  Dispatch(std::make_shared<SLLoadIsland>(IslandType::City));
+  Deliver("NoSuchTemplate");
+  EXPECT_TRUE(first);
+  EXPECT_EQ(store.CurrentIsland(), first.Get());
+  EXPECT_EQ(store.LoadedIsland(), IslandType::Home);
+  EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
+  EXPECT_EQ(log.All<SLStateUpdated>().size(), 1u);
+  EXPECT_GE(CountLogged(engine::LogLevel::Error, "did not load"), 1);
+}
+
+// ---- stars --------------------------------------------------------------------------------------------
+
+TEST_F(SLStoreTest, AStarIsAwardedOnceAndUnforcedSavesAreThrottled) {
+  SLStore& store = OpenOn(IslandType::City);
+  Dispatch(std::make_shared<SLClaimStar>(5, 3, "Island Star"));
+  Dispatch(std::make_shared<SLClaimStar>(5, 3, "Island Star"));
+  Dispatch(std::make_shared<SLClaimStar>(6, 1, "Island Star"));
+  ASSERT_EQ(awarded.size(), 2u);
+  EXPECT_EQ(awarded[0], (std::pair<int, std::string>{3, "Island Star"}));
+  EXPECT_EQ(awarded[1].first, 1);
+  ASSERT_EQ(saves.size(), 1u);  // the first claim; the other two fell within the minute
+  EXPECT_EQ(SLSaveData::Parse(saves[0])->Find(IslandType::City)->StarList, (std::vector<int>{5}));
+
+  Dispatch(std::make_shared<SLNavigateToIsland>(IslandType::City));  // forced
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(SLSaveData::Parse(saves[1])->Find(IslandType::City)->StarList, (std::vector<int>{5, 6}));
+
+  TickSeconds(59.0f);
+  Dispatch(std::make_shared<SLClaimStar>(7, 1, "Island Star"));
+  EXPECT_EQ(saves.size(), 2u);
+  TickSeconds(1.5f);
+  Dispatch(std::make_shared<SLClaimStar>(7, 1, "Island Star"));  // already held: no stars, still saves
+  EXPECT_EQ(saves.size(), 3u);
+  EXPECT_EQ(awarded.size(), 3u);
+  EXPECT_EQ(store.SaveData().Find(IslandType::City)->StarList, (std::vector<int>{5, 6, 7}));
+}
+
+TEST_F(SLStoreTest, StarClaimedAtHomeMakesAHomeEntry) {
+  SetPayload(IslandType::Home);
+  SLStore& store = Open();
+  Dispatch(std::make_shared<SLClaimStar>(2, 1, "Home Star"));
+  ASSERT_NE(store.SaveData().Find(IslandType::Home), nullptr);
+  EXPECT_EQ(store.SaveData().Find(IslandType::Home)->StarList, (std::vector<int>{2}));
+}
+
+TEST_F(SLStoreTest, SuccessfulPurchasesRaiseThePriceAndFailedOnesDoNot) {
+  SLStore& store = OpenOn(IslandType::Fantasy);
+  auto bubbleObject = engine::SceneObject::Create("Bubble");
+  Dispatch(std::make_shared<SLSelectBubble>(bubbleObject, nullptr));
+  EXPECT_EQ(store.CurrentBubble(), bubbleObject);
+  EXPECT_EQ(log.All<SLSelectedBubbleChanged>().size(), 1u);
+
+  struct Step {
+    bool success;
+    int cost;
+  };
+  for (const Step& step : {Step{true, 60}, Step{false, 60}, Step{true, 70}}) {
+    Dispatch(std::make_shared<SLBeginUnlockWithStars>(31));
+    EXPECT_EQ(store.StarsUnlockingSurpriseId(), 31);
+    Dispatch(std::make_shared<SLFinishUnlockWithStars>(step.success));
+    EXPECT_EQ(store.SurpriseStarCost(), step.cost);
+    EXPECT_EQ(store.StarsUnlockingSurpriseId(), -1);
+    if (step.success) {
+      EXPECT_EQ(store.CurrentBubble(), nullptr);
+    }
+  }
+  EXPECT_EQ(log.All<SLBeginUnlockWithStars>().size(), 3u);
+  EXPECT_EQ(log.All<SLFinishUnlockWithStars>().size(), 3u);
+  // Other islands keep their price.
+  EXPECT_EQ(store.SaveData().Find(IslandType::Nature)->SurpriseStarCost, 50);
+}
+
+// ---- state --------------------------------------------------------------------------------------------
+
+TEST_F(SLStoreTest, SurprisePanelOpensOnlyWhileWalkingTheIsland) {
+  SLStore& store = Open();  // the map
+  Dispatch(std::make_shared<SLOpenSurprisePanel>(31));
+  EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
+  EXPECT_TRUE(log.All<SLOpenSurprisePanel>().empty());
+
+  Dispatch(std::make_shared<VTMainMenuClosed>());
+  EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
+  Dispatch(std::make_shared<SLOpenSurprisePanel>(31));
+  EXPECT_EQ(store.State(), SurpriseLandState::SurprisePanelView);
+  EXPECT_EQ(log.All<SLOpenSurprisePanel>().size(), 1u);
+  Dispatch(std::make_shared<SLOpenSurprisePanel>(32));  // already open
+  EXPECT_EQ(log.All<SLOpenSurprisePanel>().size(), 1u);
+
+  Dispatch(std::make_shared<SLCloseSurprisePanel>());
+  EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
+  Dispatch(std::make_shared<SLOpenMap>());
+  EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
+  EXPECT_EQ(log.All<SLStateUpdated>().size(), 2u);
+}
+
+TEST_F(SLStoreTest, QuitSavesAtOnceAndCloseHandsTheDataBack) {
+  SLStore& store = OpenOn(IslandType::City);
+  Dispatch(std::make_shared<SLClaimStar>(1, 1, "Star"));
+  Dispatch(std::make_shared<SLClaimStar>(2, 1, "Star"));
+  ASSERT_EQ(saves.size(), 1u);
+  store.CloseSurpriseLand();
+  ASSERT_EQ(closed.size(), 1u);
+  EXPECT_EQ(SLSaveData::Parse(closed[0])->Find(IslandType::City)->StarList, (std::vector<int>{1, 2}));
+  Eng().Quit();
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(SLSaveData::Parse(saves[1])->Find(IslandType::City)->StarList, (std::vector<int>{1, 2}));
+}
+
+TEST_F(SLStoreTest, FocusAvatarAndOnboardingAreRecorded) {
+  SLStore& store = OpenOn(IslandType::Nature);
+  auto surprise = std::make_shared<SurpriseInfo>();
+  Dispatch(std::make_shared<SLSelectFocusedSurprise>(surprise));
+  EXPECT_EQ(store.FocusedSurprised(), surprise);
+  auto avatar = engine::SceneObject::Create("Avatar");
+  Dispatch(std::make_shared<SLAvatarSpawned>(avatar));
+  EXPECT_EQ(store.Avatar(), avatar);
+  // The surprise store names no onboarding surprise, so the focus is cleared.
+  Dispatch(std::make_shared<SLOnboardingNavigateSurprise>());
+  EXPECT_EQ(store.FocusedSurprised(), nullptr);
+  EXPECT_EQ(log.All<SLNavigateToSurprise>().size(), 1u);
+}
+
+// ---- island detail levels -----------------------------------------------------------------------------
+
+TEST_F(SLStoreTest, DetailLevelsLoadAfterTheIslandStartsAndTheSecondNeedsMemory) {
+  Eng().Templates().Register("SurpriseLand/Lod", [](engine::SceneObject&) {});
+  for (const char* memory : {"2048", "1200"}) {
+    SCOPED_TRACE(memory);
+    engine::Settings::Set("device.systemMemory", memory);
+    engine::SceneObject* object = engine::Instantiate(TemplatePath(IslandType::City));
+    SLIsland* island = object->GetComponent<SLIsland>();
+    island->m_Lod1Name = "Lod1";
+    island->m_Lod2Name = "Lod2";
+    int started = 0;
+    island->Init([&] { ++started; }, nullptr);
+    requests.clear();
+    TickFrames(1);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(requests.empty());
+    TickSeconds(0.3f);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().first, "Lod1");
+    Deliver("SurpriseLand/Lod");
+    EXPECT_EQ(object->GetTransform().ChildCount(), 0u);  // placed 0.05 s later
+    TickSeconds(0.1f);
+    EXPECT_EQ(object->GetTransform().ChildCount(), 1u);
+    if (std::string(memory) == "2048") {
+      ASSERT_EQ(requests.size(), 1u);
+      EXPECT_EQ(requests.front().first, "Lod2");
+      Deliver("SurpriseLand/Lod");
+      TickSeconds(0.1f);
+      EXPECT_TRUE(island->IsLOD2Loaded());
+      island->DespawnLod2();
+      EXPECT_FALSE(island->IsLOD2Loaded());
+    } else {
+      EXPECT_TRUE(requests.empty());
+      EXPECT_FALSE(island->IsLOD2Loaded());
+    }
+    EXPECT_EQ(started, 1);
+    engine::DestroyImmediate(object);
+  }
+}
+
+}  // namespace
+}  // namespace vta
