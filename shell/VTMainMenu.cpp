@@ -26,6 +26,8 @@
 #include "shell/MessageBox.h"
 #include "shell/TextElementExt.h"
 #include "shell/VTClicktip.h"
+#include "shell/VTSceneTransitionHandler.h"
+#include "surpriseland/SLActions.h"
 
 #include "content/SurpriseInfo.h"
 #include "content/SurpriseStore.h"
@@ -281,8 +283,8 @@ void VTMainMenu::OnIslandClicked(IslandType island) {
   SetActive(m_Blocker.Get(), true);
   if (ActiveContentIs(static_cast<int>(ContentType::Surpriseland))) {
     Hide();
-    // FIXME: the transition curtain and SurpriseLand's own island navigation come with SurpriseLand.
-    engine::Log::Warning("[VTMainMenu] SurpriseLand's island navigation is not available yet");
+    if (VTSceneTransitionHandler* curtain = VTSceneTransitionHandler::Instance()) curtain->Show();
+    VTDispatcher::Instance().Dispatch(std::make_shared<SLNavigateToIsland>(island));
   } else {
     ContentManager::OpenSurpriseland(island);
   }

@@ -25,6 +25,10 @@
 #include "services/Child.h"
 #include "shell/AppNavigationStore.h"
 #include "shell/ShellTemplates.h"
+#include "shell/VTMainMenu.h"
+#include "shell/VTSceneTransitionHandler.h"
+#include "app/AppRegistration.h"
+#include "engine/ui/Button.h"
 #include "surpriseland/SLActions.h"
 #include "surpriseland/SLIsland.h"
 #include "surpriseland/SLSaveData.h"
@@ -536,6 +540,34 @@ TEST_F(SLStoreTest, FocusAvatarAndOnboardingAreRecorded) {
   Dispatch(std::make_shared<SLOnboardingNavigateSurprise>());
   EXPECT_EQ(store.FocusedSurprised(), nullptr);
   EXPECT_EQ(log.All<SLNavigateToSurprise>().size(), 1u);
+}
+
+// The main menu's island button while SurpriseLand is open moves within SurpriseLand behind the curtain.
+TEST_F(SLStoreTest, MainMenuIslandButtonNavigatesInsideSurpriseLand) {
+  RegisterAll(Eng().Scenes(), Eng().Templates());
+  SLStore& store = OpenOn(IslandType::Nature);
+  AppNavigationStore::Instance().ActiveContent->ContentType = ContentType::Surpriseland;
+  VTMainMenu* menu = VTMainMenu::Instance();
+  ASSERT_NE(menu, nullptr);
+  menu->Show();
+  TickFrames(2);
+  menu->m_IslandsButton->Press();
+  TickFrames(2);
+  log.events.clear();
+  auto button = menu->m_IslandsButtons.find(IslandType::City);
+  ASSERT_NE(button, menu->m_IslandsButtons.end());
+  ASSERT_NE(button->second.CurrentButton.Get(), nullptr);
+  button->second.CurrentButton->Press();
+
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().first, ResourceName(IslandType::City));
+  EXPECT_TRUE(VTSceneTransitionHandler::Instance()->IsShowing());
+  EXPECT_EQ(saves.size(), 1u);
+  Deliver();
+  EXPECT_EQ(store.LoadedIsland(), IslandType::City);
+  auto loaded = log.All<SLIslandFinishedLoading>();
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(loaded[0]->Teleport);
 }
 
 // ---- island detail levels -----------------------------------------------------------------------------
