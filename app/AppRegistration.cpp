@@ -1,6 +1,7 @@
 #include "app/AppRegistration.h"
 
 #include "content/ContentTemplates.h"
+#include "devtools/VTInterfaceTester.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
@@ -19,6 +20,8 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterServicesScenes(scenes);
   RegisterContentTemplates(templates);
   RegisterContentScenes(scenes);
+  // A room opened without the app finds the substitute host.
+  VTInterfaceTester::InstallForPlayRoom();
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

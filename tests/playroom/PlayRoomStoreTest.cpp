@@ -11,6 +11,7 @@
 
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
+#include "devtools/VTInterfaceTester.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "framework/App/VTActions.h"
@@ -477,6 +478,58 @@ TEST_F(PlayRoomStoreTest, ACountryChangeFetchesAgainAndADamagedRecordStartsFresh
   EXPECT_NE(catalogQueries.back().find("timestamp=10"), std::string::npos) << catalogQueries.back();
   EXPECT_EQ(ActiveTypes(), std::vector<Type>{Type::BrandedContent2});
   EXPECT_TRUE(Object(Type::BrandedContent2)->IsActive);
+}
+
+}  // namespace
+}  // namespace vta::test
+
+namespace vta::test {
+namespace {
+
+// The room opened without the app: no content manager, no server, no host operations.
+class StandAloneRoomTest : public EngineFixture {
+ protected:
+  void TearDown() override {
+    PlayRoomStore::StandAloneHost = {};
+    VTInterfaceTester::InstallForPlayRoom();
+    EngineFixture::TearDown();
+  }
+  PlayRoomStore& Open() {
+    auto* store = engine::SceneObject::Create("PlayRoom")->AddComponent<PlayRoomStore>();
+    store->m_ContentDB.m_Database.push_back(std::make_shared<PlayRoomContentInfo>("television", Type::Videos));
+    store->m_FallbackCatalog = kFallback;
+    for (int i = 0; i < 5 && !store->Started(); ++i) TickFrames(1);
+    EXPECT_TRUE(store->Started());
+    return *store;
+  }
+};
+
+TEST_F(StandAloneRoomTest, TheSubstituteHostGivesTheRoomItsOwnSaveFolder) {
+  ASSERT_FALSE(VTExternalInterface::Instance().GetAppContext);
+  VTInterfaceTester::InstallForPlayRoom();
+  PlayRoomStore& room = Open();
+
+  EXPECT_EQ(VTInterfaceTester::SaveFolder, "PlayRoom");
+  ASSERT_TRUE(VTExternalInterface::Instance().GetAppContext);
+  const std::string folder = engine::Application::PersistentDataPath() + "/ContentManager/PlayRoom/";
+  EXPECT_EQ(room.AppContextData().ContentSavePath, folder);
+  EXPECT_TRUE(engine::Files::Exists(folder + "PersistentData-1.vta"));
+  // Without modules only the television's container is matched.
+  ASSERT_EQ(room.ActiveContents().size(), 1u);
+  EXPECT_EQ(room.ActiveContents()[0].first, Type::Videos);
+  // The room's taps are tracked through the substitute host without failing.
+  VTDispatcher::Instance().Dispatch(std::make_shared<PlayRoomObjectSelected>(Type::Videos, 3));
+  EXPECT_EQ(room.PersistentData().LastNavigationIndex(), 3);
+}
+
+TEST_F(StandAloneRoomTest, WithoutToolsTheRoomStillSavesUnderItsFolder) {
+  PlayRoomStore::StandAloneHost = {};
+  PlayRoomStore& room = Open();
+  const std::string folder = engine::Application::PersistentDataPath() + "/ContentManager/PlayRoom/";
+  EXPECT_EQ(room.AppContextData().ContentSavePath, folder);
+  EXPECT_EQ(room.AppContextData().ChildID, -1);
+  EXPECT_EQ(room.PersistentData().CountryID(), "us");
+  EXPECT_TRUE(engine::Files::Exists(folder + "PersistentData-1.vta"));
 }
 
 }  // namespace
