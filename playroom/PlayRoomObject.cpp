@@ -1,5 +1,6 @@
 #include "playroom/PlayRoomObject.h"
 
+#include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
 #include "framework/Toolkit/BehaviourExt.h"
 #include "framework/VTExternal/VTExternalInterface.h"
@@ -24,15 +25,17 @@ void PlayRoomObject::SetInteractable(bool on) {
 }
 
 void PlayRoomObject::DownloadImage(const std::string& url) {
-  if (url.empty() || !HasImagePlaceholder) return;
+  if (url.empty() || !ImagePlaceholder) return;
   auto& host = VTExternal::VTExternalInterface::Instance();
   if (!host.DownloadResource) return;
   engine::Ref<PlayRoomObject> self(this);
   host.DownloadResource(
       url, VTExternal::ResourceType::TEXTURE,
       [self](uint64_t, VTExternal::HostObject resource) {
-        if (!self) return;
-        if (auto texture = VTExternal::HostObjectAs<engine::Texture2D>(resource)) self->m_texture = texture;
+        if (!self || !self->ImagePlaceholder) return;
+        auto texture = VTExternal::HostObjectAs<engine::Texture2D>(resource);
+        if (!texture) return;
+        if (auto material = self->ImagePlaceholder->GetMaterial()) material->SetTexture(TextureProperty, texture);
       },
       [](uint64_t) {}, [](uint64_t, float) {});
 }

@@ -12,6 +12,7 @@
 #include "playroom/PlayRoomObjectType.h"
 
 namespace engine {
+class Renderer;
 class Texture2D;
 }
 
@@ -25,8 +26,10 @@ class PlayRoomObject : public engine::Component {
   PlayRoomObjectType ObjectType = PlayRoomObjectType::Planet;
   // The camera position and orientation in front of the object.
   engine::Ref<engine::SceneObject> CameraView;
-  // Whether the object has a place for a downloaded picture.
-  bool HasImagePlaceholder = false;
+  // Where a downloaded picture is shown; may be absent.
+  engine::Ref<engine::Renderer> ImagePlaceholder;
+  // The material texture property that shows pictures.
+  static constexpr const char* TextureProperty = "_MainTexture";
   // Shown whatever the catalog says.
   bool AlwaysShow = false;
   // Shown in the room (set by the store's catalog matching).
@@ -37,8 +40,6 @@ class PlayRoomObject : public engine::Component {
   // The tap area's enabled flag.
   bool ColliderEnabled() const { return m_colliderEnabled; }
   void SetColliderEnabled(bool enabled) { m_colliderEnabled = enabled; }
-  // The picture on the placeholder, once downloaded.
-  const std::shared_ptr<engine::Texture2D>& PlaceholderTexture() const { return m_texture; }
 
   // Nothing when the tap area already is in that state or the object is hidden. Off at once; on after
   // InteractableDelay.
@@ -49,7 +50,6 @@ class PlayRoomObject : public engine::Component {
 
  private:
   bool m_colliderEnabled = true;
-  std::shared_ptr<engine::Texture2D> m_texture;
   engine::TaskHandle m_enableTask;
 };
 

@@ -104,11 +104,10 @@ class PlayRoomStoreTest : public ContentFixture {
     ContentFixture::TearDown();
   }
 
-  PlayRoomObject* AddObject(Type type, bool alwaysShow = false, bool placeholder = false) {
+  PlayRoomObject* AddObject(Type type, bool alwaysShow = false) {
     auto* object = engine::SceneObject::Create(PlayRoomObjectTypeName(type))->AddComponent<PlayRoomObject>();
     object->ObjectType = type;
     object->AlwaysShow = alwaysShow;
-    object->HasImagePlaceholder = placeholder;
     objects.push_back(object);
     return object;
   }
@@ -132,8 +131,8 @@ class PlayRoomStoreTest : public ContentFixture {
                                     store->m_ContentDB.GetContentByID("shelf_2")};
     AddObject(Type::MagicDraw, true);
     AddObject(Type::Videos);
-    AddObject(Type::BrandedContent1, false, true);
-    AddObject(Type::BrandedContent2, false, true);
+    AddObject(Type::BrandedContent1);
+    AddObject(Type::BrandedContent2);
     AddObject(Type::Planet);
     for (auto* o : objects) store->m_NavigationObjects.emplace_back(o);
     store->m_FallbackCatalog = kFallback;
