@@ -8,13 +8,15 @@
 namespace vta {
 
 void PlayRoomObject::SetInteractable(bool on) {
+  // Switching off also cancels a switch-on still pending, or the tap area would come back in a state that
+  // takes no taps.
+  if (!on) StopCoroutine(m_enableTask);
   if (m_colliderEnabled == on || !Object().ActiveSelf()) return;
   if (!on) {
-    StopCoroutine(m_enableTask);
     m_colliderEnabled = false;
     return;
   }
-  StopCoroutine(m_enableTask);
+  if (m_enableTask.IsRunning()) return;
   engine::Ref<PlayRoomObject> self(this);
   m_enableTask = BehaviourExt::DelayedInvoke(
       this,
