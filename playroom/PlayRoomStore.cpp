@@ -1,5 +1,6 @@
 #include "playroom/PlayRoomStore.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "content/ContentInfo.h"
@@ -200,7 +201,11 @@ void PlayRoomStore::BuildVideosCatalog() {
 
 engine::Routine PlayRoomStore::LoadCatalogContents() {
   m_ActiveContents.clear();
-  auto has = [this](PlayRoomObjectType type) { return ActiveContent(type) != nullptr; };
+  // Keyed by type: a Videos entry without its television record still counts as present.
+  auto has = [this](PlayRoomObjectType type) {
+    return std::any_of(m_ActiveContents.begin(), m_ActiveContents.end(),
+                       [type](const auto& entry) { return entry.first == type; });
+  };
 
   if (std::shared_ptr<VTContentCatalog> catalog = m_PersistentData.ContentCatalog()) {
     ContentManager* manager = Manager();

@@ -533,3 +533,27 @@ TEST_F(StandAloneRoomTest, WithoutToolsTheRoomStillSavesUnderItsFolder) {
 
 }  // namespace
 }  // namespace vta::test
+
+namespace vta::test {
+namespace {
+
+TEST_F(StandAloneRoomTest, VideoContainersWithoutATelevisionRecordShowTheVideosObjectOnce) {
+  VTInterfaceTester::InstallForPlayRoom();
+  auto* store = engine::SceneObject::Create("PlayRoom")->AddComponent<PlayRoomStore>();
+  auto* videos = engine::SceneObject::Create("Videos")->AddComponent<PlayRoomObject>();
+  videos->ObjectType = Type::Videos;
+  store->m_NavigationObjects.emplace_back(videos);
+  store->m_FallbackCatalog = Catalog(
+      3, R"([{"itemType":200,"id":1,"containerType":10},{"itemType":200,"id":2,"containerType":10}])",
+      R"([{"id":1},{"id":2}])");
+  TickFrames(5);
+  ASSERT_TRUE(store->Started());
+  ASSERT_EQ(store->ActiveContents().size(), 1u);
+  EXPECT_EQ(store->ActiveContents()[0].first, Type::Videos);
+  EXPECT_TRUE(videos->IsActive);
+  // The last plain container is the one the Videos object opens on.
+  EXPECT_EQ(store->VideosContainer()->ID(), 2);
+}
+
+}  // namespace
+}  // namespace vta::test
