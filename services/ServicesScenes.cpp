@@ -267,13 +267,13 @@ void BuildDashboard(engine::Scene& scene) {
 
 // ---- Avatar gallery ----------------------------------------------------------------------------------------
 
-struct TileSpec {
+struct TileInfo {
   AvatarModelType id;
   int cost;
 };
 
 // The prices of the gallery. Scuba and Pilot belong to every child.
-constexpr TileSpec kTiles[] = {
+constexpr TileInfo kTiles[] = {
     {AvatarModelType::Scuba, 0},       {AvatarModelType::Pilot, 0},    {AvatarModelType::Warrior, 50},
     {AvatarModelType::Robot, 75},      {AvatarModelType::Firefighter, 100}, {AvatarModelType::Climber, 150},
 };
@@ -379,14 +379,14 @@ void BuildGallery(engine::Scene& scene) {
   auto tileController = TileController();
   auto modelController = ModelController();
   for (int i = 0; i < count; ++i) {
-    const TileSpec spec = kTiles[i];
-    const std::string name = AvatarModelTypeExtensions::Name(spec.id);
+    const TileInfo params = kTiles[i];
+    const std::string name = AvatarModelTypeExtensions::Name(params.id);
     RectTransform* tileRect = ui::CreateRect(name, content, {kTileWidth, 560});
     tileRect->SetAnchors({0, 0.5f}, {0, 0.5f});
     tileRect->SetAnchoredPosition({kTileSpacing + kTileWidth / 2 + i * (kTileWidth + kTileSpacing), 0});
     auto* tile = tileRect->Object().AddComponent<AvatarGallery::AvatarGalleryModelRenderer>();
-    tile->m_AvatarID = spec.id;
-    tile->m_StarCost = spec.cost;
+    tile->m_AvatarID = params.id;
+    tile->m_StarCost = params.cost;
     tile->m_UIContainer = tileRect;
     tile->m_UIAnimator = tileRect->Object().AddComponent<engine::Animator>(tileController);
 
@@ -416,7 +416,7 @@ void BuildGallery(engine::Scene& scene) {
     modelCamera->SetActive(false);
     tile->m_RTCamera = rt;
 
-    gallery->m_ModelRenderers.Add({spec.id, engine::Ref<AvatarGallery::AvatarGalleryModelRenderer>(tile)});
+    gallery->m_ModelRenderers.Add({params.id, engine::Ref<AvatarGallery::AvatarGalleryModelRenderer>(tile)});
   }
 
   // A tap outside the panel closes it.

@@ -25,7 +25,7 @@ std::string Trim(std::string s) {
 
 class CurlExchange : public WebExchange {
  public:
-  explicit CurlExchange(WebRequestSpec s) : spec(std::move(s)) {}
+  explicit CurlExchange(WebRequestParams s) : params(std::move(s)) {}
   ~CurlExchange() override {
     if (headerList) curl_slist_free_all(headerList);
   }
@@ -37,7 +37,7 @@ class CurlExchange : public WebExchange {
   long HeadStatusCode() const override { return headStatus.load(std::memory_order_acquire); }
 
   // Worker side.
-  WebRequestSpec spec;
+  WebRequestParams params;
   WebResponseData data;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
@@ -83,7 +83,7 @@ size_t OnHeader(char* ptr, size_t size, size_t count, void* user) {
     const size_t space = x->data.statusLine.find(' ');
     const long code = space == std::string::npos ? 0 : std::strtol(x->data.statusLine.c_str() + space + 1, nullptr, 10);
     bool followed = false;
-    if (x->spec.followRedirects && code >= 300 && code < 400)
+    if (x->params.followRedirects && code >= 300 && code < 400)
       for (const auto& [name, value] : x->data.headers)
         if (strcasecmp(name.c_str(), "Location") == 0) followed = true;
     if (code >= 200 && !followed) x->headStatus.store(code, std::memory_order_release);
@@ -132,8 +132,8 @@ class CurlTransport : public WebTransport {
     curl_multi_cleanup(m_multi);
   }
 
-  std::shared_ptr<WebExchange> Start(const WebRequestSpec& spec) override {
-    auto x = std::make_shared<CurlExchange>(spec);
+  std::shared_ptr<WebExchange> Start(const WebRequestParams& params) override {
+    auto x = std::make_shared<CurlExchange>(params);
     x->wake = [waker = m_waker] { waker->Wake(); };
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -171,7 +171,7 @@ class CurlTransport : public WebTransport {
     CURL* e = curl_easy_init();
     if (!e) return false;
     x->easy = e;
-    const WebRequestSpec& s = x->spec;
+    const WebRequestParams& s = x->params;
     curl_easy_setopt(e, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, x->errorBuffer);

@@ -102,8 +102,8 @@ void WebTransport::SetCurrent(std::shared_ptr<WebTransport> transport) {
 }
 
 WebRequest::WebRequest(std::string method, std::string url) {
-  m_spec.method = std::move(method);
-  m_spec.url = std::move(url);
+  m_params.method = std::move(method);
+  m_params.url = std::move(url);
 }
 
 WebRequest::~WebRequest() {
@@ -125,23 +125,23 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const std::string&
 }
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
-  for (auto& [n, v] : m_spec.headers) {
+  for (auto& [n, v] : m_params.headers) {
     if (HeaderNameEquals(n, name)) {
       v = value;
       return;
     }
   }
-  m_spec.headers.emplace_back(name, value);
+  m_params.headers.emplace_back(name, value);
 }
 
 void WebRequest::Send() {
   if (IsSent()) return;
   m_sentAt = Now();
   try {
-    if (IsFileUrl(m_spec.url))
-      m_exchange = std::make_shared<LocalFileExchange>(m_spec.url.substr(7));
+    if (IsFileUrl(m_params.url))
+      m_exchange = std::make_shared<LocalFileExchange>(m_params.url.substr(7));
     else
-      m_exchange = WebTransport::Current().Start(m_spec);
+      m_exchange = WebTransport::Current().Start(m_params);
     if (!m_exchange) throw std::runtime_error("the transport started no exchange");
   } catch (const std::exception& e) {
     WebResponseData data;

@@ -28,7 +28,7 @@ namespace engine {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // What goes out.
-struct WebRequestSpec {
+struct WebRequestParams {
   std::string method = "GET";
   std::string url;
   HeaderList headers;
@@ -67,7 +67,7 @@ class WebExchange {
 class WebTransport {
  public:
   virtual ~WebTransport() = default;
-  virtual std::shared_ptr<WebExchange> Start(const WebRequestSpec& spec) = 0;
+  virtual std::shared_ptr<WebExchange> Start(const WebRequestParams& params) = 0;
 
   // The transport in use: the one installed, else the libcurl transport.
   static WebTransport& Current();
@@ -97,15 +97,15 @@ class WebRequest : public AsyncOperation {
   static std::shared_ptr<WebRequest> Post(std::string url, std::vector<uint8_t> body);
   static std::shared_ptr<WebRequest> Post(std::string url, const std::string& body);
 
-  const std::string& Method() const { return m_spec.method; }
-  const std::string& Url() const { return m_spec.url; }
+  const std::string& Method() const { return m_params.method; }
+  const std::string& Url() const { return m_params.url; }
   // Adds the header, or replaces the value of one of the same name (ignoring case).
   void SetRequestHeader(const std::string& name, const std::string& value);
-  const HeaderList& RequestHeaders() const { return m_spec.headers; }
-  void SetBody(std::vector<uint8_t> body) { m_spec.body = std::move(body); }
+  const HeaderList& RequestHeaders() const { return m_params.headers; }
+  void SetBody(std::vector<uint8_t> body) { m_params.body = std::move(body); }
   // Seconds of the engine clock (Time::RealtimeSinceStartup) from Send; 0 or less: no time-out.
   void SetTimeout(float seconds) { m_timeout = seconds; }
-  void SetFollowRedirects(bool follow) { m_spec.followRedirects = follow; }
+  void SetFollowRedirects(bool follow) { m_params.followRedirects = follow; }
 
   // Starts the exchange (once; later calls do nothing).
   void Send();
@@ -134,7 +134,7 @@ class WebRequest : public AsyncOperation {
   void Poll() const;
   void Finish(WebResult result, WebResponseData data) const;
 
-  WebRequestSpec m_spec;
+  WebRequestParams m_params;
   float m_timeout = 0;
   double m_sentAt = 0;
   mutable std::shared_ptr<WebExchange> m_exchange;

@@ -44,14 +44,14 @@ class HeldExchange : public engine::WebExchange {
 // Holds every exchange until Answer(); URLs given a standing reply are answered at once.
 class HeldTransport : public engine::WebTransport {
  public:
-  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestSpec& spec) override {
+  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestParams& params) override {
     auto exchange = std::make_shared<HeldExchange>();
-    ++starts[spec.url];
-    auto standing = replies.find(spec.url);
+    ++starts[params.url];
+    auto standing = replies.find(params.url);
     if (standing != replies.end()) {
       Fill(*exchange, standing->second.first, standing->second.second);
     } else {
-      held[spec.url].push_back(exchange);
+      held[params.url].push_back(exchange);
     }
     return exchange;
   }

@@ -32,9 +32,9 @@ class HeldExchange : public engine::WebExchange {
 
 class PictureTransport : public engine::WebTransport {
  public:
-  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestSpec& spec) override {
+  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestParams& params) override {
     auto e = std::make_shared<HeldExchange>();
-    held[spec.url] = e;
+    held[params.url] = e;
     return e;
   }
   void Answer(const std::string& url, int width) {

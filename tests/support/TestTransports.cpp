@@ -23,8 +23,8 @@ class ScriptedExchange : public engine::WebExchange {
 
 }  // namespace
 
-std::shared_ptr<engine::WebExchange> SettlingTransport::Start(const engine::WebRequestSpec& spec) {
-  engine::WebRequestSpec numbered = spec;
+std::shared_ptr<engine::WebExchange> SettlingTransport::Start(const engine::WebRequestParams& params) {
+  engine::WebRequestParams numbered = params;
   uint64_t id;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -70,9 +70,9 @@ void ScriptedTransport::Push(engine::WebResponseData response) {
   m_script.push_back(std::move(response));
 }
 
-std::shared_ptr<engine::WebExchange> ScriptedTransport::Start(const engine::WebRequestSpec& spec) {
+std::shared_ptr<engine::WebExchange> ScriptedTransport::Start(const engine::WebRequestParams& params) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_sent.push_back(spec);
+  m_sent.push_back(params);
   std::optional<engine::WebResponseData> r;
   if (!m_script.empty()) {
     r = std::move(m_script.front());
@@ -81,7 +81,7 @@ std::shared_ptr<engine::WebExchange> ScriptedTransport::Start(const engine::WebR
   return std::make_shared<ScriptedExchange>(std::move(r));
 }
 
-std::vector<engine::WebRequestSpec> ScriptedTransport::Sent() const {
+std::vector<engine::WebRequestParams> ScriptedTransport::Sent() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_sent;
 }

@@ -24,7 +24,7 @@ class SettlingTransport : public engine::WebTransport {
   SettlingTransport(std::shared_ptr<engine::WebTransport> inner, const AppServerDouble* server)
       : m_inner(std::move(inner)), m_server(server) {}
 
-  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestSpec& spec) override;
+  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestParams& params) override;
   // Waits until every live exchange is done or held by the server; false when that took longer than
   // `maxMilliseconds` of real time.
   bool Settle(int maxMilliseconds = 5000);
@@ -46,13 +46,13 @@ class ScriptedTransport : public engine::WebTransport {
  public:
   // The answers, in order; an exchange with no scripted answer never finishes.
   void Push(engine::WebResponseData response);
-  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestSpec& spec) override;
-  std::vector<engine::WebRequestSpec> Sent() const;
+  std::shared_ptr<engine::WebExchange> Start(const engine::WebRequestParams& params) override;
+  std::vector<engine::WebRequestParams> Sent() const;
 
  private:
   mutable std::mutex m_mutex;
   std::deque<engine::WebResponseData> m_script;
-  std::vector<engine::WebRequestSpec> m_sent;
+  std::vector<engine::WebRequestParams> m_sent;
 };
 
 }  // namespace vta::test
