@@ -1,5 +1,6 @@
 #include "tests/support/ServerFixture.h"
 
+#include "engine/Threads.h"
 #include "engine/Time.h"
 
 namespace vta::test {
@@ -23,6 +24,9 @@ void ServerFixture::TearDown() {
 void ServerFixture::Frames(int n) {
   for (int i = 0; i < n; ++i) {
     EXPECT_TRUE(m_transport->Settle()) << "an exchange did not settle";
+    // Work handed to pool threads (parsing, disk writes, local copies) is in transit too: let it land
+    // before the virtual clock moves on.
+    engine::ThreadPool::Shared().WaitIdle();
     TickFrames(1);
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An engine fixture with the local app-server double running and the settling transport installed: each
-// frame first waits (real time, bounded) until no exchange is in transit, then ticks the virtual clock.
+// frame first waits (real time, bounded) until no exchange is in transit and the shared thread pool is idle,
+// then ticks the virtual clock.
 
 #include <functional>
 #include <memory>
