@@ -27,7 +27,10 @@ class ContentFixture : public ServiceClientFixture {
   void SetUp() override {
     ServiceClientFixture::SetUp();
     m_oldRoot = engine::Resources::Root();
-    m_root = engine::Application::PersistentDataPath() + "/../shipped-" + std::to_string(::getpid());
+    // Beside the data folder (which is gone by TearDown, so the path is normalised now).
+    m_root = std::filesystem::path(engine::Application::PersistentDataPath() + "/../shipped-" + std::to_string(::getpid()))
+                 .lexically_normal()
+                 .string();
     engine::Resources::SetRoot(m_root);
     engine::Files::CreateDirectories(Shipped());
     engine::Settings::Set("device.systemMemory", "2048");
