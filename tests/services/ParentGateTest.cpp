@@ -24,7 +24,7 @@
 #include "services/ServicesTemplates.h"
 #include "shell/ShellTemplates.h"
 #include "shell/VTLanguageManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -47,20 +47,13 @@ class GateRecorder : public Flux::FluxBaseStore<GateRecorder> {
   GateRecorder() = default;
 };
 
-class ParentGateTest : public vta::test::EngineFixture {
+class ParentGateTest : public vta::test::ShellFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    vta::RegisterShellTemplates(Eng().Templates());
-    vta::RegisterServicesTemplates(Eng().Templates());
-    engine::Settings::Set("device.language", "en");
-    engine::Settings::Set("device.country", "US");
-    vta::VTLanguageManager::Instance();
-    TickFrames(3);
-    ASSERT_TRUE(vta::VTLanguageManager::Initialized());
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
     recorder = &GateRecorder::Instance();
     recorder->seen.clear();
-    vta::test::EnsureEventSystem();
   }
   void TearDown() override {
     recorder->seen.clear();

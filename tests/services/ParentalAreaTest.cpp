@@ -34,7 +34,7 @@
 #include "shell/ShellTemplates.h"
 #include "shell/TextElementExt.h"
 #include "shell/VTLanguageManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -65,21 +65,14 @@ class PromptRecorder : public Flux::FluxBaseStore<PromptRecorder> {
   PromptRecorder() = default;
 };
 
-class ParentalAreaTest : public vta::test::EngineFixture {
+class ParentalAreaTest : public vta::test::ShellFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    vta::RegisterShellTemplates(Eng().Templates());
-    vta::RegisterServicesTemplates(Eng().Templates());
-    engine::Settings::Set("device.language", "en");
-    engine::Settings::Set("device.country", "US");
-    vta::VTLanguageManager::Instance();
-    TickFrames(3);
-    ASSERT_TRUE(vta::VTLanguageManager::Initialized());
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
     recorder = &PromptRecorder::Instance();
     recorder->seen.clear();
     recorder->opened.reset();
-    vta::test::EnsureEventSystem();
   }
   void TearDown() override {
     recorder->seen.clear();

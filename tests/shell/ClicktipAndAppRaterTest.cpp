@@ -28,7 +28,7 @@
 #include "shell/ShellTemplates.h"
 #include "shell/VTClicktip.h"
 #include "shell/VTLanguageManager.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ShellFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace {
@@ -37,17 +37,11 @@ using vta::AppRaterRenderer;
 using vta::ParentGate;
 using vta::VTClicktip;
 
-class ShellDialogTest : public vta::test::EngineFixture {
+class ShellDialogTest : public vta::test::ShellFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    vta::RegisterShellTemplates(Eng().Templates());
-    vta::RegisterServicesTemplates(Eng().Templates());
-    engine::Settings::Set("device.language", "en");
-    engine::Settings::Set("device.country", "US");
-    vta::VTLanguageManager::Instance();
-    TickFrames(3);
-    ASSERT_TRUE(vta::VTLanguageManager::Initialized());
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
   }
 
   engine::Canvas* MakeCanvas(engine::RenderMode mode, engine::Camera* camera = nullptr) {

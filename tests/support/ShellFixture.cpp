@@ -1,0 +1,23 @@
+#include "tests/support/ShellFixture.h"
+
+#include "engine/Settings.h"
+#include "services/ServicesTemplates.h"
+#include "shell/ShellTemplates.h"
+#include "shell/VTLanguageManager.h"
+#include "tests/support/UiDriver.h"
+
+namespace vta::test {
+
+void ShellFixture::SetUp() {
+  EngineFixture::SetUp();
+  RegisterShellTemplates(Eng().Templates());
+  RegisterServicesTemplates(Eng().Templates());
+  engine::Settings::Set("device.language", "en");
+  engine::Settings::Set("device.country", "US");
+  VTLanguageManager::Instance();
+  TickFrames(3);
+  ASSERT_TRUE(VTLanguageManager::Initialized());
+  EnsureEventSystem();
+}
+
+}  // namespace vta::test
