@@ -1,5 +1,10 @@
 #include "services/MailValidator.h"
 
+// GCC 12 reports -Wmaybe-uninitialized falsely inside <regex>'s compiler (std::function in its states).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <regex>
 
 namespace vta {
