@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
-#include <regex>
+#include <algorithm>
 #include <string>
 
 #include "engine/Files.h"
@@ -79,7 +79,10 @@ TEST_F(DeviceUtilsTest, PlatformSideFailuresReachTheCaller) {
 
 TEST_F(DeviceUtilsTest, DeviceIdIsMadeOnceAndKeptAcrossARestart) {
   std::string id = DeviceUtils::GetUDID();
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
+  EXPECT_TRUE(id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+              }))
+      << id;
   EXPECT_EQ(DeviceUtils::GetUDID(), id);
   EXPECT_EQ(engine::PlayerPrefs::GetString(DeviceUtils::kUdidKey), id);
 
