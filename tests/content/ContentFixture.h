@@ -31,6 +31,8 @@ class ContentFixture : public ServiceClientFixture {
     m_root = std::filesystem::path(engine::Application::PersistentDataPath() + "/../shipped-" + std::to_string(::getpid()))
                  .lexically_normal()
                  .string();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);  // a folder left by an earlier process of the same id
     engine::Resources::SetRoot(m_root);
     engine::Files::CreateDirectories(Shipped());
     engine::Settings::Set("device.systemMemory", "2048");
