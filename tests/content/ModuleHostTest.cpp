@@ -13,6 +13,7 @@
 #include "services/User.h"
 #include "shell/AppNavigationStore.h"
 #include "tests/shell/navigation/NavigationFixture.h"
+#include "tests/content/AlwaysAvailableDescriptor.h"
 
 namespace vta::test {
 namespace {
@@ -26,13 +27,13 @@ class ModuleHostTest : public EngineFixture {
     User::SetCurrent(User::CreateGuest());
     VTDispatcher::Instance().RegisterStore(&recorder);
     manager = engine::SceneObject::Create("ContentManager")->AddComponent<ContentManager>();
-    auto story = Descriptor(5, ContentType::StoryPlayer, "StoryScene");
+    auto story = AlwaysAvailableDescriptor(5, ContentType::StoryPlayer, "StoryScene");
     story.m_QRList = {"STORY-QR"};
-    auto photo = Descriptor(170, ContentType::DrawingsPhoto, "PhotoScene");
+    auto photo = AlwaysAvailableDescriptor(170, ContentType::DrawingsPhoto, "PhotoScene");
     photo.m_RequiresPermission = true;
-    auto gone = Descriptor(3, ContentType::AvatarGallery, "GalleryScene");
+    auto gone = AlwaysAvailableDescriptor(3, ContentType::AvatarGallery, "GalleryScene");
     gone.m_AlwaysAvailable = false;
-    manager->m_PlayRoomInfo = Descriptor(0, ContentType::PlayRoom, "PlayRoomScene");
+    manager->m_PlayRoomInfo = AlwaysAvailableDescriptor(0, ContentType::PlayRoom, "PlayRoomScene");
     manager->m_ContentDB.m_Database = {story, photo, gone};
     manager->StartManager();
     // No version table arrives here, so every module counts as available in the country; the gallery is
@@ -45,14 +46,6 @@ class ModuleHostTest : public EngineFixture {
     AppServiceManager::SetPermissionAsker({});
     User::SetCurrent(nullptr);
     EngineFixture::TearDown();
-  }
-  static StaticContentInfo Descriptor(int id, ContentType type, const std::string& scene) {
-    StaticContentInfo d;
-    d.m_ContentID = id;
-    d.m_ContentType = type;
-    d.m_EntrySceneName = scene;
-    d.m_AlwaysAvailable = true;
-    return d;
   }
   // What the navigation store does with VTOpenContent: the opened record becomes the active one.
   std::shared_ptr<ContentInfo> LastOpened() {

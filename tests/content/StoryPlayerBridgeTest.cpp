@@ -32,6 +32,7 @@
 #include "storyplayer/StoryPlayerContentRenderer.h"
 #include "tests/shell/navigation/NavigationFixture.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/content/AlwaysAvailableDescriptor.h"
 
 namespace vta::test {
 namespace {
@@ -51,8 +52,8 @@ class StoryPlayerBridgeTest : public ServerFixture {
     RegisterContentTemplates(Eng().Templates());
     RegisterContentScenes(Eng().Scenes());
     manager = engine::SceneObject::Create("ContentManager")->AddComponent<ContentManager>();
-    manager->m_PlayRoomInfo = Descriptor(0, ContentType::PlayRoom, "PlayRoomScene");
-    manager->m_ContentDB.m_Database = {Descriptor(5, ContentType::StoryPlayer, "StoryPlayerScene")};
+    manager->m_PlayRoomInfo = AlwaysAvailableDescriptor(0, ContentType::PlayRoom, "PlayRoomScene");
+    manager->m_ContentDB.m_Database = {AlwaysAvailableDescriptor(5, ContentType::StoryPlayer, "StoryPlayerScene")};
     manager->StartManager();
     Frames(1);
     Serve("stories/moon/story.json", {200, kMoonDocument, {}});
@@ -65,14 +66,6 @@ class StoryPlayerBridgeTest : public ServerFixture {
     ServerFixture::TearDown();
   }
 
-  static StaticContentInfo Descriptor(int id, ContentType type, const std::string& scene) {
-    StaticContentInfo d;
-    d.m_ContentID = id;
-    d.m_ContentType = type;
-    d.m_EntrySceneName = scene;
-    d.m_AlwaysAvailable = true;
-    return d;
-  }
 
   void Serve(const std::string& path, Reply reply) {
     Server().Route("GET", path, Credential::None, [this, path, reply](const LoggedRequest&) {

@@ -18,24 +18,10 @@
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "tests/services/ServiceClientFixture.h"
+#include "tests/support/EventLog.h"
 
 namespace vta::test {
 namespace {
-
-class EventLog : public Flux::IFluxStoreObserver {
- public:
-  void Refresh(Flux::EventPtr e) override {
-    if (e) events.push_back(e);
-  }
-  template <class E>
-  std::vector<std::shared_ptr<E>> All() const {
-    std::vector<std::shared_ptr<E>> out;
-    for (const auto& e : events)
-      if (auto typed = Flux::As<E>(e)) out.push_back(typed);
-    return out;
-  }
-  std::vector<Flux::EventPtr> events;
-};
 
 // A one-file bundle holding the named assets.
 std::string Bundle(const std::map<std::string, std::string>& assets) {

@@ -34,6 +34,7 @@
 #include "surpriseland/SLSaveData.h"
 #include "surpriseland/SLStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/EventLog.h"
 
 namespace vta {
 // The account tests' stand-in for the user store, the one caller that may edit a child.
@@ -43,23 +44,9 @@ class UserStoreTestDouble : public ChildEditor {};
 namespace vta {
 namespace {
 
-using VTExternal::VTExternalInterface;
+using test::EventLog;
 
-// Records every event the store emits; a null event is a plain refresh.
-class EventLog : public Flux::IFluxStoreObserver {
- public:
-  void Refresh(Flux::EventPtr e) override {
-    if (e) events.push_back(e);
-  }
-  template <class E>
-  std::vector<std::shared_ptr<E>> All() const {
-    std::vector<std::shared_ptr<E>> found;
-    for (const auto& e : events)
-      if (auto typed = std::dynamic_pointer_cast<E>(e)) found.push_back(typed);
-    return found;
-  }
-  std::vector<Flux::EventPtr> events;
-};
+using VTExternal::VTExternalInterface;
 
 class SLStoreTest : public test::EngineFixture {
  protected:

@@ -19,24 +19,10 @@
 #include "shell/ShellTemplates.h"
 #include "shell/SleepLock.h"
 #include "tests/services/ServiceClientFixture.h"
+#include "tests/support/EventLog.h"
 
 namespace vta::test {
 namespace {
-
-// Records the events the store emits.
-class EventLog : public Flux::IFluxStoreObserver {
- public:
-  void Refresh(Flux::EventPtr e) override {
-    if (e) events.push_back(e);
-  }
-  template <class E>
-  int Count() const {
-    int n = 0;
-    for (const auto& e : events) n += Flux::Is<E>(e) ? 1 : 0;
-    return n;
-  }
-  std::vector<Flux::EventPtr> events;
-};
 
 std::string UserInfoBody(int timestamp, int maxPlayTime, const std::string& country = "12") {
   return R"({"Timestamp":)" + std::to_string(timestamp) + R"(,"UserID":7,"LoginInfo":"parent@example.org","Country":")" +
