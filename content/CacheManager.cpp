@@ -461,11 +461,7 @@ void CacheManager::OnTextureDownloaded(std::shared_ptr<engine::Texture2D> textur
   HostObject answer;
   if (request->CacheItem) {
     if (!texture) {
-      // The cached copy does not decode: drop it so that the next attempt downloads the picture again.
-      auto broken = request->CacheItem;
-      RemoveResourceFromCacheOnly(broken->URL());
-      broken->Delete();
-      Retry(request);
+      DropCachedCopyAndRetry(request);
       return;
     }
     item = request->CacheItem;
@@ -534,10 +530,7 @@ void CacheManager::OnAudioDownloaded(std::shared_ptr<engine::AudioClip> clip, co
   HostObject answer;
   if (request->CacheItem) {
     if (!clip) {
-      auto broken = request->CacheItem;
-      RemoveResourceFromCacheOnly(broken->URL());
-      broken->Delete();
-      Retry(request);
+      DropCachedCopyAndRetry(request);
       return;
     }
     item = request->CacheItem;
@@ -626,6 +619,14 @@ void CacheManager::OnHTTPTimeOut(const RequestPtr& request) {
     WebRequestProtocol::WebRequest().RemoveTransaction(request->TransactionID);
   else if (engine::HttpClient::Exists())
     engine::HttpClient::Instance().RemoveTransaction(request->TransactionID);
+  Retry(request);
+}
+
+// The cached copy does not decode: drop it so that the next attempt downloads the resource again.
+void CacheManager::DropCachedCopyAndRetry(const RequestPtr& request) {
+  auto broken = request->CacheItem;
+  RemoveResourceFromCacheOnly(broken->URL());
+  broken->Delete();
   Retry(request);
 }
 

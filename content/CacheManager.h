@@ -118,6 +118,7 @@ class CacheManager : public ComponentSingleton<CacheManager> {
   void OnHTTPError(const RequestPtr& request);
   void OnHTTPTimeOut(const RequestPtr& request);
   void Retry(const RequestPtr& request);
+  void DropCachedCopyAndRetry(const RequestPtr& request);
 
   void Enqueue(const std::shared_ptr<ICacheItem>& item);
   void AddCachedFile(const std::shared_ptr<ICacheItem>& item);
