@@ -1,0 +1,100 @@
+#include "engine/media/Mesh.h"
+
+#include <array>
+
+namespace engine {
+
+Bounds Mesh::GetBounds() const {
+  Bounds b;
+  if (vertices.empty()) return b;
+  Vector3 lo = vertices.front(), hi = vertices.front();
+  for (const Vector3& v : vertices) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  b.SetMinMax(lo, hi);
+  return b;
+}
+
+bool Mesh::IsValid() const {
+  if (triangles.size() % 3 != 0) return false;
+  for (int i : triangles)
+    if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return false;
+  return true;
+}
+
+void Mesh::RecalculateNormals() {
+  normals.assign(vertices.size(), Vector3::Zero());
+  if (!IsValid()) return;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const Vector3& a = vertices[triangles[t]];
+    const Vector3& b = vertices[triangles[t + 1]];
+    const Vector3& c = vertices[triangles[t + 2]];
+    // Clockwise winding seen from the front in a left-handed space: (b - a) x (c - a) points out.
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    for (int k = 0; k < 3; ++k) normals[triangles[t + k]] += n;
+  }
+  for (Vector3& n : normals) n = n.Normalized();
+}
+
+namespace {
+
+// Appends a face given by its four corners in clockwise order seen from the front.
+void AddFace(Mesh& m, const std::array<Vector3, 4>& corners, Vector3 normal) {
+  int base = static_cast<int>(m.vertices.size());
+  static constexpr std::array<Vector2, 4> kUv{Vector2{0, 0}, Vector2{0, 1}, Vector2{1, 1}, Vector2{1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    m.vertices.push_back(corners[i]);
+    m.normals.push_back(normal);
+    m.uv.push_back(kUv[i]);
+  }
+  for (int i : {0, 1, 2, 0, 2, 3}) m.triangles.push_back(base + i);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Cube(Vector3 size) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Cube";
+  Vector3 h = size * 0.5f;
+  float x = h.x, y = h.y, z = h.z;
+  AddFace(*m, {Vector3{-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {x, -y, -z}}, Vector3::Back());
+  AddFace(*m, {Vector3{x, -y, z}, {x, y, z}, {-x, y, z}, {-x, -y, z}}, Vector3::Forward());
+  AddFace(*m, {Vector3{-x, -y, z}, {-x, y, z}, {-x, y, -z}, {-x, -y, -z}}, Vector3::Left());
+  AddFace(*m, {Vector3{x, -y, -z}, {x, y, -z}, {x, y, z}, {x, -y, z}}, Vector3::Right());
+  AddFace(*m, {Vector3{-x, y, -z}, {-x, y, z}, {x, y, z}, {x, y, -z}}, Vector3::Up());
+  AddFace(*m, {Vector3{-x, -y, z}, {-x, -y, -z}, {x, -y, -z}, {x, -y, z}}, Vector3::Down());
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(float width, float depth) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Plane";
+  float x = width * 0.5f, z = depth * 0.5f;
+  AddFace(*m, {Vector3{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}}, Vector3::Up());
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Quad";
+  float x = width * 0.5f, y = height * 0.5f;
+  AddFace(*m, {Vector3{-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0}}, Vector3::Back());
+  return m;
+}
+
+Bounds TransformBounds(const Transform& transform, const Bounds& local) {
+  Vector3 lo = local.Min(), hi = local.Max();
+  Bounds out(transform.TransformPoint(lo), Vector3::Zero());
+  for (int i = 1; i < 8; ++i)
+    out.Encapsulate(transform.TransformPoint({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}));
+  return out;
+}
+
+Bounds MeshRenderer::GetBounds() const {
+  const MeshFilter* filter = GetComponent<MeshFilter>();
+  if (!filter || !filter->sharedMesh) return Renderer::GetBounds();
+  return TransformBounds(GetTransform(), filter->sharedMesh->GetBounds());
+}
+
+}  // namespace engine
