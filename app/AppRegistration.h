@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace vta {
 // Registers every scene and object template of the app.

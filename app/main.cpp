@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/AppRegistration.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/io/Settings.h"
 
 namespace {
 

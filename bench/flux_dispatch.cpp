@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "framework/Flux/FluxDispatcher.h"
 #include "framework/Flux/FluxInterfaces.h"
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "content/IAppServiceContext.h"
-#include "engine/ScreenOrientation.h"
+#include "engine/device/ScreenOrientation.h"
 
 namespace vta {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "content/IAppServiceContext.h"
-#include "engine/ScreenOrientation.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "engine/device/ScreenOrientation.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 #include "framework/VTExternal/RequestPermissionType.h"
 
 namespace engine {

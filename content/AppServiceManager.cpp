@@ -3,19 +3,19 @@
 #include <stdexcept>
 #include <utility>
 
+#include "appbase/dialogs/MessageBox.h"
 #include "camservice/CamServiceContext.h"
 #include "content/ContentManager.h"
-#include "engine/AssetBundle.h"
-#include "engine/Engine.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Permissions.h"
-#include "engine/Ref.h"
-#include "engine/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/device/Permissions.h"
+#include "engine/io/AssetBundle.h"
+#include "engine/io/Json.h"
+#include "engine/io/Resources.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "shell/MessageBox.h"
 #include "video/VideoServiceContext.h"
 
 namespace vta {

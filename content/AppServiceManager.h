@@ -18,10 +18,10 @@
 
 #include "content/AppServiceInfo.h"
 #include "content/PermissionRequestData.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 #include "framework/VTExternal/RequestPermissionType.h"
-#include "services/VTAvatarDictionary.h"
+#include "services/accounts/VTAvatarDictionary.h"
 
 namespace engine {
 class AssetBundle;

@@ -13,7 +13,7 @@
 #include "content/ContentBootType.h"
 #include "content/ContentState.h"
 #include "content/ContentType.h"
-#include "engine/ScreenOrientation.h"
+#include "engine/device/ScreenOrientation.h"
 #include "framework/VTExternal/RequestPermissionType.h"
 
 namespace engine {

@@ -27,8 +27,8 @@
 #include "content/RemoteContent.h"
 #include "content/StaticContentDatabase.h"
 #include "content/StaticContentInfo.h"
-#include "engine/Routine.h"
-#include "engine/Signal.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 

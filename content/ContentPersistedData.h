@@ -10,7 +10,7 @@
 #include "content/ContentInfo.h"
 #include "content/RemoteContent.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {
 

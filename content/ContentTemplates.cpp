@@ -1,10 +1,10 @@
 #include "content/ContentTemplates.h"
 
 #include "content/AppServiceManager.h"
-#include "content/CacheManager.h"
-#include "content/StoryPlayerScene.h"
-#include "content/StoryPlayerVontrelContentRenderer.h"
-#include "engine/SceneObject.h"
+#include "content/cache/CacheManager.h"
+#include "content/storyplayer/StoryPlayerScene.h"
+#include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
+#include "engine/core/SceneObject.h"
 #include "storyplayer/StoryNavigationStore.h"
 #include "storyplayer/StoryPlayerContentRenderer.h"
 

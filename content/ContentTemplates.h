@@ -1,7 +1,7 @@
 #pragma once
 // Object templates and scenes of the content area.
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace vta {
 

@@ -6,7 +6,7 @@
 
 #include "content/ContentBootType.h"
 #include "content/ContentType.h"
-#include "engine/ScreenOrientation.h"
+#include "engine/device/ScreenOrientation.h"
 #include "framework/VTExternal/RequestPermissionType.h"
 
 namespace vta {

@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace vta {
 namespace {

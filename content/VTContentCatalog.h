@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "services/Locale.h"
+#include "services/accounts/Locale.h"
 
 namespace vta {
 

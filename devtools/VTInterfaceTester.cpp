@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/device/Application.h"
+#include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "playroom/PlayRoomStore.h"
 

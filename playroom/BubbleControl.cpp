@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/Random.h"
-#include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/Toolkit/BehaviourExt.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "playroom/BubbleSpawner.h"
 
 namespace vta {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Animator;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
 #include "framework/VTExternal/VTExternalInterface.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "playroom/PlayRoomObjectType.h"
 
 namespace engine {

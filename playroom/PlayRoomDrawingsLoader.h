@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 #include "playroom/PlayRoomDrawingRenderer.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
-#include "framework/Toolkit/BehaviourExt.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace vta {

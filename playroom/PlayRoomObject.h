@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "playroom/PlayRoomObjectType.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 
 #include "content/VTContentCatalog.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
-#include "services/Locale.h"
+#include "services/accounts/Locale.h"
 
 namespace vta {
 

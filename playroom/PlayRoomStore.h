@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
+#include "engine/io/Json.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/App/VTStoreType.h"
 #include "framework/Flux/FluxBaseComponentStore.h"

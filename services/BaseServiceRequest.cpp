@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "services/LocalClock.h"
 #include "services/ServiceManager.h"
+#include "services/accounts/LocalClock.h"
 
 namespace vta {
 

@@ -14,10 +14,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Base64.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Files.h"
 
 namespace vta {
 namespace {

@@ -1,7 +1,7 @@
 #include "services/PushtokenHelper.h"
 
-#include "engine/PushMessaging.h"
-#include "engine/Settings.h"
+#include "engine/device/PushMessaging.h"
+#include "engine/io/Settings.h"
 #include "services/ServiceManager.h"
 
 namespace vta {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace vta {
 

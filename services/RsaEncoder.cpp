@@ -9,8 +9,8 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/Base64.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/io/Base64.h"
 
 namespace vta {
 namespace {

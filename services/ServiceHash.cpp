@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/Base64.h"
+#include "engine/io/Base64.h"
 
 namespace vta::ServiceHash {
 namespace {

@@ -3,19 +3,19 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "engine/Scene.h"
-#include "engine/Settings.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/io/Settings.h"
 #include "engine/net/WebRequest.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "framework/Toolkit/BehaviourExt.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/ServiceHash.h"
 #include "services/SvDeviceRegister.h"
 #include "services/SvLogin.h"
 #include "services/SvRegisterPush.h"
 #include "services/SvSessionStart.h"
-#include "services/User.h"
+#include "services/accounts/User.h"
 
 namespace vta {
 namespace {

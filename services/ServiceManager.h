@@ -25,10 +25,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
+#include "engine/io/Json.h"
 #include "framework/Toolkit/ComponentSingleton.h"
-#include "framework/Toolkit/VTQueue.h"
+#include "framework/Toolkit/containers/VTQueue.h"
 #include "services/BaseServiceRequest.h"
 #include "services/ServicePersistentData.h"
 

@@ -5,19 +5,19 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
+#include "appbase/dialogs/MessageBox.h"
+#include "appbase/dialogs/ScreenlockHelper.h"
+#include "appbase/localization/VTLanguageManager.h"
+#include "engine/core/Log.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
-#include "framework/Toolkit/BehaviourExt.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/ServiceManager.h"
 #include "services/SvLogin.h"
 #include "services/SvRequests.h"
-#include "services/SvUser.h"
-#include "services/User.h"
-#include "shell/MessageBox.h"
-#include "shell/ScreenlockHelper.h"
-#include "shell/VTLanguageManager.h"
+#include "services/accounts/SvUser.h"
+#include "services/accounts/User.h"
 
 namespace vta {
 namespace {

@@ -1,6 +1,6 @@
 #include "services/ServicePersistentData.h"
 
-#include "engine/Settings.h"
+#include "engine/io/Settings.h"
 #include "services/ProtectedStorage.h"
 
 namespace vta {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/Toolkit/PersistentDataHelper.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 #include "services/TokenType.h"
 
 namespace vta {

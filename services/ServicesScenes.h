@@ -2,7 +2,7 @@
 // The scenes of the parental area's content modules, built in code: "UserDashboardScene" (the parental
 // dashboard) and "AvatarGalleryScene" (the avatar gallery). The app calls this once at start.
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace vta {
 

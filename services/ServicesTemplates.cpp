@@ -3,22 +3,22 @@
 #include <string>
 
 #include "content/ContentManager.h"
-#include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/ui/Button.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "services/DBManager.h"
-#include "services/ParentGate.h"
-#include "services/ReasonRegisterRenderer.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "services/ServiceManager.h"
 #include "services/analytics/AnalyticsStore.h"
+#include "services/migration/DBManager.h"
+#include "services/parental/ParentGate.h"
+#include "services/parental/ReasonRegisterRenderer.h"
 
 namespace vta {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace vta {
 // Registers the object templates of the app-server client and the accounts.

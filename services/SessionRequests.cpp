@@ -1,12 +1,12 @@
 // The requests of device registration, session start, login and push registration.
 
-#include "services/Locale.h"
+#include "appbase/AppConfig.h"
+#include "appbase/DeviceUtils.h"
 #include "services/SvDeviceRegister.h"
 #include "services/SvLogin.h"
 #include "services/SvRegisterPush.h"
 #include "services/SvSessionStart.h"
-#include "shell/AppConfig.h"
-#include "shell/DeviceUtils.h"
+#include "services/accounts/Locale.h"
 
 namespace vta {
 

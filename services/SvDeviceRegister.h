@@ -2,7 +2,7 @@
 // Device registration: the server answers an installation id and the secret the device signs its device
 // and session tokens with. Sent directly by the recovery chain.
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 #include "services/BaseServiceRequest.h"
 
 namespace vta {

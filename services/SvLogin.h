@@ -2,7 +2,7 @@
 // Login with the e-mail address (or phone number) and the password hash; the user token comes back in a
 // response header. Signed with the session token.
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 #include "services/BaseServiceRequest.h"
 
 namespace vta {

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the device's push-messaging id at the app server (201..299 = registered).
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 #include "services/BaseServiceRequest.h"
 
 namespace vta {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "services/User.h"
-#include "shell/AppConfig.h"
+#include "appbase/AppConfig.h"
+#include "services/accounts/User.h"
 
 namespace vta {
 namespace {

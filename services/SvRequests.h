@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 #include "services/BaseServiceRequest.h"
 
 namespace vta {

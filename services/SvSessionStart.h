@@ -1,7 +1,7 @@
 #pragma once
 // Session start, signed with the device token; 453 means the server already has a session.
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 #include "services/BaseServiceRequest.h"
 
 namespace vta {

@@ -5,16 +5,16 @@
 
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
-#include "engine/DeepLink.h"
-#include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/device/DeepLink.h"
+#include "engine/device/Screen.h"
+#include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
-#include "shell/AppNavigationStore.h"
 #include "shell/Bootstraper.h"
+#include "shell/navigation/AppNavigationStore.h"
 
 namespace vta {
 namespace {

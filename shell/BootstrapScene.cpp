@@ -2,26 +2,26 @@
 
 #include <string>
 
+#include "appbase/localization/VTLanguageManager.h"
 #include "content/AppServiceManager.h"
 #include "content/ContentManager.h"
-#include "engine/Engine.h"
-#include "engine/MoviePlayer.h"
-#include "engine/Settings.h"
-#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/device/MoviePlayer.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "framework/Toolkit/TargetFrameRateManager.h"
 #include "services/analytics/OrdrixTracker.h"
 #include "shell/AppDeepLinkReceiver.h"
-#include "shell/AppNavigator.h"
 #include "shell/Bootstraper.h"
 #include "shell/IntroVideoPlayer.h"
-#include "shell/VTLanguageManager.h"
+#include "shell/navigation/AppNavigator.h"
 
 namespace vta {
 

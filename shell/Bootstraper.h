@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
-#include "engine/ScreenOrientation.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/ScreenOrientation.h"
 #include "shell/VTIntroVideoDB.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/MoviePlayer.h"
-#include "engine/ui/Button.h"
+#include "engine/device/MoviePlayer.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"

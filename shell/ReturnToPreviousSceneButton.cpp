@@ -1,7 +1,7 @@
 #include "shell/ReturnToPreviousSceneButton.h"
 
 #include "content/ContentManager.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 
 namespace vta {
 

@@ -2,7 +2,7 @@
 // The back button of content modules: the first click closes the running module with no game data; later
 // clicks do nothing until the component starts again. Put on an object with a button.
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace vta {
 

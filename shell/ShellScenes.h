@@ -1,7 +1,7 @@
 #pragma once
 // The shell's own scenes, built in code. The app calls this once at start.
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace vta {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/Toolkit/VTDictionary.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {
 

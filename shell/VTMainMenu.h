@@ -10,10 +10,10 @@
 #include <string>
 
 #include "content/IslandType.h"
-#include "engine/Ref.h"
-#include "engine/Signal.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "framework/Toolkit/ComponentSingleton.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace engine {
 class Animator;

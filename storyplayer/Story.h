@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace vta {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace vta {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "storyplayer/STORYPLAYER_LOAD_STORY.h"
 #include "storyplayer/StoryLogger.h"
 #include "storyplayer/StoryPlayerDispatcher.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "storyplayer/Story.h"
 #include "storyplayer/StoryPlaySettings.h"
 #include "storyplayer/StoryProgress.h"

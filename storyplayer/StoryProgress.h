@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace vta {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "content/IslandType.h"
-#include "content/SurpriseInfo.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "content/surprises/SurpriseInfo.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "framework/App/VTActions.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <any>
 #include <cstdint>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SystemInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/device/SystemInfo.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace vta {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "content/IslandType.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
 #include "surpriseland/SLIslandStarData.h"
 #include "surpriseland/SLSurpriseLocationData.h"
 

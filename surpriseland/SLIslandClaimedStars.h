@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace vta {
 

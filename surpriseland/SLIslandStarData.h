@@ -1,9 +1,9 @@
 #pragma once
 // A star lying on an island, as the island template records it.
 
-#include "engine/Json.h"
-#include "engine/Math.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "engine/io/Json.h"
+#include "engine/math/Math.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {
 

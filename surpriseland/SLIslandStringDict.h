@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/IslandType.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/IslandType.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 #include "surpriseland/SLIslandClaimedStars.h"
 
 namespace vta {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "content/ContentManager.h"
-#include "content/SurpriseStore.h"
-#include "content/SvSurpriseState.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "content/surprises/SurpriseStore.h"
+#include "content/surprises/SvSurpriseState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "shell/AppNavigationStore.h"
-#include "shell/VTSceneTransitionHandler.h"
+#include "shell/navigation/AppNavigationStore.h"
 #include "surpriseland/SLActions.h"
 
 namespace vta {

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "content/IslandType.h"
-#include "content/SurpriseInfo.h"
-#include "engine/Ref.h"
+#include "content/surprises/SurpriseInfo.h"
+#include "engine/core/Ref.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/App/VTStoreType.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
-#include "services/Child.h"
+#include "services/accounts/Child.h"
 #include "surpriseland/SLIsland.h"
 #include "surpriseland/SLIslandStringDict.h"
 #include "surpriseland/SLSaveData.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/Json.h"
-#include "engine/Math.h"
-#include "framework/Toolkit/VTDictionary.h"
+#include "engine/io/Json.h"
+#include "engine/math/Math.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 namespace {

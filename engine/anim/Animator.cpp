@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {

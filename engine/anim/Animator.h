@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

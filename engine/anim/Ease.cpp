@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 namespace {

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "engine/Signal.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 

@@ -20,9 +20,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Ease.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

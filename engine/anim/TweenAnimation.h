@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/SceneObject.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

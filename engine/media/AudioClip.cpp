@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {

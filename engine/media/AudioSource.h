@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioMixer.h"
 

@@ -1,6 +1,6 @@
 #include "engine/media/Renderer.h"
 
-#include "engine/Camera.h"
+#include "engine/media/Camera.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bounds.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Bounds.h"
 #include "engine/media/Material.h"
 
 namespace engine {

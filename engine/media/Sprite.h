@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
 

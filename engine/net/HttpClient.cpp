@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/Texture2D.h"
 #include "engine/net/WebRequest.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

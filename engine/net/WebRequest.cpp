@@ -4,9 +4,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 // interactable makes every control below it non-interactable; one that does not block raycasts lets
 // pointers through its graphics. A group with ignoreParentGroups is not affected by groups above it.
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How a root canvas scales its contents with the screen.
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

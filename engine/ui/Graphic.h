@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

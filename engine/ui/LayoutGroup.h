@@ -3,7 +3,7 @@
 // state a child's sizes, and a fitter that sizes a rectangle to its contents. Layouts are applied in
 // LateUpdate, or at once through LayoutRebuilder::ForceRebuildLayoutImmediate.
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

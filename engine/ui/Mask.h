@@ -2,7 +2,7 @@
 // Clipping of children to a rectangle: pointers outside it reach nothing below it. A Mask clips to its own
 // graphic (drawn or not); a RectMask2D to its rectangle, shrunk by its padding.
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

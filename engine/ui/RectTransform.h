@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

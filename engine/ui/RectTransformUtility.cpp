@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
+#include "engine/media/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

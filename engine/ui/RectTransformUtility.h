@@ -2,8 +2,8 @@
 // Conversions between screen points and UI rectangles. A null camera stands for an overlay canvas, whose
 // world coordinates are screen pixels.
 
-#include "engine/Math.h"
-#include "engine/Ray.h"
+#include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 

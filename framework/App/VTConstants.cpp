@@ -1,6 +1,6 @@
 #include "framework/App/VTConstants.h"
 
-#include "engine/Settings.h"
+#include "engine/io/Settings.h"
 
 namespace vta {
 

@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "framework/Flux/FluxInterfaces.h"
 
 namespace Flux {

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/TypeName.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeName.h"
 #include "framework/Flux/FluxExtensions.h"
 #include "framework/Flux/FluxInterfaces.h"
 #include "framework/Flux/RefreshCallback.h"

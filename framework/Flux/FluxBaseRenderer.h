@@ -5,7 +5,7 @@
 // unregistering never creates a store. Refresh tests the event's type and ignores events it does not
 // know; a null event means redraw everything.
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "framework/Flux/FluxInterfaces.h"
 
 namespace Flux {

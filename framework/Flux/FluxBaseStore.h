@@ -22,8 +22,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/TypeName.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TypeName.h"
 #include "framework/Flux/FluxInterfaces.h"
 #include "framework/Flux/FluxSingleton.h"
 #include "framework/Flux/RefreshCallback.h"

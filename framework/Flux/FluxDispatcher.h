@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Threads.h"
-#include "engine/TypeName.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Threads.h"
+#include "engine/core/TypeName.h"
 #include "framework/Flux/FluxInterfaces.h"
 #include "framework/Flux/FluxSingleton.h"
 

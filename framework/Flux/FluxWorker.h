@@ -1,7 +1,7 @@
 #pragma once
 // The base of observers that do not draw; registers nothing by itself (see FluxBaseRenderer).
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "framework/Flux/FluxInterfaces.h"
 
 namespace Flux {

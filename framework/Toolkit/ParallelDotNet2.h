@@ -20,7 +20,7 @@
 #include <mutex>
 #include <ranges>
 
-#include "engine/Threads.h"
+#include "engine/core/Threads.h"
 
 namespace vta {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <filesystem>
 
-#include "engine/Base64.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/io/Base64.h"
 
 namespace vta::persistent {
 namespace {

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
 #include "framework/VTExternal/VTAppContextData.h"
 
 namespace vta {

@@ -19,11 +19,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/Threads.h"
-#include "framework/Toolkit/BehaviourExt.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Threads.h"
 #include "framework/Toolkit/ComponentSingleton.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 
 namespace vta {
 

@@ -1,8 +1,8 @@
 #include "framework/Toolkit/TargetFrameRateManager.h"
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/device/Application.h"
+#include "engine/device/Input.h"
 
 namespace vta {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace vta {
 

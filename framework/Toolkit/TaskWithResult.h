@@ -15,8 +15,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/Log.h"
-#include "engine/Routine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 
 namespace vta {
 

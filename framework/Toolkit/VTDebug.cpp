@@ -1,7 +1,7 @@
 #include "framework/Toolkit/VTDebug.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace vta {
 namespace {

@@ -1,8 +1,8 @@
 #include "framework/Toolkit/WebRequestAwaiter.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Threads.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace vta {
 namespace {

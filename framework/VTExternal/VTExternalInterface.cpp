@@ -1,6 +1,6 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace VTExternal {
 

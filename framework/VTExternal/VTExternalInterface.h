@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/ScreenOrientation.h"
+#include "engine/device/ScreenOrientation.h"
+#include "engine/math/Math.h"
 #include "framework/VTExternal/DrawingCategory.h"
 #include "framework/VTExternal/ExternalVideoItem.h"
 #include "framework/VTExternal/HostObject.h"

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/WebAnalytics.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/device/WebAnalytics.h"
 #include "framework/App/AnalyticsTrackEvent.h"
 #include "framework/App/AnalyticsTrackScreen.h"
 #include "framework/App/VTDispatcher.h"

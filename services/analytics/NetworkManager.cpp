@@ -1,8 +1,8 @@
 #include "services/analytics/NetworkManager.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/net/WebRequest.h"
 
 namespace Ordrix {

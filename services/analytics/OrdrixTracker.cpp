@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "services/analytics/EventManager.h"
 
 namespace Ordrix {

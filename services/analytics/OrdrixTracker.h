@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "services/analytics/Constants.h"
 
 namespace Ordrix {

@@ -1,6 +1,6 @@
 #include "services/analytics/Utility.h"
 
-#include "services/LocalClock.h"
+#include "services/accounts/LocalClock.h"
 #include "services/analytics/Constants.h"
 
 namespace Ordrix {

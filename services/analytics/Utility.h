@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 
 namespace Ordrix {
 

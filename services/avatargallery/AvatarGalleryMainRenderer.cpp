@@ -2,22 +2,22 @@
 
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/Screen.h"
+#include "appbase/components/VTScrollViewExtensions.h"
+#include "appbase/localization/TextElementExt.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/device/Screen.h"
 #include "engine/media/AudioSource.h"
-#include "engine/ui/Button.h"
+#include "engine/media/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "services/Child.h"
-#include "services/UserStore.h"
-#include "services/VTAvatarDictionary.h"
-#include "shell/TextElementExt.h"
-#include "shell/VTScrollViewExtensions.h"
+#include "services/accounts/Child.h"
+#include "services/accounts/VTAvatarDictionary.h"
+#include "services/userstore/UserStore.h"
 
 namespace vta::AvatarGallery {
 

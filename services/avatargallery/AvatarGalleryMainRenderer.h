@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 #include "services/avatargallery/AvatarGalleryModelRenderer.h"
 

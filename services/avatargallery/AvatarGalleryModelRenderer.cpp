@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Camera.h"
 #include "engine/anim/Animator.h"
-#include "engine/ui/Button.h"
+#include "engine/media/Camera.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "services/Child.h"
+#include "services/accounts/Child.h"
 
 namespace vta::AvatarGallery {
 

@@ -3,10 +3,10 @@
 // and the tile's animator (float "State" 1 unlocked / 0 locked; triggers "Selected" and "Normal"). Only a
 // visible tile renders its model.
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
-#include "framework/Toolkit/VTDictionary.h"
-#include "services/AvatarModelType.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "framework/Toolkit/containers/VTDictionary.h"
+#include "services/accounts/AvatarModelType.h"
 
 namespace engine {
 class Animator;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Math.h"
-#include "engine/Random.h"
 #include "engine/anim/Tween.h"
+#include "engine/math/Math.h"
+#include "engine/math/Random.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/RectTransform.h"
 

@@ -1,13 +1,13 @@
 #include "services/dashboard/AboutOpener.h"
 
-#include "engine/Application.h"
-#include "engine/Settings.h"
+#include "appbase/localization/TextElementExt.h"
+#include "appbase/localization/VTLanguageManager.h"
+#include "engine/device/Application.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/Text.h"
-#include "services/ParentalConstants.h"
 #include "services/dashboard/DashboardPages.h"
 #include "services/dashboard/ScreenManager.h"
-#include "shell/TextElementExt.h"
-#include "shell/VTLanguageManager.h"
+#include "services/parental/ParentalConstants.h"
 
 namespace vta::Dashboard {
 

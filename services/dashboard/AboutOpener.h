@@ -1,8 +1,8 @@
 #pragma once
 // The dashboard's about panel: the information texts and the contact link.
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 class Text;

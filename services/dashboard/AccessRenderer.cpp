@@ -2,16 +2,16 @@
 
 #include <memory>
 
+#include "appbase/localization/TextElementExt.h"
 #include "content/ContentManager.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "services/LoginHandler.h"
-#include "services/ParentalConstants.h"
-#include "services/User.h"
+#include "services/accounts/User.h"
 #include "services/dashboard/DashboardPages.h"
 #include "services/dashboard/VTWebView.h"
-#include "shell/TextElementExt.h"
+#include "services/parental/ParentalConstants.h"
+#include "services/userstore/LoginHandler.h"
 
 namespace vta::Dashboard {
 

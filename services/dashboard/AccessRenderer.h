@@ -2,9 +2,9 @@
 // The dashboard's access panel: the login form for the guest; for a signed-in parent the parental web
 // site (the welcome page, opened once no login of the form is running) and the log-out.
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 class Text;

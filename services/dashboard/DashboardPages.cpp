@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/Settings.h"
+#include "engine/io/Settings.h"
 #include "framework/App/AnalyticsActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/ServiceManager.h"
-#include "services/User.h"
+#include "services/accounts/User.h"
 
 namespace vta::Dashboard {
 

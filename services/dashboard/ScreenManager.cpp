@@ -3,18 +3,18 @@
 #include <any>
 #include <string>
 
+#include "appbase/localization/TextElementExt.h"
 #include "content/ContentManager.h"
 #include "framework/App/VTActions.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "services/ParentalConstants.h"
-#include "services/User.h"
-#include "services/UserStore.h"
+#include "services/accounts/User.h"
 #include "services/dashboard/AccessRenderer.h"
 #include "services/dashboard/DashboardPages.h"
 #include "services/dashboard/RegisterRenderer.h"
 #include "services/dashboard/VTWebView.h"
-#include "shell/AppNavigationStore.h"
-#include "shell/TextElementExt.h"
+#include "services/parental/ParentalConstants.h"
+#include "services/userstore/UserStore.h"
+#include "shell/navigation/AppNavigationStore.h"
 
 namespace vta::Dashboard {
 

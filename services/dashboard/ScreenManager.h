@@ -3,7 +3,7 @@
 // access panel for a signed-in parent, opens pages asked for with VTOpenWebView or given as the
 // dashboard's text payload, and reports the panel on screen to analytics.
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 
 namespace engine {

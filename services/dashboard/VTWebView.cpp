@@ -4,18 +4,18 @@
 #include <cctype>
 #include <memory>
 
+#include "appbase/dialogs/MessageBox.h"
 #include "content/ContentManager.h"
-#include "engine/Screen.h"
-#include "engine/Settings.h"
-#include "engine/WebView.h"
+#include "engine/device/Screen.h"
+#include "engine/device/WebView.h"
+#include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "framework/Toolkit/BehaviourExt.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/ServiceManager.h"
 #include "services/SvRequests.h"
-#include "services/User.h"
-#include "services/UserStore.h"
-#include "shell/MessageBox.h"
+#include "services/accounts/User.h"
+#include "services/userstore/UserStore.h"
 
 namespace vta {
 

@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 class WebView;

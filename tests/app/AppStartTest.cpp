@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppRegistration.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/ServiceManager.h"
 #include "tests/support/EngineFixture.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppRegistration.h"
-#include "engine/DeepLink.h"
-#include "engine/SceneObject.h"
-#include "engine/Settings.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/DeepLink.h"
+#include "engine/io/Settings.h"
 #include "shell/AppDeepLinkReceiver.h"
 #include "shell/Bootstraper.h"
 #include "tests/support/EngineFixture.h"

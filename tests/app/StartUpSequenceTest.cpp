@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/AppRegistration.h"
-#include "engine/MoviePlayer.h"
-#include "engine/SceneObject.h"
-#include "engine/Screen.h"
-#include "services/UserStore.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/MoviePlayer.h"
+#include "engine/device/Screen.h"
+#include "services/userstore/UserStore.h"
 #include "shell/Bootstraper.h"
 #include "shell/IntroVideoPlayer.h"
 #include "shell/VTMainMenu.h"

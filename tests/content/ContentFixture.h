@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "appbase/PlatformUtility.h"
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
 #include "content/ContentPersistedData.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Resources.h"
-#include "engine/Settings.h"
-#include "shell/PlatformUtility.h"
+#include "engine/device/Application.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Settings.h"
 #include "tests/services/ServiceClientFixture.h"
 
 namespace vta::test {

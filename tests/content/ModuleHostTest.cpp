@@ -6,14 +6,14 @@
 #include "content/AppServiceManager.h"
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
-#include "content/StoryPlayerParams.h"
-#include "engine/Screen.h"
-#include "engine/ui/EventSystem.h"
+#include "content/storyplayer/StoryPlayerParams.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/events/EventSystem.h"
 #include "framework/App/VTDeprecatedCodeException.h"
-#include "services/User.h"
-#include "shell/AppNavigationStore.h"
-#include "tests/shell/navigation/NavigationFixture.h"
+#include "services/accounts/User.h"
+#include "shell/navigation/AppNavigationStore.h"
 #include "tests/content/AlwaysAvailableDescriptor.h"
+#include "tests/shell/navigation/NavigationFixture.h"
 
 namespace vta::test {
 namespace {

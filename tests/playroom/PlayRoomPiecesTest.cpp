@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "devtools/VTInterfaceTester.h"
-#include "engine/Application.h"
-#include "engine/Files.h"
+#include "engine/device/Application.h"
+#include "engine/io/Files.h"
 #include "engine/media/Material.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/DefaultControls.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "playroom/BubbleControl.h"
 #include "playroom/BubbleSpawner.h"
@@ -23,7 +23,7 @@
 #include "playroom/PlayRoomDrawingsLoader.h"
 #include "playroom/PlayRoomObject.h"
 #include "playroom/PlayRoomStore.h"
-#include "services/Child.h"
+#include "services/accounts/Child.h"
 #include "tests/services/accounts/AccountTestSupport.h"
 #include "tests/support/EngineFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Base64.h"
-#include "engine/Files.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Files.h"
 #include "services/ProtectedStorage.h"
 #include "tests/support/EngineFixture.h"
 

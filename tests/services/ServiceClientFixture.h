@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "engine/Settings.h"
-#include "framework/Toolkit/BehaviourExt.h"
+#include "engine/io/Settings.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/BaseServiceRequest.h"
 #include "services/ServiceManager.h"
-#include "services/SvUser.h"
-#include "services/User.h"
+#include "services/accounts/SvUser.h"
+#include "services/accounts/User.h"
 #include "tests/support/ServerFixture.h"
 
 namespace vta::test {

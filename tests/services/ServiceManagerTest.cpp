@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Time.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "engine/Time.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/RefusingPort.h"
 
@@ -365,7 +365,7 @@ TEST_F(ServiceManagerTest, PushIdIsStoredOnlyAfterA2xxOtherThan200) {
 }  // namespace
 }  // namespace vta::test
 
-#include "engine/PushMessaging.h"
+#include "engine/device/PushMessaging.h"
 #include "services/PushtokenHelper.h"
 
 namespace vta::test {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Base64.h"
-#include "engine/Files.h"
-#include "engine/Settings.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Files.h"
+#include "engine/io/Settings.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
 #include "services/ProtectedStorage.h"
 #include "services/RsaEncoder.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Settings.h"
+#include "appbase/DeviceUtils.h"
+#include "engine/io/Settings.h"
 #include "services/ServiceManager.h"
 #include "services/SvDeviceRegister.h"
 #include "services/SvLogin.h"
 #include "services/SvRegisterPush.h"
 #include "services/SvSessionStart.h"
-#include "services/SvUser.h"
-#include "shell/DeviceUtils.h"
+#include "services/accounts/SvUser.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

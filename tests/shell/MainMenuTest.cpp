@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppRegistration.h"
-#include "engine/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "shell/VTMainMenu.h"
 #include "tests/support/EngineFixture.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/device/Application.h"
+#include "engine/io/Files.h"
 
 namespace vta::test {
 

@@ -1,7 +1,7 @@
 #include "tests/support/ServerFixture.h"
 
-#include "engine/Threads.h"
-#include "engine/Time.h"
+#include "engine/core/Threads.h"
+#include "engine/core/Time.h"
 
 namespace vta::test {
 

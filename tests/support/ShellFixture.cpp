@@ -1,9 +1,9 @@
 #include "tests/support/ShellFixture.h"
 
-#include "engine/Settings.h"
+#include "appbase/localization/VTLanguageManager.h"
+#include "engine/io/Settings.h"
 #include "services/ServicesTemplates.h"
 #include "shell/ShellTemplates.h"
-#include "shell/VTLanguageManager.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

@@ -3,14 +3,14 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PointerInputModule.h"
 
 namespace vta::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class EventSystem;

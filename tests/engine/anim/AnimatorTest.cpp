@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneObject.h"
 #include "engine/anim/Timeline.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "engine/Files.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/io/Files.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioMixer.h"
 #include "engine/media/AudioSource.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Files.h"
+#include "engine/io/Files.h"
 #include "engine/media/AudioClip.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "tests/support/RefusingPort.h"
 #include "tests/support/ServerFixture.h"

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "engine/Screen.h"
+#include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/DefaultControls.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

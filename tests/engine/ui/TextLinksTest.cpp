@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/DefaultControls.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Time.h"
-#include "services/Child.h"
+#include "engine/core/Time.h"
+#include "services/accounts/Child.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Base64.h"
-#include "engine/Json.h"
-#include "services/Child.h"
-#include "services/LocalClock.h"
-#include "services/SvUser.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Json.h"
+#include "services/accounts/Child.h"
+#include "services/accounts/LocalClock.h"
+#include "services/accounts/SvUser.h"
 #include "tests/services/accounts/AccountTestSupport.h"
 
 namespace vta::test {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Base64.h"
-#include "engine/Settings.h"
+#include "engine/io/Base64.h"
+#include "engine/io/Settings.h"
 #include "services/ServiceManager.h"
 #include "services/SvRequests.h"
-#include "services/SvUser.h"
-#include "services/User.h"
+#include "services/accounts/SvUser.h"
+#include "services/accounts/User.h"
 #include "tests/services/accounts/AccountTestSupport.h"
 
 namespace vta::test {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Settings.h"
+#include "engine/io/Files.h"
+#include "engine/io/Settings.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
-#include "services/Locale.h"
 #include "services/ProtectedStorage.h"
-#include "services/RegisterInfo.h"
-#include "services/SvUser.h"
-#include "services/User.h"
-#include "services/UserTable.h"
+#include "services/accounts/Locale.h"
+#include "services/accounts/RegisterInfo.h"
+#include "services/accounts/SvUser.h"
+#include "services/accounts/User.h"
+#include "services/accounts/UserTable.h"
 #include "tests/services/accounts/AccountTestSupport.h"
 
 namespace vta::test {

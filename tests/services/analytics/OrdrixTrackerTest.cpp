@@ -8,12 +8,12 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/DeviceIdentifier.h"
-#include "engine/Files.h"
-#include "engine/Json.h"
-#include "engine/Settings.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/device/Application.h"
+#include "engine/device/DeviceIdentifier.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/Settings.h"
 #include "services/analytics/EventManager.h"
 #include "services/analytics/NetworkManager.h"
 #include "services/analytics/OrdrixTracker.h"

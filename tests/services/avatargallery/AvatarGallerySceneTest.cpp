@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "services/Child.h"
 #include "services/ServicesScenes.h"
-#include "services/UserStore.h"
+#include "services/accounts/Child.h"
 #include "services/avatargallery/AvatarGalleryModelRenderer.h"
+#include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/UiDriver.h"

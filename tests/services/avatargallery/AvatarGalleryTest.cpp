@@ -8,10 +8,10 @@
 
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "services/Child.h"
-#include "services/UserStore.h"
+#include "services/accounts/Child.h"
 #include "services/avatargallery/AvatarGalleryMainRenderer.h"
 #include "services/avatargallery/AvatarGalleryModelRenderer.h"
+#include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
 

@@ -6,16 +6,16 @@
 
 #include <string>
 
-#include "engine/SceneObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/InputField.h"
+#include "appbase/dialogs/MessageBox.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
 #include "framework/App/VTConstants.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/ServicesScenes.h"
-#include "services/UserStore.h"
 #include "services/dashboard/AboutOpener.h"
-#include "shell/MessageBox.h"
+#include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/UiDriver.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Screen.h"
-#include "engine/Settings.h"
-#include "engine/WebView.h"
+#include "appbase/dialogs/MessageBox.h"
+#include "engine/device/Screen.h"
+#include "engine/device/WebView.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
@@ -18,7 +19,6 @@
 #include "services/dashboard/DashboardPages.h"
 #include "services/dashboard/RegisterRenderer.h"
 #include "services/dashboard/VTWebView.h"
-#include "shell/MessageBox.h"
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/RefusingPort.h"

@@ -6,15 +6,15 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Files.h"
-#include "engine/Resources.h"
-#include "engine/Settings.h"
-#include "services/ChildProgress.h"
-#include "services/Country.h"
-#include "services/DBManager.h"
-#include "services/MigrationHandler.h"
-#include "services/VontrelDatabaseManager.h"
+#include "engine/device/Application.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Settings.h"
+#include "services/accounts/ChildProgress.h"
+#include "services/accounts/Country.h"
+#include "services/migration/DBManager.h"
+#include "services/migration/MigrationHandler.h"
+#include "services/migration/VontrelDatabaseManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

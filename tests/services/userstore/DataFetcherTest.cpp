@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "framework/Toolkit/RoutineRunner.h"
-#include "services/Country.h"
-#include "services/DataFetcher.h"
 #include "services/SvRequests.h"
+#include "services/accounts/Country.h"
+#include "services/userstore/DataFetcher.h"
 #include "tests/services/ServiceClientFixture.h"
 
 namespace vta::test {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/Toolkit/BehaviourExt.h"
-#include "services/LoginHandler.h"
-#include "services/MailValidator.h"
+#include "appbase/dialogs/MessageBox.h"
+#include "appbase/dialogs/ScreenlockHelper.h"
+#include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/ServiceManager.h"
-#include "services/UserStore.h"
-#include "shell/MessageBox.h"
-#include "shell/ScreenlockHelper.h"
+#include "services/accounts/MailValidator.h"
+#include "services/userstore/LoginHandler.h"
+#include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "appbase/dialogs/ScreenlockHelper.h"
+#include "appbase/dialogs/SleepLock.h"
 #include "content/ContentInfo.h"
-#include "content/SPUpdateSurprise.h"
-#include "engine/Files.h"
+#include "content/surprises/SPUpdateSurprise.h"
+#include "engine/io/Files.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "services/ServiceManager.h"
-#include "services/SvUser.h"
-#include "services/UserStore.h"
-#include "services/VTBeginRegistration.h"
-#include "shell/ScreenlockHelper.h"
+#include "services/accounts/SvUser.h"
+#include "services/accounts/VTBeginRegistration.h"
+#include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
-#include "shell/SleepLock.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/EventLog.h"
 

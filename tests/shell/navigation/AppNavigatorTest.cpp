@@ -7,10 +7,10 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "engine/AssetBundle.h"
-#include "engine/Screen.h"
-#include "shell/AppNavigator.h"
-#include "shell/VTSceneTransitionHandler.h"
+#include "appbase/dialogs/VTSceneTransitionHandler.h"
+#include "engine/device/Screen.h"
+#include "engine/io/AssetBundle.h"
+#include "shell/navigation/AppNavigator.h"
 #include "tests/shell/navigation/NavigationFixture.h"
 
 namespace vta::test {

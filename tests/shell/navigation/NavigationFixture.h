@@ -11,13 +11,13 @@
 #include "content/AppServiceInfo.h"
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "shell/AppNavigationStore.h"
 #include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
+#include "shell/navigation/AppNavigationStore.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

@@ -1,0 +1,34 @@
+#include "appbase/LinkOpener.h"
+
+#include "appbase/AppConfig.h"
+#include "engine/device/Application.h"
+#include "engine/media/Camera.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/events/EventData.h"
+#include "services/accounts/Locale.h"
+#include "services/accounts/User.h"
+
+namespace vta {
+
+namespace {
+std::string UserLanguage() {
+  auto user = User::Current();
+  return user && user->GetLocale() ? user->GetLocale()->LanguageCode() : std::string();
+}
+}  // namespace
+
+void LinkOpener::Start() {
+  const std::string language = UserLanguage();
+  m_LinkList.push_back(AppConfig::GetTermsOfUseURL(language));
+  m_LinkList.push_back(AppConfig::GetPrivacyPolicyURL(language));
+}
+
+void LinkOpener::OnPointerClick(engine::PointerEventData& eventData) {
+  auto* text = Object().GetComponent<engine::Text>();
+  if (!text) return;
+  const int link = text->FindIntersectingLink(eventData.position, m_Camera.Get());
+  if (link < 0 || link >= static_cast<int>(m_LinkList.size())) return;
+  engine::Application::OpenURL(m_LinkList[static_cast<size_t>(link)]);
+}
+
+}  // namespace vta

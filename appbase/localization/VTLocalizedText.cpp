@@ -1,0 +1,29 @@
+#include "appbase/localization/VTLocalizedText.h"
+
+#include "appbase/localization/TextElementExt.h"
+#include "appbase/localization/VTLanguageManager.h"
+#include "engine/ui/Text.h"
+
+namespace vta {
+
+void VTLocalizedText::Start() {
+  m_TextObject = GetComponent<engine::Text>();
+  if (VTLanguageManager* manager = VTLanguageManager::Instance()) {
+    engine::Ref<VTLocalizedText> self(this);
+    m_Subscription = manager->OnChangeLanguage.Add([self](VTLanguageManager&) {
+      if (VTLocalizedText* text = self.Get()) text->Show();
+    });
+  }
+  Show();
+}
+
+void VTLocalizedText::Show() { TextElementExt::SetLocalizedText(m_TextObject.Get(), LocalizedKey, false); }
+
+void VTLocalizedText::OnDestroy() {
+  if (m_Subscription != 0 && VTLanguageManager::HasInstance()) {
+    if (VTLanguageManager* manager = VTLanguageManager::Instance()) manager->OnChangeLanguage.Remove(m_Subscription);
+  }
+  m_Subscription = 0;
+}
+
+}  // namespace vta

@@ -1,0 +1,821 @@
+#include "content/cache/CacheManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+#include "appbase/AppConfig.h"
+#include "content/cache/FileStreamingDownloader.h"
+#include "content/cache/WebRequestProtocol.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Threads.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/Texture2D.h"
+#include "engine/net/HttpClient.h"
+#include "framework/Toolkit/extensions/EpochConverter.h"
+
+namespace vta {
+
+using VTExternal::FailureCallback;
+using VTExternal::HostObject;
+using VTExternal::ProgressCallback;
+using VTExternal::ResourceCallback;
+using VTExternal::ResourceType;
+
+namespace {
+
+constexpr float kTimeOut = 10.0f;
+constexpr float kAudioUrlTimeOut = 30.0f;
+
+// Two callbacks are the same when both wrap the same plain function; other callables cannot be compared, so
+// they count as different.
+template <class F>
+bool SameCallback(const F& a, const F& b) {
+  using Plain = typename F::result_type (*)(uint64_t, HostObject);
+  if (auto* pa = a.template target<Plain>())
+    if (auto* pb = b.template target<Plain>()) return *pa == *pb;
+  return false;
+}
+bool SameCallback(const FailureCallback& a, const FailureCallback& b) {
+  using Plain = void (*)(uint64_t);
+  if (auto* pa = a.target<Plain>())
+    if (auto* pb = b.target<Plain>()) return *pa == *pb;
+  return false;
+}
+bool SameCallback(const ProgressCallback& a, const ProgressCallback& b) {
+  using Plain = void (*)(uint64_t, float);
+  if (auto* pa = a.target<Plain>())
+    if (auto* pb = b.target<Plain>()) return *pa == *pb;
+  return false;
+}
+
+template <class F>
+void Attach(std::vector<F>& list, const F& fn) {
+  if (!fn) return;
+  for (const auto& present : list)
+    if (SameCallback(present, fn)) return;
+  list.push_back(fn);
+}
+
+std::string FileUrl(const std::string& path) { return "file://" + path; }
+
+bool FileThere(const std::shared_ptr<ICacheItem>& item) {
+  return item && !item->FileFullPath().empty() && engine::Files::Exists(item->FileFullPath()) &&
+         !engine::Files::IsDirectory(item->FileFullPath());
+}
+
+uint64_t CharacterCount(const std::string& text) {
+  uint64_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The URL's local path: no scheme, host, port, query or fragment, percent escapes decoded.
+std::string LocalPath(const std::string& url) {
+  std::string rest = url;
+  const size_t scheme = rest.find("://");
+  if (scheme != std::string::npos) {
+    rest = rest.substr(scheme + 3);
+    const size_t slash = rest.find('/');
+    rest = slash == std::string::npos ? "/" : rest.substr(slash);
+  }
+  const size_t end = rest.find_first_of("?#");
+  if (end != std::string::npos) rest = rest.substr(0, end);
+  std::string decoded;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
+      decoded += static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+      i += 2;
+    } else {
+      decoded += rest[i];
+    }
+  }
+  if (decoded.empty() || decoded.front() != '/') decoded.insert(decoded.begin(), '/');
+  return decoded;
+}
+
+const char* Extension(ResourceType type) {
+  switch (type) {
+    case ResourceType::TEXT: return ".txt";
+    case ResourceType::TEXTURE: return ".img";
+    case ResourceType::AUDIO: return ".mp3";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+uint64_t CacheManager::FileSaveRequest::Length() const {
+  return IsText ? CharacterCount(ReceivedString) : ReceivedBytes.size();
+}
+
+// ---- set-up -----------------------------------------------------------------------------------------
+
+void CacheManager::Initialize() {
+  m_CacheData = CachePersistentData::Load(FileName);
+  CACHE_PATH = AppConfig::ResourceCachePath();
+  engine::Files::CreateDirectories(CACHE_PATH);
+  MaxDiskUsage = 150000000;
+  m_MaxUnusedMem = 52428800;
+  const int memoryMb = engine::SystemInfo::SystemMemorySize();
+  if (memoryMb < 1) {
+    MaxMemUsage = 26843546;
+  } else {
+    const float bytes = static_cast<float>(static_cast<uint64_t>(memoryMb) * 1048576ULL);
+    MaxMemUsage = static_cast<uint64_t>(bytes * 0.05f);
+  }
+  m_CurrentDiskUsage = 0;
+  for (const auto& [url, row] : static_cast<const CacheDictionary::Map&>(m_CacheData.m_CachedFiles)) {
+    if (row.LastAccess < 0 || row.ResourceType < 0 || row.ResourceType > 4) continue;
+    auto item = CacheItem::FromIndex(static_cast<ResourceType>(row.ResourceType), row.URL, CACHE_PATH + row.Filename,
+                                     EpochConverter::FromUnixTime(row.LastAccess),
+                                     EpochConverter::FromUnixTime(row.CreatedDate), row.SizeOnDisk, row.SizeOnMemory);
+    if (!item) continue;
+    m_CacheList[row.URL] = item;
+    if (row.SizeOnDisk > 0) m_CurrentDiskUsage += static_cast<uint64_t>(row.SizeOnDisk);
+  }
+  m_CurrentMemUsage = 0;
+}
+
+bool CacheManager::IsLocal(const std::string& url) {
+  static const std::string scheme = "file://";
+  if (url.size() < scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  return true;
+}
+
+std::string CacheManager::GenFilename(ResourceType type, const std::string& url) const {
+  std::string name = LocalPath(url);
+  std::replace(name.begin(), name.end(), '/', '_');
+  return CACHE_PATH + "/" + name + Extension(type);
+}
+
+std::string CacheManager::RelativeFilename(const std::string& fullPath) const {
+  if (!CACHE_PATH.empty() && fullPath.rfind(CACHE_PATH, 0) == 0) return fullPath.substr(CACHE_PATH.size());
+  return fullPath;
+}
+
+// ---- requests ---------------------------------------------------------------------------------------
+
+uint64_t CacheManager::LoadResource(const std::string& url, ResourceType resType, ResourceCallback callback,
+                                    FailureCallback failureCallback, ProgressCallback progressCallback,
+                                    bool ignoreMemory) {
+  std::lock_guard<std::recursive_mutex> lock(m_Lock);
+  auto pending = m_InProcess.find(url);
+  if (pending == m_InProcess.end()) {
+    auto request = std::make_shared<ResourceRequest>();
+    request->URL = url;
+    request->ResourceType = resType;
+    request->IgnoreMemory = ignoreMemory;
+    request->IgnoreDisk = IsLocal(url);
+    m_InProcess[url] = request;
+    Attach(request->Callback, callback);
+    Attach(request->FailureCallback, failureCallback);
+    Attach(request->ProgressCallback, progressCallback);
+    request->ID = ++m_RequestCount;
+    const uint64_t id = request->ID;
+    ProcessRequest(request);
+    return id;
+  }
+  RequestPtr request = pending->second;
+  if (!request->IgnoreMemory || ignoreMemory) {
+    Attach(request->Callback, callback);
+    Attach(request->FailureCallback, failureCallback);
+    Attach(request->ProgressCallback, progressCallback);
+    return request->ID;
+  }
+  // A preload holds the URL; this load wants the resource in memory, so it starts once the preload is over.
+  StartCoroutine(WaitAndLoad(url, resType, std::move(callback), std::move(failureCallback),
+                             std::move(progressCallback)));
+  return request->ID;
+}
+
+engine::Routine CacheManager::WaitAndLoad(std::string url, ResourceType resType, ResourceCallback callback,
+                                          FailureCallback failureCallback, ProgressCallback progressCallback) {
+  while (m_InProcess.count(url) != 0) co_yield nullptr;
+  LoadResource(url, resType, std::move(callback), std::move(failureCallback), std::move(progressCallback), false);
+}
+
+uint64_t CacheManager::PreloadResource(const std::string& url, ResourceType resType, ResourceCallback callback,
+                                       FailureCallback failureCallback, ProgressCallback progressCallback) {
+  if (IsLocal(url)) {
+    if (callback) callback(0, HostObject());
+    return 0;
+  }
+  return LoadResource(url, resType, std::move(callback), std::move(failureCallback), std::move(progressCallback),
+                      true);
+}
+
+bool CacheManager::IsCurrent(const RequestPtr& request) const {
+  auto found = m_InProcess.find(request->URL);
+  return found != m_InProcess.end() && found->second == request;
+}
+
+void CacheManager::FinishRequest(const RequestPtr& request) {
+  if (IsCurrent(request)) m_InProcess.erase(request->URL);
+}
+
+void CacheManager::CallResource(const RequestPtr& request, const HostObject& resource) {
+  for (const auto& callback : request->Callback) {
+    try {
+      callback(request->ID, resource);
+    } catch (const std::exception& e) {
+      engine::Log::Exception(e);
+    }
+  }
+}
+
+void CacheManager::CallFailure(const RequestPtr& request) {
+  for (const auto& callback : request->FailureCallback) {
+    try {
+      callback(request->ID);
+    } catch (const std::exception& e) {
+      engine::Log::Exception(e);
+    }
+  }
+}
+
+void CacheManager::ProcessRequest(const RequestPtr& request) {
+  request->CacheItem.reset();
+  auto found = m_CacheList.find(request->URL);
+  std::shared_ptr<ICacheItem> item = found == m_CacheList.end() ? nullptr : found->second;
+  engine::Ref<CacheManager> self(this);
+  std::any param = request;
+
+  auto onError = [self, request](const std::string&, const std::string&, const std::any&) {
+    if (CacheManager* cache = self.Get()) cache->OnHTTPError(request);
+  };
+  auto onTimeOut = [self, request](const std::string&, const std::any&) {
+    if (CacheManager* cache = self.Get()) cache->OnHTTPTimeOut(request);
+  };
+
+  switch (request->ResourceType) {
+    case ResourceType::TEXT: {
+      if (item && item->HasLoaded()) {
+        AnswerFromMemory(request, item, true);
+        return;
+      }
+      std::string address = request->URL;
+      if (item && !request->IgnoreDisk && FileThere(item)) {
+        request->CacheItem = item;
+        address = FileUrl(item->FileFullPath());
+      }
+      auto onText = [self, request](const std::string& text, const std::vector<uint8_t>*, const std::string&,
+                                    const std::any&) {
+        if (CacheManager* cache = self.Get()) cache->OnTextDownloaded(text, request);
+      };
+      request->TransactionID =
+          WebRequestProtocol::WebRequest().GetString(address, onText, onError, onTimeOut, kTimeOut, param);
+      return;
+    }
+    case ResourceType::TEXTURE:
+    case ResourceType::AUDIO: {
+      const bool texture = request->ResourceType == ResourceType::TEXTURE;
+      if (item && item->HasLoaded()) {
+        AnswerFromMemory(request, item, true);
+        return;
+      }
+      engine::HttpRequest http;
+      http.OnError = onError;
+      http.OnTimeOut = onTimeOut;
+      http.Param = param;
+      auto onTexture = [self, request](std::shared_ptr<engine::Texture2D> tex, const std::vector<uint8_t>& bytes,
+                                       const std::string&, const std::any&) {
+        if (CacheManager* cache = self.Get()) cache->OnTextureDownloaded(std::move(tex), bytes, request);
+      };
+      auto onClip = [self, request](std::shared_ptr<engine::AudioClip> clip, const std::vector<uint8_t>& bytes,
+                                    const std::string&, const std::any&) {
+        if (CacheManager* cache = self.Get()) cache->OnAudioDownloaded(std::move(clip), bytes, request);
+      };
+      auto onBytes = [self, request, texture](const std::vector<uint8_t>& bytes, const std::string&,
+                                              const std::any&) {
+        CacheManager* cache = self.Get();
+        if (!cache) return;
+        if (texture)
+          cache->OnTextureDownloaded(nullptr, bytes, request);
+        else
+          cache->OnAudioDownloaded(nullptr, bytes, request);
+      };
+      engine::HttpClient& client = engine::HttpClient::Instance();
+      if (item && !request->IgnoreDisk && FileThere(item)) {
+        if (request->IgnoreMemory) {
+          AnswerFromMemory(request, item, false);
+          return;
+        }
+        request->CacheItem = item;
+        http.URL = FileUrl(item->FileFullPath());
+        if (texture) {
+          http.OnTexture = onTexture;
+          request->TransactionID = client.GetTextureNonReadable(std::move(http), kTimeOut);
+        } else {
+          http.OnAudioClip = onClip;
+          request->TransactionID = client.GetAudioClip(std::move(http), kTimeOut);
+        }
+        return;
+      }
+      http.URL = request->URL;
+      const float timeOut = texture ? kTimeOut : kAudioUrlTimeOut;
+      if (request->IgnoreMemory) {
+        http.OnBytes = onBytes;
+        request->TransactionID = client.GetBytes(std::move(http), timeOut);
+      } else if (texture) {
+        http.OnTexture = onTexture;
+        request->TransactionID = client.GetTextureNonReadable(std::move(http), timeOut);
+      } else {
+        http.OnAudioClip = onClip;
+        request->TransactionID = client.GetAudioClip(std::move(http), timeOut);
+      }
+      return;
+    }
+    case ResourceType::FOLDER: {
+      FinishRequest(request);
+      if (item && engine::Files::IsDirectory(item->FileFullPath())) {
+        CallResource(request, HostObject(item->FileFullPath()));
+      } else {
+        // Folders are answered only from the cache; nothing here fetches one.
+        engine::Log::Warning("The folder " + request->URL + " is not in the resource cache");
+        CallFailure(request);
+      }
+      return;
+    }
+    case ResourceType::GENERIC_FILE: {
+      if (item && FileThere(item)) {
+        OnGenericFileDownloaded(item->FileFullPath(), request);
+        return;
+      }
+      const std::string path = GenFilename(ResourceType::GENERIC_FILE, request->URL);
+      engine::Files::Delete(path);
+      FileStreamingDownloader::Download(
+          request->URL, path,
+          [self, request](float p) {
+            CacheManager* cache = self.Get();
+            if (!cache || !cache->IsCurrent(request)) return;
+            for (const auto& progress : request->ProgressCallback) progress(request->ID, p);
+          },
+          [self, request, path] {
+            if (CacheManager* cache = self.Get()) cache->OnGenericFileDownloaded(path, request);
+          },
+          [self, request] {
+            CacheManager* cache = self.Get();
+            if (!cache || !cache->IsCurrent(request)) return;
+            cache->FinishRequest(request);
+            cache->CallFailure(request);
+          },
+          20);
+      return;
+    }
+  }
+  // An unknown type cannot be answered.
+  FinishRequest(request);
+  CallFailure(request);
+}
+
+void CacheManager::AnswerFromMemory(const RequestPtr& request, const std::shared_ptr<ICacheItem>& item,
+                                    bool withResource) {
+  HostObject resource;
+  if (withResource) {
+    resource = item->GetResource();
+  } else {
+    item->Update(HostObject(), item->FileFullPath(), item->SizeOnDisk(), true);
+  }
+  Enqueue(item);
+  FinishRequest(request);
+  UpdateAccessTime(item);
+  CallResource(request, resource);
+}
+
+// ---- answers ----------------------------------------------------------------------------------------
+
+void CacheManager::CountMemory(const std::shared_ptr<ICacheItem>& item) {
+  if (item->HasLoaded()) m_CurrentMemUsage += static_cast<uint64_t>(std::max(0, item->SizeOnMemory()));
+}
+
+void CacheManager::OnTextDownloaded(const std::string& text, const RequestPtr& request) {
+  if (!IsCurrent(request)) return;
+  const int length = static_cast<int>(CharacterCount(text));
+  std::shared_ptr<ICacheItem> item;
+  if (request->CacheItem) {
+    item = request->CacheItem;
+    Enqueue(item);
+    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+    if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
+    item->SetResource(HostObject(text));
+    CountMemory(item);
+    FinishRequest(request);
+    UpdateAccessTime(item);
+  } else if (request->IgnoreDisk) {
+    auto found = m_CacheList.find(request->URL);
+    if (found != m_CacheList.end()) {
+      item = found->second;
+      item->Update(HostObject(text), request->URL, length, true);
+    } else {
+      item = CacheItem::Create(ResourceType::TEXT, request->URL, request->URL, HostObject(text), length);
+      m_CacheList[request->URL] = item;
+    }
+    Enqueue(item);
+    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+    CountMemory(item);
+    FinishRequest(request);
+    UpdateAccessTime(item);
+  } else {
+    const std::string filename = GenFilename(ResourceType::TEXT, request->URL);
+    FileSaveRequest save;
+    save.Filename = filename;
+    save.ReceivedString = text;
+    save.IsText = true;
+    SaveToDisk(std::move(save));
+    auto found = m_CacheList.find(request->URL);
+    if (found != m_CacheList.end()) {
+      item = found->second;
+      item->Update(HostObject(text), filename, length, true);
+    } else {
+      item = CacheItem::Create(ResourceType::TEXT, request->URL, filename, HostObject(text), length);
+      m_CacheList[request->URL] = item;
+    }
+    Enqueue(item);
+    AddCachedFile(item);
+    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+    CountMemory(item);
+    FinishRequest(request);
+  }
+  CallResource(request, HostObject(text));
+}
+
+void CacheManager::OnTextureDownloaded(std::shared_ptr<engine::Texture2D> texture, const std::vector<uint8_t>& bytes,
+                                       const RequestPtr& request) {
+  if (!IsCurrent(request)) return;
+  std::shared_ptr<ICacheItem> item;
+  HostObject answer;
+  if (request->CacheItem) {
+    if (!texture) {
+      DropCachedCopyAndRetry(request);
+      return;
+    }
+    item = request->CacheItem;
+    Enqueue(item);
+    item->SetResource(HostObject(texture));
+    CountMemory(item);
+    FinishRequest(request);
+    UpdateAccessTime(item);
+    answer = HostObject(texture);
+  } else if (!request->IgnoreMemory && !texture) {
+    Retry(request);
+    return;
+  } else if (request->IgnoreDisk) {
+    FinishRequest(request);
+    if (texture) {
+      const int size = static_cast<int>(bytes.size());
+      auto found = m_CacheList.find(request->URL);
+      if (found != m_CacheList.end()) {
+        item = found->second;
+        if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
+        item->Update(HostObject(texture), request->URL, size, true);
+      } else {
+        item = CacheItem::Create(ResourceType::TEXTURE, request->URL, request->URL, HostObject(texture), size);
+        m_CacheList[request->URL] = item;
+      }
+      Enqueue(item);
+      UpdateAccessTime(item);
+      CountMemory(item);
+      answer = HostObject(texture);
+    }
+  } else {
+    const std::string filename = GenFilename(ResourceType::TEXTURE, request->URL);
+    const int size = static_cast<int>(bytes.size());
+    FileSaveRequest save;
+    save.Filename = filename;
+    save.ReceivedBytes = bytes;
+    SaveToDisk(std::move(save));
+    HostObject held = request->IgnoreMemory || !texture ? HostObject() : HostObject(texture);
+    auto found = m_CacheList.find(request->URL);
+    if (found != m_CacheList.end()) {
+      item = found->second;
+      if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
+      item->Update(held, filename, size, true);
+    } else if (held.has_value()) {
+      item = CacheItem::Create(ResourceType::TEXTURE, request->URL, filename, held, size);
+      m_CacheList[request->URL] = item;
+    } else {
+      const auto now = engine::DateTimes::Now();
+      item = CacheItem::FromIndex(ResourceType::TEXTURE, request->URL, filename, now, now, size, 0);
+      m_CacheList[request->URL] = item;
+    }
+    Enqueue(item);
+    AddCachedFile(item);
+    CountMemory(item);
+    FinishRequest(request);
+    answer = held;
+  }
+  if (item) FreeMemSpace(item->HasLoaded() ? static_cast<uint64_t>(item->SizeOnMemory()) : 0);
+  CallResource(request, answer);
+}
+
+void CacheManager::OnAudioDownloaded(std::shared_ptr<engine::AudioClip> clip, const std::vector<uint8_t>& bytes,
+                                     const RequestPtr& request) {
+  if (!IsCurrent(request)) return;
+  std::shared_ptr<ICacheItem> item;
+  HostObject answer;
+  if (request->CacheItem) {
+    if (!clip) {
+      DropCachedCopyAndRetry(request);
+      return;
+    }
+    item = request->CacheItem;
+    Enqueue(item);
+    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+    item->SetResource(HostObject(clip));
+    CountMemory(item);
+    FinishRequest(request);
+    UpdateAccessTime(item);
+    answer = HostObject(clip);
+  } else if (!request->IgnoreMemory && !clip) {
+    Retry(request);
+    return;
+  } else if (request->IgnoreDisk) {
+    FinishRequest(request);
+    if (clip) {
+      const int size = static_cast<int>(bytes.size());
+      auto found = m_CacheList.find(request->URL);
+      if (found != m_CacheList.end()) {
+        item = found->second;
+        item->Update(HostObject(clip), request->URL, size, true);
+      } else {
+        item = CacheItem::Create(ResourceType::AUDIO, request->URL, request->URL, HostObject(clip), size);
+        m_CacheList[request->URL] = item;
+      }
+      Enqueue(item);
+      FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+      CountMemory(item);
+      UpdateAccessTime(item);
+      answer = HostObject(clip);
+    }
+  } else {
+    const std::string filename = GenFilename(ResourceType::AUDIO, request->URL);
+    const int size = static_cast<int>(bytes.size());
+    FileSaveRequest save;
+    save.Filename = filename;
+    save.ReceivedBytes = bytes;
+    SaveToDisk(std::move(save));
+    HostObject held = request->IgnoreMemory || !clip ? HostObject() : HostObject(clip);
+    auto found = m_CacheList.find(request->URL);
+    if (found != m_CacheList.end()) {
+      item = found->second;
+      item->Update(held, filename, size, true);
+    } else if (held.has_value()) {
+      item = CacheItem::Create(ResourceType::AUDIO, request->URL, filename, held, size);
+      m_CacheList[request->URL] = item;
+    } else {
+      const auto now = engine::DateTimes::Now();
+      item = CacheItem::FromIndex(ResourceType::AUDIO, request->URL, filename, now, now, size, 0);
+      m_CacheList[request->URL] = item;
+    }
+    Enqueue(item);
+    AddCachedFile(item);
+    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+    CountMemory(item);
+    FinishRequest(request);
+    answer = held;
+  }
+  CallResource(request, answer);
+}
+
+void CacheManager::OnGenericFileDownloaded(const std::string& path, const RequestPtr& request) {
+  if (!IsCurrent(request)) return;
+  auto found = m_CacheList.find(request->URL);
+  std::shared_ptr<ICacheItem> item;
+  if (found != m_CacheList.end()) {
+    item = found->second;
+    item->Update(HostObject(path), path, 0, true);
+  } else {
+    item = CacheItem::Create(ResourceType::GENERIC_FILE, request->URL, path, HostObject(path), 0);
+    m_CacheList[request->URL] = item;
+  }
+  AddCachedFile(item);
+  FinishRequest(request);
+  CallResource(request, HostObject(path));
+}
+
+void CacheManager::OnHTTPError(const RequestPtr& request) {
+  if (!IsCurrent(request)) return;
+  Retry(request);
+}
+
+void CacheManager::OnHTTPTimeOut(const RequestPtr& request) {
+  if (!IsCurrent(request)) return;
+  if (request->ResourceType == ResourceType::TEXT)
+    WebRequestProtocol::WebRequest().RemoveTransaction(request->TransactionID);
+  else if (engine::HttpClient::Exists())
+    engine::HttpClient::Instance().RemoveTransaction(request->TransactionID);
+  Retry(request);
+}
+
+// The cached copy does not decode: drop it so that the next attempt downloads the resource again.
+void CacheManager::DropCachedCopyAndRetry(const RequestPtr& request) {
+  auto broken = request->CacheItem;
+  RemoveResourceFromCacheOnly(broken->URL());
+  broken->Delete();
+  Retry(request);
+}
+
+void CacheManager::Retry(const RequestPtr& request) {
+  if (request->RetrialCount < MAX_RETRIALS) {
+    ++request->RetrialCount;
+    ProcessRequest(request);
+    return;
+  }
+  FinishRequest(request);
+  CallFailure(request);
+}
+
+// ---- queries and removal ----------------------------------------------------------------------------
+
+bool CacheManager::IsResourceInCache(const std::string& url) {
+  HostObject ignored;
+  return IsResourceInCache(url, ignored);
+}
+
+bool CacheManager::IsResourceInCache(const std::string& url, HostObject& resource) {
+  std::lock_guard<std::recursive_mutex> lock(m_Lock);
+  resource.reset();
+  auto found = m_CacheList.find(url);
+  if (found == m_CacheList.end()) return false;
+  auto item = found->second;
+  if ((item->ResourceType() == ResourceType::FOLDER && !engine::Files::IsDirectory(item->FileFullPath())) ||
+      (item->ResourceType() == ResourceType::GENERIC_FILE && !FileThere(item))) {
+    RemoveResourceFromCacheOnly(url);
+    return false;
+  }
+  if (!item->HasLoaded()) return false;
+  resource = item->GetResource();
+  return true;
+}
+
+void CacheManager::RemoveResourceFromCacheOnly(const std::string& url) {
+  auto found = m_CacheList.find(url);
+  if (found == m_CacheList.end()) return;
+  auto item = found->second;
+  if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
+  m_CurrentDiskUsage -= std::min<uint64_t>(m_CurrentDiskUsage, static_cast<uint64_t>(std::max(0, item->SizeOnDisk())));
+  m_CacheList.erase(found);
+  m_ActiveResources.Remove(url);
+  RemoveCachedFile(url);
+}
+
+void CacheManager::CancelResource(const std::string& url) {
+  auto found = m_InProcess.find(url);
+  if (found == m_InProcess.end()) return;
+  RequestPtr request = found->second;
+  if (request->ResourceType == ResourceType::FOLDER || request->ResourceType == ResourceType::GENERIC_FILE)
+    FileStreamingDownloader::CancelDownload(url);
+  m_InProcess.erase(found);
+  if (!request->TransactionID.empty()) {
+    if (request->ResourceType == ResourceType::TEXT)
+      WebRequestProtocol::WebRequest().RemoveTransaction(request->TransactionID);
+    else if (engine::HttpClient::Exists())
+      engine::HttpClient::Instance().RemoveTransaction(request->TransactionID);
+  }
+}
+
+void CacheManager::ClearMemCache() {
+  for (auto& [url, item] : m_CacheList) item->Release();
+  m_CurrentMemUsage = 0;
+  engine::Resources::UnloadUnusedAssets();
+}
+
+void CacheManager::ClearCache() {
+  for (auto& [url, item] : m_CacheList) item->Delete();
+  m_CacheList.clear();
+  while (m_ActiveResources.Count() > 0) m_ActiveResources.Dequeue();
+  m_CacheData.m_CachedFiles = CacheDictionary();
+  try {
+    m_CacheData.Save();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The resource cache index could not be saved: ") + e.what());
+  }
+  m_CurrentDiskUsage = 0;
+  m_CurrentMemUsage = 0;
+}
+
+void CacheManager::DebugClearCache() {
+  if (CacheManager* cache = Instance()) cache->ClearCache();
+}
+
+void CacheManager::DebugClearMemCache() {
+  if (CacheManager* cache = Instance()) cache->ClearMemCache();
+}
+
+void CacheManager::WaitForPendingWrites() { engine::ThreadPool::Shared().WaitIdle(); }
+
+// ---- index, disk and memory -------------------------------------------------------------------------
+
+void CacheManager::Enqueue(const std::shared_ptr<ICacheItem>& item) { m_ActiveResources.Enqueue(item->URL(), item, false); }
+
+namespace {
+void SaveIndex(CachePersistentData& data) {
+  try {
+    data.Save();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The resource cache index could not be saved: ") + e.what());
+  }
+}
+}  // namespace
+
+void CacheManager::AddCachedFile(const std::shared_ptr<ICacheItem>& item) {
+  CachedFile row;
+  row.URL = item->URL();
+  row.Filename = RelativeFilename(item->FileFullPath());
+  row.ResourceType = static_cast<int>(item->ResourceType());
+  row.LastAccess = EpochConverter::FromDateTime(item->LastAccess());
+  row.CreatedDate = EpochConverter::FromDateTime(item->CreatedDate());
+  row.SizeOnDisk = item->SizeOnDisk();
+  row.SizeOnMemory = item->SizeOnMemory();
+  m_CacheData.m_CachedFiles.insert_or_assign(row.URL, row);
+  SaveIndex(m_CacheData);
+}
+
+void CacheManager::RemoveCachedFile(const std::string& url) {
+  m_CacheData.m_CachedFiles.erase(url);
+  SaveIndex(m_CacheData);
+}
+
+void CacheManager::UpdateAccessTime(const std::shared_ptr<ICacheItem>& item) {
+  auto found = m_CacheData.m_CachedFiles.find(item->URL());
+  if (found != m_CacheData.m_CachedFiles.end()) found->second.LastAccess = EpochConverter::FromDateTime(item->LastAccess());
+  SaveIndex(m_CacheData);
+}
+
+void CacheManager::SaveToDisk(FileSaveRequest request) {
+  const uint64_t length = request.Length();
+  FreeDiskSpace(length);
+  m_CurrentDiskUsage += length;
+  engine::ThreadPool::Shared().Enqueue([request = std::move(request)] {
+    try {
+      engine::Files::CreateDirectories(engine::Files::Directory(request.Filename));
+      if (request.IsText)
+        engine::Files::WriteAtomic(request.Filename, request.ReceivedString);
+      else
+        engine::Files::WriteAtomic(request.Filename, request.ReceivedBytes.data(), request.ReceivedBytes.size());
+    } catch (const std::exception& e) {
+      engine::MainThreadQueue::Post([message = std::string("The cached file could not be written: ") + e.what()] {
+        engine::Log::Error(message);
+      });
+    }
+  });
+}
+
+void CacheManager::FreeDiskSpace(uint64_t length) {
+  if (MaxDiskUsage >= m_CurrentDiskUsage + length) return;
+  std::vector<std::shared_ptr<ICacheItem>> entries;
+  for (const auto& [url, item] : m_CacheList) entries.push_back(item);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a->LastAccess() < b->LastAccess(); });
+  for (const auto& item : entries) {
+    if (!(MaxDiskUsage < m_CurrentDiskUsage + length)) break;
+    const std::string url = item->URL();
+    m_CacheList.erase(url);
+    m_ActiveResources.Remove(url);
+    m_CurrentDiskUsage -= std::min<uint64_t>(m_CurrentDiskUsage, static_cast<uint64_t>(std::max(0, item->SizeOnDisk())));
+    if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
+    RemoveCachedFile(url);
+    item->Delete();
+  }
+}
+
+void CacheManager::FreeMemSpace(uint64_t length) {
+  bool emptied = false;
+  while (MaxMemUsage < m_CurrentMemUsage + length) {
+    if (m_ActiveResources.Count() == 0) {
+      emptied = true;
+      break;
+    }
+    auto head = m_ActiveResources.Dequeue();
+    if (!head) continue;
+    uint64_t released = 0;
+    if (head->HasLoaded()) {
+      released = static_cast<uint64_t>(std::max(0, head->SizeOnMemory()));
+      m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, released);
+    }
+    head->Release();
+    m_UnusedMem += released;
+  }
+  if (emptied) return;
+  if (m_UnusedMem > m_MaxUnusedMem) {
+    engine::Resources::UnloadUnusedAssets();
+    m_UnusedMem = 0;
+  }
+}
+
+}  // namespace vta

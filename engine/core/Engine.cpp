@@ -1,0 +1,378 @@
+#include "engine/core/Engine.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Threads.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+std::vector<std::function<void()>>& ShutdownHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
+int64_t NowMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options) : m_options(options) {
+  if (g_current) throw std::logic_error("Only one engine may exist at a time");
+  g_current = this;
+  MainThread::SetCurrent();
+  m_time.fixedDelta = options.fixedDeltaTime;
+  m_startWallMicros = NowMicros();
+  m_sceneManager = std::make_unique<SceneManager>(m_sceneRegistry);
+  m_scheduler = std::make_unique<Scheduler>();
+  m_sceneManager->CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+  m_sceneManager->UnloadAll();
+  m_scheduler->Clear();
+  m_pendingAwake.clear();
+  m_destroyQueue.clear();
+  m_deadComponents.clear();
+  m_deadObjects.clear();
+  m_sceneManager->ReleaseUnloaded();
+  for (auto& hook : ShutdownHooks()) Guarded(hook);
+  MainThreadQueue::Clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("No engine is running");
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::AtShutdown(std::function<void()> reset) { ShutdownHooks().push_back(std::move(reset)); }
+
+int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+  int id = m_nextHook++;
+  m_hooks.emplace(phase, std::make_pair(id, std::move(hook)));
+  return id;
+}
+
+void Engine::RemoveHook(int id) {
+  for (auto it = m_hooks.begin(); it != m_hooks.end(); ++it) {
+    if (it->second.first == id) {
+      m_hooks.erase(it);
+      return;
+    }
+  }
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  std::vector<std::function<void()>> hooks;
+  auto range = m_hooks.equal_range(phase);
+  for (auto it = range.first; it != range.second; ++it) hooks.push_back(it->second.second);
+  for (auto& h : hooks) Guarded(h);
+}
+
+// ---- components ---------------------------------------------------------------------------------
+
+void Engine::RegisterComponent(Component* c) {
+  c->m_engineIndex = m_components.size();
+  m_components.push_back(c);
+}
+
+void Engine::OnComponentAttached(Component* c) {
+  if (m_buildDepth > 0) {
+    m_pendingAwake.emplace_back(c);
+    return;
+  }
+  if (c->Object().ActiveInHierarchy()) AwakeAndEnable(c);
+}
+
+void Engine::AwakeAndEnable(Component* c) {
+  if (!c->m_awake) {
+    c->m_awake = true;
+    Guarded([&] { c->Awake(); });
+  }
+  if (c->IsAlive() && !c->m_destroying && c->m_enabled && c->Object().ActiveInHierarchy()) SetEnabledState(c, true);
+}
+
+void Engine::SetEnabledState(Component* c, bool on) {
+  if (on && !c->m_enableCalled) {
+    c->m_enableCalled = true;
+    Guarded([&] { c->OnEnable(); });
+  } else if (!on && c->m_enableCalled) {
+    c->m_enableCalled = false;
+    Guarded([&] { c->OnDisable(); });
+    m_scheduler->StopAll(c);
+  }
+}
+
+void Engine::UpdateActivation(SceneObject& root) {
+  std::vector<SceneObject*> objects;
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    objects.push_back(&o);
+    for (Transform* child : o.GetTransform().Children()) collect(child->Object());
+  };
+  collect(root);
+  for (SceneObject* o : objects) {
+    if (!o->IsAlive()) continue;
+    const bool active = o->ActiveInHierarchy();
+    for (size_t i = 0; i < o->m_components.size(); ++i) {
+      Component* c = o->m_components[i].get();
+      if (c->m_destroying) continue;
+      if (active) {
+        if (m_buildDepth > 0 && !c->m_awake) continue;  // awakened when the build scope closes
+        if (!c->m_awake) {
+          AwakeAndEnable(c);
+        } else {
+          SetEnabledState(c, c->m_enabled);
+        }
+      } else {
+        SetEnabledState(c, false);
+      }
+    }
+  }
+}
+
+Engine::BuildScope::BuildScope(Scene* scene) : m_scene(scene) {
+  Engine& e = Engine::Current();
+  m_previous = e.m_buildTarget;
+  e.m_buildTarget = scene;
+  e.m_buildDepth++;
+}
+
+Engine::BuildScope::~BuildScope() {
+  Engine& e = Engine::Current();
+  e.m_buildTarget = m_previous;
+  if (--e.m_buildDepth > 0) return;
+  auto pending = std::move(e.m_pendingAwake);
+  e.m_pendingAwake.clear();
+  // Objects made while the new components wake up belong to the scene just built; during a single-mode
+  // load there is no active scene yet.
+  Scene* restore = e.m_buildTarget;
+  if (m_scene) e.m_buildTarget = m_scene;
+  for (auto& ref : pending) {
+    Component* c = ref.Get();
+    if (!c || c->m_destroying || !c->Object().ActiveInHierarchy()) continue;
+    e.AwakeAndEnable(c);
+  }
+  e.m_buildTarget = restore;
+}
+
+void Engine::ForEachComponent(const std::function<void(Component*)>& fn) {
+  for (size_t i = 0; i < m_components.size(); ++i) {
+    Component* c = m_components[i];
+    if (c && c->m_awake && !c->m_destroying) fn(c);
+  }
+}
+
+// ---- destruction --------------------------------------------------------------------------------
+
+void Engine::ScheduleDestroy(Lifetime* target, bool isObject, float delay) {
+  m_destroyQueue.push_back({target->Token(), target, isObject, m_time.elapsed + std::max(0.0f, delay)});
+}
+
+void Engine::ProcessDestroyQueue() {
+  for (size_t i = 0; i < m_destroyQueue.size();) {
+    PendingDestroy entry = m_destroyQueue[i];
+    if (!entry.token->alive) {
+      m_destroyQueue.erase(m_destroyQueue.begin() + static_cast<long>(i));
+      continue;
+    }
+    if (entry.time > m_time.elapsed + 1e-7) {
+      ++i;
+      continue;
+    }
+    m_destroyQueue.erase(m_destroyQueue.begin() + static_cast<long>(i));
+    if (entry.isObject) {
+      DestroyObjectNow(static_cast<SceneObject*>(entry.target));
+    } else {
+      DestroyComponentNow(static_cast<Component*>(entry.target));
+    }
+    i = 0;  // callbacks may have queued or removed entries
+  }
+}
+
+void Engine::DestroyObjectNow(SceneObject* object) {
+  if (!object || !object->IsAlive() || object->m_destroying) return;
+  std::vector<SceneObject*> subtree;
+  std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+    subtree.push_back(&o);
+    for (Transform* child : o.GetTransform().Children()) collect(child->Object());
+  };
+  collect(*object);
+  for (SceneObject* o : subtree) {
+    for (size_t i = 0; i < o->m_components.size(); ++i) SetEnabledState(o->m_components[i].get(), false);
+  }
+  for (SceneObject* o : subtree) o->m_destroying = true;
+  for (SceneObject* o : subtree) {
+    for (size_t i = 0; i < o->m_components.size(); ++i) {
+      Component* c = o->m_components[i].get();
+      c->m_destroying = true;
+      m_scheduler->StopAll(c);
+      m_scheduler->CancelInvokes(c);
+      if (c->m_awake) Guarded([&] { c->OnDestroy(); });
+    }
+  }
+  if (Transform* parent = object->GetTransform().Parent()) std::erase(parent->m_children, &object->GetTransform());
+  object->GetTransform().m_parent = nullptr;
+  for (SceneObject* o : subtree) {
+    for (auto& c : o->m_components) {
+      if (c->m_engineIndex < m_components.size() && m_components[c->m_engineIndex] == c.get()) {
+        m_components[c->m_engineIndex] = nullptr;
+        m_componentsDirty = true;
+      }
+      c->MarkDestroyed();
+    }
+    o->MarkDestroyed();
+    Scene* scene = o->m_scene;
+    auto& list = scene->m_objects;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->get() == o) {
+        m_deadObjects.push_back(std::move(*it));
+        list.erase(it);
+        break;
+      }
+    }
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (!c || !c->IsAlive() || c->m_destroying) return;
+  SceneObject& o = c->Object();
+  const bool replacingTransform = &o.GetTransform() != c && dynamic_cast<Transform*>(c) != nullptr;
+  if (!replacingTransform && &o.GetTransform() == c) {
+    Log::Error("Can't destroy Transform component of '" + o.Name() + "'; destroy the object instead");
+    return;
+  }
+  SetEnabledState(c, false);
+  c->m_destroying = true;
+  m_scheduler->StopAll(c);
+  m_scheduler->CancelInvokes(c);
+  if (c->m_awake && !replacingTransform) Guarded([&] { c->OnDestroy(); });
+  if (c->m_engineIndex < m_components.size() && m_components[c->m_engineIndex] == c) {
+    m_components[c->m_engineIndex] = nullptr;
+    m_componentsDirty = true;
+  }
+  c->MarkDestroyed();
+  auto& list = o.m_components;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == c) {
+      m_deadComponents.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+  }
+}
+
+void Engine::Bury(std::unique_ptr<SceneObject> object) { m_deadObjects.push_back(std::move(object)); }
+void Engine::Bury(std::unique_ptr<Component> component) {
+  if (component) m_deadComponents.push_back(std::move(component));
+}
+
+void Engine::CompactComponents() {
+  if (!m_componentsDirty) return;
+  size_t w = 0;
+  for (size_t r = 0; r < m_components.size(); ++r) {
+    if (Component* c = m_components[r]) {
+      c->m_engineIndex = w;
+      m_components[w++] = c;
+    }
+  }
+  m_components.resize(w);
+  m_componentsDirty = false;
+}
+
+// ---- application events -------------------------------------------------------------------------
+
+void Engine::SendApplicationPause(bool paused) {
+  ForEachComponent([&](Component* c) { Guarded([&] { c->OnApplicationPause(paused); }); });
+}
+
+void Engine::SendApplicationFocus(bool focused) {
+  ForEachComponent([&](Component* c) { Guarded([&] { c->OnApplicationFocus(focused); }); });
+}
+
+void Engine::SendLowMemory() {
+  ForEachComponent([&](Component* c) { Guarded([&] { c->OnLowMemory(); }); });
+}
+
+void Engine::Quit() {
+  if (m_quitting) return;
+  m_quitting = true;
+  ForEachComponent([&](Component* c) { Guarded([&] { c->OnApplicationQuit(); }); });
+}
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+void Engine::Tick(float dt) {
+  if (dt < 0) dt = 0;
+  m_time.unscaledDelta = dt;
+  m_time.delta = dt * m_time.timeScale;
+  m_time.elapsed += m_time.delta;
+  m_time.unscaledElapsed += dt;
+  m_time.realtime = m_options.virtualClock ? m_time.realtime + dt : (NowMicros() - m_startWallMicros) / 1e6;
+  m_time.frameCount++;
+
+  RunHooks(FramePhase::Input);
+  MainThreadQueue::Drain();
+
+  m_time.fixedAccumulator += m_time.delta;
+  while (m_time.fixedDelta > 0 && m_time.fixedAccumulator >= m_time.fixedDelta - 1e-7) {
+    m_time.fixedAccumulator -= m_time.fixedDelta;
+    m_time.fixedElapsed += m_time.fixedDelta;
+    m_time.inFixedStep = true;
+    ForEachComponent([](Component* c) {
+      if (c->m_enableCalled && c->m_started) Guarded([&] { c->FixedUpdate(); });
+    });
+    RunHooks(FramePhase::Physics);
+    m_scheduler->RunFixedUpdateWaits();
+    m_time.inFixedStep = false;
+  }
+
+  ForEachComponent([](Component* c) {
+    if (c->m_enableCalled && !c->m_started) {
+      c->m_started = true;
+      Guarded([&] { c->Start(); });
+    }
+  });
+  ForEachComponent([](Component* c) {
+    if (c->m_enableCalled && c->m_started) Guarded([&] { c->Update(); });
+  });
+  m_scheduler->RunFrameTasks();
+  m_scheduler->RunInvokes();
+  ForEachComponent([](Component* c) {
+    if (c->m_enableCalled && c->m_started) Guarded([&] { c->LateUpdate(); });
+  });
+  RunHooks(FramePhase::Render);
+  m_scheduler->RunEndOfFrameWaits();
+  ProcessDestroyQueue();
+  m_sceneManager->ProcessOperations();
+  RunHooks(FramePhase::PostFrame);
+
+  m_deadComponents.clear();
+  m_deadObjects.clear();
+  m_sceneManager->ReleaseUnloaded();
+  CompactComponents();
+}
+
+void Engine::RunFrames(int count, float dt) {
+  for (int i = 0; i < count; ++i) Tick(dt);
+}
+
+void Engine::RunSeconds(float seconds, float dt) {
+  const int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
+  RunFrames(frames, dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#pragma once
+// The engine: owns the scenes, the frame loop, the frame tasks and the registries.
+//
+// Frame order in Tick(dt): time, input hooks, main-thread queue, fixed steps (FixedUpdate, physics hooks,
+// fixed-step waits), Start then Update, frame tasks, delayed calls, LateUpdate, render hooks, end-of-frame
+// waits, destruction, scene-load completion.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+class Scheduler;
+
+enum class FramePhase { Input, Physics, Render, PostFrame };
+
+class Engine {
+ public:
+  struct Options {
+    // Virtual clock: real time advances by the dt handed to Tick. Otherwise it is read from the system.
+    bool virtualClock = true;
+    float fixedDeltaTime = 0.02f;
+  };
+
+  Engine();
+  explicit Engine(Options options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  // One frame of dt seconds (unscaled).
+  void Tick(float dt);
+  void RunFrames(int count, float dt);
+  // Ticks until `seconds` of unscaled time have passed.
+  void RunSeconds(float seconds, float dt);
+
+  SceneRegistry& Scenes() { return m_sceneRegistry; }
+  TemplateRegistry& Templates() { return m_templates; }
+  SceneManager& SceneLoader() { return *m_sceneManager; }
+  Scheduler& Tasks() { return *m_scheduler; }
+
+  int AddHook(FramePhase phase, std::function<void()> hook);
+  void RemoveHook(int id);
+
+  // Application events, sent to every awake component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendLowMemory();
+  // Sends OnApplicationQuit to every component and marks the engine as quitting.
+  void Quit();
+  bool IsQuitting() const { return m_quitting; }
+
+  // Inside a build scope, components added to objects are awakened when the outermost scope closes, so a
+  // builder can set their fields first. Objects created without a parent go to `scene`.
+  class BuildScope {
+   public:
+    explicit BuildScope(Scene* scene);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Scene* m_scene;
+    Scene* m_previous;
+  };
+  bool Building() const { return m_buildDepth > 0; }
+  Scene* BuildTarget() const { return m_buildTarget; }
+
+  // Test and shutdown support: called once when an engine is destroyed, after its objects are gone.
+  // Process-wide singletons register here to drop what pointed into the engine.
+  static void AtShutdown(std::function<void()> reset);
+
+  // ---- used by objects and components ----
+  void RegisterComponent(Component* c);
+  void OnComponentAttached(Component* c);
+  void UpdateActivation(SceneObject& root);
+  void ScheduleDestroy(Lifetime* target, bool isObject, float delay);
+  void DestroyObjectNow(SceneObject* object);
+  void DestroyComponentNow(Component* component);
+  void Bury(std::unique_ptr<SceneObject> object);
+  void Bury(std::unique_ptr<Component> component);
+
+  struct TimeState {
+    float delta = 0, unscaledDelta = 0, fixedDelta = 0.02f, timeScale = 1.0f;
+    double elapsed = 0, unscaledElapsed = 0, realtime = 0;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+    double fixedAccumulator = 0;
+    double fixedElapsed = 0;
+  };
+  TimeState& TimeData() { return m_time; }
+  bool VirtualClock() const { return m_options.virtualClock; }
+
+ private:
+  void RunHooks(FramePhase phase);
+  void AwakeAndEnable(Component* c);
+  void SetEnabledState(Component* c, bool on);
+  void ForEachComponent(const std::function<void(Component*)>& fn);
+  void ProcessDestroyQueue();
+  void CompactComponents();
+
+  Options m_options;
+  TimeState m_time;
+  SceneRegistry m_sceneRegistry;
+  TemplateRegistry m_templates;
+  std::unique_ptr<SceneManager> m_sceneManager;
+  std::unique_ptr<Scheduler> m_scheduler;
+  std::vector<Component*> m_components;
+  bool m_componentsDirty = false;
+  std::vector<Ref<Component>> m_pendingAwake;
+  int m_buildDepth = 0;
+  Scene* m_buildTarget = nullptr;
+  struct PendingDestroy {
+    std::shared_ptr<LifeToken> token;
+    Lifetime* target;
+    bool isObject;
+    double time;
+  };
+  std::vector<PendingDestroy> m_destroyQueue;
+  std::vector<std::unique_ptr<SceneObject>> m_deadObjects;
+  std::vector<std::unique_ptr<Component>> m_deadComponents;
+  std::multimap<FramePhase, std::pair<int, std::function<void()>>> m_hooks;
+  int m_nextHook = 1;
+  bool m_quitting = false;
+  int64_t m_startWallMicros = 0;
+};
+
+}  // namespace engine

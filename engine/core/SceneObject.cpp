@@ -1,0 +1,343 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+
+namespace engine {
+
+// ---- Component ----------------------------------------------------------------------------------
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return m_object->GetTransform(); }
+const std::string& Component::Name() const { return m_object->Name(); }
+
+bool Component::IsActiveAndEnabled() const { return m_enableCalled; }
+
+void Component::SetEnabled(bool enabled) {
+  if (m_enabled == enabled) return;
+  m_enabled = enabled;
+  if (m_awake && Engine::Exists()) Engine::Current().UpdateActivation(*m_object);
+}
+
+TaskHandle Component::StartCoroutine(Routine routine) {
+  if (!m_object->ActiveInHierarchy() || m_destroying) {
+    Log::Error("Coroutine couldn't be started because the the game object '" + m_object->Name() +
+               "' is inactive!");
+    return {};
+  }
+  return Engine::Current().Tasks().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(TaskHandle& handle) { handle.Stop(); }
+void Component::StopAllCoroutines() { Engine::Current().Tasks().StopAll(this); }
+
+InvokeId Component::Invoke(std::function<void()> fn, float delay) {
+  return Engine::Current().Tasks().Invoke(this, std::move(fn), delay, -1.0f);
+}
+InvokeId Component::InvokeRepeating(std::function<void()> fn, float firstDelay, float rate) {
+  return Engine::Current().Tasks().Invoke(this, std::move(fn), firstDelay, rate);
+}
+void Component::CancelInvoke(InvokeId id) { Engine::Current().Tasks().CancelInvoke(this, id); }
+void Component::CancelInvoke() { Engine::Current().Tasks().CancelInvokes(this); }
+bool Component::IsInvoking() const { return Engine::Current().Tasks().IsInvoking(this, 0); }
+bool Component::IsInvoking(InvokeId id) const { return Engine::Current().Tasks().IsInvoking(this, id); }
+
+// ---- Transform ----------------------------------------------------------------------------------
+
+void Transform::TakeOver(Transform& old) {
+  m_parent = old.m_parent;
+  m_children = std::move(old.m_children);
+  old.m_children.clear();
+  m_localPosition = old.m_localPosition;
+  m_localRotation = old.m_localRotation;
+  m_localScale = old.m_localScale;
+  for (Transform* c : m_children) c->m_parent = this;
+  if (m_parent) {
+    auto& siblings = m_parent->m_children;
+    std::replace(siblings.begin(), siblings.end(), &old, this);
+  }
+}
+
+namespace {
+void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+  out.push_back(&root);
+  for (Transform* c : root.GetTransform().Children()) CollectSubtree(c->Object(), out);
+}
+}  // namespace
+using detail::MoveSubtreeToScene;
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == m_parent) return;
+  if (parent && (parent == this || parent->IsChildOf(this))) {
+    Log::Error("Cannot parent a transform to itself or to one of its children");
+    return;
+  }
+  Vector3 worldPos = Position();
+  Quaternion worldRot = Rotation();
+  Vector3 worldScale = LossyScale();
+  if (m_parent) std::erase(m_parent->m_children, this);
+  m_parent = parent;
+  if (parent) parent->m_children.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    m_localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+  }
+  Scene* target = parent ? parent->Object().GetScene() : Object().GetScene();
+  if (parent && target != Object().GetScene()) MoveSubtreeToScene(Object(), Object().GetScene(), target);
+  for (auto& c : Object().Components()) c->OnTransformParentChanged();
+  if (Engine::Exists()) Engine::Current().UpdateActivation(Object());
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* current = this;
+  std::stringstream ss(path);
+  std::string part;
+  while (std::getline(ss, part, '/')) {
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* c : current->m_children) {
+      if (c->Object().Name() == part && !c->Object().IsDestroying()) {
+        next = c;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+Transform* Transform::Root() {
+  Transform* t = this;
+  while (t->m_parent) t = t->m_parent;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->m_parent)
+    if (t == other) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!m_parent) {
+    auto roots = Object().GetScene()->RootObjects();
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (roots[i] == &Object()) return static_cast<int>(i);
+    return 0;
+  }
+  auto& s = m_parent->m_children;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!m_parent) return;
+  auto& s = m_parent->m_children;
+  std::erase(s, this);
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (m_parent) SetSiblingIndex(static_cast<int>(m_parent->m_children.size()));
+}
+
+void Transform::DetachChildren() {
+  auto children = m_children;
+  for (Transform* c : children) c->SetParent(nullptr, true);
+}
+
+std::string Transform::Path() const {
+  std::string path = Object().Name();
+  for (const Transform* t = m_parent; t; t = t->m_parent) path = t->Object().Name() + "/" + path;
+  return path;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  Vector3 local = m_localRotation * Vector3::Scale(p, m_localScale) + m_localPosition;
+  return m_parent ? m_parent->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(p) : p;
+  Vector3 v = Quaternion::Inverse(m_localRotation) * (inParent - m_localPosition);
+  auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+  return {div(v.x, m_localScale.x), div(v.y, m_localScale.y), div(v.z, m_localScale.z)};
+}
+
+Vector3 Transform::Position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
+
+void Transform::SetPosition(Vector3 p) { m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p; }
+
+Quaternion Transform::Rotation() const { return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation; }
+
+void Transform::SetRotation(const Quaternion& q) {
+  m_localRotation = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * q : q;
+}
+
+Vector3 Transform::LossyScale() const {
+  return m_parent ? Vector3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+  SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 euler, bool worldSpace) {
+  Quaternion q = Quaternion::Euler(euler);
+  if (worldSpace) {
+    SetRotation(q * Rotation());
+  } else {
+    m_localRotation = m_localRotation * q;
+  }
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
+  Vector3 d = worldPoint - Position();
+  if (d.SqrMagnitude() > 1e-10f) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+// ---- SceneObject --------------------------------------------------------------------------------
+
+SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {
+  auto t = std::make_unique<Transform>();
+  m_transform = t.get();
+  Attach(std::move(t));
+}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
+  Engine& e = Engine::Current();
+  Scene* scene = parent ? parent->Object().GetScene()
+                        : (e.BuildTarget() ? e.BuildTarget() : e.SceneLoader().GetActiveScene());
+  return scene->CreateObject(name, parent);
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+  for (const Transform* t = m_transform; t; t = t->Parent()) {
+    const SceneObject& o = t->Object();
+    if (!o.m_activeSelf || o.m_destroying) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (m_activeSelf == active) return;
+  m_activeSelf = active;
+  Engine::Current().UpdateActivation(*this);
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->m_object = this;
+  m_components.push_back(std::move(c));
+  Engine& e = Engine::Current();
+  e.RegisterComponent(raw);
+  e.OnComponentAttached(raw);
+  return raw;
+}
+
+void SceneObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+  Transform* old = m_transform;
+  t->m_object = this;
+  t->TakeOver(*old);
+  Transform* raw = t.get();
+  m_transform = raw;
+  for (auto& c : m_components) {
+    if (c.get() == old) {
+      std::unique_ptr<Component> oldOwned = std::move(c);
+      c = std::move(t);
+      Engine& e = Engine::Current();
+      e.RegisterComponent(raw);
+      e.DestroyComponentNow(static_cast<Transform*>(oldOwned.get()));
+      e.Bury(std::move(oldOwned));
+      e.OnComponentAttached(raw);
+      return;
+    }
+  }
+}
+
+// ---- free functions -----------------------------------------------------------------------------
+
+void Destroy(SceneObject* object, float delay) {
+  if (object) Engine::Current().ScheduleDestroy(object, true, delay);
+}
+void Destroy(Component* component, float delay) {
+  if (component) Engine::Current().ScheduleDestroy(component, false, delay);
+}
+void DestroyImmediate(SceneObject* object) {
+  if (object) Engine::Current().DestroyObjectNow(object);
+}
+void DestroyImmediate(Component* component) {
+  if (component) Engine::Current().DestroyComponentNow(component);
+}
+
+void DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  SceneObject& root = object->GetTransform().Root()->Object();
+  Scene& persistent = Engine::Current().SceneLoader().PersistentScene();
+  if (root.GetScene() != &persistent) MoveSubtreeToScene(root, root.GetScene(), &persistent);
+}
+
+SceneObject* Find(const std::string& nameOrPath) {
+  auto& loader = Engine::Current().SceneLoader();
+  const auto slash = nameOrPath.find('/');
+  for (Scene* scene : loader.AllScenes()) {
+    for (SceneObject* obj : scene->AllObjects()) {
+      if (!obj->ActiveInHierarchy()) continue;
+      if (slash == std::string::npos) {
+        if (obj->Name() == nameOrPath) return obj;
+      } else if (!obj->GetTransform().Parent()) {
+        std::string head = nameOrPath.substr(0, slash);
+        if (obj->Name() == head) {
+          Transform* t = obj->GetTransform().Find(nameOrPath.substr(slash + 1));
+          if (t && t->Object().ActiveInHierarchy()) return &t->Object();
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+namespace detail {
+void ForEachLoadedComponent(const std::function<void(Component*)>& fn, bool includeInactive) {
+  auto& loader = Engine::Current().SceneLoader();
+  for (Scene* scene : loader.AllScenes()) {
+    for (SceneObject* obj : scene->AllObjects()) {
+      if (obj->IsDestroying()) continue;
+      for (auto& c : obj->Components()) {
+        if (!c->IsAlive()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        fn(c.get());
+      }
+    }
+  }
+}
+}  // namespace detail
+
+namespace detail {
+void MoveSubtreeToScene(SceneObject& root, Scene* from, Scene* to) {
+  std::vector<SceneObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (SceneObject* obj : subtree) {
+    auto& src = from->m_objects;
+    auto it = std::find_if(src.begin(), src.end(), [obj](auto& p) { return p.get() == obj; });
+    if (it == src.end()) continue;
+    to->m_objects.push_back(std::move(*it));
+    src.erase(it);
+    obj->m_scene = to;
+  }
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,316 @@
+#pragma once
+// Scene objects, their components and transforms.
+//
+// A scene owns its objects; an object owns its components. Everything else holds Ref<T>. Lifecycle, as the
+// frame loop calls it: Awake (when the component is added to an active object, or when its object first
+// becomes active; inside a build scope, when the scope closes), OnEnable, Start (before the first Update),
+// Update / FixedUpdate / LateUpdate each frame, OnDisable (also before destruction), OnDestroy.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Scene;
+
+using InvokeId = int;
+
+namespace detail {
+void MoveSubtreeToScene(SceneObject& root, Scene* from, Scene* to);
+}
+
+class Component : public Lifetime {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& Object() const { return *m_object; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  // A disabled component gets no Update and no OnEnable; its routines are stopped.
+  bool Enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsAwake() const { return m_awake; }
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  // Frame tasks owned by this component. The first step runs at once; the task is stopped when the
+  // component is disabled or destroyed, or its object deactivated. Starting on an inactive component
+  // logs an error and returns an invalid handle.
+  TaskHandle StartCoroutine(Routine routine);
+  void StopCoroutine(TaskHandle& handle);
+  void StopAllCoroutines();
+
+  // Delayed calls owned by this component (cancelled when it is destroyed).
+  InvokeId Invoke(std::function<void()> fn, float delay);
+  InvokeId InvokeRepeating(std::function<void()> fn, float firstDelay, float rate);
+  void CancelInvoke(InvokeId id);
+  void CancelInvoke();
+  bool IsInvoking() const;
+  bool IsInvoking(InvokeId id) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnLowMemory() {}
+  // The object's transform changed parent (for layout-aware components).
+  virtual void OnTransformParentChanged() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  friend class Transform;
+
+  SceneObject* m_object = nullptr;
+  bool m_enabled = true;
+  bool m_awake = false;
+  bool m_enableCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool m_started = false;
+  bool m_destroying = false;
+  size_t m_engineIndex = static_cast<size_t>(-1);
+};
+
+class Transform : public Component {
+ public:
+  Transform* Parent() const { return m_parent; }
+  // worldPositionStays keeps the world position, rotation and scale; otherwise the local values are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  size_t ChildCount() const { return m_children.size(); }
+  Transform* GetChild(size_t index) const { return m_children.at(index); }
+  const std::vector<Transform*>& Children() const { return m_children; }
+  // Finds a descendant by a path of names separated by '/'.
+  Transform* Find(const std::string& path) const;
+  Transform* Root();
+  bool IsChildOf(const Transform* other) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  void DetachChildren();
+  // Object path from the root: "Root/Child/Grandchild".
+  std::string Path() const;
+
+  Vector3 LocalPosition() const { return m_localPosition; }
+  void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+  Quaternion LocalRotation() const { return m_localRotation; }
+  void SetLocalRotation(const Quaternion& q) { m_localRotation = q; }
+  Vector3 LocalScale() const { return m_localScale; }
+  void SetLocalScale(Vector3 s) { m_localScale = s; }
+  Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { m_localRotation = Quaternion::Euler(e); }
+
+  Vector3 Position() const;
+  void SetPosition(Vector3 p);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& q);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  Vector3 LossyScale() const;
+
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
+  void Translate(Vector3 delta, bool worldSpace = false);
+  void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+  void LookAt(Vector3 worldPoint, Vector3 up = Vector3::Up());
+
+ protected:
+  // Copies hierarchy and local values from the transform this one replaces (see SceneObject::AddComponent).
+  virtual void TakeOver(Transform& old);
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  Transform* m_parent = nullptr;
+  std::vector<Transform*> m_children;
+  Vector3 m_localPosition;
+  Quaternion m_localRotation;
+  Vector3 m_localScale = Vector3::One();
+};
+
+class SceneObject : public Lifetime {
+ public:
+  // Creates an object in the scene being built (inside a build scope) or else the active scene;
+  // with a parent, in the parent's scene.
+  static SceneObject* Create(const std::string& name = "New Object", Transform* parent = nullptr);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+  const std::string& Tag() const { return m_tag; }
+  void SetTag(std::string tag) { m_tag = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return m_tag == tag; }
+  int Layer() const { return m_layer; }
+  void SetLayer(int layer) { m_layer = layer; }
+
+  bool ActiveSelf() const { return m_activeSelf; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& GetTransform() const { return *m_transform; }
+  Scene* GetScene() const { return m_scene; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T> T* GetComponent() const;
+  template <class T> std::vector<T*> GetComponents() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+
+  // Destroyed, or being destroyed at the end of this frame.
+  bool IsDestroying() const { return m_destroying; }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Transform;
+  friend class Component;
+  friend void detail::MoveSubtreeToScene(SceneObject&, Scene*, Scene*);
+  SceneObject(std::string name, Scene* scene);
+  Component* Attach(std::unique_ptr<Component> c);
+  void ReplaceTransform(std::unique_ptr<Transform> t);
+
+  std::string m_name;
+  std::string m_tag = "Untagged";
+  int m_layer = 0;
+  bool m_activeSelf = true;
+  bool m_destroying = false;
+  Scene* m_scene = nullptr;
+  Transform* m_transform = nullptr;
+  std::vector<std::unique_ptr<Component>> m_components;
+};
+
+// Destroys at the end of the frame (after `delay` seconds of scaled time when given).
+void Destroy(SceneObject* object, float delay = 0.0f);
+void Destroy(Component* component, float delay = 0.0f);
+// Runs OnDisable and OnDestroy now; the memory is released at the end of the frame.
+void DestroyImmediate(SceneObject* object);
+void DestroyImmediate(Component* component);
+// Moves the object (a root object; a child's root is moved) to the scene that survives scene loads.
+void DontDestroyOnLoad(SceneObject* object);
+// Finds an active object by name or by path ("Root/Child").
+SceneObject* Find(const std::string& nameOrPath);
+
+// Every component of type T in the loaded scenes (active and enabled only unless includeInactive).
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T> T* FindObjectOfType(bool includeInactive = false);
+
+// ---- implementation -------------------------------------------------------------------------------
+
+namespace detail {
+void ForEachLoadedComponent(const std::function<void(Component*)>& fn, bool includeInactive);
+}
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = c.get();
+  if constexpr (std::is_base_of_v<Transform, T>) {
+    ReplaceTransform(std::move(c));
+    return raw;
+  } else {
+    Attach(std::move(c));
+    return raw;
+  }
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (auto& c : m_components) {
+    if (c->IsAlive() && !c->m_destroying)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : m_components) {
+    if (c->IsAlive() && !c->m_destroying)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (Transform* child : m_transform->Children()) {
+    if (auto* t = child->Object().GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !ActiveInHierarchy()) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (Transform* child : m_transform->Children()) {
+    for (T* t : child->Object().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+  for (const Transform* t = m_transform; t; t = t->Parent()) {
+    if (auto* found = t->Object().GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+  return m_object->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return m_object->GetComponentInParent<T>(); }
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  detail::ForEachLoadedComponent(
+      [&](Component* c) {
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      },
+      includeInactive);
+  return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+  auto all = FindObjectsOfType<T>(includeInactive);
+  return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/core/Threads.h"
+
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+std::thread::id g_mainThread = std::this_thread::get_id();
+
+struct Queue {
+  std::mutex mutex;
+  std::vector<std::function<void()>> items;
+};
+Queue& MainQueue() {
+  static Queue q;
+  return q;
+}
+}  // namespace
+
+void MainThread::SetCurrent() { g_mainThread = std::this_thread::get_id(); }
+std::thread::id MainThread::Id() { return g_mainThread; }
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+
+void MainThreadQueue::Post(std::function<void()> fn) {
+  Queue& q = MainQueue();
+  std::lock_guard lock(q.mutex);
+  q.items.push_back(std::move(fn));
+}
+
+void MainThreadQueue::Drain() {
+  Queue& q = MainQueue();
+  std::vector<std::function<void()>> items;
+  {
+    std::lock_guard lock(q.mutex);
+    items.swap(q.items);
+  }
+  for (auto& fn : items) {
+    try {
+      fn();
+    } catch (...) {
+      Log::Exception(std::current_exception());
+    }
+  }
+}
+
+void MainThreadQueue::Clear() {
+  Queue& q = MainQueue();
+  std::lock_guard lock(q.mutex);
+  q.items.clear();
+}
+
+size_t MainThreadQueue::Pending() {
+  Queue& q = MainQueue();
+  std::lock_guard lock(q.mutex);
+  return q.items.size();
+}
+
+size_t ThreadPool::ProcessorCount() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : n;
+}
+
+ThreadPool::ThreadPool(size_t threads) {
+  if (threads == 0) threads = ProcessorCount();
+  m_workers.reserve(threads);
+  for (size_t i = 0; i < threads; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+}
+
+ThreadPool::~ThreadPool() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+  }
+  m_wake.notify_all();
+  for (auto& t : m_workers) t.join();
+}
+
+void ThreadPool::Enqueue(std::function<void()> work) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_queue.push_back(std::move(work));
+  }
+  m_wake.notify_one();
+}
+
+void ThreadPool::WaitIdle() {
+  std::unique_lock lock(m_mutex);
+  m_idle.wait(lock, [this] { return m_queue.empty() && m_busy == 0; });
+}
+
+void ThreadPool::WorkerLoop() {
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+      if (m_queue.empty()) return;  // stopping
+      work = std::move(m_queue.front());
+      m_queue.pop_front();
+      ++m_busy;
+    }
+    try {
+      work();
+    } catch (...) {
+      Log::Exception(std::current_exception());
+    }
+    {
+      std::lock_guard lock(m_mutex);
+      --m_busy;
+      if (m_queue.empty() && m_busy == 0) m_idle.notify_all();
+    }
+  }
+}
+
+ThreadPool& ThreadPool::Shared() {
+  static ThreadPool pool;
+  return pool;
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/io/Json.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Doc = nlohmann::json;
+
+// ---- writer -------------------------------------------------------------------------------------
+
+void JsonWriter::BeforeValue() {
+  if (m_afterKey) {
+    m_afterKey = false;
+    return;
+  }
+  if (!m_first.empty()) {
+    if (!m_first.back()) m_out += ',';
+    m_first.back() = false;
+  }
+}
+
+void JsonWriter::BeginObject() {
+  BeforeValue();
+  m_out += '{';
+  m_first.push_back(true);
+}
+
+void JsonWriter::EndObject() {
+  m_out += '}';
+  m_first.pop_back();
+}
+
+void JsonWriter::BeginArray() {
+  BeforeValue();
+  m_out += '[';
+  m_first.push_back(true);
+}
+
+void JsonWriter::EndArray() {
+  m_out += ']';
+  m_first.pop_back();
+}
+
+void JsonWriter::Key(std::string_view key) {
+  BeforeValue();
+  AppendQuoted(key);
+  m_out += ':';
+  m_afterKey = true;
+}
+
+void JsonWriter::Null() {
+  BeforeValue();
+  m_out += "null";
+}
+
+void JsonWriter::Bool(bool v) {
+  BeforeValue();
+  m_out += v ? "true" : "false";
+}
+
+void JsonWriter::Int(int64_t v) {
+  BeforeValue();
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  m_out.append(buf, r.ptr);
+}
+
+void JsonWriter::UInt(uint64_t v) {
+  BeforeValue();
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  m_out.append(buf, r.ptr);
+}
+
+void JsonWriter::Double(double v) {
+  BeforeValue();
+  if (!std::isfinite(v)) v = 0;
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  m_out.append(buf, r.ptr);
+}
+
+void JsonWriter::Float(float v) {
+  BeforeValue();
+  if (!std::isfinite(v)) v = 0;
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  m_out.append(buf, r.ptr);
+}
+
+void JsonWriter::String(std::string_view v) {
+  BeforeValue();
+  AppendQuoted(v);
+}
+
+void JsonWriter::AppendQuoted(std::string_view v) {
+  m_out += '"';
+  for (unsigned char c : v) {
+    switch (c) {
+      case '"': m_out += "\\\""; break;
+      case '\\': m_out += "\\\\"; break;
+      case '\n': m_out += "\\n"; break;
+      case '\r': m_out += "\\r"; break;
+      case '\t': m_out += "\\t"; break;
+      case '\b': m_out += "\\b"; break;
+      case '\f': m_out += "\\f"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          m_out += buf;
+        } else {
+          m_out += static_cast<char>(c);
+        }
+    }
+  }
+  m_out += '"';
+}
+
+void JsonWriter::Raw(std::string_view text) {
+  BeforeValue();
+  m_out += text;
+}
+
+// ---- nodes --------------------------------------------------------------------------------------
+
+namespace {
+const Doc& NullJson() {
+  static const Doc n;
+  return n;
+}
+const Doc& J(const void* p) { return p ? *static_cast<const Doc*>(p) : NullJson(); }
+}  // namespace
+
+JsonNode::JsonNode() : m_node(nullptr) {}
+
+JsonNode JsonNode::Parse(std::string_view text) {
+  try {
+    auto doc = std::make_shared<Doc>(Doc::parse(text));
+    const void* root = doc.get();
+    return JsonNode(std::static_pointer_cast<const void>(doc), root);
+  } catch (const Doc::exception& e) {
+    throw JsonError(std::string("JSON parse error: ") + e.what());
+  }
+}
+
+std::optional<JsonNode> JsonNode::TryParse(std::string_view text) {
+  try {
+    return Parse(text);
+  } catch (const JsonError&) {
+    return std::nullopt;
+  }
+}
+
+bool JsonNode::IsNull() const { return J(m_node).is_null(); }
+bool JsonNode::IsObject() const { return J(m_node).is_object(); }
+bool JsonNode::IsArray() const { return J(m_node).is_array(); }
+bool JsonNode::IsString() const { return J(m_node).is_string(); }
+bool JsonNode::IsNumber() const { return J(m_node).is_number(); }
+bool JsonNode::IsInteger() const { return J(m_node).is_number_integer(); }
+bool JsonNode::IsBool() const { return J(m_node).is_boolean(); }
+
+bool JsonNode::Has(std::string_view key) const {
+  const Doc& j = J(m_node);
+  return j.is_object() && j.find(key) != j.end();
+}
+
+JsonNode JsonNode::operator[](std::string_view key) const {
+  const Doc& j = J(m_node);
+  if (!j.is_object()) return JsonNode(m_doc, nullptr);
+  auto it = j.find(key);
+  if (it == j.end()) return JsonNode(m_doc, nullptr);
+  return JsonNode(m_doc, &*it);
+}
+
+size_t JsonNode::Size() const {
+  const Doc& j = J(m_node);
+  return (j.is_array() || j.is_object()) ? j.size() : 0;
+}
+
+JsonNode JsonNode::At(size_t index) const {
+  const Doc& j = J(m_node);
+  if (!j.is_array() || index >= j.size()) return JsonNode(m_doc, nullptr);
+  return JsonNode(m_doc, &j[index]);
+}
+
+std::vector<std::string> JsonNode::Keys() const {
+  std::vector<std::string> keys;
+  const Doc& j = J(m_node);
+  if (j.is_object())
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  return keys;
+}
+
+int64_t JsonNode::AsInt(int64_t fallback) const {
+  const Doc& j = J(m_node);
+  if (j.is_number_integer()) return j.get<int64_t>();
+  if (j.is_number_unsigned()) return static_cast<int64_t>(j.get<uint64_t>());
+  if (j.is_number_float()) return static_cast<int64_t>(j.get<double>());
+  if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
+  return fallback;
+}
+
+uint64_t JsonNode::AsUInt(uint64_t fallback) const {
+  const Doc& j = J(m_node);
+  if (j.is_number_unsigned()) return j.get<uint64_t>();
+  if (j.is_number_integer()) return static_cast<uint64_t>(j.get<int64_t>());
+  if (j.is_number_float()) return static_cast<uint64_t>(j.get<double>());
+  return fallback;
+}
+
+double JsonNode::AsDouble(double fallback) const {
+  const Doc& j = J(m_node);
+  return j.is_number() ? j.get<double>() : fallback;
+}
+
+bool JsonNode::AsBool(bool fallback) const {
+  const Doc& j = J(m_node);
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number()) return j.get<double>() != 0.0;
+  return fallback;
+}
+
+std::string JsonNode::AsString(std::string fallback) const {
+  const Doc& j = J(m_node);
+  return j.is_string() ? j.get<std::string>() : fallback;
+}
+
+std::string JsonNode::Dump(int indent) const { return J(m_node).dump(indent); }
+
+namespace json {
+std::vector<std::string> SplitFieldNames(const char* list) {
+  std::vector<std::string> names;
+  std::string current;
+  for (const char* p = list; *p; ++p) {
+    if (*p == ',') {
+      names.push_back(current);
+      current.clear();
+    } else if (*p != ' ' && *p != '\t' && *p != '\n') {
+      current += *p;
+    }
+  }
+  if (!current.empty()) names.push_back(current);
+  return names;
+}
+}  // namespace json
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/io/Settings.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+
+namespace engine {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  bool loaded = false;
+  nlohmann::json defaults;
+  nlohmann::json user;
+  std::map<std::string, std::string> overrides;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void RegisterReset() {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Engine::AtShutdown([] { Settings::ClearOverrides(); });
+  }
+}
+
+nlohmann::json ReadJsonFile(const std::string& path) {
+  auto text = Files::ReadText(path);
+  if (!text) return nlohmann::json::object();
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const std::exception& e) {
+    Log::Error("Settings file " + path + " is not valid JSON: " + e.what());
+    return nlohmann::json::object();
+  }
+}
+
+std::string UserFilePath() {
+  if (const char* p = std::getenv("VTA_CONFIG")) return p;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME")) return std::string(x) + "/vta/settings.json";
+  if (const char* h = std::getenv("HOME")) return std::string(h) + "/.config/vta/settings.json";
+  return {};
+}
+
+void EnsureLoaded(State& s) {
+  if (s.loaded) return;
+  s.loaded = true;
+  s.defaults = ReadJsonFile(Resources::FullPath("settings.json"));
+  std::string user = UserFilePath();
+  s.user = user.empty() ? nlohmann::json::object() : ReadJsonFile(user);
+}
+
+const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& key) {
+  const nlohmann::json* node = &root;
+  size_t start = 0;
+  while (start <= key.size()) {
+    size_t dot = key.find('.', start);
+    std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (!node->is_object()) return nullptr;
+    auto it = node->find(part);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return node;
+}
+
+std::optional<std::string> AsText(const nlohmann::json* j) {
+  if (!j || j->is_null()) return std::nullopt;
+  if (j->is_string()) return j->get<std::string>();
+  return j->dump();
+}
+
+}  // namespace
+
+std::string Settings::EnvironmentName(const std::string& key) {
+  std::string name = "VTA_";
+  for (char c : key) name += (c == '.') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::optional<std::string> Settings::GetRaw(const std::string& key) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (auto it = s.overrides.find(key); it != s.overrides.end()) return it->second;
+  if (const char* env = std::getenv(EnvironmentName(key).c_str())) return std::string(env);
+  EnsureLoaded(s);
+  if (auto v = AsText(Lookup(s.user, key))) return v;
+  return AsText(Lookup(s.defaults, key));
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& fallback) {
+  return GetRaw(key).value_or(fallback);
+}
+
+int Settings::GetInt(const std::string& key, int fallback) {
+  auto v = GetRaw(key);
+  if (!v) return fallback;
+  try {
+    return std::stoi(*v);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+double Settings::GetDouble(const std::string& key, double fallback) {
+  auto v = GetRaw(key);
+  if (!v) return fallback;
+  try {
+    return std::stod(*v);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+bool Settings::GetBool(const std::string& key, bool fallback) {
+  auto v = GetRaw(key);
+  if (!v) return fallback;
+  if (*v == "true" || *v == "1" || *v == "yes" || *v == "on") return true;
+  if (*v == "false" || *v == "0" || *v == "no" || *v == "off") return false;
+  return fallback;
+}
+
+bool Settings::Has(const std::string& key) { return GetRaw(key).has_value(); }
+
+void Settings::Set(const std::string& key, const std::string& value) {
+  RegisterReset();
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.overrides[key] = value;
+}
+
+void Settings::ClearOverrides() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.overrides.clear();
+}
+
+void Settings::Reload() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.loaded = false;
+}
+
+}  // namespace engine

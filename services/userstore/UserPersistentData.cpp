@@ -1,0 +1,114 @@
+#include "services/userstore/UserPersistentData.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "services/migration/MigrationHandler.h"
+
+namespace vta {
+namespace {
+
+// The first child of an account as last stored, or its first child by id when the lists are not filled.
+std::shared_ptr<Child> FirstStoredChild(const User& user) {
+  const auto& values = user.Children().Values();
+  if (!values.empty() && values.front()) return values.front();
+  return user.GetFirstChild();
+}
+
+}  // namespace
+
+void UserPersistentData::Initialize() {
+  if (!m_Migrated) {
+    try {
+      MigrationResult result = MigrationHandler::GetMigrationResult();
+      for (const auto& user : result.UserList) {
+        if (user) m_UserList.Add({user->UserID(), user});
+      }
+      m_LastUserID = result.LastUser;
+      m_Migrated = true;
+    } catch (const std::exception& e) {
+      // The old database stays as it is and the migration is tried again at the next start.
+      engine::Log::Error(std::string("[UserPersistentData] The migration of the old database failed: ") + e.what());
+    }
+  }
+  std::shared_ptr<User> account = GetUser(m_LastUserID);
+  if (!account) account = GetUser(User::GuestID);
+  if (!account) account = User::CreateGuest();
+  SetActiveUser(account);
+  ++m_SessionCount;
+  Save();
+}
+
+void UserPersistentData::SetActiveUser(std::shared_ptr<User> user) {
+  if (!user) return;
+  const int id = user->UserID();
+  if (m_UserList.find(id) == m_UserList.end()) m_UserList.Add({id, user});
+  User::SetCurrent(user);
+  m_LastUserID = id;
+  std::shared_ptr<Child> child = user->GetChild(user->LastChildID());
+  if (!child) child = user->GetFirstChild();
+  user->SelectChild(child);
+  if (user->IsGuest()) {
+    user->RefreshGuestLocation();
+  } else {
+    user->RefreshLocation();
+  }
+  Save();
+}
+
+void UserPersistentData::SetActiveChild(const std::shared_ptr<Child>& child) {
+  auto user = User::Current();
+  if (!user || !child) return;
+  auto own = user->GetChild(child->ChildID());
+  if (!own) return;
+  user->SelectChild(own);
+  Save();
+}
+
+std::shared_ptr<User> UserPersistentData::GetUser(int id) const {
+  auto it = m_UserList.find(id);
+  return it == m_UserList.end() ? nullptr : it->second;
+}
+
+void UserPersistentData::AddUser(const std::shared_ptr<User>& user) {
+  if (!user || m_UserList.find(user->UserID()) != m_UserList.end()) return;
+  m_UserList.Add({user->UserID(), user});
+}
+
+SvGuestOverride UserPersistentData::GetGuestOverride() const {
+  std::shared_ptr<User> guest = GetUser(User::GuestID);
+  if (!guest) guest = User::CreateGuest();
+  SvGuestOverride result;
+  if (std::shared_ptr<Child> child = FirstStoredChild(*guest)) {
+    result.Stars = child->Stars();
+    result.GameData = child->GetGameData();
+    result.SurpriseList = child->UnlockedSurprises();
+    result.AvatarID = child->AvatarID();
+    result.UnlockedAvatars = child->PersistedData().UnlockedAvatars;
+  }
+  return result;
+}
+
+void UserPersistentData::ResetGuest() {
+  std::shared_ptr<User> guest = GetUser(User::GuestID);
+  if (!guest) return;
+  ChildDictionary& children = guest->MutableChildren();
+  const int key = !children.Keys().empty() ? children.Keys().front()
+                  : guest->GetFirstChild()          ? guest->GetFirstChild()->ChildID()
+                                                    : Child::GuestChildID;
+  std::shared_ptr<Child> fresh = Child::CreateGuest();
+  children.Add({key, fresh});
+  if (User::Current() == guest && guest->LastChildID() == key) guest->SelectChild(fresh);
+  Save();
+}
+
+void UserPersistentData::RegisterToolTip(VTToolTipType type) {
+  if (!IsToolTipUsed(type)) m_ProcessedTooltips.push_back(type);
+}
+
+bool UserPersistentData::IsToolTipUsed(VTToolTipType type) const {
+  return std::find(m_ProcessedTooltips.begin(), m_ProcessedTooltips.end(), type) != m_ProcessedTooltips.end();
+}
+
+}  // namespace vta

@@ -1,0 +1,70 @@
+#pragma once
+// Carries out the scene changes that the navigation store's events ask for: the transition curtain over
+// the screen, the empty scene "VTTransitionScene" between contents, memory freed, the screen orientation
+// set, the target scene loaded from the content's asset bundle or by name, and the end of the move
+// reported with VTFinishedOpeningScene. One move at a time; a move asked for while another runs is dropped.
+//
+// A persistent component created in the start-up scene; a second one destroys its object.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/ScreenOrientation.h"
+#include "framework/Flux/FluxInterfaces.h"
+
+namespace engine {
+class AssetBundle;
+}
+
+namespace vta {
+
+class AppNavigationStore;
+class AppServiceInfo;
+class ContentInfo;
+
+class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
+ public:
+  // The one navigator, or null.
+  static AppNavigator* Instance() { return m_Instance; }
+
+  void Start() override;
+  void OnDestroy() override;
+  void Refresh(Flux::EventPtr refreshEvent) override;
+
+  bool PerformingSceneTransition() const { return m_PerformingSceneTransition; }
+  const std::shared_ptr<ContentInfo>& LoadedContent() const { return m_LoadedContent; }
+  const std::string& ServiceReturnScene() const { return m_ServiceReturnScene; }
+  const std::shared_ptr<engine::AssetBundle>& CurrentBundle() const { return m_CurrentBundle; }
+  const std::shared_ptr<engine::AssetBundle>& CurrentServiceBundle() const { return m_CurrentServiceBundle; }
+
+  // Landscape orientations allow rotating between both landscape ones, the others between both portrait
+  // ones; then the orientation is set. AutoRotation throws std::logic_error.
+  static void SetScreenOrientation(engine::ScreenOrientation orientation);
+
+ private:
+  engine::Routine OpenContentScene(std::shared_ptr<ContentInfo> content, std::string sceneName,
+                                   std::function<void()> onFinish, bool hideTransitionAnimation);
+  engine::Routine OpenPlayRoom();
+  engine::Routine OpenServiceScene(std::shared_ptr<AppServiceInfo> service);
+  engine::Routine LoadSceneFromBundle(std::string bundleName, std::string sceneName, std::string bundlePath,
+                                      bool isService);
+  void ClearMemory();
+  void ClearServiceMemory(const std::string& bundleName);
+  // Releases the cache's memory items and whatever the engine holds unreferenced.
+  static void ReleaseUnusedMemory();
+
+  static inline AppNavigator* m_Instance = nullptr;
+  static inline bool s_resetRegistered = false;
+
+  AppNavigationStore* m_Store = nullptr;
+  bool m_PerformingSceneTransition = false;
+  std::shared_ptr<ContentInfo> m_LoadedContent;
+  std::string m_ServiceReturnScene;
+  std::shared_ptr<engine::AssetBundle> m_CurrentBundle;
+  std::shared_ptr<engine::AssetBundle> m_CurrentServiceBundle;
+};
+
+}  // namespace vta

@@ -1,0 +1,227 @@
+// The language choice, the language manager on the shipped localization data, and localized texts.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "appbase/localization/LanguageStore.h"
+#include "appbase/localization/TextElementExt.h"
+#include "appbase/localization/VTLanguageManager.h"
+#include "appbase/localization/VTLocalizedText.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/TextToSpeech.h"
+#include "engine/io/Settings.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/TextMesh.h"
+#include "engine/ui/Text.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "services/accounts/Locale.h"
+#include "shell/ShellTemplates.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using vta::LanguageStore;
+using vta::VTLanguageManager;
+
+TEST(LanguageChoiceTest, DeviceLanguageAndCountryAgainstTheSupportedCodes) {
+  struct Case {
+    std::vector<std::string> supported;
+    const char* language;
+    const char* country;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      // The pair wins over the bare language, wherever it stands.
+      {{"en", "pt", "pt-BR"}, "pt", "br", "pt-BR"},
+      {{"en", "PT-br", "pt"}, "pt", "br", "PT-br"},
+      // No pair: the bare language.
+      {{"en", "pt-BR", "pt"}, "pt", "pt", "pt"},
+      {{"en", "ES"}, "es", "mx", "ES"},
+      // Only another country's pair: the first that begins with the language.
+      {{"en", "es-ES", "es-MX"}, "es", "ar", "es-ES"},
+      // Hebrew as the device bridge reports an old "iw" device.
+      {{"en", "es", "he", "ar"}, "he", "il", "he"},
+      // Not supported at all, or nothing reported: English.
+      {{"en", "es", "he"}, "ja", "jp", "en"},
+      {{"es", "he"}, "ja", "jp", "en"},
+      {{"es", "he"}, "", "", "en"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LanguageStore::ChooseLanguage(c.supported, c.language, c.country), c.chosen)
+        << c.language << "-" << c.country;
+}
+
+TEST(LanguageChoiceTest, LocaleMatchesExactlyThenByLanguagePrefix) {
+  const std::vector<std::string> supported = {"en", "pt-BR", "es-MX", "es"};
+  EXPECT_EQ(LanguageStore::MatchLocale(supported, vta::Locale("pt", "br")), "pt-BR");
+  EXPECT_EQ(LanguageStore::MatchLocale(supported, vta::Locale("es", "mx")), "es-MX");
+  EXPECT_EQ(LanguageStore::MatchLocale(supported, vta::Locale("es", "ar")), "es-MX");
+  // Exact comparison: "PT-BR" is not "pt-BR", and nothing begins with "PT".
+  EXPECT_EQ(LanguageStore::MatchLocale(supported, vta::Locale("PT", "br")), std::nullopt);
+  EXPECT_EQ(LanguageStore::MatchLocale(supported, vta::Locale("fr", "fr")), std::nullopt);
+}
+
+class LocalizationTest : public vta::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    engine::Settings::Set("textToSpeech.engine", "timing");
+    engine::TextToSpeech::Reset();
+    vta::RegisterShellTemplates(Eng().Templates());
+  }
+  void TearDown() override {
+    engine::TextToSpeech::Reset();
+    EngineFixture::TearDown();
+  }
+  // Starts the manager for a device and waits for its start-up.
+  VTLanguageManager* StartFor(const std::string& language, const std::string& country) {
+    engine::Settings::Set("device.language", language);
+    engine::Settings::Set("device.country", country);
+    VTLanguageManager* manager = VTLanguageManager::Instance();
+    EXPECT_NE(manager, nullptr);
+    TickFrames(3);
+    EXPECT_TRUE(VTLanguageManager::Initialized());
+    return manager;
+  }
+  engine::Text* MakeText(const std::string& key) {
+    auto* object = engine::SceneObject::Create("Label " + key);
+    auto* text = object->AddComponent<engine::Text>();
+    object->AddComponent<vta::VTLocalizedText>()->LocalizedKey = key;
+    return text;
+  }
+};
+
+TEST_F(LocalizationTest, AnOldHebrewDeviceGetsHebrewRightToLeftAndALocaleChangeSwitchesBack) {
+  engine::Text* title = MakeText("app_rater_title");
+  VTLanguageManager* manager = StartFor("iw", "IL");
+  EXPECT_EQ(manager->CurrentLanguageCode(), "he");
+  EXPECT_TRUE(manager->IsLanguageRTL());
+  EXPECT_EQ(manager->GetSupportedLanguages(), (std::vector<std::string>{"en", "es", "he", "ar"}));
+  TickFrames(1);
+  EXPECT_EQ(title->text, manager->GetTextValue("app_rater_title", "he"));
+  EXPECT_NE(title->text, manager->GetTextValue("app_rater_title", "en"));
+  EXPECT_TRUE(title->rightToLeft);
+  ASSERT_TRUE(VTLanguageManager::CurrentFontData());
+  EXPECT_EQ(title->font, VTLanguageManager::CurrentFontData()->TextFont);
+  EXPECT_EQ(title->font, "NotoSansHebrew-Regular");
+
+  // A text element shown after the change follows too.
+  engine::Text* later = MakeText("ERROR_MESSAGE_GENERIC");
+  TickFrames(1);
+  EXPECT_TRUE(later->rightToLeft);
+
+  vta::VTDispatcher::Instance().Dispatch(std::make_shared<vta::VTLocaleChange>(std::make_shared<vta::Locale>("es", "es")));
+  EXPECT_EQ(manager->CurrentLanguageCode(), "es");
+  EXPECT_EQ(title->text, "¿Te gusta la aplicación?");
+  EXPECT_FALSE(title->rightToLeft);
+  EXPECT_EQ(title->font, "NotoSans-Regular");
+}
+
+TEST_F(LocalizationTest, UnknownDeviceLanguageFallsBackToEnglish) {
+  VTLanguageManager* manager = StartFor("ja", "JP");
+  EXPECT_EQ(manager->CurrentLanguageCode(), "en");
+  EXPECT_FALSE(manager->IsLanguageRTL());
+  EXPECT_EQ(manager->GetTextValue("rtr_register_now"), "Register now");
+  // A language without a table of its own reads the English one.
+  manager->ChangeLanguage("fr");
+  EXPECT_EQ(manager->GetTextValue("rtr_register_now"), "Register now");
+}
+
+TEST_F(LocalizationTest, AMissingKeyShowsTheKeyItself) {
+  VTLanguageManager* manager = StartFor("en", "US");
+  EXPECT_EQ(manager->GetTextValue("NO_SUCH_KEY"), "");
+  engine::Text* missing = MakeText("NO_SUCH_KEY");
+  engine::Text* known = MakeText("NO_CAMERA_AUTHORIZED");
+  TickFrames(1);
+  EXPECT_EQ(missing->text, "NO_SUCH_KEY");
+  EXPECT_EQ(known->text, manager->GetTextValue("NO_CAMERA_AUTHORIZED"));
+
+  auto* world = engine::SceneObject::Create("Sign")->AddComponent<engine::TextMesh>();
+  vta::TextElementExt::SetLocalizedText(world, "Plain words, not a key");
+  EXPECT_EQ(world->text, "Plain words, not a key");
+  world->font = "Kept";
+  vta::TextElementExt::SetLocalizedText(world, "");
+  EXPECT_EQ(world->text, "");
+  EXPECT_EQ(world->font, "Kept");
+  vta::TextElementExt::SetLocalizedText(static_cast<engine::Text*>(nullptr), "KEY");  // nothing happens
+}
+
+TEST_F(LocalizationTest, ArgumentsAreFormattedBeforeUpperCasing) {
+  VTLanguageManager* manager = StartFor("en", "US");
+  (void)manager;
+  auto* text = engine::SceneObject::Create("Banned")->AddComponent<engine::Text>();
+  vta::TextElementExt::SetLocalizedText(text, "PARENTAL_CONTROL_BANNED", true, {"1", "2", "3"});
+  EXPECT_EQ(text->text, "TOO MANY ATTEMPTS. PLEASE TRY AGAIN IN 1 H 2 MIN 3 S.");
+  vta::TextElementExt::SetLocalizedTextLiteral(text, "{0} stars", false, {"12"});
+  EXPECT_EQ(text->text, "12 stars");
+
+  using vta::TextElementExt;
+  EXPECT_EQ(TextElementExt::Format("{1}-{0}", {"a", "b"}), "b-a");
+  EXPECT_EQ(TextElementExt::Format("{{0}} {0:D2} {2} {x}", {"7"}), "{0} 7 {2} {x}");
+  EXPECT_EQ(TextElementExt::Format("open {", {"7"}), "open {");
+}
+
+TEST_F(LocalizationTest, RecordedVoiceFirstThenSpeechWithTheEstimatedLength) {
+  VTLanguageManager* manager = StartFor("en", "US");
+  const float clip = manager->PlayVoice("SUP_ONBOARDING_1", true);
+  EXPECT_GT(clip, 0.5f);
+  ASSERT_NE(manager->VoiceSpeaker(), nullptr);
+  EXPECT_TRUE(manager->VoiceSpeaker()->IsPlaying());
+  EXPECT_FALSE(engine::TextToSpeech::IsSpeaking());
+  manager->StopVoice();
+  EXPECT_FALSE(manager->VoiceSpeaker()->IsPlaying());
+
+  // Hebrew has no recordings: speech, lasting what the estimate says.
+  manager->ChangeLanguage("he");
+  const std::string text = manager->GetTextValue("SUP_ONBOARDING_1");
+  const float spoken = manager->PlayVoice("SUP_ONBOARDING_1", true);
+  EXPECT_FLOAT_EQ(spoken, engine::TextToSpeech::ApproximateSpeechLength(text));
+  EXPECT_TRUE(engine::TextToSpeech::IsSpeaking());
+  EXPECT_EQ(engine::TextToSpeech::Current().Text, text);
+  EXPECT_EQ(manager->PlayVoice("SUP_ONBOARDING_1", false), 0.0f);
+  // Neither a clip nor a text.
+  EXPECT_EQ(manager->PlayVoice("NO_SUCH_KEY", true), 0.0f);
+}
+
+TEST_F(LocalizationTest, SpeechCallbacksAndCancel) {
+  VTLanguageManager* manager = StartFor("en", "US");
+  std::vector<std::string> calls;
+  ASSERT_TRUE(manager->LocalizedSpeak("SUP_ONBOARDING_4", [&] { calls.push_back("start"); },
+                                      [&] { calls.push_back("done"); }, [&] { calls.push_back("cancel1"); }));
+  TickFrames(1);
+  EXPECT_TRUE(manager->IsSpeaking());
+  // A new speech cancels the running one.
+  ASSERT_TRUE(manager->Speak("short", nullptr, [&] { calls.push_back("done2"); }, [&] { calls.push_back("cancel2"); }));
+  TickSeconds(2);
+  EXPECT_FALSE(manager->IsSpeaking());
+  EXPECT_EQ(calls, (std::vector<std::string>{"start", "cancel1", "done2"}));
+  EXPECT_FALSE(manager->LocalizedSpeak("NO_SUCH_KEY"));
+
+  calls.clear();
+  manager->Speak("one two three four", nullptr, [&] { calls.push_back("done"); }, [&] { calls.push_back("cancel"); });
+  TickFrames(2);
+  manager->CancelSpeech();
+  TickSeconds(3);
+  EXPECT_EQ(calls, std::vector<std::string>{"cancel"});
+
+  engine::Settings::Set("textToSpeech.engine", "none");
+  engine::TextToSpeech::Reset();
+  EXPECT_FALSE(manager->Speak("nothing"));
+}
+
+TEST_F(LocalizationTest, AMissingBundleStopsStartUpWithItsPath) {
+  VTLanguageManager* manager = VTLanguageManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  manager->m_LocalizationBundleName = "no-such-bundle";
+  TickFrames(3);
+  EXPECT_FALSE(VTLanguageManager::Initialized());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Exception,
+                        "[VTLanguageManager] Unable to load localization assetbundle at bundle path " + manager->BundlePath()),
+            1);
+  EXPECT_NE(manager->BundlePath().find("/Asset_Bundles/Android/no-such-bundle"), std::string::npos);
+  EXPECT_EQ(manager->CurrentLanguageCode(), "en");
+}
+
+}  // namespace

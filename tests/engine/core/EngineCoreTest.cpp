@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Threads.h"
+#include "engine/core/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using vta::test::EngineFixture;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+struct Recorder : Component {
+  std::string tag = "r";
+  void Awake() override { g_events->push_back(tag + ":Awake"); }
+  void OnEnable() override { g_events->push_back(tag + ":OnEnable"); }
+  void Start() override { g_events->push_back(tag + ":Start"); }
+  void Update() override { g_events->push_back(tag + ":Update"); }
+  void LateUpdate() override { g_events->push_back(tag + ":LateUpdate"); }
+  void OnDisable() override { g_events->push_back(tag + ":OnDisable"); }
+  void OnDestroy() override { g_events->push_back(tag + ":OnDestroy"); }
+};
+
+class CoreTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    g_events = &events;
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    g_events = nullptr;
+  }
+  std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferredToFrameEnd) {
+  SceneObject* o = SceneObject::Create("A");
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(events, (Events{"r:Awake", "r:OnEnable"}));
+  TickFrames(1);
+  EXPECT_EQ(events, (Events{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+  events.clear();
+
+  Ref<SceneObject> ref(o);
+  Destroy(o);
+  EXPECT_TRUE(ref) << "destroyed objects stay usable until the end of the frame";
+  TickFrames(1);
+  EXPECT_EQ(events, (Events{"r:Update", "r:LateUpdate", "r:OnDisable", "r:OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(ref == nullptr);
+}
+
+TEST_F(CoreTest, InactiveObjectsAwakeWhenFirstActivated) {
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C", &parent->GetTransform());
+  parent->SetActive(false);
+  child->AddComponent<Recorder>();
+  TickFrames(2);
+  EXPECT_TRUE(events.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(events, (Events{"r:Awake", "r:OnEnable"}));
+  events.clear();
+  child->SetActive(false);
+  EXPECT_EQ(events, (Events{"r:OnDisable"}));
+}
+
+TEST_F(CoreTest, BuildScopeAwakensAfterFieldsAreSet) {
+  std::string seenInAwake;
+  struct Named : Component {
+    std::string value = "default";
+    std::string* seen = nullptr;
+    void Awake() override {
+      if (seen) *seen = value;
+    }
+  };
+  {
+    Engine::BuildScope scope(Eng().SceneLoader().GetActiveScene());
+    auto* n = SceneObject::Create("N")->AddComponent<Named>();
+    n->value = "set by builder";
+    n->seen = &seenInAwake;
+    EXPECT_TRUE(seenInAwake.empty());
+  }
+  EXPECT_EQ(seenInAwake, "set by builder");
+}
+
+TEST_F(CoreTest, DestroyImmediateNullsRefsAndSkipsLaterUpdates) {
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C", &parent->GetTransform());
+  auto* rc = child->AddComponent<Recorder>();
+  rc->tag = "child";
+  Ref<Recorder> childRef(rc);
+  events.clear();
+  DestroyImmediate(parent);
+  EXPECT_FALSE(childRef) << "destroying a parent destroys its children";
+  EXPECT_EQ(events, (Events{"child:OnDisable", "child:OnDestroy"}));
+  TickFrames(2);
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_THROW((void)childRef->tag, MissingReferenceError);
+}
+
+// ---- routines -----------------------------------------------------------------------------------
+
+namespace {
+struct Host : Component {};
+
+Routine CountFrames(int* counter, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    ++*counter;
+    co_yield nullptr;
+  }
+  ++*counter;
+}
+
+Routine WaitThenMark(float seconds, bool* done) {
+  co_yield WaitForSeconds{seconds};
+  *done = true;
+}
+
+Routine Inner(std::vector<std::string>* log) {
+  log->push_back("inner start");
+  co_yield nullptr;
+  co_yield nullptr;
+  log->push_back("inner end");
+}
+
+Routine Outer(std::vector<std::string>* log) {
+  log->push_back("outer start");
+  co_yield Inner(log);
+  log->push_back("outer end");
+}
+}  // namespace
+
+TEST_F(CoreTest, RoutineFirstStepRunsAtOnceThenOncePerFrame) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  int counter = 0;
+  TaskHandle h = host->StartCoroutine(CountFrames(&counter, 3));
+  EXPECT_EQ(counter, 1);
+  TickFrames(1);
+  EXPECT_EQ(counter, 2);
+  TickFrames(5);
+  EXPECT_EQ(counter, 4);
+  EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(CoreTest, WaitForSecondsFollowsScaledVirtualTime) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  bool done = false;
+  host->StartCoroutine(WaitThenMark(1.0f, &done));
+  TickSeconds(0.9f);
+  EXPECT_FALSE(done);
+  TickSeconds(0.2f);
+  EXPECT_TRUE(done);
+
+  bool paused = false;
+  Time::SetTimeScale(0.0f);
+  host->StartCoroutine(WaitThenMark(0.5f, &paused));
+  TickSeconds(2.0f);
+  EXPECT_FALSE(paused) << "a time scale of 0 stops scaled waits";
+  Time::SetTimeScale(1.0f);
+  TickSeconds(0.6f);
+  EXPECT_TRUE(paused);
+}
+
+TEST_F(CoreTest, YieldingARoutineWaitsForItAndResumesWhenItEnds) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  std::vector<std::string> log;
+  host->StartCoroutine(Outer(&log));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
+  TickFrames(1);
+  EXPECT_EQ(log.size(), 2u);
+  TickFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+}
+
+TEST_F(CoreTest, RoutinesStopWhenTheOwnerIsDisabledOrDestroyed) {
+  SceneObject* o = SceneObject::Create("H");
+  auto* host = o->AddComponent<Host>();
+  int a = 0, b = 0;
+  host->StartCoroutine(CountFrames(&a, 100));
+  TickFrames(2);
+  host->SetEnabled(false);
+  TickFrames(3);
+  EXPECT_EQ(a, 3);
+  host->SetEnabled(true);
+  host->StartCoroutine(CountFrames(&b, 100));
+  o->SetActive(false);
+  TickFrames(3);
+  EXPECT_EQ(b, 1);
+  o->SetActive(true);
+  EXPECT_TRUE(host->StartCoroutine(CountFrames(&b, 1)).Valid()) << "an active owner starts routines again";
+  Destroy(o);
+  TickFrames(3);
+  EXPECT_EQ(Eng().Tasks().RunningCount(), 0u);
+}
+
+TEST_F(CoreTest, RoutineExceptionIsLoggedAndEndsTheTask) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  auto thrower = []() -> Routine {
+    co_yield nullptr;
+    throw std::runtime_error("boom in routine");
+  };
+  TaskHandle h = host->StartCoroutine(thrower());
+  TickFrames(1);
+  EXPECT_FALSE(h.IsRunning());
+  EXPECT_EQ(CountLogged(LogLevel::Exception, "boom in routine"), 1);
+}
+
+TEST_F(CoreTest, WaitUntilEndOfFrameAndAnyValue) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  bool flag = false;
+  std::vector<std::string> order;
+  auto r = [&]() -> Routine {
+    co_yield WaitUntil{[&] { return flag; }};
+    order.push_back("until");
+    co_yield WaitForEndOfFrame{};
+    order.push_back("end of frame");
+    co_yield Yield(42);  // any other value waits a frame
+    order.push_back("after value");
+  };
+  host->StartCoroutine(r());
+  TickFrames(3);
+  EXPECT_TRUE(order.empty());
+  flag = true;
+  TickFrames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"until", "end of frame"}));
+  TickFrames(1);
+  EXPECT_EQ(order.back(), "after value");
+}
+
+TEST_F(CoreTest, RoutineCanBeSteppedByHand) {
+  auto gen = []() -> Routine {
+    co_yield Yield(std::string("first"));
+    co_yield 7;
+  };
+  Routine r = gen();
+  ASSERT_TRUE(r.MoveNext());
+  EXPECT_EQ(std::any_cast<std::string>(r.Current()), "first");
+  ASSERT_TRUE(r.MoveNext());
+  EXPECT_EQ(std::any_cast<int>(r.Current()), 7);
+  EXPECT_FALSE(r.MoveNext());
+  EXPECT_TRUE(r.Done());
+}
+
+TEST_F(CoreTest, InvokesRunOnScaledTimeAndCanBeCancelled) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  int once = 0, repeat = 0;
+  host->Invoke([&] { ++once; }, 0.5f);
+  InvokeId id = host->InvokeRepeating([&] { ++repeat; }, 0.0f, 0.25f);
+  TickSeconds(0.4f);
+  EXPECT_EQ(once, 0);
+  TickSeconds(0.2f);
+  EXPECT_EQ(once, 1);
+  int seen = repeat;
+  EXPECT_GE(seen, 2);
+  EXPECT_TRUE(host->IsInvoking(id));
+  host->CancelInvoke(id);
+  TickSeconds(1.0f);
+  EXPECT_EQ(repeat, seen);
+  EXPECT_FALSE(host->IsInvoking());
+}
+
+// ---- scenes and templates -----------------------------------------------------------------------
+
+TEST_F(CoreTest, SingleLoadUnloadsScenesButKeepsPersistentObjects) {
+  Eng().Scenes().Register("One", [](Scene& s) { s.CreateObject("InOne")->AddComponent<Recorder>()->tag = "one"; });
+  Eng().Scenes().Register("Two", [](Scene& s) { s.CreateObject("InTwo"); });
+  std::vector<std::string> loaded, unloaded;
+  auto c1 = Eng().SceneLoader().sceneLoaded.ConnectScoped([&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
+  auto c2 = Eng().SceneLoader().sceneUnloaded.ConnectScoped([&](Scene& s) { unloaded.push_back(s.Name()); });
+
+  ASSERT_NE(Eng().SceneLoader().LoadScene("One"), nullptr);
+  SceneObject* keeper = SceneObject::Create("Keeper");
+  DontDestroyOnLoad(keeper);
+  Ref<SceneObject> keep(keeper);
+  Ref<SceneObject> inOne(Find("InOne"));
+  ASSERT_TRUE(inOne);
+
+  Eng().SceneLoader().LoadScene("Two");
+  EXPECT_FALSE(inOne);
+  EXPECT_TRUE(keep);
+  EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->Name(), "Two");
+  EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
+  EXPECT_EQ(unloaded, (std::vector<std::string>{"Untitled", "One"}));
+  EXPECT_EQ(Find("Keeper"), keeper);
+  EXPECT_EQ(Eng().SceneLoader().LoadScene("Missing"), nullptr);
+  EXPECT_EQ(CountLogged(LogLevel::Error, "Missing"), 1);
+}
+
+TEST_F(CoreTest, AsyncLoadReportsProgressAndWaitsForActivation) {
+  Eng().Scenes().Register("Async", [](Scene& s) { s.CreateObject("Thing"); });
+  auto op = Eng().SceneLoader().LoadSceneAsync("Async", LoadSceneMode::Additive);
+  ASSERT_TRUE(op);
+  op->allowSceneActivation = false;
+  TickFrames(3);
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(Find("Thing"), nullptr);
+  op->allowSceneActivation = true;
+
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  bool resumed = false;
+  auto waiter = [&]() -> Routine {
+    co_yield op;
+    resumed = true;
+  };
+  host->StartCoroutine(waiter());
+  TickFrames(1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_NE(Find("Thing"), nullptr);
+  TickFrames(1);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(Eng().SceneLoader().LoadedScenes().size(), 2u);
+}
+
+TEST_F(CoreTest, TemplatesInstantiateFreshTrees) {
+  Eng().Templates().Register("Templates/Widget", [](SceneObject& root) {
+    root.AddComponent<Recorder>()->tag = "widget";
+    SceneObject::Create("Child", &root.GetTransform());
+  });
+  SceneObject* a = Instantiate("Templates/Widget");
+  SceneObject* b = Instantiate("Templates/Widget");
+  ASSERT_NE(a, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->Name(), "Widget");
+  EXPECT_NE(a->GetTransform().Find("Child"), nullptr);
+  EXPECT_EQ(events, (Events{"widget:Awake", "widget:OnEnable", "widget:Awake", "widget:OnEnable"}));
+  EXPECT_EQ(Instantiate("Templates/None"), nullptr);
+  EXPECT_EQ(CountLogged(LogLevel::Error, "Templates/None"), 1);
+}
+
+TEST_F(CoreTest, FindObjectsOfTypeSkipsInactiveUnlessAsked) {
+  SceneObject::Create("A")->AddComponent<Host>();
+  SceneObject* b = SceneObject::Create("B");
+  b->AddComponent<Host>();
+  b->SetActive(false);
+  EXPECT_EQ(FindObjectsOfType<Host>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Host>(true).size(), 2u);
+}
+
+// ---- transforms ---------------------------------------------------------------------------------
+
+TEST_F(CoreTest, TransformHierarchyComposesAndKeepsWorldOnReparent) {
+  SceneObject* p = SceneObject::Create("P");
+  SceneObject* c = SceneObject::Create("C", &p->GetTransform());
+  Transform& pt = p->GetTransform();
+  Transform& ct = c->GetTransform();
+  pt.SetLocalPosition({10, 0, 0});
+  pt.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  pt.SetLocalScale({2, 2, 2});
+  ct.SetLocalPosition({0, 0, 1});
+  EXPECT_EQ(ct.Position(), Vector3(12, 0, 0));
+  EXPECT_EQ(pt.InverseTransformPoint(ct.Position()), Vector3(0, 0, 1));
+
+  ct.SetParent(nullptr, true);
+  EXPECT_EQ(ct.Position(), Vector3(12, 0, 0));
+  EXPECT_EQ(ct.LossyScale(), Vector3(2, 2, 2));
+  ct.SetParent(&pt, false);
+  EXPECT_EQ(ct.LocalPosition(), Vector3(12, 0, 0));
+  EXPECT_EQ(pt.Find("C"), &ct);
+  EXPECT_EQ(Find("P/C"), c);
+  EXPECT_EQ(ct.Path(), "P/C");
+}
+
+TEST(MathTest, EulerRoundTripsInTheEnginesOrder) {
+  struct Case {
+    Vector3 euler;
+  } cases[] = {{{0, 0, 0}}, {{30, 0, 0}}, {{0, 45, 0}}, {{0, 0, 60}}, {{10, 20, 30}}, {{350, 270, 5}}};
+  for (auto& c : cases) {
+    Quaternion q = Quaternion::Euler(c.euler);
+    Vector3 back = q.EulerAngles();
+    EXPECT_TRUE(Quaternion::Euler(back) == q) << ToString(c.euler) << " -> " << ToString(back);
+  }
+  EXPECT_EQ(Quaternion::Euler(0, 90, 0) * Vector3::Forward(), Vector3::Right());
+  EXPECT_EQ(Quaternion::Euler(90, 0, 0) * Vector3::Forward(), Vector3::Down());
+  EXPECT_EQ(Quaternion::LookRotation(Vector3::Right()) * Vector3::Forward(), Vector3::Right());
+}
+
+// ---- threads ------------------------------------------------------------------------------------
+
+TEST_F(CoreTest, WorkerResultsComeBackOnTheMainThread) {
+  std::atomic<int> ran{0};
+  bool onMain = false;
+  ThreadPool pool(2);
+  pool.Enqueue([&] {
+    ran++;
+    MainThreadQueue::Post([&] { onMain = MainThread::IsMainThread(); });
+  });
+  pool.WaitIdle();
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_FALSE(onMain);
+  TickFrames(1);
+  EXPECT_TRUE(onMain);
+}
+
+namespace {
+// Makes a new object in the active scene when disabled, as a store rebuilt lazily from a callback would.
+struct RespawnOnDisable : Component {
+  void OnDisable() override { SceneObject::Create("Respawned")->AddComponent<Recorder>()->tag = "respawned"; }
+};
+}  // namespace
+
+TEST_F(CoreTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  Eng().Scenes().Register("Doomed", [](Scene& s) { s.CreateObject("Maker")->AddComponent<RespawnOnDisable>(); });
+  Eng().Scenes().Register("Next", [](Scene& s) { s.CreateObject("Other"); });
+  Eng().SceneLoader().LoadScene("Doomed");
+  TickFrames(1);
+  Eng().SceneLoader().LoadScene("Next");
+  EXPECT_EQ(Find("Respawned"), nullptr);
+  TickFrames(3);  // the frame loop must not reach a component whose scene was released
+  EXPECT_EQ(std::count(events.begin(), events.end(), "respawned:Update"), 0);
+}
