@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bounds.h"
-#include "engine/Math.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 #include "engine/media/Renderer.h"
 
 namespace engine {

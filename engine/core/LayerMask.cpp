@@ -1,4 +1,4 @@
-#include "engine/LayerMask.h"
+#include "engine/core/LayerMask.h"
 
 #include <array>
 #include <mutex>
