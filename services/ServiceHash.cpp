@@ -43,7 +43,7 @@ std::string ToAscii(std::string_view text) {
       ++i;
       continue;
     }
-    out += len == 4 ? "??" : "?";
+    out += '?';
     i += len;
   }
   return out;

@@ -7,8 +7,8 @@
 
 namespace vta::ServiceHash {
 
-// The text as the ASCII bytes the server hashes (UTF-8 decoded; a character outside ASCII becomes "?",
-// one beyond U+FFFF becomes "??", as a UTF-16 encoder would write it; invalid bytes become "?").
+// The text as the ASCII bytes the server hashes (UTF-8 decoded; each character outside ASCII becomes one
+// "?", also one beyond U+FFFF; each invalid byte becomes "?").
 std::string ToAscii(std::string_view text);
 
 // HMAC-SHA1 keyed with `key` over `input`; the 20-byte digest as 40 lower-case hex digits, and those 40

@@ -116,7 +116,9 @@ bool IsValidUrl(const std::string& url) {
   return true;
 }
 
-double Now() { return static_cast<double>(engine::Time::RealtimeSinceStartup()); }
+// The time-out runs on the wall clock, not on the frames: an app whose frames run faster or slower than
+// real time still gives the server its 60 s. Tests pin the engine's wall clock to the frames.
+double Now() { return static_cast<double>(engine::Clock::UnixMilliseconds()) / 1000.0; }
 
 }  // namespace
 
@@ -225,8 +227,6 @@ void ServiceManager::Logout() {
   while (m_RequestList.Count() > 0) {
     if (ServiceRequestPtr r = m_RequestList.Dequeue()) r->SetServiceState(vta::ServiceState::CANCELED);
   }
-  // The signed-out parent's token must not authorise the guest's requests.
-  if (UserToken() != ServicePersistentData::NilToken) m_ServiceData.SetToken(TokenType::USER, ServicePersistentData::NilToken);
 }
 
 engine::Routine ServiceManager::ProcessRequest(ServiceRequestPtr request) {
@@ -415,6 +415,9 @@ std::shared_ptr<engine::WebRequest> ServiceManager::CreateWebRequest(const IServ
   auto web = std::make_shared<engine::WebRequest>(post ? "POST" : "GET", request.URL());
   // Tokens travel in headers: a redirect would hand them to another host, so it is reported, not followed.
   web->SetFollowRedirects(false);
+  // Many of these requests change data on the server (stars, unlocks, registrations): each send reaches
+  // it at most once, and a broken connection surfaces as a transport error for the resend rules above.
+  web->SetAtMostOnce(true);
   if (post) web->SetBody(*request.RawData());
   if (request.Headers()) {
     for (const auto& [name, value] : *request.Headers()) {

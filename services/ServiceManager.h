@@ -11,7 +11,7 @@
 //
 // Requests of kind NONE are sent at once. The others wait in one queue keyed by endpoint (a newer request
 // replaces a queued older one, which is CANCELED) and are sent one at a time with "Content-Type" and their
-// token. Each attempt may take TIMEOUT seconds of the engine clock. The answers 452, 454, 475 and 477 run
+// token. Each attempt may take TIMEOUT seconds of the engine's wall clock (engine::Clock). The answers 452, 454, 475 and 477 run
 // the recovery chain (device registration, then a session for SESSION and USER requests, then for a
 // signed-in parent's USER request the automatic login); after the registration or the session step the
 // request is sent again 5 s later, after a re-login it completes with the code it had. At most 5 sends.
@@ -98,8 +98,8 @@ class ServiceManager : public ComponentSingleton<ServiceManager> {
   // ---- requests ----
   // The caller's frame task; yields the request once finished, nothing when it was canceled.
   engine::Routine GetService(ServiceRequestPtr request);
-  // Drops every queued request (CANCELED). The request in flight goes on. The user token is reset to
-  // "nil", so the guest's requests never carry the signed-out parent's token.
+  // Drops every queued request (CANCELED). The request in flight goes on. The token table stays as it is
+  // (a later "already logged in" answer relies on the stored user token).
   void Logout();
   const std::map<APIEndpoint, std::string>& LinkList() const { return m_Links; }
   // The endpoint table from the settings.

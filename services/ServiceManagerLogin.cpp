@@ -81,6 +81,10 @@ engine::Routine ServiceManager::Login(std::string email, std::string passwordHas
   if (sent->returnVal) {
     const int code = request->ResponseCode();
     bool fetch = false;
+    // The user token as it was before this login: a login whose account cannot be fetched leaves the
+    // token table as it found it, since the account it belongs to does not become current.
+    const std::string tokenBefore = UserToken();
+    bool tokenStored = false;
     if (code == 200) {
       std::string token;
       for (const auto& [name, value] : request->ResponseHeaders()) {
@@ -91,6 +95,7 @@ engine::Routine ServiceManager::Login(std::string email, std::string passwordHas
       }
       if (!token.empty()) {
         m_ServiceData.SetToken(TokenType::USER, token);
+        tokenStored = true;
         fetch = true;
       }
     } else if (code == 455) {
@@ -109,6 +114,7 @@ engine::Routine ServiceManager::Login(std::string email, std::string passwordHas
         result = true;
         VTDispatcher::Instance().Dispatch(std::make_shared<VTUserDoLogin>(data->returnVal, passwordHash));
       } else {
+        if (tokenStored) m_ServiceData.SetToken(TokenType::USER, tokenBefore);
         ShowMessage(VTConstants::NetworkError);
       }
     }

@@ -185,6 +185,9 @@ class CurlTransport : public WebTransport {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // libcurl sends a request again on a new connection when a reused one was closed before any answer;
+    // only a reused connection is retried that way, so a fresh one makes the send happen once.
+    if (s.atMostOnce) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     if (s.method == "POST") {
       curl_easy_setopt(e, CURLOPT_POST, 1L);
     } else if (s.method == "HEAD") {

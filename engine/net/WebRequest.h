@@ -36,6 +36,9 @@ struct WebRequestParams {
   // Redirects are followed unless switched off; a request that carries credentials in its headers should
   // switch them off, since the headers would go to whatever host the answer names.
   bool followRedirects = true;
+  // Sent at most once: on a fresh connection of its own, so that the transport never sends it again by
+  // itself when a reused connection turns out to have been closed. For requests that change data.
+  bool atMostOnce = false;
 };
 
 // What came back from one exchange. `error` is empty when an answer arrived; then `statusLine` holds
@@ -106,6 +109,8 @@ class WebRequest : public AsyncOperation {
   // Seconds of the engine clock (Time::RealtimeSinceStartup) from Send; 0 or less: no time-out.
   void SetTimeout(float seconds) { m_timeout = seconds; }
   void SetFollowRedirects(bool follow) { m_params.followRedirects = follow; }
+  // See WebRequestParams::atMostOnce.
+  void SetAtMostOnce(bool once) { m_params.atMostOnce = once; }
 
   // Starts the exchange (once; later calls do nothing).
   void Send();

@@ -305,7 +305,7 @@ TEST_F(ServiceManagerTest, PostWithoutBodyGoesOutAsGetWithContentTypeAndToken) {
   EXPECT_EQ(withBody->Body(), "{\"a\":1}");
 }
 
-TEST_F(ServiceManagerTest, LogoutDropsTheQueueAndTheUserToken) {
+TEST_F(ServiceManagerTest, LogoutDropsTheQueueAndKeepsTheTokens) {
   SignInParent();
   auto first = Call(UserRequest());
   ASSERT_TRUE(RunUntilFinished(first, 60));
@@ -318,6 +318,8 @@ TEST_F(ServiceManagerTest, LogoutDropsTheQueueAndTheUserToken) {
   auto queued = SessionRequest();
   auto queuedTask = Call(queued);
   Frames(1);
+  const std::string userToken = Client().UserToken();
+  const std::string sessionToken = Client().SessionToken();
   Client().Logout();
   User::SetCurrent(User::CreateGuest());
   Frames(2);
@@ -325,17 +327,52 @@ TEST_F(ServiceManagerTest, LogoutDropsTheQueueAndTheUserToken) {
   EXPECT_EQ(queuedTask->returnVal, nullptr);
   EXPECT_EQ(queued->ServiceState(), ServiceState::CANCELED);
   EXPECT_EQ(Client().QueuedCount(), 0);
-  EXPECT_EQ(Client().UserToken(), "nil");
   // The request in flight goes on.
   Server().ReleaseStalled();
   ASSERT_TRUE(RunUntilFinished(inFlightTask, 60));
   EXPECT_EQ(inFlightTask->returnVal, inFlight);
-  // The guest's next user request carries no parent token.
-  auto guest = Call(UserRequest());
-  ASSERT_TRUE(RunUntil([&] { return Server().RequestsTo("user/info").size() >= 3; }, 10));
-  EXPECT_EQ(Server().RequestsTo("user/info").back().Header("X-Quenmar-Token"), "nil");
-  // The token table on disk agrees.
-  EXPECT_EQ(ServicePersistentData::Load(ServiceManager::FileName).GetToken(TokenType::USER), "nil");
+  // Nothing clears the tokens: a later "already logged in" answer relies on the stored user token.
+  EXPECT_EQ(Client().UserToken(), userToken);
+  EXPECT_EQ(Client().SessionToken(), sessionToken);
+  const ServicePersistentData saved = ServicePersistentData::Load(ServiceManager::FileName);
+  EXPECT_EQ(saved.GetToken(TokenType::USER), userToken);
+  EXPECT_EQ(saved.GetToken(TokenType::SESSION), sessionToken);
+}
+
+TEST_F(ServiceManagerTest, TheTimeOutRunsOnTheWallClockNotOnTheFrames) {
+  // Frames far faster than real time (each frame one virtual second) while the server holds its answer.
+  engine::Clock::SetFixed(std::nullopt);
+  Server().Route("GET", "v1/about", Credential::Ip, [](const LoggedRequest&) { return Reply{200, "{}", {}}; });
+  Server().StallNext(1, "v1/about");
+  auto request = std::make_shared<TestRequest>(APIEndpoint::About, vta::TokenType::IP, vta::HttpMethod::GET,
+                                               Api("v1/about"));
+  auto task = Call(request);
+  ASSERT_TRUE(RunUntil([&] { return Server().StalledCount() == 1; }, 10));
+  TickSeconds(120, 1.0f);
+  ASSERT_FALSE(Finished(task)) << "timed out on the frames' clock";
+  Server().ReleaseStalled();
+  ASSERT_TRUE(RunUntilFinished(task, 10));
+  EXPECT_EQ(request->ResponseCode(), 200);
+}
+
+TEST_F(ServiceManagerTest, ADataChangeClosedWithoutAnAnswerIsSentOnceAndReportsATransportError) {
+  SignInParent();
+  // A first exchange leaves a connection open for reuse.
+  Server().KeepConnectionsAlive();
+  for (int i = 0; i < 2; ++i) {  // the first one also fetches the tokens
+    auto warm = Call(UserRequest());
+    ASSERT_TRUE(RunUntilFinished(warm, 60));
+  }
+  ASSERT_EQ(Server().Requests().back().status, 200);
+  Server().ClearLog();
+
+  Server().CloseNext(1, "user/info");
+  auto stars = std::make_shared<TestRequest>(APIEndpoint::UserInfo, vta::TokenType::USER, vta::HttpMethod::POST,
+                                             Api(kUserPath), std::string(R"({"StarsDelta":6})"));
+  auto task = Call(stars);
+  ASSERT_TRUE(RunUntilFinished(task, 30));
+  EXPECT_EQ(stars->ResponseCode(), ServiceManager::NETWORK_ERROR);
+  EXPECT_EQ(Server().RequestsTo("user/info").size(), 1u);
 }
 
 TEST_F(ServiceManagerTest, PushIdIsStoredOnlyAfterA2xxOtherThan200) {

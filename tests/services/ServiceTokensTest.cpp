@@ -106,8 +106,10 @@ TEST(ServiceHash, HmacAndMd5InTheServersForm) {
   EXPECT_EQ("VT_V1 " + ServiceHash::ComputeHmac("iid=1;sid=2", "s"), test::AppServerDouble::Sign("iid=1;sid=2", "s"));
   EXPECT_EQ(ServiceHash::ToMD5Hash("password"), "5f4dcc3b5aa765d61d8327deb882cf99");
   EXPECT_EQ(ServiceHash::ToMD5Hash(""), "d41d8cd98f00b204e9800998ecf8427e");
-  // Characters outside ASCII count as "?".
-  EXPECT_EQ(ServiceHash::ToAscii("caf\xc3\xa9 \xf0\x9f\x98\x80!\xff"), "caf? ??" "!?");
+  // Each character outside ASCII counts as one "?", also one beyond U+FFFF.
+  EXPECT_EQ(ServiceHash::ToAscii("caf\xc3\xa9 \xf0\x9f\x98\x80!\xff"), "caf? ?!?");
+  // A password with an emoji hashes as the server computes it: MD5("secret?").
+  EXPECT_EQ(ServiceManager::ToMD5Hash("secret\xf0\x9f\x98\x80"), "788ae5d481a7a71d2dada26cc9f05cd4");
   EXPECT_EQ(ServiceHash::ToMD5Hash("caf\xc3\xa9"), ServiceHash::ToMD5Hash("caf?"));
 }
 

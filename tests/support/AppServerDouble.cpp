@@ -107,6 +107,12 @@ void AppServerDouble::Start() {
   for (int i = 0; i < 5000 && !m_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void AppServerDouble::KeepConnectionsAlive() {
+  m_server->set_keep_alive_max_count(100);
+  // Short, so that Stop() does not wait long for a client that keeps its idle connection.
+  m_server->set_keep_alive_timeout(1);
+}
+
 void AppServerDouble::Stop() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);

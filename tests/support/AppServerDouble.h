@@ -94,6 +94,10 @@ class AppServerDouble {
   // When set, session starts are answered 453 without a new session.
   bool sessionAlreadyRunning = false;
 
+  // Keeps connections open for further requests, as a production server does (by default each
+  // connection carries one request). Call while no request is under way.
+  void KeepConnectionsAlive();
+
   // ---- faults; `pathContains` limits them to matching paths ("" = every request) ----
   void FailNext(int status, int count, const std::string& pathContains = "");
   void StallNext(int count, const std::string& pathContains = "");

@@ -9,6 +9,8 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/ServiceManager.h"
 #include "services/accounts/MailValidator.h"
@@ -84,14 +86,37 @@ TEST_F(LoginTest, FailuresShowTheirMessageAndKeepTheGuest) {
     infoStatus = 200;
     c.arrange(Server(), infoStatus);
     const std::string password = std::string(c.name) == "wrong password" ? "wrong" : "secret";
+    const std::string tokenBefore = Client().UserToken();
     auto task = StartLogin(kEmail, password);
     EXPECT_FALSE(RunLogin(task));
     EXPECT_EQ(MessageShown(), c.message);
     EXPECT_FALSE(ScreenlockHelper::Active());
     EXPECT_TRUE(User::Current()->IsGuest());
+    // A failed login leaves the token table as it was, also when the server had issued a token.
+    EXPECT_EQ(Client().UserToken(), tokenBefore);
+    EXPECT_EQ(ServicePersistentData::Load(ServiceManager::FileName).GetToken(TokenType::USER), tokenBefore);
     if (MessageShown()) MessageBox::Instance()->Apply();
     RunFor(3);
   }
+}
+
+TEST_F(LoginTest, AlreadyLoggedInFetchesTheAccountWithTheStoredToken) {
+  ASSERT_TRUE(RunLogin(StartLogin(kEmail, "secret")));
+  const std::string token = Client().UserToken();
+  VTDispatcher::Instance().Dispatch(std::make_shared<VTUserDoLogout>());
+  ASSERT_TRUE(User::Current()->IsGuest());
+  Server().ClearLog();
+
+  Server().FailNext(455, 1, "v1/user/login");
+  EXPECT_TRUE(RunLogin(StartLogin(kEmail, "secret")));
+  EXPECT_FALSE(MessageShown());
+  EXPECT_FALSE(User::Current()->IsGuest());
+  EXPECT_EQ(Client().UserToken(), token);
+  // One login, one fetch with the stored token, and no recovery.
+  const auto log = Server().Requests();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].Header("X-Quenmar-Token"), token);
+  EXPECT_EQ(log[1].status, 200);
 }
 
 TEST_F(LoginTest, ASecondLoginCancelsTheFirstQuietly) {
