@@ -9,6 +9,15 @@ find_package(SQLite3 REQUIRED)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# The renderer: OpenGL ES 3 through EGL (Mesa's software rasteriser headless), an SDL2 window on a desktop,
+# and text through FreeType, HarfBuzz and FriBiDi.
+find_package(glm REQUIRED)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 if(VTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Local HTTP servers in tests (compiled library in Debian; its flags must match its build).

@@ -72,6 +72,10 @@ bool Material::HasProperty(const std::string& name) const {
   return m_colors.count(name) || m_floats.count(name) || m_vectors.count(name) || m_textures.count(name);
 }
 
+std::optional<Color> Material::FindColor(const std::string& name) const { return Lookup(m_colors, name); }
+std::optional<float> Material::FindFloat(const std::string& name) const { return Lookup(m_floats, name); }
+std::optional<Vector4> Material::FindVector(const std::string& name) const { return Lookup(m_vectors, name); }
+
 std::vector<std::string> Material::PropertyNames() const {
   std::set<std::string> names;
   for (auto& [k, v] : m_colors) names.insert(k);

@@ -64,6 +64,10 @@ class Material {
   void SetTextureScale(const std::string& name, Vector2 scale);
   Vector2 GetTextureScale(const std::string& name) const;
   bool HasProperty(const std::string& name) const;
+  // A property only when it was set as that kind (the renderer binds shader uniforms by name and kind).
+  std::optional<Color> FindColor(const std::string& name) const;
+  std::optional<float> FindFloat(const std::string& name) const;
+  std::optional<Vector4> FindVector(const std::string& name) const;
   std::vector<std::string> PropertyNames() const;
 
   // "_Color" and "_MainTex".

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -48,14 +50,29 @@ void RenderTexture::Release() {
   if (R().active == this) R().active = nullptr;
 }
 
-void RenderTexture::Clear(Color32 color) { std::fill(m_pixels.begin(), m_pixels.end(), color); }
+void RenderTexture::Clear(Color32 color) {
+  if (RenderDevice::Available()) {
+    RenderDevice::Get().Clear(this, true, true, color, Rect());
+    return;
+  }
+  std::fill(m_pixels.begin(), m_pixels.end(), color);
+  m_cpuWritten = true;
+}
+
+void RenderTexture::SyncPixels() const {
+  if (m_drawn) RenderDevice::Get().Download(*this);
+}
 
 Color32 RenderTexture::GetPixel32(int x, int y) const {
+  SyncPixels();
   return m_pixels[Index(WrapCoord(x, m_width), WrapCoord(y, m_height))];
 }
 
 void RenderTexture::SetPixel32(int x, int y, Color32 color) {
-  if (InBounds(x, y)) m_pixels[Index(x, y)] = color;
+  if (!InBounds(x, y)) return;
+  SyncPixels();
+  m_pixels[Index(x, y)] = color;
+  m_cpuWritten = true;
 }
 
 RenderTexture* RenderTexture::Active() { return R().active; }
@@ -91,10 +108,10 @@ size_t RenderTexture::PooledCount() { return R().pool.size(); }
 void Graphics::Blit(const Texture& source, RenderTexture& dest) { Blit(source, dest, nullptr); }
 
 void Graphics::Blit(const Texture& source, RenderTexture& dest, const PixelShader& shader) {
+  std::span<const Color32> in = source.Pixels();
   auto out = dest.Pixels();
   int w = dest.Width(), h = dest.Height();
   bool sameSize = source.Width() == w && source.Height() == h;
-  auto in = source.Pixels();
   for (int y = 0; y < h; ++y) {
     float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
     for (int x = 0; x < w; ++x) {
@@ -108,6 +125,43 @@ void Graphics::Blit(const Texture& source, RenderTexture& dest, const PixelShade
       out[i] = Color32(shader ? shader(c, {u, v}) : c);
     }
   }
+}
+
+bool Graphics::Available() { return RenderDevice::Available(); }
+
+namespace {
+// Two triangles over a rectangle, texture coordinates (0,0)..(1,1), in the order the device expects.
+void DrawQuad(RenderTexture* target, const Rect& r, const ClipMatrix& matrix, const Texture& texture,
+              const Material* material) {
+  const RenderVertex v[4] = {{{r.x, r.y, 0}, {0, 0, -1}, {0, 0}, Color::White()},
+                             {{r.x, r.yMax(), 0}, {0, 0, -1}, {0, 1}, Color::White()},
+                             {{r.xMax(), r.yMax(), 0}, {0, 0, -1}, {1, 1}, Color::White()},
+                             {{r.xMax(), r.y, 0}, {0, 0, -1}, {1, 0}, Color::White()}};
+  const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+  DrawCall call;
+  call.vertices = v;
+  call.indices = idx;
+  call.viewProjection = matrix;
+  call.material = material;
+  call.mainTexture = &texture;
+  RenderDevice::Get().Draw(target, call);
+}
+}  // namespace
+
+bool Graphics::Blit(const Texture& source, RenderTexture& dest, const Material& material) {
+  if (!RenderDevice::Available()) {
+    Blit(source, dest);
+    return false;
+  }
+  DrawQuad(&dest, Rect(0, 0, 1, 1), GL::OrthoMatrix(0, 1, 0, 1), source, &material);
+  return true;
+}
+
+bool Graphics::DrawTexture(const Rect& screenRect, const Texture& texture, const Material* material) {
+  if (!RenderDevice::Available()) return false;
+  RenderTexture* target = RenderTexture::Active();
+  DrawQuad(target, screenRect, GL::CurrentMatrix(target), texture, material);
+  return true;
 }
 
 void Graphics::CopyTexture(const Texture& source, Texture& dest) {

@@ -1,7 +1,7 @@
 #pragma once
-// Render textures: RGBA8 targets that cameras, blits and the software renderer draw into. One may be the
-// active target (RenderTexture::Active()), from which Texture2D::ReadPixels reads. A pool hands out
-// temporary ones by size and takes them back.
+// Render textures: RGBA8 targets that cameras, blits and quads draw into (through the RenderDevice). One
+// may be the active target (RenderTexture::Active()), which Texture2D::ReadPixels reads and DrawTexture
+// and GL::Clear draw into. A pool hands out temporary ones by size and takes them back.
 
 #include <functional>
 #include <memory>
@@ -25,6 +25,12 @@ class RenderTexture : public Texture {
 
   // Clears the colour (and depth) to `color`.
   void Clear(Color32 color);
+  // The colour buffer was drawn on the device (its CPU copy is stale) / the CPU copy was fetched or sent.
+  void MarkDrawn() { m_drawn = true; m_cpuWritten = false; }
+  bool Drawn() const { return m_drawn; }
+  void MarkFetched() const { m_drawn = false; }
+  bool CpuWritten() const { return m_cpuWritten; }
+  void MarkSent() { m_cpuWritten = false; }
   Color32 GetPixel32(int x, int y) const;
   void SetPixel32(int x, int y, Color32 color);
 
@@ -39,18 +45,36 @@ class RenderTexture : public Texture {
   // Free temporaries waiting in the pool (for tests and memory reports).
   static size_t PooledCount();
 
+ protected:
+  void SyncPixels() const override;
+  void PixelsWritten() override { m_cpuWritten = true; }
+
  private:
   int m_depth = 0;
+  mutable bool m_drawn = false;
+  bool m_cpuWritten = false;
   RenderTextureFormat m_format = RenderTextureFormat::ARGB32;
 };
 
-// Copies between textures, the way a full-screen quad would: the source is sampled over the whole
-// destination (bilinear), optionally through a per-pixel function standing in for a material's shader.
+class Material;
+
+// Drawing into render textures.
+//
+// Blit copies a texture over the whole destination the way a full-screen quad does: through a material's
+// shader on the device (the source is its "_MainTex"), or on the CPU (bilinear) through a per-pixel
+// function. Without a device the material blit copies the source unchanged and returns false.
 class Graphics {
  public:
   using PixelShader = std::function<Color(const Color& sampled, Vector2 uv)>;
   static void Blit(const Texture& source, RenderTexture& dest);
   static void Blit(const Texture& source, RenderTexture& dest, const PixelShader& shader);
+  static bool Blit(const Texture& source, RenderTexture& dest, const Material& material);
+  // Draws `texture` into `screenRect` of the active target (the screen when none) with `material` (null:
+  // the default, alpha blended), under the matrix that GL has loaded (pixels of the target by default).
+  // False without a device.
+  static bool DrawTexture(const Rect& screenRect, const Texture& texture, const Material* material = nullptr);
+  // Whether drawing makes real pixels (a device is present).
+  static bool Available();
   // Copies a whole texture into another of the same size.
   static void CopyTexture(const Texture& source, Texture& dest);
 };

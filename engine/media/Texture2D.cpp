@@ -283,7 +283,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*reca
   if (!rt) throw std::runtime_error("ReadPixels needs an active render texture");
   int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
   int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
-  auto src = rt->Pixels();
+  std::span<const Color32> src = static_cast<const RenderTexture*>(rt)->Pixels();
   for (int row = 0; row < h; ++row) {
     int fy = sy + row, ty = destY + row;
     if (fy < 0 || fy >= rt->Height() || ty < 0 || ty >= m_height) continue;

@@ -17,6 +17,13 @@ enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8 };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp, Mirror };
 
+// What the graphics device keeps for a texture (its texture object, a render target's buffers). Made by
+// the device on first use and freed with the texture; a copy of a texture starts without one.
+class GpuTexture {
+ public:
+  virtual ~GpuTexture() = default;
+};
+
 class Texture {
  public:
   Texture() = default;
@@ -33,11 +40,30 @@ class Texture {
   FilterMode filterMode = FilterMode::Bilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-  // The pixels, bottom row first, four bytes (r, g, b, a) each.
-  std::span<Color32> Pixels() { return m_pixels; }
-  std::span<const Color32> Pixels() const { return m_pixels; }
+  // The pixels, bottom row first, four bytes (r, g, b, a) each. A render texture first fetches what was
+  // drawn into it; taking them writable marks them to be sent back before the next draw.
+  std::span<Color32> Pixels() {
+    SyncPixels();
+    PixelsWritten();
+    return m_pixels;
+  }
+  std::span<const Color32> Pixels() const {
+    SyncPixels();
+    return m_pixels;
+  }
+
+  // The device's side of this texture (for the device only).
+  GpuTexture* Gpu() const { return m_gpu.object.get(); }
+  void SetGpu(std::unique_ptr<GpuTexture> gpu) const { m_gpu.object = std::move(gpu); }
+  // The pixels as stored, without fetching (for the device only).
+  std::span<Color32> StoredPixels() const { return m_pixels; }
+  // Counts changes of content that the device must upload again.
+  virtual uint64_t ContentVersion() const { return 0; }
 
  protected:
+  virtual void SyncPixels() const {}
+  virtual void PixelsWritten() {}
+
   void Allocate(int width, int height);
   int Index(int x, int y) const { return y * m_width + x; }
   bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
@@ -46,7 +72,20 @@ class Texture {
 
   int m_width = 0;
   int m_height = 0;
-  std::vector<Color32> m_pixels;
+  mutable std::vector<Color32> m_pixels;
+
+ private:
+  // Copies of a texture do not share the device's objects.
+  struct GpuSlot {
+    std::unique_ptr<GpuTexture> object;
+    GpuSlot() = default;
+    GpuSlot(const GpuSlot&) {}
+    GpuSlot& operator=(const GpuSlot&) {
+      object.reset();
+      return *this;
+    }
+  };
+  mutable GpuSlot m_gpu;
 };
 
 class Texture2D : public Texture {
@@ -95,6 +134,7 @@ class Texture2D : public Texture {
   // uploaded (Version() counts uploads) and may make the texture unreadable.
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
   uint64_t Version() const { return m_version; }
+  uint64_t ContentVersion() const override { return m_version; }
   bool HasPendingChanges() const { return m_dirty; }
 
   void FlipVertically();

@@ -1,0 +1,60 @@
+// The headless context: an EGL display on Mesa's surfaceless platform, which renders with the software
+// rasteriser into off-screen buffers only.
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/render/GLDevice.h"
+
+namespace engine {
+
+std::unique_ptr<RenderDevice> MakeHeadlessGLDevice(std::string& whyNot) {
+  // Pixels must not depend on the machine's graphics card: ask Mesa for its software rasteriser.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) {
+    whyNot = "EGL has no eglGetPlatformDisplayEXT";
+    return nullptr;
+  }
+  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) {
+    whyNot = fmt::format("no surfaceless EGL display (EGL error 0x{:x})", eglGetError());
+    return nullptr;
+  }
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(display, &major, &minor)) {
+    whyNot = fmt::format("the surfaceless EGL display did not initialise (EGL error 0x{:x})", eglGetError());
+    return nullptr;
+  }
+  if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+    whyNot = "EGL cannot bind OpenGL ES";
+    eglTerminate(display);
+    return nullptr;
+  }
+  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) config = nullptr;
+  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+  if (context == EGL_NO_CONTEXT) {
+    whyNot = fmt::format("no OpenGL ES 3 context (EGL error 0x{:x})", eglGetError());
+    eglTerminate(display);
+    return nullptr;
+  }
+  if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    whyNot = fmt::format("the OpenGL ES context cannot be made current (EGL error 0x{:x})", eglGetError());
+    eglDestroyContext(display, context);
+    eglTerminate(display);
+    return nullptr;
+  }
+  // The display and context live as long as the process: textures free their objects into it until exit.
+  return MakeGLDevice(GLScreen{});
+}
+
+}  // namespace engine

@@ -1,0 +1,593 @@
+// OpenGL ES 3 drawing: textures and render targets as GL objects, programs built from the shader
+// registry with their uniforms bound by name from materials, streamed vertex batches and read-back.
+
+#include "engine/render/GLDevice.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/device/Screen.h"
+#include "engine/media/Material.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(RenderVertex) == 48, "RenderVertex is sent to the device as 12 floats");
+
+// A texture's GL side: the texture object and, for a render target, its framebuffer and depth-stencil.
+struct GLTexture : GpuTexture {
+  GLuint texture = 0;
+  GLuint framebuffer = 0;
+  GLuint depthStencil = 0;
+  int width = 0, height = 0;
+  uint64_t uploaded = ~0ull;
+  ~GLTexture() override {
+    if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (texture) glDeleteTextures(1, &texture);
+  }
+};
+
+struct Uniform {
+  std::string name;
+  GLenum type = 0;
+  GLint location = -1;
+};
+
+struct Program {
+  GLuint id = 0;
+  uint64_t revision = 0;
+  bool broken = false;
+  std::vector<Uniform> uniforms;
+};
+
+constexpr const char* kVertexPrelude = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 vta_ViewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_normal;
+out vec3 v_world;
+)";
+
+constexpr const char* kDefaultVertex = R"(
+uniform vec4 _MainTex_ST;
+void main() {
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_color = a_color;
+  v_normal = a_normal;
+  v_world = a_position;
+  gl_Position = vta_ViewProjection * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kFragmentPrelude = R"(#version 300 es
+precision highp float;
+precision highp int;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_normal;
+in vec3 v_world;
+out vec4 fragColor;
+)";
+
+GLenum ToGL(BlendMode m) {
+  switch (m) {
+    case BlendMode::Zero: return GL_ZERO;
+    case BlendMode::One: return GL_ONE;
+    case BlendMode::DstColor: return GL_DST_COLOR;
+    case BlendMode::SrcColor: return GL_SRC_COLOR;
+    case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendMode::DstAlpha: return GL_DST_ALPHA;
+    case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+  const size_t n = std::char_traits<char>::length(suffix);
+  return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+class GLDevice final : public RenderDevice {
+ public:
+  explicit GLDevice(GLScreen screen) : m_screen(std::move(screen)) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    m_description = fmt::format("{} ({})", renderer ? renderer : "unknown renderer", version ? version : "?");
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vbo);
+    glGenBuffers(1, &m_ibo);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    const GLsizei stride = sizeof(RenderVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+
+  bool IsReal() const override { return true; }
+  std::string Description() const override { return m_description; }
+
+  void Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) override {
+    if (!clearDepth && !clearColor) return;
+    Bind(target, clearDepth);
+    SetViewport(target, viewport, true);
+    GLbitfield bits = 0;
+    if (clearColor) {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(color.r, color.g, color.b, color.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearDepth && HasDepth(target)) {
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xff);
+      glClearDepthf(1.0f);
+      glClearStencil(0);
+      bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+    if (target) target->MarkDrawn();
+  }
+
+  void Draw(RenderTexture* target, const DrawCall& call) override {
+    if (call.vertices.empty()) return;
+    const bool needDepth = call.depthTest || call.depthWrite || call.stencil != StencilMode::Off;
+    Bind(target, needDepth);
+    SetViewport(target, call.viewport, false);
+
+    const std::string shaderName = call.material ? call.material->Shader() : std::string("Default");
+    const ShaderDesc* found = &Shader::Find(shaderName);
+    Program& program = ProgramFor(shaderName, found);
+    const ShaderDesc& desc = *found;
+    glUseProgram(program.id);
+    BindUniforms(program, desc, call, target);
+
+    if (desc.blend) {
+      glEnable(GL_BLEND);
+      const GLenum sc = ToGL(Factor(desc.srcColor, call)), dc = ToGL(Factor(desc.dstColor, call));
+      const GLenum sa = desc.srcAlpha ? ToGL(Factor(*desc.srcAlpha, call)) : sc;
+      const GLenum da = desc.dstAlpha ? ToGL(Factor(*desc.dstAlpha, call)) : dc;
+      glBlendFuncSeparate(sc, dc, sa, da);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    if (desc.cull == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(desc.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    const bool hasDepth = HasDepth(target);
+    if (hasDepth && (call.depthTest || call.depthWrite)) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(call.depthTest ? GL_LEQUAL : GL_ALWAYS);
+      glDepthMask(call.depthWrite ? GL_TRUE : GL_FALSE);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+      glDepthMask(GL_FALSE);
+    }
+    if (hasDepth && call.stencil != StencilMode::Off) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilMask(0xff);
+      switch (call.stencil) {
+        case StencilMode::Test:
+          glStencilFunc(GL_EQUAL, call.stencilRef, 0xff);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+          break;
+        case StencilMode::Increment:
+          glStencilFunc(GL_EQUAL, call.stencilRef - 1, 0xff);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+          break;
+        case StencilMode::Decrement:
+          glStencilFunc(GL_EQUAL, call.stencilRef, 0xff);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+          break;
+        case StencilMode::Off:
+          break;
+      }
+    } else {
+      glDisable(GL_STENCIL_TEST);
+    }
+    const GLboolean cw = call.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(cw, cw, cw, cw);
+
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertices.size_bytes()), call.vertices.data(),
+                 GL_STREAM_DRAW);
+    const GLenum mode = call.lines ? GL_LINES : GL_TRIANGLES;
+    if (call.indices.empty()) {
+      glDrawArrays(mode, 0, static_cast<GLsizei>(call.vertices.size()));
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indices.size_bytes()), call.indices.data(),
+                   GL_STREAM_DRAW);
+      glDrawElements(mode, static_cast<GLsizei>(call.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    if (target) target->MarkDrawn();
+  }
+
+  void Download(const RenderTexture& texture) override {
+    auto* gl = static_cast<GLTexture*>(texture.Gpu());
+    if (!gl || !gl->framebuffer) {
+      texture.MarkFetched();
+      return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
+    auto pixels = texture.StoredPixels();
+    glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    texture.MarkFetched();
+  }
+
+  std::vector<Color32> ReadScreen(int& width, int& height) override {
+    width = Screen::Width();
+    height = Screen::Height();
+    if (m_screen.offscreen && !m_screenFbo) Bind(nullptr, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.offscreen ? m_screenFbo : 0);
+    std::vector<Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+  }
+
+  void Present() override {
+    if (m_screen.present) m_screen.present();
+  }
+
+ private:
+  // ---- targets ----
+  bool HasDepth(const RenderTexture* target) const {
+    if (!target) return true;
+    auto* gl = static_cast<GLTexture*>(target->Gpu());
+    return gl && gl->depthStencil;
+  }
+
+  void Bind(RenderTexture* target, bool needDepth) {
+    if (!target) {
+      BindScreen();
+      return;
+    }
+    GLTexture& gl = Upload(*target);
+    if (!gl.framebuffer) {
+      glGenFramebuffers(1, &gl.framebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.texture, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+    if ((needDepth || target->Depth() > 0) && !gl.depthStencil) {
+      glGenRenderbuffers(1, &gl.depthStencil);
+      glBindRenderbuffer(GL_RENDERBUFFER, gl.depthStencil);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, gl.width, gl.height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl.depthStencil);
+      glClearDepthf(1.0f);
+      glClearStencil(0);
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xff);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+  }
+
+  void BindScreen() {
+    if (!m_screen.offscreen) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    const int w = std::max(1, Screen::Width()), h = std::max(1, Screen::Height());
+    if (!m_screenFbo || w != m_screenWidth || h != m_screenHeight) {
+      if (!m_screenFbo) {
+        glGenFramebuffers(1, &m_screenFbo);
+        glGenRenderbuffers(1, &m_screenColor);
+        glGenRenderbuffers(1, &m_screenDepth);
+      }
+      m_screenWidth = w;
+      m_screenHeight = h;
+      glBindRenderbuffer(GL_RENDERBUFFER, m_screenColor);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glBindRenderbuffer(GL_RENDERBUFFER, m_screenDepth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_screenColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_screenDepth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error(fmt::format("The {} x {} screen buffer is incomplete", w, h));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+  }
+
+  void SetViewport(const RenderTexture* target, Rect viewport, bool scissor) {
+    const int w = target ? target->Width() : Screen::Width();
+    const int h = target ? target->Height() : Screen::Height();
+    if (viewport.width <= 0 || viewport.height <= 0) viewport = Rect(0, 0, static_cast<float>(w), static_cast<float>(h));
+    const auto x = static_cast<GLint>(std::lround(viewport.x)), y = static_cast<GLint>(std::lround(viewport.y));
+    const auto vw = static_cast<GLsizei>(std::lround(viewport.width));
+    const auto vh = static_cast<GLsizei>(std::lround(viewport.height));
+    glViewport(x, y, vw, vh);
+    if (scissor) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x, y, vw, vh);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+
+  // ---- textures ----
+  GLTexture& Upload(const Texture& texture) {
+    auto* gl = static_cast<GLTexture*>(texture.Gpu());
+    if (!gl) {
+      auto made = std::make_unique<GLTexture>();
+      gl = made.get();
+      glGenTextures(1, &gl->texture);
+      texture.SetGpu(std::move(made));
+    }
+    const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
+    glBindTexture(GL_TEXTURE_2D, gl->texture);
+    const bool resized = gl->width != texture.Width() || gl->height != texture.Height();
+    if (resized) {
+      gl->width = texture.Width();
+      gl->height = texture.Height();
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gl->width, gl->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture.StoredPixels().data());
+      gl->uploaded = texture.ContentVersion();
+      if (gl->depthStencil) {
+        glBindRenderbuffer(GL_RENDERBUFFER, gl->depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, gl->width, gl->height);
+      }
+      if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
+    } else if (rt ? rt->CpuWritten() : gl->uploaded != texture.ContentVersion()) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width, gl->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      texture.StoredPixels().data());
+      gl->uploaded = texture.ContentVersion();
+      if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
+    }
+    return *gl;
+  }
+
+  void BindTexture(int unit, const Texture* texture, const RenderTexture* target) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    if (!texture) {
+      glBindTexture(GL_TEXTURE_2D, m_white);
+      return;
+    }
+    if (texture == target) {
+      // Sampling the target while drawing into it: sample a copy of it taken now.
+      if (!m_scratch) glGenTextures(1, &m_scratch);
+      glBindTexture(GL_TEXTURE_2D, m_scratch);
+      glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, target->Width(), target->Height(), 0);
+    } else {
+      GLTexture& gl = Upload(*texture);
+      glActiveTexture(GL_TEXTURE0 + unit);
+      glBindTexture(GL_TEXTURE_2D, gl.texture);
+    }
+    const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    const GLint wrap = texture->wrapMode == TextureWrapMode::Repeat   ? GL_REPEAT
+                       : texture->wrapMode == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                                       : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  }
+
+  // ---- programs ----
+  GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+    GLuint s = glCreateShader(stage);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetShaderInfoLog(s, sizeof log, nullptr, log);
+      Log::Error(fmt::format("Shader '{}' does not compile: {}", shaderName, log));
+      glDeleteShader(s);
+      return 0;
+    }
+    return s;
+  }
+
+  GLuint Link(const std::string& name, const ShaderDesc& desc) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, std::string(kVertexPrelude) + (desc.vertex.empty() ? kDefaultVertex : desc.vertex), name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kFragmentPrelude) + desc.fragment, name);
+    if (!vs || !fs) {
+      if (vs) glDeleteShader(vs);
+      if (fs) glDeleteShader(fs);
+      return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      Log::Error(fmt::format("Shader '{}' does not link: {}", name, log));
+      glDeleteProgram(p);
+      return 0;
+    }
+    return p;
+  }
+
+  // The program of a shader; a broken one gives the default's, and `desc` becomes the default's too.
+  Program& ProgramFor(const std::string& name, const ShaderDesc*& desc) {
+    const uint64_t revision = Shader::Revision();
+    Program& program = m_programs[name];
+    if (program.revision != revision) {
+      if (program.id) glDeleteProgram(program.id);
+      program = Program{};
+      program.revision = revision;
+      program.id = Link(name, *desc);
+      program.broken = program.id == 0;
+      if (!program.broken) ReadUniforms(program);
+    }
+    // A broken shader draws as the default one rather than not at all (its error was logged once).
+    if (program.broken && name != "Default") {
+      desc = &Shader::Find("Default");
+      return ProgramFor("Default", desc);
+    }
+    return program;
+  }
+
+  void ReadUniforms(Program& program) {
+    GLint count = 0;
+    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      char buf[256];
+      GLsizei len = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
+      std::string uname(buf, static_cast<size_t>(len));
+      if (auto bracket = uname.find('['); bracket != std::string::npos) uname.resize(bracket);
+      program.uniforms.push_back({uname, type, glGetUniformLocation(program.id, uname.c_str())});
+    }
+  }
+
+  std::optional<float> FindFloat(const DrawCall& call, const std::string& name) const {
+    if (call.properties)
+      if (auto v = call.properties->GetFloat(name)) return v;
+    if (call.material) return call.material->FindFloat(name);
+    return std::nullopt;
+  }
+
+  BlendMode Factor(const BlendFactor& f, const DrawCall& call) const {
+    if (f.property.empty()) return f.mode;
+    auto v = FindFloat(call, f.property);
+    if (!v) return f.mode;
+    const int n = static_cast<int>(std::lround(*v));
+    return n >= 0 && n <= 10 ? static_cast<BlendMode>(n) : f.mode;
+  }
+
+  const Texture* FindTexture(const DrawCall& call, const std::string& name) const {
+    if (name == "_MainTex" && call.mainTexture) return call.mainTexture;
+    if (call.properties)
+      if (auto t = call.properties->GetTexture(name)) return t.get();
+    if (call.material)
+      if (auto t = call.material->GetTexture(name)) return t.get();
+    return nullptr;
+  }
+
+  void BindUniforms(const Program& program, const ShaderDesc& desc, const DrawCall& call, const RenderTexture* target) {
+    int unit = 0;
+    for (const Uniform& u : program.uniforms) {
+      if (u.location < 0) continue;
+      if (u.name == "vta_ViewProjection") {
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, call.viewProjection.m);
+        continue;
+      }
+      switch (u.type) {
+        case GL_SAMPLER_2D:
+          BindTexture(unit, FindTexture(call, u.name), target);
+          glUniform1i(u.location, unit);
+          ++unit;
+          break;
+        case GL_FLOAT_VEC4: {
+          Vector4 v = Vec4(call, desc, u.name);
+          glUniform4f(u.location, v.x, v.y, v.z, v.w);
+          break;
+        }
+        case GL_FLOAT_VEC3: {
+          Vector4 v = Vec4(call, desc, u.name);
+          glUniform3f(u.location, v.x, v.y, v.z);
+          break;
+        }
+        case GL_FLOAT_VEC2: {
+          Vector4 v = Vec4(call, desc, u.name);
+          glUniform2f(u.location, v.x, v.y);
+          break;
+        }
+        case GL_FLOAT:
+        case GL_INT:
+        case GL_BOOL: {
+          float f = FindFloat(call, u.name).value_or(0.0f);
+          if (!FindFloat(call, u.name))
+            if (auto it = desc.defaultFloats.find(u.name); it != desc.defaultFloats.end()) f = it->second;
+          if (u.type == GL_FLOAT)
+            glUniform1f(u.location, f);
+          else
+            glUniform1i(u.location, static_cast<int>(std::lround(f)));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  Vector4 Vec4(const DrawCall& call, const ShaderDesc& desc, const std::string& name) const {
+    if (EndsWith(name, "_ST")) {
+      const std::string base = name.substr(0, name.size() - 3);
+      if (!call.material) return {1, 1, 0, 0};
+      Vector2 s = call.material->GetTextureScale(base), o = call.material->GetTextureOffset(base);
+      return {s.x, s.y, o.x, o.y};
+    }
+    if (EndsWith(name, "_TexelSize")) {
+      const Texture* t = FindTexture(call, name.substr(0, name.size() - 10));
+      if (!t) return {1, 1, 1, 1};
+      return {1.0f / static_cast<float>(t->Width()), 1.0f / static_cast<float>(t->Height()),
+              static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+    }
+    auto fromColor = [](const Color& c) { return Vector4(c.r, c.g, c.b, c.a); };
+    if (call.properties) {
+      if (auto c = call.properties->GetColor(name)) return fromColor(*c);
+      if (auto v = call.properties->GetVector(name)) return *v;
+    }
+    if (call.material) {
+      if (auto c = call.material->FindColor(name)) return fromColor(*c);
+      if (auto v = call.material->FindVector(name)) return *v;
+    }
+    if (auto it = desc.defaultColors.find(name); it != desc.defaultColors.end()) return fromColor(it->second);
+    return {};
+  }
+
+  GLScreen m_screen;
+  std::string m_description;
+  GLuint m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0, m_scratch = 0;
+  GLuint m_screenFbo = 0, m_screenColor = 0, m_screenDepth = 0;
+  int m_screenWidth = 0, m_screenHeight = 0;
+  std::map<std::string, Program> m_programs;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> MakeGLDevice(GLScreen screen) { return std::make_unique<GLDevice>(std::move(screen)); }
+
+}  // namespace engine
