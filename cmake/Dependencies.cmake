@@ -18,6 +18,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+# 2D physics (the b2World / b2Body pointer API of 2.4).
+find_package(box2d 2.4 REQUIRED)
 if(VTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Local HTTP servers in tests (compiled library in Debian; its flags must match its build).

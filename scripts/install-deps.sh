@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev
   libpng-dev libjpeg62-turbo-dev
   libsndfile1-dev
+  libbox2d-dev
   libglm-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev
   espeak-ng

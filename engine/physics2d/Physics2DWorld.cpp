@@ -1,0 +1,725 @@
+#include "engine/physics2d/Physics2DWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Effector2D.h"
+#include "engine/physics2d/Joint2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+Physics2DWorld* g_world = nullptr;
+
+constexpr float kPositionTolerance = 1e-5f;
+constexpr float kAngleTolerance = 1e-5f;
+
+bool Finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Calls `fn` on each active, enabled component of `object` that implements Handler. One destroyed or
+// disabled by an earlier call is skipped.
+template <class Handler, class F>
+void Notify(SceneObject* object, F&& fn) {
+  if (!object || !object->IsAlive() || object->IsDestroying() || !object->ActiveInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  for (auto& c : object->Components())
+    if (c->IsAlive() && dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get());
+  for (auto& ref : targets) {
+    Component* c = ref.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    Guarded([&] { fn(*dynamic_cast<Handler*>(c)); });
+  }
+}
+
+// The objects that hear about a collider's contacts: its own, and its body's when that is another one.
+std::vector<SceneObject*> Listeners(Collider2D& c) {
+  std::vector<SceneObject*> out{&c.Object()};
+  if (Rigidbody2D* rb = c.AttachedRigidbody(); rb && &rb->Object() != &c.Object()) out.push_back(&rb->Object());
+  return out;
+}
+
+// A convex polygon that Box2D accepts: points welded, at most eight, with a real area.
+bool MakePolygon(std::vector<b2Vec2> points, b2PolygonShape& shape) {
+  std::vector<b2Vec2> welded;
+  for (b2Vec2 p : points) {
+    if (!Finite(p)) return false;
+    bool unique = true;
+    for (b2Vec2 q : welded)
+      if (b2DistanceSquared(p, q) < b2_linearSlop * b2_linearSlop) unique = false;
+    if (unique) welded.push_back(p);
+  }
+  if (welded.size() < 3 || welded.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
+  float area2 = 0;
+  for (size_t i = 0; i < welded.size(); ++i) area2 += b2Cross(welded[i], welded[(i + 1) % welded.size()]);
+  if (std::fabs(area2) < 2e-5f) return false;
+  shape.Set(welded.data(), static_cast<int32>(welded.size()));
+  return true;
+}
+
+}  // namespace
+
+// ---- the world's life -------------------------------------------------------------------------------
+
+Physics2DWorld& Physics2DWorld::Get() {
+  if (!g_world) {
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      Engine::AtShutdown([] {
+        delete g_world;
+        g_world = nullptr;
+      });
+    }
+    g_world = new Physics2DWorld();
+  }
+  return *g_world;
+}
+
+Physics2DWorld* Physics2DWorld::Find() { return g_world; }
+
+Physics2DWorld::Physics2DWorld() : m_world(b2Vec2(0.0f, -9.81f)) {
+  for (int& m : layerMasks) m = -1;
+  m_world.SetContactFilter(this);
+  b2BodyDef ground;
+  m_ground = m_world.CreateBody(&ground);
+  Engine& engine = Engine::Current();
+  m_hook = engine.AddHook(FramePhase::Physics, [this] { Step(Engine::Current().TimeData().fixedDelta); });
+}
+
+Physics2DWorld::~Physics2DWorld() = default;
+
+Collider2D* Physics2DWorld::ColliderOf(const b2Fixture* f) {
+  return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;
+}
+
+void Physics2DWorld::PoseOf(const Transform& t, b2Vec2& position, float& angle) {
+  const Vector3 p = t.Position();
+  const Vector3 right = t.Rotation() * Vector3::Right();
+  position.Set(p.x, p.y);
+  angle = std::atan2(right.y, right.x);
+}
+
+// ---- settings ---------------------------------------------------------------------------------------
+
+bool Physics2DWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+  return (layerMasks[a] & (1 << b)) != 0;
+}
+
+void Physics2DWorld::RefilterAll() {
+  for (Collider2D* c : m_colliders)
+    for (b2Fixture* f : c->m_fixtures) f->Refilter();
+}
+
+bool Physics2DWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  Collider2D* a = ColliderOf(fa);
+  Collider2D* b = ColliderOf(fb);
+  if (!a || !b || a == b) return false;
+  return LayersCollide(a->Object().Layer(), b->Object().Layer());
+}
+
+bool Physics2DWorld::Accepts(const b2Fixture* f, int layerMask) const {
+  Collider2D* c = ColliderOf(f);
+  if (!c || !c->IsAlive()) return false;
+  if (f->IsSensor() && !queriesHitTriggers) return false;
+  const int layer = c->Object().Layer();
+  return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
+}
+
+// ---- bodies -----------------------------------------------------------------------------------------
+
+void Physics2DWorld::AddBody(Rigidbody2D& rb) {
+  if (rb.m_body) return;
+  b2BodyDef def;
+  def.type = rb.m_type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+             : rb.m_type == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                       : b2_staticBody;
+  PoseOf(rb.GetTransform(), def.position, def.angle);
+  if (!Finite(def.position) || !std::isfinite(def.angle)) {
+    Log::Error("Rigidbody2D on '" + rb.Object().Name() + "' has a position that is not a number; placed at the origin");
+    def.position.SetZero();
+    def.angle = 0;
+  }
+  def.linearVelocity = ToB2(rb.m_velocity);
+  def.angularVelocity = rb.m_angularVelocity * Mathf::Deg2Rad;
+  def.gravityScale = rb.m_gravityScale;
+  def.linearDamping = rb.m_drag;
+  def.angularDamping = rb.m_angularDrag;
+  def.fixedRotation = rb.FreezeRotation();
+  def.bullet = rb.m_continuous;
+  def.enabled = rb.m_simulated;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+  rb.m_body = m_world.CreateBody(&def);
+  m_bodies.push_back(&rb);
+
+  // Colliders below that now belong to this body move onto it.
+  for (Collider2D* c : rb.Object().GetComponentsInChildren<Collider2D>()) {
+    if (c->m_listed && FindOwner(*c) == &rb) BuildFixtures(*c, &rb);
+  }
+  rb.ApplyMass();
+  for (TargetJoint2D* j : m_joints)
+    if (!j->m_joint && j->AttachedRigidbody() == &rb) MakeJoint(*j);
+}
+
+void Physics2DWorld::RemoveBody(Rigidbody2D& rb) {
+  if (!rb.m_body) return;
+  rb.m_velocity = FromB2(rb.m_body->GetLinearVelocity());
+  rb.m_angularVelocity = rb.m_body->GetAngularVelocity() * Mathf::Rad2Deg;
+  for (TargetJoint2D* j : m_joints)
+    if (j->m_joint && j->m_joint->GetBodyB() == rb.m_body) DropJoint(*j);
+  std::vector<Collider2D*> owned;
+  for (Collider2D* c : m_colliders) {
+    if (c->m_owner != &rb) continue;
+    c->m_fixtures.clear();  // they go with the body
+    c->m_owner = nullptr;
+    owned.push_back(c);
+  }
+  m_world.DestroyBody(rb.m_body);
+  rb.m_body = nullptr;
+  std::erase(m_bodies, &rb);
+  for (Collider2D* c : owned) BuildFixtures(*c, FindOwner(*c));
+}
+
+void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
+  b2Body* body = rb.m_body;
+  if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) return;
+  Transform& t = rb.GetTransform();
+  b2Vec2 pos;
+  float angle;
+  PoseOf(t, pos, angle);
+  const b2Vec2 p = body->GetPosition();
+  if (!Finite(p)) return;
+  if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance) {
+    const Vector3 old = t.Position();
+    t.SetPosition({p.x, p.y, old.z});
+  }
+  const float delta = body->GetAngle() - angle;
+  const float wrapped = std::remainder(delta, 2.0f * Mathf::PI);
+  if (std::fabs(wrapped) > kAngleTolerance) {
+    t.SetRotation(Quaternion::AngleAxis(wrapped * Mathf::Rad2Deg, Vector3::Forward()) * t.Rotation());
+  }
+}
+
+// ---- colliders --------------------------------------------------------------------------------------
+
+Physics2DWorld::PairKey Physics2DWorld::KeyOf(const Collider2D& a, const Collider2D& b) {
+  return a.m_id < b.m_id ? PairKey{a.m_id, b.m_id} : PairKey{b.m_id, a.m_id};
+}
+
+Rigidbody2D* Physics2DWorld::FindOwner(Collider2D& c) const {
+  for (Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+    for (Rigidbody2D* rb : t->Object().GetComponents<Rigidbody2D>())
+      if (rb->m_body) return rb;
+  }
+  return nullptr;
+}
+
+void Physics2DWorld::AddCollider(Collider2D& c) {
+  if (c.m_listed) return;
+  if (c.m_id == 0) c.m_id = ++m_nextId;
+  c.m_listed = true;
+  m_colliders.push_back(&c);
+  BuildFixtures(c, FindOwner(c));
+}
+
+void Physics2DWorld::RemoveCollider(Collider2D& c, bool sendExits) {
+  if (!c.m_listed) return;
+  Rigidbody2D* owner = c.m_owner;
+  DropFixtures(c);
+  if (owner) owner->ApplyMass();
+  c.m_listed = false;
+  std::erase(m_colliders, &c);
+
+  std::vector<Event> exits;
+  for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+    if (it->first.a == c.m_id || it->first.b == c.m_id) {
+      exits.push_back({Phase::Exit, it->second, {}, {}, {}});
+      it = m_pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!sendExits) return;
+  // Only the other side hears: this one is going away.
+  for (Event& e : exits) e.silent = &c;
+  Deliver(exits);
+}
+
+void Physics2DWorld::RebuildCollider(Collider2D& c) {
+  if (!c.m_listed) return;
+  BuildFixtures(c, FindOwner(c));
+}
+
+void Physics2DWorld::DropFixtures(Collider2D& c) {
+  if (c.m_ownBody) {
+    m_world.DestroyBody(c.m_ownBody);
+    c.m_ownBody = nullptr;
+  } else {
+    for (b2Fixture* f : c.m_fixtures) f->GetBody()->DestroyFixture(f);
+  }
+  c.m_fixtures.clear();
+  c.m_owner = nullptr;
+}
+
+void Physics2DWorld::ComputePlacement(const Collider2D& c, const b2Body& body, float out[6]) const {
+  const Transform& t = c.GetTransform();
+  const Vector3 o = t.TransformPoint({0, 0, 0});
+  const Vector3 ex = t.TransformPoint({1, 0, 0});
+  const Vector3 ey = t.TransformPoint({0, 1, 0});
+  const b2Transform& xf = body.GetTransform();
+  const b2Vec2 lo = b2MulT(xf, b2Vec2(o.x, o.y));
+  const b2Vec2 lx = b2MulT(xf.q, b2Vec2(ex.x - o.x, ex.y - o.y));
+  const b2Vec2 ly = b2MulT(xf.q, b2Vec2(ey.x - o.x, ey.y - o.y));
+  out[0] = lo.x, out[1] = lo.y, out[2] = lx.x, out[3] = lx.y, out[4] = ly.x, out[5] = ly.y;
+}
+
+bool Physics2DWorld::PlacementChanged(Collider2D& c) const {
+  b2Body* body = c.m_ownBody ? c.m_ownBody : (c.m_owner ? c.m_owner->m_body : nullptr);
+  if (!body) return false;
+  float now[6];
+  ComputePlacement(c, *body, now);
+  for (int i = 0; i < 6; ++i)
+    if (std::fabs(now[i] - c.m_placement[i]) > 1e-4f) return true;
+  return false;
+}
+
+void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
+  DropFixtures(c);
+  b2Body* body = nullptr;
+  if (owner) {
+    body = owner->m_body;
+    c.m_owner = owner;
+  } else {
+    b2BodyDef def;
+    PoseOf(c.GetTransform(), def.position, def.angle);
+    if (!Finite(def.position) || !std::isfinite(def.angle)) {
+      def.position.SetZero();
+      def.angle = 0;
+    }
+    body = c.m_ownBody = m_world.CreateBody(&def);
+  }
+  ComputePlacement(c, *body, c.m_placement);
+  c.m_builtLayer = c.Object().Layer();
+  const float* m = c.m_placement;
+  auto place = [m](Vector2 p) { return b2Vec2(m[0] + m[2] * p.x + m[4] * p.y, m[1] + m[3] * p.x + m[5] * p.y); };
+  const float scaleX = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+  const float scaleY = std::sqrt(m[4] * m[4] + m[5] * m[5]);
+
+  b2FixtureDef def;
+  def.density = std::max(0.0f, c.m_density);
+  def.friction = c.m_material ? std::max(0.0f, c.m_material->friction) : 0.4f;
+  def.restitution = c.m_material ? std::max(0.0f, c.m_material->bounciness) : 0.0f;
+  def.isSensor = c.m_isTrigger;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+
+  std::vector<Collider2D::Shape> shapes;
+  c.BuildShapes(shapes);
+  for (const Collider2D::Shape& s : shapes) {
+    switch (s.kind) {
+      case Collider2D::Shape::Kind::Circle: {
+        b2CircleShape circle;
+        if (s.points.empty()) break;
+        circle.m_p = place(s.points.front());
+        circle.m_radius = s.radius * std::max(scaleX, scaleY);
+        if (!Finite(circle.m_p) || !std::isfinite(circle.m_radius) || circle.m_radius < 1e-4f) break;
+        def.shape = &circle;
+        c.m_fixtures.push_back(body->CreateFixture(&def));
+        break;
+      }
+      case Collider2D::Shape::Kind::Polygon: {
+        std::vector<b2Vec2> pts;
+        for (Vector2 p : s.points) pts.push_back(place(p));
+        b2PolygonShape poly;
+        if (!MakePolygon(pts, poly)) break;
+        def.shape = &poly;
+        c.m_fixtures.push_back(body->CreateFixture(&def));
+        break;
+      }
+      case Collider2D::Shape::Kind::Edges: {
+        for (size_t i = 0; i + 1 < s.points.size(); ++i) {
+          const b2Vec2 a = place(s.points[i]), b = place(s.points[i + 1]);
+          if (!Finite(a) || !Finite(b) || b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) continue;
+          b2EdgeShape edge;
+          edge.SetTwoSided(a, b);
+          edge.m_radius = std::max(b2_polygonRadius, s.radius);
+          def.shape = &edge;
+          c.m_fixtures.push_back(body->CreateFixture(&def));
+        }
+        break;
+      }
+    }
+  }
+  if (owner) owner->ApplyMass();
+}
+
+// ---- joints and effectors ---------------------------------------------------------------------------
+
+void Physics2DWorld::AddJoint(TargetJoint2D& j) {
+  if (std::find(m_joints.begin(), m_joints.end(), &j) == m_joints.end()) m_joints.push_back(&j);
+  if (!j.m_joint) MakeJoint(j);
+}
+
+void Physics2DWorld::RemoveJoint(TargetJoint2D& j) {
+  DropJoint(j);
+  std::erase(m_joints, &j);
+}
+
+void Physics2DWorld::MakeJoint(TargetJoint2D& j) {
+  Rigidbody2D* rb = j.AttachedRigidbody();
+  if (!rb || !rb->m_body || j.m_joint) return;
+  b2MouseJointDef def;
+  def.bodyA = m_ground;
+  def.bodyB = rb->m_body;
+  def.target = rb->m_body->GetWorldPoint(ToB2(j.m_anchor));
+  def.maxForce = std::max(0.0f, j.m_maxForce);
+  b2LinearStiffness(def.stiffness, def.damping, std::max(0.0f, j.m_frequency), std::max(0.0f, j.m_dampingRatio),
+                    def.bodyA, def.bodyB);
+  j.m_joint = m_world.CreateJoint(&def);
+  if (j.autoConfigureTarget) {
+    j.m_target = FromB2(def.target);
+  } else if (Finite(ToB2(j.m_target))) {
+    static_cast<b2MouseJoint*>(j.m_joint)->SetTarget(ToB2(j.m_target));
+  }
+}
+
+void Physics2DWorld::DropJoint(TargetJoint2D& j) {
+  if (!j.m_joint) return;
+  m_world.DestroyJoint(j.m_joint);
+  j.m_joint = nullptr;
+}
+
+void Physics2DWorld::AddEffector(Effector2D& e) {
+  if (std::find(m_effectors.begin(), m_effectors.end(), &e) == m_effectors.end()) m_effectors.push_back(&e);
+}
+
+void Physics2DWorld::RemoveEffector(Effector2D& e) { std::erase(m_effectors, &e); }
+
+void Physics2DWorld::ApplyEffectors(float dt) {
+  for (Effector2D* e : std::vector<Effector2D*>(m_effectors)) {
+    if (!e->IsActiveAndEnabled()) continue;
+    std::set<b2Body*> pushed;
+    for (Collider2D* c : e->Object().GetComponents<Collider2D>()) {
+      if (!c->m_usedByEffector || !c->InWorld()) continue;
+      for (b2Fixture* f : c->m_fixtures) {
+        for (b2ContactEdge* edge = f->GetBody()->GetContactList(); edge; edge = edge->next) {
+          b2Contact* k = edge->contact;
+          if (!k->IsTouching()) continue;
+          b2Fixture* other = k->GetFixtureA() == f ? k->GetFixtureB() : (k->GetFixtureB() == f ? k->GetFixtureA() : nullptr);
+          if (!other) continue;
+          b2Body* ob = other->GetBody();
+          if (ob->GetType() != b2_dynamicBody) continue;
+          Collider2D* oc = ColliderOf(other);
+          if (!oc) continue;
+          const int layer = oc->Object().Layer();
+          if (e->useColliderMask && !(layer >= 0 && layer < 32 && (e->colliderMask & (1 << layer)))) continue;
+          if (!pushed.insert(ob).second) continue;
+          const b2Vec2 target = e->forceTarget == EffectorSelection2D::Collider ? other->GetAABB(0).GetCenter()
+                                                                                : ob->GetWorldCenter();
+          b2Vec2 source = f->GetAABB(0).GetCenter();
+          if (auto* point = dynamic_cast<PointEffector2D*>(e); point && point->forceSource == EffectorSelection2D::Rigidbody) {
+            Rigidbody2D* own = c->AttachedRigidbody();
+            source = own && own->m_body ? own->m_body->GetPosition()
+                                        : b2Vec2(e->GetTransform().Position().x, e->GetTransform().Position().y);
+          }
+          const b2Vec2 force = ToB2(e->ForceAt(FromB2(source), FromB2(target)));
+          if (Finite(force)) ob->ApplyForce(force, target, true);
+          if (e->drag > 0) ob->SetLinearVelocity((1.0f / (1.0f + dt * e->drag)) * ob->GetLinearVelocity());
+          if (e->angularDrag > 0) ob->SetAngularVelocity(ob->GetAngularVelocity() / (1.0f + dt * e->angularDrag));
+        }
+      }
+    }
+  }
+}
+
+// ---- stepping ---------------------------------------------------------------------------------------
+
+void Physics2DWorld::SyncTransforms() {
+  for (Rigidbody2D* rb : m_bodies) {
+    b2Body* body = rb->m_body;
+    b2Vec2 pos;
+    float angle;
+    PoseOf(rb->GetTransform(), pos, angle);
+    if (!Finite(pos) || !std::isfinite(angle)) continue;
+    const b2Vec2 p = body->GetPosition();
+    if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
+        std::fabs(std::remainder(body->GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance) {
+      body->SetTransform(pos, angle);
+      if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    }
+  }
+  for (Collider2D* c : std::vector<Collider2D*>(m_colliders)) {
+    if (c->m_ownBody) {
+      b2Vec2 pos;
+      float angle;
+      PoseOf(c->GetTransform(), pos, angle);
+      if (Finite(pos) && std::isfinite(angle)) {
+        const b2Vec2 p = c->m_ownBody->GetPosition();
+        if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
+            std::fabs(std::remainder(c->m_ownBody->GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance)
+          c->m_ownBody->SetTransform(pos, angle);
+      }
+    }
+    if (PlacementChanged(*c)) {
+      BuildFixtures(*c, c->m_owner);
+    } else if (c->Object().Layer() != c->m_builtLayer) {
+      c->m_builtLayer = c->Object().Layer();
+      for (b2Fixture* f : c->m_fixtures) f->Refilter();
+    }
+  }
+}
+
+Vector2 Physics2DWorld::PreStepVelocity(const Collider2D* c) const {
+  if (!c || !c->m_owner) return {};
+  return c->m_owner->m_preStepVelocity;
+}
+
+void Physics2DWorld::Step(float dt) {
+  if (!(dt > 0)) return;
+  SyncTransforms();
+  for (TargetJoint2D* j : m_joints) {
+    if (!j->m_joint) MakeJoint(*j);
+    if (!j->m_joint) continue;
+    auto* mouse = static_cast<b2MouseJoint*>(j->m_joint);
+    float stiffness = 0, damping = 0;
+    b2LinearStiffness(stiffness, damping, std::max(0.0f, j->m_frequency), std::max(0.0f, j->m_dampingRatio),
+                      mouse->GetBodyA(), mouse->GetBodyB());
+    mouse->SetStiffness(stiffness);
+    mouse->SetDamping(damping);
+    mouse->SetMaxForce(std::max(0.0f, j->m_maxForce));
+  }
+  for (Rigidbody2D* rb : m_bodies) {
+    b2Body* body = rb->m_body;
+    rb->m_preStepVelocity = FromB2(body->GetLinearVelocity());
+    rb->m_clearVelocityAfterStep = false;
+    if (rb->m_hasMoveTarget) {
+      rb->m_hasMoveTarget = false;
+      const b2Vec2 target = ToB2(rb->m_moveTarget);
+      // Box2D limits a step's travel; a longer move is a placement.
+      if (body->GetType() == b2_kinematicBody && (target - body->GetPosition()).Length() < 0.9f * b2_maxTranslation) {
+        body->SetLinearVelocity((1.0f / dt) * (target - body->GetPosition()));
+        rb->m_clearVelocityAfterStep = true;
+      } else {
+        body->SetTransform(target, body->GetAngle());
+      }
+    }
+    if (rb->m_hasRotationTarget) {
+      rb->m_hasRotationTarget = false;
+      const float target = rb->m_rotationTarget * Mathf::Deg2Rad;
+      if (body->GetType() == b2_kinematicBody) {
+        body->SetAngularVelocity(std::remainder(target - body->GetAngle(), 2.0f * Mathf::PI) / dt);
+        rb->m_clearVelocityAfterStep = true;
+      } else {
+        body->SetTransform(body->GetPosition(), target);
+      }
+    }
+    rb->m_frozenPosition = FromB2(body->GetPosition());
+    const int frozen = rb->m_constraints & RigidbodyConstraints2D::FreezePosition;
+    if (frozen) {
+      b2Vec2 v = body->GetLinearVelocity();
+      if (frozen & RigidbodyConstraints2D::FreezePositionX) v.x = 0;
+      if (frozen & RigidbodyConstraints2D::FreezePositionY) v.y = 0;
+      body->SetLinearVelocity(v);
+    }
+  }
+  ApplyEffectors(dt);
+
+  m_world.Step(dt, 8, 3);
+
+  for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(m_bodies)) {
+    b2Body* body = rb->m_body;
+    const int frozen = rb->m_constraints & RigidbodyConstraints2D::FreezePosition;
+    if (frozen) {
+      b2Vec2 p = body->GetPosition();
+      b2Vec2 v = body->GetLinearVelocity();
+      if (frozen & RigidbodyConstraints2D::FreezePositionX) p.x = rb->m_frozenPosition.x, v.x = 0;
+      if (frozen & RigidbodyConstraints2D::FreezePositionY) p.y = rb->m_frozenPosition.y, v.y = 0;
+      body->SetTransform(p, body->GetAngle());
+      body->SetLinearVelocity(v);
+    }
+    if (rb->m_clearVelocityAfterStep) {
+      body->SetLinearVelocity(ToB2(rb->m_preStepVelocity));
+      body->SetAngularVelocity(0);
+    }
+    WriteBack(*rb);
+  }
+
+  // What touches now, by collider pair.
+  std::map<PairKey, Touch> touches;
+  for (b2Contact* k = m_world.GetContactList(); k; k = k->GetNext()) {
+    if (!k->IsTouching()) continue;
+    Collider2D* ca = ColliderOf(k->GetFixtureA());
+    Collider2D* cb = ColliderOf(k->GetFixtureB());
+    if (!ca || !cb || ca == cb) continue;
+    const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
+    std::vector<ContactPoint2D> points;
+    if (!trigger) {
+      b2WorldManifold wm;
+      k->GetWorldManifold(&wm);
+      const b2Manifold* manifold = k->GetManifold();
+      for (int i = 0; i < manifold->pointCount; ++i) {
+        ContactPoint2D p;
+        p.point = FromB2(wm.points[i]);
+        p.normal = FromB2(wm.normal);
+        p.separation = wm.separations[i];
+        p.normalImpulse = manifold->points[i].normalImpulse;
+        p.tangentImpulse = manifold->points[i].tangentImpulse;
+        points.push_back(p);
+      }
+    }
+    AddTouch(touches, ca, cb, trigger, points);
+  }
+  FindKinematicTouches(touches);
+
+  std::vector<Event> events;
+  for (auto& [key, touch] : touches) {
+    auto it = m_pairs.find(key);
+    Pair pair{touch.a, touch.b, touch.trigger};
+    const bool known = it != m_pairs.end() && it->second.trigger == touch.trigger;
+    if (it != m_pairs.end() && !known) events.push_back({Phase::Exit, it->second, {}, {}, {}});
+    events.push_back({known ? Phase::Stay : Phase::Enter, pair, touch.points, PreStepVelocity(touch.a),
+                      PreStepVelocity(touch.b)});
+    m_pairs[key] = pair;
+  }
+  for (auto it = m_pairs.begin(); it != m_pairs.end();) {
+    if (touches.count(it->first)) {
+      ++it;
+      continue;
+    }
+    events.push_back({Phase::Exit, it->second, {}, {}, {}});
+    it = m_pairs.erase(it);
+  }
+  Deliver(events);
+}
+
+void Physics2DWorld::AddTouch(std::map<PairKey, Touch>& touches, Collider2D* ca, Collider2D* cb, bool trigger,
+                              const std::vector<ContactPoint2D>& pointsAtoB) {
+  const PairKey key = KeyOf(*ca, *cb);
+  const bool flip = ca->m_id > cb->m_id;
+  Touch& t = touches[key];
+  if (!t.a) {
+    t.a = flip ? cb : ca;
+    t.b = flip ? ca : cb;
+    t.trigger = trigger;
+  }
+  t.trigger = t.trigger || trigger;
+  for (ContactPoint2D p : pointsAtoB) {
+    if (flip) p.normal = -p.normal;
+    t.points.push_back(p);
+  }
+}
+
+void Physics2DWorld::FindKinematicTouches(std::map<PairKey, Touch>& touches) {
+  // Box2D leaves pairs without a dynamic body alone; a kinematic body still meets triggers (and, with full
+  // kinematic contacts, solid colliders) that are static or kinematic.
+  for (Rigidbody2D* rb : m_bodies) {
+    b2Body* body = rb->m_body;
+    if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* g) override {
+          found.push_back(g);
+          return true;
+        }
+      } query;
+      m_world.QueryAABB(&query, f->GetAABB(0));
+      for (b2Fixture* g : query.found) {
+        b2Body* other = g->GetBody();
+        if (other == body || other->GetType() == b2_dynamicBody || !ShouldCollide(f, g)) continue;
+        if (other->GetType() == b2_kinematicBody && other < body) continue;  // that body's pass finds the pair
+        const bool trigger = f->IsSensor() || g->IsSensor();
+        auto* otherRb = reinterpret_cast<Rigidbody2D*>(other->GetUserData().pointer);
+        const bool full = rb->m_fullKinematicContacts || (otherRb && otherRb->m_fullKinematicContacts);
+        if (!trigger && !full) continue;
+        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform())) continue;
+        std::vector<ContactPoint2D> points;
+        if (!trigger) {
+          b2DistanceInput in;
+          in.proxyA.Set(f->GetShape(), 0);
+          in.proxyB.Set(g->GetShape(), 0);
+          in.transformA = body->GetTransform();
+          in.transformB = other->GetTransform();
+          in.useRadii = true;
+          b2SimplexCache cache;
+          cache.count = 0;
+          b2DistanceOutput out;
+          b2Distance(&out, &cache, &in);
+          ContactPoint2D p;
+          p.point = FromB2(0.5f * (out.pointA + out.pointB));
+          b2Vec2 n = other->GetWorldCenter() - body->GetWorldCenter();
+          n.Normalize();
+          p.normal = FromB2(n);
+          points.push_back(p);
+        }
+        AddTouch(touches, ColliderOf(f), ColliderOf(g), trigger, points);
+      }
+    }
+  }
+}
+
+void Physics2DWorld::Deliver(std::vector<Event>& events) {
+  for (Event& e : events) {
+    for (int side = 0; side < 2; ++side) {
+      Collider2D* self = side == 0 ? e.pair.a.Get() : e.pair.b.Get();
+      Collider2D* other = side == 0 ? e.pair.b.Get() : e.pair.a.Get();
+      if (!self || self == e.silent) continue;
+      // Enter and stay need both sides still in the world (a handler may have removed one).
+      if (e.phase != Phase::Exit && (!other || !self->m_listed || !other->m_listed)) continue;
+      if (e.pair.trigger) {
+        if (!other) continue;
+        for (SceneObject* o : Listeners(*self)) {
+          Notify<ITrigger2DHandler>(o, [&](ITrigger2DHandler& h) {
+            Collider2D* live = side == 0 ? e.pair.b.Get() : e.pair.a.Get();
+            if (!live) return;
+            if (e.phase == Phase::Enter) h.OnTriggerEnter2D(*live);
+            else if (e.phase == Phase::Stay) h.OnTriggerStay2D(*live);
+            else h.OnTriggerExit2D(*live);
+          });
+        }
+      } else {
+        Collision2D col;
+        col.m_collider = other;
+        col.m_otherCollider = self;
+        col.m_rigidbody = other ? other->AttachedRigidbody() : nullptr;
+        col.m_otherRigidbody = self->AttachedRigidbody();
+        col.contacts = e.points;
+        if (side == 0)
+          for (ContactPoint2D& p : col.contacts) p.normal = -p.normal;  // points were from a towards b
+        col.relativeVelocity = side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+        for (SceneObject* o : Listeners(*self)) {
+          Notify<ICollision2DHandler>(o, [&](ICollision2DHandler& h) {
+            if (e.phase == Phase::Enter) h.OnCollisionEnter2D(col);
+            else if (e.phase == Phase::Stay) h.OnCollisionStay2D(col);
+            else h.OnCollisionExit2D(col);
+          });
+        }
+      }
+    }
+  }
+}
+
+// ---- contact queries --------------------------------------------------------------------------------
+
+bool Physics2DWorld::Touching(const Collider2D& a, const Collider2D& b) const {
+  return m_pairs.count(KeyOf(a, b)) > 0;
+}
+
+std::vector<Collider2D*> Physics2DWorld::TouchingOf(const Collider2D& c) const {
+  std::vector<Collider2D*> out;
+  for (auto& [key, pair] : m_pairs) {
+    if (key.a == c.m_id) {
+      if (Collider2D* o = pair.b.Get()) out.push_back(o);
+    } else if (key.b == c.m_id) {
+      if (Collider2D* o = pair.a.Get()) out.push_back(o);
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+// The Box2D world behind the 2D physics components, one per running engine, made on first use. Private to
+// engine/physics2d: nothing outside it includes this header.
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics2d/Collision2D.h"
+
+namespace engine {
+
+class Collider2D;
+class Effector2D;
+class Rigidbody2D;
+class TargetJoint2D;
+class Transform;
+
+class Physics2DWorld : public b2ContactFilter {
+ public:
+  // The running engine's world (made now when missing), or the existing one / nullptr.
+  static Physics2DWorld& Get();
+  static Physics2DWorld* Find();
+
+  Physics2DWorld();
+  ~Physics2DWorld() override;
+
+  static b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+  static Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+  static Collider2D* ColliderOf(const b2Fixture* f);
+  // Position and z angle (radians) of a transform.
+  static void PoseOf(const Transform& t, b2Vec2& position, float& angle);
+
+  b2World& World() { return m_world; }
+
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+  void AddCollider(Collider2D& collider);
+  // `sendExits`: the colliders it touched hear OnCollisionExit2D / OnTriggerExit2D now.
+  void RemoveCollider(Collider2D& collider, bool sendExits);
+  void RebuildCollider(Collider2D& collider);
+  void AddJoint(TargetJoint2D& joint);
+  void RemoveJoint(TargetJoint2D& joint);
+  void AddEffector(Effector2D& effector);
+  void RemoveEffector(Effector2D& effector);
+
+  // Settings.
+  int layerMasks[32];
+  bool queriesHitTriggers = true;
+  bool queriesStartInColliders = true;
+  bool LayersCollide(int a, int b) const;
+  void RefilterAll();
+
+  // Whether two colliders touched after the last step; every collider touching `c`.
+  bool Touching(const Collider2D& a, const Collider2D& b) const;
+  std::vector<Collider2D*> TouchingOf(const Collider2D& c) const;
+
+  // Pushes moved transforms, changed layers and changed placements into the world.
+  void SyncTransforms();
+  void Step(float dt);
+
+  // Whether queries with this mask see the fixture.
+  bool Accepts(const b2Fixture* f, int layerMask) const;
+  std::vector<Collider2D*> ColliderList() const { return m_colliders; }
+
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+ private:
+  struct PairKey {
+    uint64_t a, b;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+  };
+  struct Pair {
+    Ref<Collider2D> a, b;  // a has the lower id
+    bool trigger = false;
+  };
+  struct Touch {
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool trigger = false;
+    std::vector<ContactPoint2D> points;  // normals from a towards b
+  };
+  enum class Phase { Enter, Stay, Exit };
+  struct Event {
+    Phase phase;
+    Pair pair;
+    std::vector<ContactPoint2D> points;
+    Vector2 velocityA, velocityB;
+    const Collider2D* silent = nullptr;  // the side that hears nothing (it is being removed)
+  };
+
+  static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
+  Rigidbody2D* FindOwner(Collider2D& c) const;
+  void BuildFixtures(Collider2D& c, Rigidbody2D* owner);
+  void DropFixtures(Collider2D& c);
+  void MakeJoint(TargetJoint2D& joint);
+  void DropJoint(TargetJoint2D& joint);
+  bool PlacementChanged(Collider2D& c) const;
+  void ComputePlacement(const Collider2D& c, const b2Body& body, float out[6]) const;
+  void ApplyEffectors(float dt);
+  void FindKinematicTouches(std::map<PairKey, Touch>& touches);
+  void AddTouch(std::map<PairKey, Touch>& touches, Collider2D* ca, Collider2D* cb, bool trigger,
+                const std::vector<ContactPoint2D>& pointsAtoB);
+  void WriteBack(Rigidbody2D& rb);
+  void Deliver(std::vector<Event>& events);
+  Vector2 PreStepVelocity(const Collider2D* c) const;
+
+  b2World m_world;
+  b2Body* m_ground = nullptr;
+  std::vector<Rigidbody2D*> m_bodies;
+  std::vector<Collider2D*> m_colliders;
+  std::vector<TargetJoint2D*> m_joints;
+  std::vector<Effector2D*> m_effectors;
+  std::map<PairKey, Pair> m_pairs;
+  uint64_t m_nextId = 0;
+  int m_hook = 0;
+};
+
+}  // namespace engine
