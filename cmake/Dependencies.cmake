@@ -28,3 +28,12 @@ endif()
 if(VTA_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# 3D collision queries and triggers (Bullet), navigation meshes (Recast/Detour: no CMake or pkg-config
+# files in Debian's package, so the libraries are found by name).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+add_library(vta_recast INTERFACE)
+target_include_directories(vta_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(vta_recast INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

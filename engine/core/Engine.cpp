@@ -47,6 +47,8 @@ Engine::~Engine() {
   m_deadComponents.clear();
   m_deadObjects.clear();
   m_sceneManager->ReleaseUnloaded();
+  // Newest first: a later facility may lean on an earlier one.
+  while (!m_facilities.empty()) m_facilities.pop_back();
   for (auto& hook : ShutdownHooks()) Guarded(hook);
   MainThreadQueue::Clear();
   g_current = nullptr;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -51,6 +52,18 @@ class Engine {
   TemplateRegistry& Templates() { return m_templates; }
   SceneManager& SceneLoader() { return *m_sceneManager; }
   Scheduler& Tasks() { return *m_scheduler; }
+
+  // A facility the engine owns (a physics world, a navigation mesh set): made on the first call, when
+  // `setUp` runs once with it, and destroyed with the engine after its scenes are gone.
+  template <class T>
+  T& Facility(const std::function<void(Engine&, T&)>& setUp = {}) {
+    for (auto& [type, ptr] : m_facilities)
+      if (*type == typeid(T)) return *static_cast<T*>(ptr.get());
+    auto made = std::make_shared<T>();
+    m_facilities.emplace_back(&typeid(T), made);
+    if (setUp) setUp(*this, *made);
+    return *made;
+  }
 
   int AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(int id);
@@ -136,6 +149,7 @@ class Engine {
   int m_nextHook = 1;
   bool m_quitting = false;
   int64_t m_startWallMicros = 0;
+  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> m_facilities;
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Scene;
+class Collider;
+struct Collision;
 
 using InvokeId = int;
 
@@ -76,6 +78,13 @@ class Component : public Lifetime {
   virtual void OnLowMemory() {}
   // The object's transform changed parent (for layout-aware components).
   virtual void OnTransformParentChanged() {}
+  // 3D trigger overlaps and contacts of the object's colliders, told after each physics step.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
  private:
   friend class SceneObject;
