@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Bounds.h"
-#include "engine/Ray.h"
-#include "engine/SceneObject.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Ray.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/LayerMask.h"
-#include "engine/Ray.h"
-#include "engine/Ref.h"
+#include "engine/core/LayerMask.h"
+#include "engine/math/Ray.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // Lets pointer events reach objects with 3D colliders: on a camera's object, it casts the pointer's ray
 // through the camera and hands the event system every collider hit, nearest first.
 
-#include "engine/LayerMask.h"
-#include "engine/ui/BaseRaycaster.h"
+#include "engine/core/LayerMask.h"
+#include "engine/ui/events/BaseRaycaster.h"
 
 namespace engine {
 

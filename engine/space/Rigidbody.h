@@ -2,7 +2,7 @@
 // A rigid body: makes the collider on the same object dynamic (moved by gravity, forces and contacts)
 // or kinematic (moved only by its transform or MovePosition, pushing dynamic bodies out of the way).
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

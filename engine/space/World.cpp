@@ -6,9 +6,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/media/Mesh.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Rigidbody.h"

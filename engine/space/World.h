@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/space/Physics.h"
 
 namespace engine {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/media/Camera.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
 #include "engine/space/Collider.h"
 #include "engine/space/PhysicsRaycaster.h"
 #include "engine/space/Rigidbody.h"
-#include "engine/ui/EventHandlers.h"
+#include "engine/ui/events/EventHandlers.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/UiDriver.h"
 
