@@ -5,6 +5,7 @@
 
 #include "engine/device/Screen.h"
 #include "engine/media/RenderTexture.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace engine {
 namespace {
@@ -31,6 +32,8 @@ float Camera::Aspect() const {
   Rect r = PixelRect();
   return r.height > 0 ? r.width / r.height : 1.0f;
 }
+
+void Camera::Render() { RenderPipeline::RenderCamera(*this); }
 
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
   const Transform& t = GetTransform();

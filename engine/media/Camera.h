@@ -50,6 +50,9 @@ class Camera : public Component {
   Vector3 ScreenToViewportPoint(Vector3 screen) const;
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
   Ray ScreenPointToRay(Vector3 screen) const;
+
+  // Draws what the camera sees into its target now (nothing without a render device).
+  void Render();
   Ray ViewportPointToRay(Vector3 viewport) const;
 
   // In camera space: x right, y up, z forward.

@@ -21,6 +21,8 @@ class Sprite {
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture);
 
   std::string name;
+  // Edges kept unstretched when the sprite is drawn sliced: left, bottom, right, top, in pixels.
+  Vector4 border;
   const std::shared_ptr<Texture2D>& GetTexture() const { return m_texture; }
   const Rect& GetRect() const { return m_rect; }
   Rect TextureRect() const { return m_rect; }

@@ -47,6 +47,9 @@ struct Registry {
       d.fragment = fragment;
       d.blend = blend;
       d.defaultColors["_Color"] = Color::White();
+      // Coverage adds up in the alpha channel, so what is drawn over an opaque target stays opaque.
+      d.srcAlpha = BlendFactor::Fixed(BlendMode::One);
+      d.dstAlpha = BlendFactor::Fixed(BlendMode::OneMinusSrcAlpha);
       return d;
     };
     for (const char* name : {"Default", "UI/Default", "Sprites/Default", "Unlit/Transparent", "Text"})

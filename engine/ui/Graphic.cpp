@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace engine {
 
@@ -60,6 +61,11 @@ void Graphic::Update() {
   float t = Mathf::Clamp01(m_fade.elapsed / m_fade.duration);
   m_rendererColor = Color::Lerp(m_fade.from, m_fade.to, t);
   if (t >= 1.0f) m_fade.active = false;
+}
+
+void Graphic::PopulateMesh(VertexHelper& vh) const {
+  if (const RectTransform* rect = GetRectTransform())
+    GraphicMesh::AddQuad(vh, rect->GetRect(), Rect(0, 0, 1, 1), DrawColor());
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@ class Camera;
 class Canvas;
 class Material;
 class RectTransform;
+class Texture;
+class VertexHelper;
 
 // A component that accepts or refuses a raycast at a screen point (masks, alpha tests).
 class ICanvasRaycastFilter {
@@ -45,6 +47,12 @@ class Graphic : public Component {
 
   // Sizes the rectangle to the natural size of what is drawn (no change when there is none).
   virtual void SetNativeSize() {}
+
+  // The mesh drawn, in local space: by default the rectangle in the draw colour with texture coordinates
+  // 0..1. The mesh modifiers on the object change it afterwards (GraphicMesh::Build).
+  virtual void PopulateMesh(VertexHelper& vh) const;
+  // The texture the mesh samples (null: plain white).
+  virtual const Texture* MainTexture() const { return nullptr; }
 
   void Update() override;
 

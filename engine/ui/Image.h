@@ -37,6 +37,9 @@ class Image : public Graphic, public ICanvasRaycastFilter {
 
   // The sprite's size in canvas units (its pixels at the canvas's reference pixels per unit).
   void SetNativeSize() override;
+  // The sprite laid out by type (simple, sliced, tiled, filled) over the rectangle.
+  void PopulateMesh(VertexHelper& vh) const override;
+  const Texture* MainTexture() const override;
   bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
 
  private:

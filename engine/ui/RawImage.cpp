@@ -4,6 +4,7 @@
 
 #include "engine/media/Texture2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace engine {
 
@@ -13,6 +14,10 @@ void RawImage::SetNativeSize() {
   float w = std::round(texture->Width() * uvRect.width), h = std::round(texture->Height() * uvRect.height);
   rt->SetAnchors(rt->AnchorMin(), rt->AnchorMin());
   rt->SetSizeDelta({w, h});
+}
+
+void RawImage::PopulateMesh(VertexHelper& vh) const {
+  if (const RectTransform* rt = GetRectTransform()) GraphicMesh::AddQuad(vh, rt->GetRect(), uvRect, DrawColor());
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ class RawImage : public Graphic {
 
   // The shown part of the texture, in pixels.
   void SetNativeSize() override;
+  void PopulateMesh(VertexHelper& vh) const override;
+  const Texture* MainTexture() const override { return texture.get(); }
 };
 
 }  // namespace engine

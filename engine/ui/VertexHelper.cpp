@@ -14,18 +14,19 @@ bool VertexHelper::AddTriangle(int a, int b, int c) {
 
 namespace GraphicMesh {
 
+void AddQuad(VertexHelper& vh, const Rect& r, const Rect& uv, Color color) {
+  const int first = vh.CurrentVertCount();
+  vh.AddVert({r.xMin(), r.yMin(), 0}, color, {uv.xMin(), uv.yMin()});
+  vh.AddVert({r.xMin(), r.yMax(), 0}, color, {uv.xMin(), uv.yMax()});
+  vh.AddVert({r.xMax(), r.yMax(), 0}, color, {uv.xMax(), uv.yMax()});
+  vh.AddVert({r.xMax(), r.yMin(), 0}, color, {uv.xMax(), uv.yMin()});
+  vh.AddTriangle(first, first + 1, first + 2);
+  vh.AddTriangle(first + 2, first + 3, first);
+}
+
 void Build(const Graphic& graphic, VertexHelper& vh) {
   vh.Clear();
-  if (const RectTransform* rect = graphic.GetRectTransform()) {
-    const Rect r = rect->GetRect();
-    const Color c = graphic.DrawColor();
-    vh.AddVert({r.xMin(), r.yMin(), 0}, c, {0, 0});
-    vh.AddVert({r.xMin(), r.yMax(), 0}, c, {0, 1});
-    vh.AddVert({r.xMax(), r.yMax(), 0}, c, {1, 1});
-    vh.AddVert({r.xMax(), r.yMin(), 0}, c, {1, 0});
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
-  }
+  graphic.PopulateMesh(vh);
   for (auto& component : graphic.Object().Components()) {
     if (!component->IsAlive() || !component->Enabled()) continue;
     if (auto* modifier = dynamic_cast<IMeshModifier*>(component.get())) modifier->ModifyMesh(vh);

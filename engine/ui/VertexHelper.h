@@ -44,9 +44,10 @@ class IMeshModifier {
 };
 
 namespace GraphicMesh {
-// The graphic's rectangle as two triangles in its draw colour (local space), then the object's enabled
-// mesh modifiers.
+// The graphic's own mesh (Graphic::PopulateMesh, local space), then the object's enabled mesh modifiers.
 void Build(const Graphic& graphic, VertexHelper& vh);
+// Appends a rectangle as two triangles with texture coordinates spanning `uv`.
+void AddQuad(VertexHelper& vh, const Rect& r, const Rect& uv, Color color);
 }  // namespace GraphicMesh
 
 }  // namespace engine

@@ -1,0 +1,361 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/device/Screen.h"
+#include "engine/media/Camera.h"
+#include "engine/media/LineRenderer.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/Sprite.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace engine {
+namespace {
+
+ClipMatrix Multiply(const ClipMatrix& a, const ClipMatrix& b) {
+  ClipMatrix out;
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[col * 4 + k];
+      out.m[col * 4 + row] = sum;
+    }
+  return out;
+}
+
+// World to clip space for a camera: camera space has x right, y up and z forward (into the picture).
+ClipMatrix CameraMatrix(const Camera& camera) {
+  const Transform& t = camera.GetTransform();
+  const Vector3 right = t.Right(), up = t.Up(), forward = t.Forward(), pos = t.Position();
+  ClipMatrix view;
+  float* v = view.m;
+  v[0] = right.x, v[4] = right.y, v[8] = right.z, v[12] = -Vector3::Dot(right, pos);
+  v[1] = up.x, v[5] = up.y, v[9] = up.z, v[13] = -Vector3::Dot(up, pos);
+  v[2] = forward.x, v[6] = forward.y, v[10] = forward.z, v[14] = -Vector3::Dot(forward, pos);
+  v[3] = 0, v[7] = 0, v[11] = 0, v[15] = 1;
+
+  const float n = camera.nearClipPlane, f = std::max(camera.farClipPlane, n + 1e-3f), aspect = camera.Aspect();
+  ClipMatrix proj;
+  float* p = proj.m;
+  if (camera.orthographic) {
+    const float halfH = camera.orthographicSize, halfW = halfH * aspect;
+    p[0] = 1 / halfW;
+    p[5] = 1 / halfH;
+    p[10] = 2 / (f - n);
+    p[14] = -(f + n) / (f - n);
+  } else {
+    const float tanHalf = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    p[0] = 1 / (tanHalf * aspect);
+    p[5] = 1 / tanHalf;
+    p[10] = (f + n) / (f - n);
+    p[11] = 1;
+    p[14] = -2 * f * n / (f - n);
+    p[15] = 0;
+  }
+  return Multiply(proj, view);
+}
+
+bool Blends(const Material* m) { return !m || Shader::Find(m->Shader()).blend; }
+
+Vector3 Rotate(const Transform& t, Vector3 d) {
+  Vector3 r = t.TransformDirection(d);
+  const float len = std::sqrt(Vector3::Dot(r, r));
+  return len > 1e-6f ? r * (1.0f / len) : d;
+}
+
+struct Drawable {
+  Renderer* renderer;
+  float distance;
+  bool blended;
+};
+
+class CameraPass {
+ public:
+  explicit CameraPass(Camera& camera)
+      : m_camera(camera), m_target(camera.targetTexture.get()), m_matrix(CameraMatrix(camera)),
+        m_viewport(camera.PixelRect()) {}
+
+  void Run() {
+    RenderDevice& device = RenderDevice::Get();
+    switch (m_camera.clearFlags) {
+      case CameraClearFlags::Skybox:
+      case CameraClearFlags::SolidColor:
+        device.Clear(m_target, true, true, m_camera.backgroundColor, m_viewport);
+        break;
+      case CameraClearFlags::Depth:
+        device.Clear(m_target, true, false, Color(), m_viewport);
+        break;
+      case CameraClearFlags::Nothing:
+        break;
+    }
+    std::vector<Drawable> items;
+    const Vector3 eye = m_camera.GetTransform().Position();
+    for (Renderer* r : FindObjectsOfType<Renderer>()) {
+      if (!r->IsActiveAndEnabled() || !Sees(r->Object())) continue;
+      const Vector3 d = r->GetBounds().center - eye;
+      const bool blended = !dynamic_cast<MeshRenderer*>(r) || Blends(r->SharedMaterial().get());
+      items.push_back({r, Vector3::Dot(d, d), blended});
+    }
+    // Opaque first (nearest first), then blended by sorting order and farthest first.
+    std::stable_sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
+      if (a.blended != b.blended) return !a.blended;
+      if (!a.blended) return a.distance < b.distance;
+      if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+      return a.distance > b.distance;
+    });
+    for (const Drawable& item : items) DrawRenderer(*item.renderer, item.blended);
+
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+      if (!c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsScreenSpaceOverlay()) continue;
+      if (c->EventCamera() != &m_camera || !Sees(c->Object())) continue;
+      canvases.push_back(c);
+    }
+    SortCanvases(canvases);
+    for (Canvas* c : canvases) RenderCanvas(*c, m_target, m_matrix, m_viewport);
+  }
+
+  static void SortCanvases(std::vector<Canvas*>& canvases) {
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return a->RenderOrder() < b->RenderOrder();
+    });
+  }
+
+  static void RenderCanvas(Canvas& canvas, RenderTexture* target, const ClipMatrix& matrix, Rect viewport) {
+    CanvasWalk walk{target, matrix, viewport, {}};
+    walk.Visit(canvas.GetTransform(), 0);
+  }
+
+ private:
+  bool Sees(const SceneObject& o) const { return (m_camera.cullingMask & (1 << o.Layer())) != 0; }
+
+  void Submit(std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices, const Renderer& r,
+              const Texture* texture, bool depthWrite, const Material* fallback = nullptr) {
+    DrawCall call;
+    call.vertices = vertices;
+    call.indices = indices;
+    call.viewProjection = m_matrix;
+    std::shared_ptr<Material> material = r.SharedMaterial();
+    call.material = material ? material.get() : fallback;
+    call.properties = r.PropertyBlock().IsEmpty() ? nullptr : &r.PropertyBlock();
+    call.mainTexture = texture;
+    call.depthTest = true;
+    call.depthWrite = depthWrite;
+    call.viewport = m_viewport;
+    RenderDevice::Get().Draw(m_target, call);
+  }
+
+  void DrawRenderer(Renderer& r, bool blended) {
+    std::vector<RenderVertex> vertices;
+    std::vector<uint32_t> indices;
+    const Transform& t = r.GetTransform();
+    if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
+      auto* filter = mr->GetComponent<MeshFilter>();
+      const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+      if (!mesh || !mesh->IsValid()) return;
+      for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+        RenderVertex v;
+        v.position = t.TransformPoint(mesh->vertices[i]);
+        v.normal = i < mesh->normals.size() ? Rotate(t, mesh->normals[i]) : Vector3(0, 0, -1);
+        v.uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2();
+        v.color = i < mesh->colors.size() ? mesh->colors[i] : Color::White();
+        vertices.push_back(v);
+      }
+      for (int index : mesh->triangles) indices.push_back(static_cast<uint32_t>(index));
+      static const Material standard("Standard");
+      Submit(vertices, indices, r, nullptr, !blended, &standard);
+    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&r)) {
+      if (!sr->sprite || !sr->sprite->GetTexture()) return;
+      const Bounds b = sr->drawMode == SpriteDrawMode::Simple ? sr->sprite->GetBounds()
+                                                               : Bounds(Vector3::Zero(), Vector3(sr->size.x, sr->size.y, 0));
+      auto uv = sr->sprite->UV();
+      Vector3 lo = b.Min(), hi = b.Max();
+      // Flipping mirrors the corners about the pivot, so each keeps its texture coordinate.
+      if (sr->flipX) lo.x = -lo.x, hi.x = -hi.x;
+      if (sr->flipY) lo.y = -lo.y, hi.y = -hi.y;
+      const Vector3 corners[4] = {{lo.x, lo.y, 0}, {lo.x, hi.y, 0}, {hi.x, hi.y, 0}, {hi.x, lo.y, 0}};
+      for (int i = 0; i < 4; ++i)
+        vertices.push_back({t.TransformPoint(corners[i]), Rotate(t, {0, 0, -1}), uv[static_cast<size_t>(i)], sr->color});
+      indices = {0, 1, 2, 0, 2, 3};
+      static const Material sprites("Sprites/Default");
+      Submit(vertices, indices, r, sr->sprite->GetTexture().get(), false, &sprites);
+    } else if (auto* lr = dynamic_cast<LineRenderer*>(&r)) {
+      BuildLine(*lr, vertices, indices);
+      static const Material lines("Sprites/Default");
+      Submit(vertices, indices, r, nullptr, false, &lines);
+    }
+  }
+
+  // Each segment is a quad of the interpolated width, turned to face the camera.
+  void BuildLine(const LineRenderer& line, std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices) {
+    std::vector<Vector3> points = line.WorldPositions();
+    if (points.size() < 2) return;
+    if (line.loop) points.push_back(points.front());
+    const size_t segments = points.size() - 1;
+    const Transform& eye = m_camera.GetTransform();
+    for (size_t i = 0; i < segments; ++i) {
+      const float t0 = static_cast<float>(i) / static_cast<float>(segments);
+      const float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+      const Vector3 a = points[i], b = points[i + 1];
+      const Vector3 toEye = m_camera.orthographic ? eye.Forward() : (a + b) * 0.5f - eye.Position();
+      Vector3 side = Vector3::Cross(b - a, toEye);
+      const float len = std::sqrt(Vector3::Dot(side, side));
+      if (len < 1e-7f) continue;
+      side = side * (1.0f / len);
+      const float w0 = Mathf::Lerp(line.startWidth, line.endWidth, t0) * 0.5f;
+      const float w1 = Mathf::Lerp(line.startWidth, line.endWidth, t1) * 0.5f;
+      const Color c0 = Color::Lerp(line.startColor, line.endColor, t0);
+      const Color c1 = Color::Lerp(line.startColor, line.endColor, t1);
+      const auto first = static_cast<uint32_t>(vertices.size());
+      vertices.push_back({a - side * w0, {0, 0, -1}, {t0, 0}, c0});
+      vertices.push_back({a + side * w0, {0, 0, -1}, {t0, 1}, c0});
+      vertices.push_back({b + side * w1, {0, 0, -1}, {t1, 1}, c1});
+      vertices.push_back({b - side * w1, {0, 0, -1}, {t1, 0}, c1});
+      indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+  }
+
+  // The UI tree in sibling order; masks nest through the stencil buffer.
+  struct CanvasWalk {
+    RenderTexture* target;
+    ClipMatrix matrix;
+    Rect viewport;
+    VertexHelper vh;
+
+    void Build(const Graphic& g, std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices) {
+      GraphicMesh::Build(g, vh);
+      const Transform& t = g.GetTransform();
+      for (const UIVertex& v : vh.Vertices())
+        vertices.push_back({t.TransformPoint(v.position), {0, 0, -1}, v.uv0, v.color});
+      for (int i : vh.Indices()) indices.push_back(static_cast<uint32_t>(i));
+    }
+
+    void Visit(const Transform& node, int maskDepth) {
+      const SceneObject& o = node.Object();
+      if (!o.ActiveInHierarchy()) return;
+      if (auto* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
+      const Graphic* graphic = o.GetComponent<Graphic>();
+      if (graphic && !graphic->IsActiveAndEnabled()) graphic = nullptr;
+      const Mask* mask = o.GetComponent<Mask>();
+      if (mask && !mask->IsActiveAndEnabled()) mask = nullptr;
+      const RectMask2D* rectMask = o.GetComponent<RectMask2D>();
+      if (rectMask && !rectMask->IsActiveAndEnabled()) rectMask = nullptr;
+
+      std::vector<RenderVertex> vertices;
+      std::vector<uint32_t> indices;
+      if (graphic) Build(*graphic, vertices, indices);
+      const StencilMode inside = maskDepth > 0 ? StencilMode::Test : StencilMode::Off;
+
+      // The shape that clips the children: a mask's graphic, or a 2D rect mask's padded rectangle.
+      std::vector<RenderVertex> clipVertices;
+      std::vector<uint32_t> clipIndices;
+      bool clips = false;
+      if (mask && graphic) {
+        clipVertices = vertices;
+        clipIndices = indices;
+        clips = true;
+      } else if (rectMask) {
+        if (auto* rt = dynamic_cast<const RectTransform*>(&node)) {
+          Rect r = rt->GetRect();
+          const Vector4 p = rectMask->padding;
+          r = Rect(r.x + p.x, r.y + p.y, std::max(0.0f, r.width - p.x - p.z), std::max(0.0f, r.height - p.y - p.w));
+          const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0},
+                                      {r.xMax(), r.yMin(), 0}};
+          for (const Vector3& c : corners) clipVertices.push_back({node.TransformPoint(c), {0, 0, -1}, {}, Color::White()});
+          clipIndices = {0, 1, 2, 0, 2, 3};
+          clips = true;
+          if (graphic) Draw(graphic, vertices, indices, inside, maskDepth, true);
+        }
+      } else if (graphic) {
+        Draw(graphic, vertices, indices, inside, maskDepth, true);
+      }
+
+      if (clips) {
+        const int depth = maskDepth + 1;
+        Draw(graphic, clipVertices, clipIndices, StencilMode::Increment, depth, mask && mask->showMaskGraphic);
+        for (Transform* child : node.Children()) Visit(*child, depth);
+        Draw(graphic, clipVertices, clipIndices, StencilMode::Decrement, depth, false);
+        return;
+      }
+      for (Transform* child : node.Children()) Visit(*child, maskDepth);
+    }
+
+    void Draw(const Graphic* g, const std::vector<RenderVertex>& vertices, const std::vector<uint32_t>& indices,
+                  StencilMode mode, int ref, bool colorWrite) {
+      if (vertices.empty()) return;
+      DrawCall call;
+      call.vertices = vertices;
+      call.indices = indices;
+      call.viewProjection = matrix;
+      static const Material ui("UI/Default");
+      call.material = g && g->material ? g->material.get() : &ui;
+      call.mainTexture = g ? g->MainTexture() : nullptr;
+      call.stencil = mode;
+      call.stencilRef = ref;
+      call.colorWrite = colorWrite;
+      call.viewport = viewport;
+      RenderDevice::Get().Draw(target, call);
+    }
+  };
+
+  Camera& m_camera;
+  RenderTexture* m_target;
+  ClipMatrix m_matrix;
+  Rect m_viewport;
+};
+
+}  // namespace
+
+namespace RenderPipeline {
+
+void RenderCamera(Camera& camera) {
+  if (!RenderDevice::Available()) return;
+  CameraPass(camera).Run();
+}
+
+void RenderCanvas(Canvas& canvas, RenderTexture* target) {
+  if (!RenderDevice::Available()) return;
+  canvas.UpdateLayout();
+  if (canvas.IsScreenSpaceOverlay()) {
+    const float w = target ? static_cast<float>(target->Width()) : static_cast<float>(Screen::Width());
+    const float h = target ? static_cast<float>(target->Height()) : static_cast<float>(Screen::Height());
+    CameraPass::RenderCanvas(canvas, target, GL::OrthoMatrix(0, w, 0, h), Rect(0, 0, w, h));
+  } else if (Camera* camera = canvas.EventCamera()) {
+    CameraPass::RenderCanvas(canvas, target, CameraMatrix(*camera), camera->PixelRect());
+  }
+}
+
+void RenderFrame() {
+  if (!RenderDevice::Available()) return;
+  Renderer::UpdateVisibility();
+  Canvas::ForceUpdateCanvases();
+  RenderDevice& device = RenderDevice::Get();
+  const std::vector<Camera*> cameras = Camera::AllCameras();
+  // Without a camera drawing to it, the screen starts black.
+  const bool screenCleared = std::any_of(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
+  if (!screenCleared) device.Clear(nullptr, true, true, Color::Black(), Rect());
+  for (Camera* camera : cameras) CameraPass(*camera).Run();
+  std::vector<Canvas*> overlays;
+  for (Canvas* c : FindObjectsOfType<Canvas>())
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas() && c->IsScreenSpaceOverlay()) overlays.push_back(c);
+  CameraPass::SortCanvases(overlays);
+  const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  for (Canvas* c : overlays) CameraPass::RenderCanvas(*c, nullptr, GL::OrthoMatrix(0, w, 0, h), Rect(0, 0, w, h));
+  device.Present();
+}
+
+}  // namespace RenderPipeline
+}  // namespace engine

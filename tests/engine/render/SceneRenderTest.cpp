@@ -1,0 +1,203 @@
+// Cameras drawing meshes, sprites, lines and canvases into render textures, checked pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/device/Screen.h"
+#include "engine/media/Camera.h"
+#include "engine/media/LineRenderer.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/Sprite.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "tests/support/RenderFixture.h"
+
+using namespace engine;
+using vta::test::PixelNear;
+namespace ui = engine::DefaultControls;
+
+namespace {
+
+constexpr Color32 kBackground(20, 20, 20, 255);
+constexpr Color32 kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255), kYellow(255, 255, 0, 255);
+
+std::shared_ptr<Material> Flat(Color32 c) {
+  auto m = std::make_shared<Material>("Unlit/Color");
+  m->SetColor("_Color", c);
+  return m;
+}
+
+class SceneRenderTest : public vta::test::RenderFixture {
+ protected:
+  // An orthographic camera looking down +z, 10 x 10 world units onto a 64 x 64 target.
+  Camera* MakeCamera(const std::string& name = "Camera", float depth = 0) {
+    SceneObject* o = SceneObject::Create(name);
+    o->GetTransform().SetPosition({0, 0, -10});
+    auto* cam = o->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = kBackground;
+    cam->depth = depth;
+    cam->targetTexture = target;
+    return cam;
+  }
+
+  SceneObject* MakeMesh(const std::string& name, std::shared_ptr<Mesh> mesh, Vector3 position,
+                        std::shared_ptr<Material> material) {
+    SceneObject* o = SceneObject::Create(name);
+    o->GetTransform().SetPosition(position);
+    o->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+    o->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return o;
+  }
+
+  // World point to target pixel for the camera above.
+  static int Px(float world) { return static_cast<int>((world + 5.0f) / 10.0f * 64.0f); }
+
+  std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>(64, 64, 24);
+};
+
+}  // namespace
+
+TEST_F(SceneRenderTest, NearerMeshHidesTheOneBehindWhateverTheOrder) {
+  Camera* cam = MakeCamera();
+  // The far quad is created last and is larger; the depth buffer keeps the near one in front.
+  MakeMesh("Near", Mesh::Quad(4, 4), {0, 0, 0}, Flat(kGreen));
+  MakeMesh("Far", Mesh::Cube({8, 8, 1}), {2, 0, 5}, Flat(kRed));
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, Px(0), Px(0), kGreen));
+  EXPECT_TRUE(PixelNear(*target, Px(4.5f), Px(0), kRed));
+  EXPECT_TRUE(PixelNear(*target, Px(-4.5f), Px(4.5f), kBackground));
+
+  // Seen in perspective from the other side, the red box is now in front.
+  cam->orthographic = false;
+  cam->GetTransform().SetPosition({0, 0, 20});
+  cam->GetTransform().SetEulerAngles({0, 180, 0});
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, 32, 32, kRed));
+}
+
+TEST_F(SceneRenderTest, LitMeshIsShadedByItsFaces) {
+  Camera* cam = MakeCamera();
+  auto lit = std::make_shared<Material>("Standard");
+  lit->SetColor("_Color", Color::White());
+  SceneObject* cube = MakeMesh("Cube", Mesh::Cube({4, 4, 4}), {0, 0, 0}, lit);
+  cube->GetTransform().SetEulerAngles({30, 45, 0});
+  cam->Render();
+  const Color32 centre = target->GetPixel32(32, 32);
+  EXPECT_GT(centre.r, kBackground.r + 30) << "the cube is drawn";
+  EXPECT_LT(centre.r, 255) << "and lit, not flat white";
+}
+
+TEST_F(SceneRenderTest, SpritesDrawTheirTextureRectTintedAndFlipped) {
+  auto tex = std::make_shared<Texture2D>(2, 1);
+  tex->filterMode = FilterMode::Point;
+  tex->SetPixel32(0, 0, kBlue);
+  tex->SetPixel32(1, 0, kYellow);
+  tex->Apply();
+  Camera* cam = MakeCamera();
+  SceneObject* o = SceneObject::Create("Sprite");
+  o->GetTransform().SetLocalScale({200, 200, 1});  // 2 x 1 pixels at 100 per unit: 4 x 2 units
+  auto* sr = o->AddComponent<SpriteRenderer>();
+  sr->sprite = Sprite::Create(tex);
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, Px(-1), Px(0), kBlue));
+  EXPECT_TRUE(PixelNear(*target, Px(1), Px(0), kYellow));
+  EXPECT_TRUE(PixelNear(*target, Px(0), Px(1.5f), kBackground));
+
+  sr->flipX = true;
+  sr->color = Color(1, 0, 0, 1);  // yellow tinted red stays red, blue tinted red goes black
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, Px(-1), Px(0), kRed));
+  EXPECT_TRUE(PixelNear(*target, Px(1), Px(0), Color32(0, 0, 0, 255)));
+}
+
+TEST_F(SceneRenderTest, LinesCullingMasksAndCamerasInDepthOrder) {
+  Camera* cam = MakeCamera();
+  SceneObject* o = SceneObject::Create("Line");
+  auto* line = o->AddComponent<LineRenderer>();
+  line->SetPositions({{-4, 0, 0}, {4, 0, 0}});
+  line->SetWidth(1, 1);
+  line->SetColors(Color::Green(), Color::Green());
+  SceneObject* hidden = MakeMesh("OtherLayer", Mesh::Quad(10, 10), {0, 0, 1}, Flat(kRed));
+  hidden->SetLayer(8);
+  cam->cullingMask = ~(1 << 8);
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, Px(0), Px(0), kGreen));
+  EXPECT_TRUE(PixelNear(*target, Px(0), Px(2), kBackground)) << "layer 8 is culled";
+
+  // A second camera drawn later over the right half of the same target.
+  Camera* right = MakeCamera("Right", 1);
+  right->rect = Rect(0.5f, 0, 0.5f, 1);
+  right->backgroundColor = kBlue;
+  right->cullingMask = 1 << 8;
+  RenderPipeline::RenderFrame();
+  EXPECT_TRUE(PixelNear(*target, 10, 10, kBackground));
+  EXPECT_TRUE(PixelNear(*target, 10, 32, kGreen));
+  EXPECT_TRUE(PixelNear(*target, 54, 32, kRed)) << "the right camera sees only layer 8";
+}
+
+TEST_F(SceneRenderTest, CanvasImagesFillsMasksAndGroupAlpha) {
+  Screen::SetResolution(64, 64);
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Canvas::ForceUpdateCanvases();
+
+  Image* back = ui::CreateImage("Back", &canvas->GetTransform(), {64, 64});
+  back->color = Color(0, 0, 1, 1);
+
+  // The left half of a horizontal fill.
+  Image* fill = ui::CreateImage("Fill", &canvas->GetTransform(), {32, 16}, {0, 20});
+  fill->color = Color::Green();
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->SetFillAmount(0.5f);
+
+  // A mask in the lower left; its red child is bigger but shows only inside the mask.
+  Image* maskImage = ui::CreateImage("Mask", &canvas->GetTransform(), {16, 16}, {-16, -16});
+  maskImage->color = Color::White();
+  maskImage->Object().AddComponent<Mask>()->showMaskGraphic = false;
+  Image* child = ui::CreateImage("Child", &maskImage->GetTransform(), {40, 40});
+  child->color = Color::Red();
+
+  // Half transparent white over the lower right.
+  SceneObject* group = ui::CreateUIObject("Group", &canvas->GetTransform());
+  group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Image* faded = ui::CreateImage("Faded", &group->GetTransform(), {16, 16}, {16, -16});
+  faded->color = Color::White();
+
+  RenderTexture rt(64, 64);
+  RenderPipeline::RenderCanvas(*canvas, &rt);
+  EXPECT_TRUE(PixelNear(rt, 20, 52, kGreen)) << "filled part";
+  EXPECT_TRUE(PixelNear(rt, 44, 52, kBlue)) << "unfilled part";
+  EXPECT_TRUE(PixelNear(rt, 16, 16, kRed)) << "inside the mask";
+  EXPECT_TRUE(PixelNear(rt, 16, 28, kBlue)) << "the child outside the mask is clipped";
+  EXPECT_TRUE(PixelNear(rt, 48, 16, Color32(128, 128, 255, 255), 4)) << "group alpha";
+}
+
+TEST_F(SceneRenderTest, RadialFillShowsItsSweepFromTheOrigin) {
+  Screen::SetResolution(64, 64);
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Canvas::ForceUpdateCanvases();
+  Image* img = ui::CreateImage("Radial", &canvas->GetTransform(), {64, 64});
+  img->type = Image::Type::Filled;
+  img->fillMethod = Image::FillMethod::Radial360;
+  img->fillOrigin = 2;  // top
+  img->fillClockwise = true;
+  img->SetFillAmount(0.25f);
+  RenderTexture rt(64, 64);
+  rt.Clear(Color32(0, 0, 0, 255));
+  RenderPipeline::RenderCanvas(*canvas, &rt);
+  // A quarter clockwise from the top: the top-right quadrant.
+  EXPECT_TRUE(PixelNear(rt, 48, 48, Color32(255, 255, 255, 255)));
+  EXPECT_TRUE(PixelNear(rt, 16, 48, Color32(0, 0, 0, 255)));
+  EXPECT_TRUE(PixelNear(rt, 48, 16, Color32(0, 0, 0, 255)));
+}
