@@ -1,6 +1,9 @@
 #include "engine/media/Renderer.h"
 
+#include <array>
+
 #include "engine/media/Camera.h"
+#include "engine/media/GeometryUtility.h"
 
 namespace engine {
 
@@ -45,25 +48,17 @@ void Renderer::SetVisibleToCameras(bool visible) {
 }
 
 void Renderer::UpdateVisibility() {
-  const std::vector<Camera*> cameras = Camera::AllCameras();
+  std::vector<std::pair<const Camera*, std::array<Plane, 6>>> views;
+  for (const Camera* camera : Camera::AllCameras()) views.emplace_back(camera, GeometryUtility::CalculateFrustumPlanes(*camera));
   for (Renderer* renderer : FindObjectsOfType<Renderer>()) {
     const Bounds b = renderer->GetBounds();
-    const Vector3 lo = b.Min(), hi = b.Max();
-    const Vector3 points[] = {b.center,          {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, hi.y, lo.z},
-                              {hi.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {lo.x, hi.y, hi.z},
-                              {hi.x, hi.y, hi.z}};
     bool seen = false;
-    for (const Camera* camera : cameras) {
+    for (const auto& [camera, planes] : views) {
       if ((camera->cullingMask & (1 << renderer->Object().Layer())) == 0) continue;
-      for (const Vector3& p : points) {
-        const Vector3 v = camera->WorldToViewportPoint(p);
-        if (v.z >= camera->nearClipPlane && v.z <= camera->farClipPlane && v.x >= 0 && v.x <= 1 && v.y >= 0 &&
-            v.y <= 1) {
-          seen = true;
-          break;
-        }
+      if (GeometryUtility::TestPlanesAABB(planes, b)) {
+        seen = true;
+        break;
       }
-      if (seen) break;
     }
     renderer->SetVisibleToCameras(seen);
   }

@@ -48,9 +48,9 @@ class Renderer : public Component {
   // Records what the visibility pass found; on a change the object's IVisibilityHandler components hear
   // OnBecameVisible / OnBecameInvisible.
   void SetVisibleToCameras(bool visible);
-  // A visibility pass: every enabled renderer in the loaded scenes is seen when its bounds' centre (or a
-  // corner) lies in front of an enabled camera, inside its viewport and clip planes. The render step
-  // calls it; tests may call it or set the result directly.
+  // A visibility pass: every enabled renderer in the loaded scenes is seen when its world bounds lie at
+  // least partly inside the view volume of an enabled camera whose culling mask holds its layer. The render
+  // step calls it; tests may call it or set the result directly.
   static void UpdateVisibility();
 
  private:
