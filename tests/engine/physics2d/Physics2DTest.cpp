@@ -160,17 +160,31 @@ TEST_F(Physics2DTest, RestingContactStaysUntilTheBodyIsLiftedAway) {
 }
 
 TEST_F(Physics2DTest, HandlersMayDestroyEitherBodyDuringAContact) {
+  using Entries = std::vector<std::string>;
   struct Case {
     const char* name;
     std::function<void(Collision2D&, SceneObject* self)> act;
     bool blockSurvives;
     bool ballSurvives;
+    Entries blockHeard;  // stays left out: how many depends on where the frame's steps fall
+    Entries ballHeard = {"enter", "exit"};
+  };
+  auto withoutStays = [](Entries e) {
+    std::erase(e, "stay");
+    return e;
   };
   const std::vector<Case> cases = {
-      {"destroy the other at the end of the frame", [](Collision2D& c, SceneObject*) { Destroy(c.GameObject()); }, false, true},
-      {"destroy the other now", [](Collision2D& c, SceneObject*) { DestroyImmediate(c.GameObject()); }, false, true},
-      {"destroy itself now", [](Collision2D&, SceneObject* self) { DestroyImmediate(self); }, true, false},
-      {"remove the other's collider", [](Collision2D& c, SceneObject*) { DestroyImmediate(c.Collider()); }, true, true},
+      {"destroy the other at the end of the frame", [](Collision2D& c, SceneObject*) { Destroy(c.GameObject()); },
+       false, true, {"enter"}},
+      {"destroy the other now", [](Collision2D& c, SceneObject*) { DestroyImmediate(c.GameObject()); }, false, true,
+       {"enter"}},
+      {"destroy itself now", [](Collision2D&, SceneObject* self) { DestroyImmediate(self); }, true, false,
+       {"enter", "exit"}},
+      {"remove the other's collider", [](Collision2D& c, SceneObject*) { DestroyImmediate(c.Collider()); }, true, true,
+       {"enter"}},
+      // The block's collider stays as a static one: the ball, which does not bounce, rests against it.
+      {"remove the other's body", [](Collision2D& c, SceneObject*) { DestroyImmediate(c.Rigidbody()); }, true, true,
+       {"enter"}, {"enter"}},
   };
   Physics2D::SetGravity({0, 0});
   for (const Case& c : cases) {
@@ -189,14 +203,10 @@ TEST_F(Physics2DTest, HandlersMayDestroyEitherBodyDuringAContact) {
     EXPECT_EQ(static_cast<bool>(ballRef), c.ballSurvives);
     if (ballRef) {
       EXPECT_EQ(ballLog->collisions.size(), 1u);
-      EXPECT_EQ(ballLog->entries.back(), "exit");
+      EXPECT_EQ(withoutStays(ballLog->entries), c.ballHeard);
     }
     if (blockRef) {
-      // A block that lost its collider is a plain body: it still moves but touches nothing more.
-      EXPECT_LE(blockLog->entries.size(), 2u);
-      if (!ballRef) {
-        EXPECT_EQ(blockLog->entries, (std::vector<std::string>{"enter", "exit"}));
-      }
+      EXPECT_EQ(withoutStays(blockLog->entries), c.blockHeard);
     }
     // The simulation goes on: a new ball falls onto a new floor.
     Physics2D::SetGravity({0, -9.81f});
