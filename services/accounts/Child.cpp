@@ -257,6 +257,27 @@ void Child::ClearDelta(ChildCaller caller) {
   m_StarsDelta = 0;
 }
 
+ChildSyncState Child::SyncState() const {
+  return ChildSyncState{m_StarsDelta, m_AvatarID, m_GameDataTimestamp, GetGameData()};
+}
+
+void Child::KeepUnsentChanges(ChildCaller caller, const ChildSyncState& sent, const ChildSyncState& local,
+                              const ChildPersistedData& localData) {
+  Guard(caller, "KeepUnsentChanges");
+  const int unsentStars = local.StarsDelta - sent.StarsDelta;
+  m_Stars += unsentStars;
+  if (m_Stars < 0) m_Stars = 0;
+  m_StarsDelta = unsentStars;
+  const bool gameDataChanged = local.GameData != sent.GameData;
+  if (gameDataChanged) {
+    m_PersistedData = localData;
+    m_GameDataTimestamp = local.GameDataTimestamp > 0 ? local.GameDataTimestamp : engine::Clock::UnixSeconds();
+  }
+  const bool avatarChanged = local.AvatarID != sent.AvatarID && AvatarUnlocked(local.AvatarID);
+  if (avatarChanged) m_AvatarID = local.AvatarID;
+  m_HasChanges = unsentStars != 0 || gameDataChanged || avatarChanged;
+}
+
 void Child::SetAvatar(ChildCaller caller, int id) {
   Guard(caller, "SetAvatar");
   if (!AvatarUnlocked(id)) return;

@@ -107,6 +107,15 @@ class ChildCaller {
   const ChildEditor* m_editor = nullptr;
 };
 
+// What a sync carries of a child, taken when the sync is built and again when its answer arrives: what
+// changed in between was not sent and must survive the answer.
+struct ChildSyncState {
+  int StarsDelta = 0;
+  int AvatarID = 0;
+  int64_t GameDataTimestamp = 0;
+  std::string GameData;  // the game data in its sent form
+};
+
 class Child {
  public:
   static constexpr int GuestChildID = -1;
@@ -172,6 +181,14 @@ class Child {
   void AddStars(ChildCaller caller, int amount);
   void UseStars(ChildCaller caller, int amount);
   void ClearDelta(ChildCaller caller);
+  ChildSyncState SyncState() const;
+  // After a server answer (Update) to a sync built from `sent`: keeps on top of the answer what changed
+  // here after `sent` was taken (`local`, taken just before the answer was applied, with `localData` the
+  // game data then): the stars earned or spent since stay as the pending delta, and changed game data
+  // or avatar stay as they were; whatever is kept is marked for the next sync. Without such changes this
+  // is ClearDelta.
+  void KeepUnsentChanges(ChildCaller caller, const ChildSyncState& sent, const ChildSyncState& local,
+                         const ChildPersistedData& localData);
   void SetAvatar(ChildCaller caller, int id);
   void UnlockAvatar(ChildCaller caller, int id);
   void UnlockSurprise(ChildCaller caller, int id);

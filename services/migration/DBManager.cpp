@@ -121,6 +121,11 @@ VontrelDatabaseManager* DBManager::Manager() const {
   return nullptr;
 }
 
+bool DBManager::HasDatabase() const {
+  VontrelDatabaseManager* manager = SQLManager.Get();
+  return manager && manager->IsOpen();
+}
+
 void DBManager::Start() {
   VontrelDatabaseManager* db = Manager();
   if (!db || !db->IsOpen()) return;
@@ -130,6 +135,7 @@ void DBManager::Start() {
 
 std::vector<UserTable> DBManager::ReadUserRows() const {
   std::vector<UserTable> rows;
+  if (!HasDatabase()) return rows;
   if (VontrelDatabaseManager* db = Manager())
     db->Query(GET_USERS, {}, [&](const SqlRow& r) { rows.push_back(UserColumns().Read(r)); });
   return rows;
@@ -137,6 +143,7 @@ std::vector<UserTable> DBManager::ReadUserRows() const {
 
 std::vector<ChildTable> DBManager::ReadChildRows(int parentID) const {
   std::vector<ChildTable> rows;
+  if (!HasDatabase()) return rows;
   if (VontrelDatabaseManager* db = Manager())
     db->Query(GET_CHILD, {static_cast<int64_t>(parentID)},
               [&](const SqlRow& r) { rows.push_back(ChildColumns().Read(r)); });
@@ -155,6 +162,7 @@ std::vector<std::shared_ptr<User>> DBManager::GetUsers() const {
 
 std::vector<int> DBManager::GetSurprises(int userID) const {
   std::vector<int> ids;
+  if (!HasDatabase()) return ids;
   if (VontrelDatabaseManager* db = Manager())
     db->Query(GET_SURPRISES, {static_cast<int64_t>(userID)}, [&](const SqlRow& r) { ids.push_back(r.GetInt(0)); });
   return ids;
@@ -162,6 +170,7 @@ std::vector<int> DBManager::GetSurprises(int userID) const {
 
 std::optional<Setting> DBManager::GetSetting(const std::string& key) const {
   std::optional<Setting> found;
+  if (!HasDatabase()) return found;
   if (VontrelDatabaseManager* db = Manager())
     db->Query(GET_SETTING, {key}, [&](const SqlRow& r) {
       if (!found) found = SettingColumns().Read(r);

@@ -60,6 +60,9 @@ class DBManager : public ComponentSingleton<DBManager> {
   // are kept deleted).
   bool Clear() const;
 
+  // Whether an old database is open at all (a fresh installation has none: every read yields nothing).
+  bool HasDatabase() const;
+
   // The rows as read, for the mapping.
   std::vector<UserTable> ReadUserRows() const;
   std::vector<ChildTable> ReadChildRows(int parentID) const;

@@ -42,9 +42,10 @@ std::shared_ptr<User> MigrationHandler::GetGuest() {
   return User::CreateGuestMigration(stars, std::move(surprises));
 }
 
-MigrationResult MigrationHandler::GetMigrationResult() {
+MigrationResult MigrationHandler::GetMigrationResult(const std::function<void(const MigrationResult&)>& keep) {
   MigrationResult result;
   DBManager* db = DBManager::Instance();
+  if (db && !db->HasDatabase()) db = nullptr;  // a fresh installation: only the empty guest
 
   std::vector<std::shared_ptr<User>> all;
   if (db) all = db->GetUsers();
@@ -63,9 +64,13 @@ MigrationResult MigrationHandler::GetMigrationResult() {
         break;
       }
     }
-    if (!db->Clear()) engine::Log::Warning("[Migration] The old database could not be emptied completely");
   }
-  engine::Log::Info("[Migration] " + std::to_string(result.UserList.size()) + " account(s) taken from the old database");
+  if (keep) keep(result);
+  if (db) {
+    if (!db->Clear()) engine::Log::Warning("[Migration] The old database could not be emptied completely");
+    const size_t parents = result.UserList.empty() ? 0 : result.UserList.size() - 1;  // the guest comes last
+    engine::Log::Info("[Migration] " + std::to_string(parents) + " parent account(s) taken from the old database");
+  }
   return result;
 }
 

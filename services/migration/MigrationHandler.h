@@ -4,6 +4,7 @@
 // migration mark: it adds every user of the result under its user id, takes LastUser as its last user and
 // sets the mark, whatever the result held.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,8 +26,10 @@ class MigrationHandler {
   static constexpr const char* LAST_CHILD_SETTING = "LastChild";
   static constexpr int LegacyGuestChildID = -2;
 
-  // Reads and maps the old database, then empties it, so that a second run yields only an empty guest.
-  static MigrationResult GetMigrationResult();
+  // Reads and maps the old database and hands the result to `keep` (which saves the accounts); only once
+  // `keep` returned is the old database emptied, so that a second run yields only an empty guest. When
+  // `keep` throws, the old database stays as it was and the exception goes on to the caller.
+  static MigrationResult GetMigrationResult(const std::function<void(const MigrationResult&)>& keep = {});
   // The old guest: its child's stars from the old progress of child -2, the surprises unlocked under -1.
   static std::shared_ptr<User> GetGuest();
 };

@@ -50,7 +50,8 @@ void SQLiteDatabaseManager::OpenWorkingCopy() {
   if (!engine::Files::Exists(path)) {
     auto shipped = DatabaseAsset.empty() ? std::nullopt : engine::Resources::LoadBytes(DatabaseAsset);
     if (!shipped) {
-      engine::Log::Warning("[Database] No database at " + path + " and no shipped database " + DatabaseAsset);
+      // A fresh installation: nothing to read.
+      engine::Log::Info("[Database] No database at " + path + " and no shipped database " + DatabaseAsset);
       return;
     }
     engine::Files::WriteAtomic(path, shipped->data(), shipped->size());

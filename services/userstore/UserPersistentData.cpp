@@ -21,12 +21,21 @@ std::shared_ptr<Child> FirstStoredChild(const User& user) {
 void UserPersistentData::Initialize() {
   if (!m_Migrated) {
     try {
-      MigrationResult result = MigrationHandler::GetMigrationResult();
-      for (const auto& user : result.UserList) {
-        if (user) m_UserList.Add({user->UserID(), user});
-      }
-      m_LastUserID = result.LastUser;
-      m_Migrated = true;
+      // The migrated accounts are saved before the old database is emptied: a failing save (or a kill)
+      // leaves the old accounts where they were for the next start.
+      MigrationHandler::GetMigrationResult([this](const MigrationResult& result) {
+        for (const auto& user : result.UserList) {
+          if (user) m_UserList.Add({user->UserID(), user});
+        }
+        m_LastUserID = result.LastUser;
+        m_Migrated = true;
+        try {
+          Save();
+        } catch (...) {
+          m_Migrated = false;
+          throw;
+        }
+      });
     } catch (const std::exception& e) {
       // The old database stays as it is and the migration is tried again at the next start.
       engine::Log::Error(std::string("[UserPersistentData] The migration of the old database failed: ") + e.what());
@@ -48,7 +57,12 @@ void UserPersistentData::SetActiveUser(std::shared_ptr<User> user) {
   m_LastUserID = id;
   std::shared_ptr<Child> child = user->GetChild(user->LastChildID());
   if (!child) child = user->GetFirstChild();
-  user->SelectChild(child);
+  if (child) {
+    user->SelectChild(child);
+  } else {
+    // An account without children has no current child (never the previous account's).
+    Child::SetCurrent(nullptr);
+  }
   if (user->IsGuest()) {
     user->RefreshGuestLocation();
   } else {

@@ -177,12 +177,16 @@ void UserStore::OnDispatch(Flux::ActionPtr action) {
   } else if (auto select = Flux::As<VTSelectAvatar>(action)) {
     auto child = Child::Current();
     if (!child) return;
+    const int before = child->AvatarID();
     child->SetAvatar(this, select->AvatarID);
+    // Saved at once, like every change a purchase makes: a kill must not keep the spend and lose the rest.
+    if (child->AvatarID() != before) Save();
     if (child->AvatarUnlocked(select->AvatarID)) EmitChanges(select);
   } else if (auto unlock = Flux::As<VTUnlockAvatar>(action)) {
     auto child = Child::Current();
     if (!child) return;
     child->UnlockAvatar(this, unlock->AvatarID);
+    Save();
   } else if (auto panel = Flux::As<VTOpenAvatarPurchasePanel>(action)) {
     EmitChanges(panel);
   } else if (auto daily = Flux::As<VTRegisterDaily>(action)) {
@@ -237,11 +241,16 @@ engine::Routine UserStore::FetchUserData(bool forceUpdate) {
   std::shared_ptr<User> user = User::Current();
   std::shared_ptr<Child> child = Child::Current();
   ServiceManager* client = ServiceManager::Instance();
+  // Only a child of this account is synced: an account without children has no current child.
+  if (child && child->UserID() != (user ? user->UserID() : User::GuestID)) child = nullptr;
   const bool hasChanges = child && child->HasChanges();
   const bool due = engine::Time::ElapsedDouble() - m_LastUserDataFetch >= UserDataFetchInterval;
   if (client && user && !user->IsGuest() && (due || hasChanges || forceUpdate)) {
     std::optional<SvUserUpdate> update;
     if (hasChanges) update = SvUserUpdate::From(*user, *child);
+    // What this sync carries; changes made while it is under way are kept for the next one.
+    ChildSyncState sent = child ? child->SyncState() : ChildSyncState{};
+    if (!update) sent.StarsDelta = 0;
     ServiceRequestPtr request = std::make_shared<SvGetUserInfo>(user->Timestamp(), update);
     auto task = Send(this, request);
     co_yield task->Handle;
@@ -250,8 +259,14 @@ engine::Routine UserStore::FetchUserData(bool forceUpdate) {
       if (std::optional<SvUser> answer = SvUser::FromJson(request->Body())) {
         if (answer->Timestamp > user->Timestamp()) {
           const std::string countryBefore = user->CountryID();
+          const ChildSyncState local = child ? child->SyncState() : ChildSyncState{};
+          const ChildPersistedData localData = child ? child->PersistedData() : ChildPersistedData{};
           user->UpdateUser(*answer);
-          if (auto current = Child::Current()) current->ClearDelta(this);
+          if (child) child->KeepUnsentChanges(this, sent, local, localData);
+          if (!Child::Current() || Child::Current()->UserID() != user->UserID()) {
+            // The account had no child until now.
+            if (auto first = user->GetFirstChild()) user->SelectChild(first);
+          }
           Save();
           if (user->CountryID() != countryBefore) {
             if (auto* content = ContentManager::Instance()) content->OnCountryChanged();
@@ -282,24 +297,29 @@ void UserStore::StopSleepLock() {
 engine::Routine UserStore::OpenSleepLock() {
   std::shared_ptr<User> user = User::Current();
   if (!user || user->MaxPlayTime() <= 0) co_return;
-  const double start = engine::Time::ElapsedDouble();
-  double limit = user->MaxPlayTime() * 60.0;
-  while (engine::Time::ElapsedDouble() - start < limit) {
+  for (;;) {
+    const double start = engine::Time::ElapsedDouble();
+    double limit = user->MaxPlayTime() * 60.0;
+    while (engine::Time::ElapsedDouble() - start < limit) {
+      std::shared_ptr<User> current = User::Current();
+      const int minutes = current ? current->MaxPlayTime() : 0;
+      if (minutes <= 0) co_return;
+      limit = minutes * 60.0;
+      engine::WaitForSeconds wait{SleepLockCheckInterval};
+      co_yield wait;
+    }
+    engine::Scene* active = engine::Engine::Current().SceneLoader().GetActiveScene();
+    const std::string scene = active ? active->Name() : std::string();
+    if (scene != VTConstants::BootstrapSceneName && scene != VTConstants::ParentalDashboardSceneName) {
+      if (auto* lock = SleepLock::Instance()) lock->Show();
+      co_return;
+    }
+    // Not on a playing scene now: a whole new period begins, in this same task, so that login and logout
+    // can still stop it.
     std::shared_ptr<User> current = User::Current();
-    const int minutes = current ? current->MaxPlayTime() : 0;
-    if (minutes <= 0) co_return;
-    limit = minutes * 60.0;
-    engine::WaitForSeconds wait{SleepLockCheckInterval};
-    co_yield wait;
+    if (!current || current->MaxPlayTime() <= 0) co_return;
+    user = current;
   }
-  engine::Scene* active = engine::Engine::Current().SceneLoader().GetActiveScene();
-  const std::string scene = active ? active->Name() : std::string();
-  if (scene != VTConstants::BootstrapSceneName && scene != VTConstants::ParentalDashboardSceneName) {
-    if (auto* lock = SleepLock::Instance()) lock->Show();
-    co_return;
-  }
-  // Not on a playing scene now: a whole new period begins (not kept as the store's task).
-  StartCoroutine(OpenSleepLock());
 }
 
 // ---- finishing a pending registration --------------------------------------------------------------

@@ -1,9 +1,3 @@
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/param_build.h>
-#include <openssl/rsa.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/io/Base64.h"
@@ -16,6 +10,7 @@
 #include "services/ServiceManager.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RsaSeal.h"
 #include "tests/support/TestTransports.h"
 
 namespace vta {
@@ -190,35 +185,9 @@ TEST(RsaEncoder, KeyPairInXmlFormDecryptsWhatItsPublicHalfSealed) {
   EXPECT_EQ(modulus->size(), 64u);  // 512 bits
 
   // Seal as the server does, from "Modulus,Exponent" alone.
-  auto exponent = engine::Base64::Decode(pub.substr(comma + 1));
-  BIGNUM* n = BN_bin2bn(modulus->data(), static_cast<int>(modulus->size()), nullptr);
-  BIGNUM* e = BN_bin2bn(exponent->data(), static_cast<int>(exponent->size()), nullptr);
-  OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
-  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_N, n);
-  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_RSA_E, e);
-  OSSL_PARAM* params = OSSL_PARAM_BLD_to_param(bld);
-  EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
-  EVP_PKEY* key = nullptr;
-  ASSERT_GT(EVP_PKEY_fromdata_init(ctx), 0);
-  ASSERT_GT(EVP_PKEY_fromdata(ctx, &key, EVP_PKEY_PUBLIC_KEY, params), 0);
-  EVP_PKEY_CTX* enc = EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr);
-  ASSERT_GT(EVP_PKEY_encrypt_init(enc), 0);
-  EVP_PKEY_CTX_set_rsa_padding(enc, RSA_PKCS1_PADDING);
   const std::string secret = "5f4dcc3b5aa765d61d8327deb882cf99";
-  size_t outLen = 0;
-  EVP_PKEY_encrypt(enc, nullptr, &outLen, reinterpret_cast<const unsigned char*>(secret.data()), secret.size());
-  std::vector<uint8_t> sealed(outLen);
-  ASSERT_GT(EVP_PKEY_encrypt(enc, sealed.data(), &outLen, reinterpret_cast<const unsigned char*>(secret.data()),
-                             secret.size()),
-            0);
-  sealed.resize(outLen);
-  EVP_PKEY_CTX_free(enc);
-  EVP_PKEY_free(key);
-  EVP_PKEY_CTX_free(ctx);
-  OSSL_PARAM_free(params);
-  OSSL_PARAM_BLD_free(bld);
-  BN_free(n);
-  BN_free(e);
+  std::vector<uint8_t> sealed = test::SealWithPublicKey(pub, secret);
+  ASSERT_FALSE(sealed.empty());
 
   auto opened = RsaEncoder::Decrypt(sealed, xml);
   ASSERT_TRUE(opened);

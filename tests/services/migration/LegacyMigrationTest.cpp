@@ -15,6 +15,7 @@
 #include "services/migration/DBManager.h"
 #include "services/migration/MigrationHandler.h"
 #include "services/migration/VontrelDatabaseManager.h"
+#include "services/userstore/UserPersistentData.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -218,7 +219,33 @@ TEST_F(LegacyMigrationTest, WithoutADatabaseFileOnlyTheEmptyGuestComesAndNoFileI
   EXPECT_EQ(result.UserList[0]->GetChild(-1)->Stars(), 0);
   EXPECT_EQ(result.LastUser, -1);
   EXPECT_FALSE(engine::Files::Exists(DbPath()));
-  EXPECT_GT(CountLogged(engine::LogLevel::Warning, "[Database]"), 0);
+  // A fresh installation is no fault, and the guest is not an account taken from the old database.
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning), 0);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "account(s) taken"), 0);
+}
+
+TEST_F(LegacyMigrationTest, TheOldTablesAreEmptiedOnlyOnceTheMigratedAccountsAreSaved) {
+  auto legacy = MakeLegacy();
+  legacy->AddUser(10, "a@example.com");
+  legacy->AddChild(7, 10, "Noa");
+  // The record cannot be written: a folder stands where its file goes.
+  UserPersistentData blocked = UserPersistentData::Load("UserData");
+  const std::string record = engine::Files::Combine(DataDir(), "UserData.vta");
+  engine::Files::CreateDirectories(record);
+  engine::Files::WriteText(record + "/keep", "x");
+  EXPECT_ANY_THROW(blocked.Initialize());
+  EXPECT_EQ(legacy->Rows("User"), 1);
+  EXPECT_EQ(legacy->Rows("Child"), 1);
+
+  engine::Files::DeleteTree(record);
+  UserPersistentData data = UserPersistentData::Load("UserData");
+  data.Initialize();
+  EXPECT_EQ(legacy->Rows("User"), 0);
+  const UserPersistentData saved = UserPersistentData::Load("UserData");
+  EXPECT_TRUE(saved.Migrated());
+  ASSERT_TRUE(saved.GetUser(10));
+  EXPECT_EQ(saved.GetUser(10)->Email(), "a@example.com");
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "1 parent account(s) taken"), 1);
 }
 
 TEST_F(LegacyMigrationTest, AMissingTableReadsAsNothingAndTheOtherTablesAreStillEmptied) {

@@ -9,7 +9,11 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
+#include "appbase/localization/VTLanguageManager.h"
+#include "engine/io/Settings.h"
+#include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
+#include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/ServiceManager.h"
@@ -36,8 +40,11 @@ class LoginTest : public ServiceClientFixture {
                    R"("Children":[{"ChildID":70,"Name":"Ada"}]})",
                    {}};
     });
+    engine::Settings::Set("device.language", "en");
+    engine::Settings::Set("device.country", "US");
+    VTLanguageManager::Instance();
     UserStore::Instance();
-    Frames(1);
+    Frames(3);
   }
 
   std::shared_ptr<TaskWithResult<bool>> StartLogin(const std::string& email, const std::string& password) {
@@ -73,13 +80,16 @@ TEST_F(LoginTest, FailuresShowTheirMessageAndKeepTheGuest) {
   struct Case {
     const char* name;
     std::function<void(AppServerDouble&, int&)> arrange;
-    bool message;
+    std::string key;  // "" for the ban text
   };
+  auto status = [](int code) { return [code](AppServerDouble& s, int&) { s.FailNext(code, 1, "v1/user/login"); }; };
   const std::vector<Case> cases = {
-      {"wrong password", [](AppServerDouble&, int&) {}, true},
-      {"transport failure", [](AppServerDouble& s, int&) { s.CloseNext(1, "v1/user/login"); }, true},
-      {"ban", [](AppServerDouble& s, int&) { s.FailNext(429, 1, "v1/user/login"); }, true},
-      {"account data missing", [](AppServerDouble&, int& info) { info = 500; }, true},
+      {"wrong password", [](AppServerDouble&, int&) {}, VTConstants::Forbidden},
+      {"465", status(465), VTConstants::Forbidden},
+      {"476", status(476), VTConstants::EmailNotVerified},
+      {"transport failure", [](AppServerDouble& s, int&) { s.CloseNext(1, "v1/user/login"); }, VTConstants::NetworkError},
+      {"ban", status(429), ""},
+      {"account data missing", [](AppServerDouble&, int& info) { info = 500; }, VTConstants::NetworkError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,7 +99,10 @@ TEST_F(LoginTest, FailuresShowTheirMessageAndKeepTheGuest) {
     const std::string tokenBefore = Client().UserToken();
     auto task = StartLogin(kEmail, password);
     EXPECT_FALSE(RunLogin(task));
-    EXPECT_EQ(MessageShown(), c.message);
+    ASSERT_TRUE(MessageShown());
+    const std::string expected =
+        c.key.empty() ? ServiceManager::BannedMessage("") : VTLanguageManager::Instance()->GetTextValue(c.key);
+    EXPECT_EQ(MessageBox::Instance()->m_TextMessage->text, expected);
     EXPECT_FALSE(ScreenlockHelper::Active());
     EXPECT_TRUE(User::Current()->IsGuest());
     // A failed login leaves the token table as it was, also when the server had issued a token.

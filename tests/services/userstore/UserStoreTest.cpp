@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +11,15 @@
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "appbase/dialogs/SleepLock.h"
 #include "content/ContentInfo.h"
+#include "content/ContentType.h"
 #include "content/surprises/SPUpdateSurprise.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Base64.h"
 #include "engine/io/Files.h"
 #include "framework/App/VTActions.h"
+#include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
+#include "services/RsaEncoder.h"
 #include "services/ServiceManager.h"
 #include "services/accounts/SvUser.h"
 #include "services/accounts/VTBeginRegistration.h"
@@ -20,6 +27,7 @@
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/EventLog.h"
+#include "tests/support/RsaSeal.h"
 
 namespace vta::test {
 namespace {
@@ -89,6 +97,8 @@ TEST_F(UserStoreTest, FirstStartMakesTheGuestCurrentAndCountsStarts) {
   EXPECT_EQ(Child::Current()->ChildID(), Child::GuestChildID);
   EXPECT_TRUE(UserStore::Started);
   EXPECT_TRUE(SavedRecord().Migrated());
+  // No old database on a fresh installation is no fault.
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning), 0);
   // A guest never syncs.
   EXPECT_EQ(Syncs(), 0u);
 
@@ -126,6 +136,16 @@ TEST_F(UserStoreTest, ChildActionsChangeTheCurrentChildAndSave) {
   EXPECT_TRUE(saved.IsToolTipUsed(VTToolTipType::QRButton));
   EXPECT_FALSE(saved.AppRaterCanShow());
   EXPECT_TRUE(Store().AppRaterAcceptedOrDismissed());
+
+  // A bought avatar is on disk at once, unlocked and selected, like the stars it cost.
+  const int robot = static_cast<int>(AvatarModelType::Robot);
+  Dispatch(std::make_shared<VTUseStars>(5, "Purchased Avatar Robot"));
+  Dispatch(std::make_shared<VTUnlockAvatar>(robot));
+  Dispatch(std::make_shared<VTSelectAvatar>(robot));
+  auto bought = SavedRecord().GetUser(User::GuestID)->GetChild(Child::GuestChildID);
+  EXPECT_EQ(bought->Stars(), 2);
+  EXPECT_TRUE(bought->AvatarUnlocked(robot));
+  EXPECT_EQ(bought->AvatarID(), robot);
 }
 
 TEST_F(UserStoreTest, RefusedSurpriseAndUnownedAvatarChangeNothing) {
@@ -269,12 +289,117 @@ TEST_F(UserStoreTest, SyncSendsChangesAndKeepsThemWhenItFails) {
   EXPECT_EQ(countryChanges, 1);
 }
 
+TEST_F(UserStoreTest, ChangesMadeWhileASyncIsUnderWayGoWithTheNextSync) {
+  // The server adds the sent delta to its stars and keeps the sent game data, as the app server does.
+  int serverStars = 5;
+  int serverTimestamp = 1;
+  std::string serverGameData;
+  Server().Route("POST", "v3/user/info", Credential::None, [&](const LoggedRequest& r) {
+    if (!r.body.empty()) {
+      auto update = nlohmann::json::parse(r.body);
+      serverStars += update["StarsDelta"].get<int>();
+      if (!update["GameData"].get<std::string>().empty()) serverGameData = update["GameData"].get<std::string>();
+    }
+    nlohmann::json answer = nlohmann::json::parse(UserInfoBody(++serverTimestamp, 0));
+    answer["Children"][0]["Stars"] = serverStars;
+    answer["Children"][0]["GameData"] = serverGameData;
+    return Reply{200, answer.dump(), {}};
+  });
+  Store();
+  Frames(1);
+  LoginParent();
+  Dispatch(std::make_shared<VTAddStars>(6, "game"));
+  Server().StallNext(1, "v3/user/info");
+  Dispatch(std::make_shared<VTOpenPreviousContent>());
+  ASSERT_TRUE(RunUntil([&] { return Server().StalledCount() == 1; }, 30));
+  // Earned and played while the sync is held.
+  Dispatch(std::make_shared<VTAddStars>(3, "game"));
+  Dispatch(std::make_shared<VTUpdateContentGameData>(ContentType::DrawingsFree, std::string("late drawing"), true));
+  Server().ReleaseStalled();
+  Settle();
+  ASSERT_EQ(serverStars, 11);
+  EXPECT_EQ(Child::Current()->Stars(), 14);
+  EXPECT_EQ(Child::Current()->StarsDelta(), 3);
+  EXPECT_TRUE(Child::Current()->HasChanges());
+  EXPECT_EQ(Child::Current()->GetContentData(ContentType::DrawingsFree, true), "late drawing");
+
+  Dispatch(std::make_shared<VTOpenContent>(nullptr, "Scene"));
+  Settle();
+  EXPECT_EQ(serverStars, 14);
+  EXPECT_EQ(Child::Current()->Stars(), 14);
+  EXPECT_EQ(Child::Current()->StarsDelta(), 0);
+  EXPECT_FALSE(Child::Current()->HasChanges());
+  EXPECT_EQ(Child::Current()->GetContentData(ContentType::DrawingsFree, true), "late drawing");
+  auto sent = ChildPersistedData::FromGameData(serverGameData);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->ChildRemoteContentData[ContentType::DrawingsFree], "late drawing");
+}
+
+TEST_F(UserStoreTest, AnAccountWithoutChildrenTakesNoneOfTheGuestsAndSyncsNoChild) {
+  Store();
+  Frames(1);
+  Dispatch(std::make_shared<VTAddStars>(4, "guest game"));
+  const std::string childless =
+      R"({"Timestamp":1,"UserID":7,"LoginInfo":"parent@example.org","Country":"12","MaxPlayTime":0,"Children":[]})";
+  Dispatch(std::make_shared<VTUserDoLogin>(std::make_shared<SvUser>(*SvUser::FromJson(childless)), "hash"));
+  ASSERT_FALSE(User::Current()->IsGuest());
+  EXPECT_EQ(Child::Current(), nullptr);
+  Dispatch(std::make_shared<VTAddStars>(6, "game"));
+  EXPECT_EQ(SavedRecord().GetUser(User::GuestID)->GetChild(Child::GuestChildID)->Stars(), 4);
+
+  Dispatch(std::make_shared<VTOpenPreviousContent>());
+  Settle();
+  auto sent = Server().RequestsTo("v3/user/info");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body.find("ChildID"), std::string::npos);
+  // Once the server reports a child, it becomes current.
+  infoTimestamp = 2;
+  TickSeconds(61);
+  Dispatch(std::make_shared<VTOpenContent>(nullptr, "Scene"));
+  Settle();
+  ASSERT_TRUE(Child::Current());
+  EXPECT_EQ(Child::Current()->ChildID(), 70);
+}
+
 TEST_F(UserStoreTest, PlayTimeLimitLocksAfterItsMinute) {
   Store();
   Frames(1);
   LoginParent(1);
   TickSeconds(58);
   EXPECT_FALSE(SleepLock::HasInstance());
+  TickSeconds(13);
+  EXPECT_TRUE(SleepLock::HasInstance());
+}
+
+TEST_F(UserStoreTest, PlayTimeLimitWaitsOffTheStartUpAndDashboardScenesAndStopsAtLogout) {
+  for (const char* name : {VTConstants::BootstrapSceneName, VTConstants::ParentalDashboardSceneName, "PlayScene"})
+    Eng().Scenes().Register(name, [](engine::Scene&) {});
+  for (const char* calm : {VTConstants::BootstrapSceneName, VTConstants::ParentalDashboardSceneName}) {
+    SCOPED_TRACE(calm);
+    Store();
+    Frames(1);
+    ASSERT_NE(Eng().SceneLoader().LoadScene(calm), nullptr);
+    LoginParent(1);
+    TickSeconds(75);
+    EXPECT_FALSE(SleepLock::HasInstance()) << "the lock showed on a scene without play";
+    // The next whole minute, now on a playing scene, ends with the lock.
+    ASSERT_NE(Eng().SceneLoader().LoadScene("PlayScene"), nullptr);
+    TickSeconds(60);
+    EXPECT_TRUE(SleepLock::HasInstance());
+    if (SleepLock::HasInstance()) engine::DestroyImmediate(&SleepLock::Instance()->Object());
+    Dispatch(std::make_shared<VTUserDoLogout>());
+  }
+  // A period restarted on a calm scene is still the store's: logout and login stop it, and the login's own
+  // period is the only one that runs.
+  ASSERT_NE(Eng().SceneLoader().LoadScene(VTConstants::BootstrapSceneName), nullptr);
+  LoginParent(1);
+  TickSeconds(75);
+  Dispatch(std::make_shared<VTUserDoLogout>());
+  EXPECT_FALSE(Store().IsSleepLockRunning());
+  ASSERT_NE(Eng().SceneLoader().LoadScene("PlayScene"), nullptr);
+  LoginParent(1);
+  TickSeconds(58);
+  EXPECT_FALSE(SleepLock::HasInstance()) << "an earlier period went on";
   TickSeconds(13);
   EXPECT_TRUE(SleepLock::HasInstance());
 }
@@ -292,6 +417,35 @@ TEST_F(UserStoreTest, PlayTimeLimitRemovedMeanwhileNeverLocks) {
   TickSeconds(60);
   EXPECT_FALSE(SleepLock::HasInstance());
   EXPECT_FALSE(Store().IsSleepLockRunning());
+}
+
+TEST_F(UserStoreTest, AConfirmedRegistrationCarriesTheGuestsProgressWithTheBonusAndSignsIn) {
+  Store();
+  Frames(1);
+  Dispatch(std::make_shared<VTAddStars>(12, "guest game"));
+  const std::string xml = RsaEncoder::GetRsa();
+  const std::string credential = "0123456789abcdef0123456789abcdef";
+  const std::vector<uint8_t> sealed = SealWithPublicKey(RsaEncoder::ConvertToPublicKey(xml), credential);
+  ASSERT_FALSE(sealed.empty());
+  Server().Route("POST", "v1/user/auto", Credential::None,
+                 [&](const LoggedRequest&) { return Reply{200, engine::Base64::Encode(sealed), {}}; });
+  Server().Route("POST", "v3/user/migrate/register", Credential::None,
+                 [](const LoggedRequest&) { return Reply{200, "{}", {}}; });
+  Server().AddAccount("new@example.org", credential);
+  Dispatch(std::make_shared<VTBeginRegistration>(std::make_shared<RegisterInfo>("new@example.org", xml)));
+  std::string called = "none";
+  Store().BeginLoginAfterRegister([&] { called = "complete"; }, [&] { called = "error"; },
+                                  [&] { called = "not completed"; });
+  RunFor(30);
+  EXPECT_EQ(called, "complete");
+  const auto migration = Server().RequestsTo("v3/user/migrate/register");
+  ASSERT_EQ(migration.size(), 1u);
+  const auto body = nlohmann::json::parse(migration[0].body);
+  EXPECT_EQ(body["Stars"], 12 + UserStore::RegistrationBonusStars);
+  EXPECT_EQ(body["Username"], "new@example.org");
+  EXPECT_EQ(body["Password"], credential);
+  EXPECT_FALSE(User::Current()->IsGuest());
+  EXPECT_FALSE(Store().HasPendingRegisteredAccount());
 }
 
 TEST_F(UserStoreTest, FinishingRegistrationByTheServersAnswer) {
