@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/media/Texture2D.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace engine {
 namespace {
@@ -192,6 +196,26 @@ int Text::FontSizeUsed() const {
     if (fitsHeight && fitsWidth) return size;
   }
   return lo;
+}
+
+const Texture* Text::MainTexture() const { return &TextLayout::Atlas(); }
+
+void Text::PopulateMesh(VertexHelper& vh) const {
+  const RectTransform* rt = GetRectTransform();
+  if (!rt) return;
+  TextSettings settings;
+  settings.font = font;
+  settings.style = fontStyle;
+  settings.fontSize = FontSizeUsed();
+  if (Canvas* canvas = GetCanvas()) settings.scale = canvas->ScaleFactor();
+  settings.lineSpacing = lineSpacing;
+  settings.alignment = alignment;
+  settings.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  settings.truncate = verticalOverflow == VerticalWrapMode::Truncate;
+  settings.rightToLeft = rightToLeft;
+  settings.rect = rt->GetRect();
+  const Color c = DrawColor();
+  for (const GlyphQuad& g : TextLayout::Layout(VisibleText(), settings).glyphs) GraphicMesh::AddQuad(vh, g.position, g.uv, c);
 }
 
 }  // namespace engine

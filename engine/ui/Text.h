@@ -1,9 +1,11 @@
 #pragma once
 // A text drawn in a rectangle with a named font.
 //
-// Layout here is measured, not shaped: each character is taken as half the font size wide and a line as
-// the font size times the line spacing, which is what best fit and the preferred sizes work from.
-// rightToLeft marks texts of right-to-left scripts; the characters are kept in logical order.
+// Sizes are measured, not shaped: each character is taken as half the font size wide and a line as the
+// font size times the line spacing, which is what best fit, the preferred sizes and character hit tests
+// work from. Drawing shapes the text in real glyphs (TextLayout): wrapped to the rectangle, aligned, with
+// right-to-left runs in visual order; rightToLeft makes that the paragraphs' base direction. The string
+// itself stays in logical order.
 
 #include <string>
 #include <vector>
@@ -65,6 +67,10 @@ class Text : public Graphic {
   int FindIntersectingCharacter(Vector2 screenPoint, const Camera* camera) const;
   // The index in Links() of the link under a screen point, or -1.
   int FindIntersectingLink(Vector2 screenPoint, const Camera* camera) const;
+
+  // The shaped glyphs as quads over the glyph atlas.
+  void PopulateMesh(VertexHelper& vh) const override;
+  const Texture* MainTexture() const override;
 };
 
 }  // namespace engine
