@@ -17,6 +17,7 @@
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "framework/Toolkit/TargetFrameRateManager.h"
+#include "services/PushtokenHelper.h"
 #include "services/analytics/OrdrixTracker.h"
 #include "shell/AppDeepLinkReceiver.h"
 #include "shell/Bootstraper.h"
@@ -53,6 +54,9 @@ void BuildBootstrapScene(engine::Scene& scene) {
     tracker->ApplicationID = engine::Settings::GetString("analytics.ordrix.applicationId");
     tracker->ServerURL = engine::Settings::GetString("analytics.ordrix.serverUrl");
   }
+  // The push registration starts with the first scene and is kept across scene loads (one per run).
+  if (!engine::FindObjectOfType<PushtokenHelper>(true))
+    scene.CreateObject("PushtokenHelper")->AddComponent<PushtokenHelper>();
   if (!AppNavigator::Instance()) scene.CreateObject("AppNavigator")->AddComponent<AppNavigator>();
   scene.CreateObject("TargetFrameRateManager")->AddComponent<TargetFrameRateManager>();
 

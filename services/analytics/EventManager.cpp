@@ -1,5 +1,7 @@
 #include "services/analytics/EventManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -93,6 +95,27 @@ void EventManager::RegisterEvent(const std::string& category, const std::string&
   engine::Log::Info("[Session] Registering event: " + event.m_Category + "/" + event.m_Action + "/" + event.m_Label +
                     "/" + event.m_Value);
   ActiveWindow().RegisterEvent(std::move(event));
+  // While the server cannot be reached the file would grow without end.
+  const int total = Count();
+  if (total > m_MaxStoredEvents) DropOldest(total - m_MaxStoredEvents + m_MaxStoredEvents / 10);
+}
+
+void EventManager::DropOldest(int count) {
+  int dropped = 0;
+  for (EventWindow& window : m_WindowList) {
+    for (Session& session : window.m_SessionList) {
+      const int take = std::min(count - dropped, session.Count());
+      session.SubmissionClear(take);
+      dropped += take;
+      if (dropped >= count) break;
+    }
+    if (dropped >= count) break;
+  }
+  if (dropped == 0) return;
+  m_Changed = true;
+  if (m_CurrentDispatch) m_CurrentDispatch->m_Overtaken = true;
+  engine::Log::Warning("Ordrix: the event store is full; the " + std::to_string(dropped) +
+                       " oldest undelivered event(s) were dropped");
 }
 
 void EventManager::OnApplicationStateChanged(bool paused) {
@@ -153,6 +176,7 @@ std::shared_ptr<DataDispatch> EventManager::BeginDispatch() {
 
 void EventManager::OnDispatchSuccess(const DataDispatch& dispatch) {
   m_Changed = true;
+  if (dispatch.m_Overtaken) return;
   if (dispatch.m_WindowIndex >= m_WindowList.size()) return;
   m_WindowList.erase(m_WindowList.begin(), m_WindowList.begin() + static_cast<std::ptrdiff_t>(dispatch.m_WindowIndex));
   m_WindowList.front().ClearSubmission(dispatch.m_ActiveSessionIndex, dispatch.m_EventCount);
@@ -199,7 +223,8 @@ void EventManager::Update() {
   if (m_Changed && now - m_LastSave > m_SaveInterval) Save();
   if (now - m_LastSubmission > static_cast<float>(m_NetworkInterval)) {
     m_LastSubmission = now;
-    if (CanDispatch()) m_CurrentDispatch = BeginDispatch();
+    // One batch at a time: while a send hangs, a copy of the same events must not queue up behind it.
+    if (!m_CurrentDispatch && CanDispatch()) m_CurrentDispatch = BeginDispatch();
   }
 }
 

@@ -23,6 +23,9 @@ class DataDispatch {
   int m_EventCount = 0;
   // The stored window that the batch's last window was taken from.
   size_t m_WindowIndex = 0;
+  // Oldest events were dropped while the batch was under way: its counts no longer address what it
+  // carried, so a delivered batch clears nothing (its events may go out once more, none is lost).
+  bool m_Overtaken = false;
 };
 
 class EventManager : public std::enable_shared_from_this<EventManager> {
@@ -33,6 +36,8 @@ class EventManager : public std::enable_shared_from_this<EventManager> {
   // Seconds of engine time between saves of a changed list.
   static constexpr float m_SaveInterval = 5.0f;
   static constexpr int m_MaxEvents = 200;
+  // Undelivered events kept at most (in memory and in the file); beyond it the oldest tenth is dropped.
+  static constexpr int m_MaxStoredEvents = 10000;
 
   void Initialize(const std::string& country, const std::string& appID, AppEnvironment environment, AppOS appOS,
                   const std::string& serverURL, int dispatchPeriod, int sessionTimeout, int dispatchMinEvents,
@@ -67,6 +72,9 @@ class EventManager : public std::enable_shared_from_this<EventManager> {
   bool IsChanged() const { return m_Changed; }
 
  private:
+  // Removes the `count` oldest events (sessions and windows stay); logged.
+  void DropOldest(int count);
+
   std::vector<EventWindow> m_WindowList;
   Header m_ActiveHeader;
   std::shared_ptr<DataDispatch> m_CurrentDispatch;

@@ -2,7 +2,9 @@
 
 #include "app/AppRegistration.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/PushMessaging.h"
 #include "framework/Toolkit/RoutineRunner.h"
+#include "services/PushtokenHelper.h"
 #include "services/ServiceManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -20,6 +22,12 @@ TEST_F(AppStartTest, BootstrapSceneLoadsAndManagersComeFromTheirTemplates) {
   }
   EXPECT_NE(vta::RoutineRunner::Instance(), nullptr);
   EXPECT_NE(vta::ServiceManager::Instance(), nullptr);
+  // The push registration runs from the first scene on, once per run.
+  EXPECT_EQ(engine::FindObjectsOfType<vta::PushtokenHelper>(true).size(), 1u);
+  EXPECT_TRUE(engine::PushMessaging::IsInitialized());
+  ASSERT_NE(Eng().SceneLoader().LoadScene("BootstrapScene"), nullptr);
+  TickFrames(2);
+  EXPECT_EQ(engine::FindObjectsOfType<vta::PushtokenHelper>(true).size(), 1u);
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
   EXPECT_EQ(CountLogged(engine::LogLevel::Exception), 0);
 }

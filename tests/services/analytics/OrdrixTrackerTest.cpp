@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
@@ -251,6 +254,45 @@ TEST_F(OrdrixTrackerTest, AnUnreachableServerCountsAsAFailedBatch) {
   Run(4);
   EXPECT_EQ(OrdrixTracker::Manager()->Count(), 1);
   EXPECT_EQ(OrdrixTracker::Manager()->CurrentDispatch(), nullptr);
+}
+
+TEST_F(OrdrixTrackerTest, OneBatchAtATimeWhileASendHangs) {
+  // A port that takes the connection and never answers.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
+  ASSERT_EQ(::listen(fd, 8), 0);
+  socklen_t len = sizeof(a);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  AddTracker("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/collect");
+  Start();
+  OrdrixTracker::TrackEvent("a", "b", "c", "");
+  TickSeconds(100, 0.25f);  // three dispatch periods and more
+  ASSERT_TRUE(OrdrixTracker::Manager()->CurrentDispatch());
+  EXPECT_EQ(OrdrixTracker::Manager()->CurrentDispatch()->State, DispatchState::Sending);
+  EXPECT_EQ(OrdrixTracker::Manager()->Network()->QueuedCount(), 0u);
+  ::close(fd);
+}
+
+TEST_F(OrdrixTrackerTest, WhileUndeliveredTheStoreKeepsOnlyTheNewestEventsUpToItsCap) {
+  AddTracker("http://127.0.0.1:1/collect");
+  Start();
+  const int recorded = EventManager::m_MaxStoredEvents + 50;
+  for (int i = 0; i < recorded; ++i) OrdrixTracker::TrackEvent("c", "a", std::to_string(i), "");
+  const int kept = OrdrixTracker::Manager()->Count();
+  EXPECT_LE(kept, EventManager::m_MaxStoredEvents);
+  EXPECT_GT(kept, EventManager::m_MaxStoredEvents / 2);
+  EXPECT_GE(CountLogged(engine::LogLevel::Warning, "oldest"), 1);
+  Run(8);
+  const EventWindowList file = File();
+  EXPECT_EQ(Total(file), OrdrixTracker::Manager()->Count());
+  // The newest events are the ones kept, in order.
+  const auto& events = file.EventWindows.back().m_SessionList.back().m_EventList;
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().m_Label, std::to_string(recorded - 1));
+  EXPECT_EQ(events.front().m_Label, std::to_string(recorded - kept));
 }
 
 TEST_F(OrdrixTrackerTest, BatchAbove200EventsIsCutAcrossWindows) {
