@@ -20,6 +20,7 @@
 #include "engine/device/Input.h"
 #include "engine/device/Permissions.h"
 #include "engine/device/Screen.h"
+#include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "engine/net/WebRequest.h"
 #include "engine/ui/Text.h"
@@ -102,6 +103,11 @@ bool Bootstraper::ValidateIPv4(const std::string& ip) {
 }
 
 void Bootstraper::Start() {
+  // A save that was killed half-way leaves its temporary file behind; nothing else ever removes it.
+  for (const std::string& folder : {engine::Application::PersistentDataPath(), engine::Application::TemporaryCachePath()})
+    if (int removed = engine::Files::RemoveStaleTemporaryFiles(folder))
+      engine::Log::Info("[Bootstrap] Temporary files of unfinished saves removed from " + folder + ": " +
+                        std::to_string(removed));
   iPhoneSpeaker::ForceToSpeaker();
   m_startTask = StartCoroutine(StartRoutine());
 }

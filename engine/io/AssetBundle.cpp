@@ -67,8 +67,9 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
   for (size_t i = 0; i < assets.Size(); ++i) {
     JsonNode a = assets.At(i);
     BundleAsset asset{a["name"].AsString(), a["type"].AsString("file"), a["file"].AsString(), std::nullopt};
+    // A file must lie inside the bundle folder, also once symbolic links are followed.
     if (asset.Name.empty() || asset.File.empty() || asset.File.find("..") != std::string::npos ||
-        asset.File.front() == '/') {
+        asset.File.front() == '/' || !Files::ResolvesInside(path, Files::Combine(path, asset.File))) {
       Log::Warning("Asset bundle " + bundle->m_name + ": skipping an asset entry without a name or a file inside the bundle");
       continue;
     }

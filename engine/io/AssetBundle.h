@@ -6,6 +6,7 @@
 //               {"name": "hello_en", "type": "audio", "file": "voices/en/hello.wav"}],
 //    "scenes": ["PaintingScene"]}
 //
+// An entry whose file lies outside the folder (through "..", an absolute path or a symbolic link) is skipped.
 // Asset types: "text", "texture", "sprite", "audio", "file". Names are looked up exactly, then ignoring
 // letter case. Code never comes from a bundle: a scene name selects a builder compiled into the app.
 // A bundle may also be one file (what a single download delivers): the same manifest as JSON, each asset

@@ -1,6 +1,8 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "engine/core/Time.h"
 
 namespace engine::Files {
 namespace fs = std::filesystem;
@@ -24,20 +28,45 @@ bool IsDirectory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return s;
+namespace {
+
+// Reads the whole file with plain system calls, so that a read error is reported rather than thrown.
+template <class Buffer>
+std::optional<Buffer> ReadAll(const std::string& path, std::string* error) {
+  if (error) error->clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error && errno != ENOENT && errno != ENOTDIR) *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  Buffer data;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    data.reserve(static_cast<size_t>(info.st_size));
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    data.insert(data.end(), chunk, chunk + n);
+  }
+  ::close(fd);
+  return data;
 }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
+}  // namespace
+
+std::optional<std::string> ReadText(const std::string& path, std::string* error) {
+  return ReadAll<std::string>(path, error);
+}
+
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error) {
+  return ReadAll<std::vector<uint8_t>>(path, error);
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -55,6 +84,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 namespace {
+// A temporary file of an atomic write is "<file>.tmp<pid>_<n>".
+const std::string kTemporaryMark = ".tmp";
 std::atomic<int> g_failAt{-1};
 bool FailsAt(AtomicWriteStep step) { return g_failAt.load() == static_cast<int>(step); }
 }  // namespace
@@ -64,7 +95,7 @@ void FailAtomicWritesAt(std::optional<AtomicWriteStep> step) { g_failAt = step ?
 void WriteAtomic(const std::string& path, const void* data, size_t size) {
   static std::atomic<unsigned> counter{0};
   if (FailsAt(AtomicWriteStep::Create)) throw std::runtime_error("Could not create a temporary file for " + path);
-  const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  const std::string tmp = path + kTemporaryMark + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error("Could not create " + tmp + ": " + std::strerror(errno));
   const char* p = static_cast<const char*>(data);
@@ -100,6 +131,49 @@ void WriteAtomic(const std::string& path, const void* data, size_t size) {
     ::unlink(tmp.c_str());
     throw std::runtime_error("Could not replace " + path + ": " + std::strerror(err));
   }
+}
+
+namespace {
+
+// The writer's process id when `name` is a temporary file of an atomic write.
+std::optional<pid_t> TemporaryFileOwner(const std::string& name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return std::nullopt;
+  const std::string_view rest = std::string_view(name).substr(mark + kTemporaryMark.size());
+  const size_t underscore = rest.find('_');
+  if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == rest.size()) return std::nullopt;
+  auto digits = [](std::string_view s) { return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+  const std::string_view pid = rest.substr(0, underscore);
+  if (!digits(pid) || !digits(rest.substr(underscore + 1)) || pid.size() > 9) return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool ProcessRuns(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+  std::vector<fs::path> stale;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    auto owner = TemporaryFileOwner(it->path().filename().string());
+    if (owner && !ProcessRuns(*owner)) stale.push_back(it->path());
+  }
+  int removed = 0;
+  for (const fs::path& path : stale) removed += fs::remove(path, ec) ? 1 : 0;
+  return removed;
+}
+
+std::string KeepAside(const std::string& path, const std::string& tag) {
+  const std::string base = path + tag + std::to_string(Clock::UnixSeconds());
+  std::string aside = base;
+  std::error_code ec;
+  for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++n)
+    aside = base + "-" + std::to_string(n);
+  fs::rename(path, aside, ec);
+  return ec ? std::string() : aside;
 }
 
 bool Delete(const std::string& path) {
@@ -143,6 +217,19 @@ std::string Combine(const std::string& a, const std::string& b) {
   if (b.empty()) return a;
   if (a.back() == '/') return a + b;
   return a + "/" + b;
+}
+
+bool ResolvesInside(const std::string& folder, const std::string& path) {
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path target = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  auto r = root.begin();
+  auto t = target.begin();
+  for (; r != root.end() && !r->empty(); ++r, ++t)
+    if (t == target.end() || *r != *t) return false;
+  return t != target.end();
 }
 
 std::string Directory(const std::string& path) { return fs::path(path).parent_path().string(); }

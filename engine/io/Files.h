@@ -10,8 +10,11 @@ namespace engine::Files {
 
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
-std::optional<std::string> ReadText(const std::string& path);
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+// The whole file, or nullopt when there is none or it cannot be read. Never throws: a read error (EIO, a
+// folder where a file is expected, no permission) is told apart from a missing file through `error`, which
+// is then set to the reason; it is left empty when the file does not exist.
+std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error = nullptr);
 // Plain writes; throw std::runtime_error when the file cannot be written.
 void WriteText(const std::string& path, const std::string& text);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
@@ -24,6 +27,14 @@ inline void WriteAtomic(const std::string& path, const std::string& text) { Writ
 // callers can show that the old file survives. nullopt ends the fault.
 enum class AtomicWriteStep { Create, Write, Flush, Rename };
 void FailAtomicWritesAt(std::optional<AtomicWriteStep> step);
+// Removes the temporary files that atomic writes of processes no longer running left below `folder` (a
+// save killed half-way leaves "<file>.tmp<pid>_<n>"); returns how many went. Files of running processes,
+// this one included, are kept.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+// Moves `path` aside as "<path><tag><unix seconds>" (with "-2", "-3", ... added when that name is taken),
+// so that a file that could not be read is kept for inspection instead of being overwritten. Returns the
+// new path, or empty when it could not be moved.
+std::string KeepAside(const std::string& path, const std::string& tag);
 bool Delete(const std::string& path);
 bool DeleteTree(const std::string& path);
 bool Copy(const std::string& from, const std::string& to);
@@ -32,6 +43,9 @@ void CreateDirectories(const std::string& path);
 // Names (not paths) of the entries of a folder, sorted.
 std::vector<std::string> List(const std::string& folder);
 std::string Combine(const std::string& a, const std::string& b);
+// Whether `path`, once its symbolic links and ".." are resolved, lies inside `folder` (resolved alike).
+// Parts that do not exist yet resolve as written.
+bool ResolvesInside(const std::string& folder, const std::string& path);
 std::string Directory(const std::string& path);
 std::string FileName(const std::string& path);
 int64_t Size(const std::string& path);

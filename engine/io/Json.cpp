@@ -5,6 +5,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+
 namespace engine {
 
 using Doc = nlohmann::json;
@@ -96,7 +99,13 @@ void JsonWriter::String(std::string_view v) {
   AppendQuoted(v);
 }
 
-void JsonWriter::AppendQuoted(std::string_view v) {
+void JsonWriter::AppendQuoted(std::string_view text) {
+  std::string repaired;
+  std::string_view v = text;
+  if (!Utf8::IsValid(text)) {
+    repaired = Utf8::MakeValid(text);
+    v = repaired;
+  }
   m_out += '"';
   for (unsigned char c : v) {
     switch (c) {
@@ -195,11 +204,25 @@ std::vector<std::string> JsonNode::Keys() const {
   return keys;
 }
 
+namespace {
+constexpr double kTwo63 = 9223372036854775808.0;
+constexpr double kTwo64 = 18446744073709551616.0;
+}  // namespace
+
 int64_t JsonNode::AsInt(int64_t fallback) const {
   const Doc& j = J(m_node);
+  if (j.is_number_unsigned()) {
+    const uint64_t v = j.get<uint64_t>();
+    return v > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(v);
+  }
   if (j.is_number_integer()) return j.get<int64_t>();
-  if (j.is_number_unsigned()) return static_cast<int64_t>(j.get<uint64_t>());
-  if (j.is_number_float()) return static_cast<int64_t>(j.get<double>());
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::isnan(d)) return fallback;
+    if (d >= kTwo63) return INT64_MAX;
+    if (d < -kTwo63) return INT64_MIN;
+    return static_cast<int64_t>(d);
+  }
   if (j.is_boolean()) return j.get<bool>() ? 1 : 0;
   return fallback;
 }
@@ -207,9 +230,58 @@ int64_t JsonNode::AsInt(int64_t fallback) const {
 uint64_t JsonNode::AsUInt(uint64_t fallback) const {
   const Doc& j = J(m_node);
   if (j.is_number_unsigned()) return j.get<uint64_t>();
-  if (j.is_number_integer()) return static_cast<uint64_t>(j.get<int64_t>());
-  if (j.is_number_float()) return static_cast<uint64_t>(j.get<double>());
+  if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    return v < 0 ? 0 : static_cast<uint64_t>(v);
+  }
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::isnan(d)) return fallback;
+    if (d >= kTwo64) return UINT64_MAX;
+    if (d <= 0) return 0;
+    return static_cast<uint64_t>(d);
+  }
   return fallback;
+}
+
+std::optional<int64_t> JsonNode::IntegerIn(int64_t lo, int64_t hi) const {
+  const Doc& j = J(m_node);
+  int64_t v = 0;
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    v = static_cast<int64_t>(u);
+  } else if (j.is_number_integer()) {
+    v = j.get<int64_t>();
+  } else if (j.is_number_float()) {
+    const double d = std::trunc(j.get<double>());
+    if (!(d >= -kTwo63 && d < kTwo63)) return std::nullopt;
+    v = static_cast<int64_t>(d);
+  } else {
+    return std::nullopt;
+  }
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<uint64_t> JsonNode::UnsignedUpTo(uint64_t hi) const {
+  const Doc& j = J(m_node);
+  uint64_t v = 0;
+  if (j.is_number_unsigned()) {
+    v = j.get<uint64_t>();
+  } else if (j.is_number_integer()) {
+    const int64_t s = j.get<int64_t>();
+    if (s < 0) return std::nullopt;
+    v = static_cast<uint64_t>(s);
+  } else if (j.is_number_float()) {
+    const double d = std::trunc(j.get<double>());
+    if (!(d >= 0 && d < kTwo64)) return std::nullopt;
+    v = static_cast<uint64_t>(d);
+  } else {
+    return std::nullopt;
+  }
+  if (v > hi) return std::nullopt;
+  return v;
 }
 
 double JsonNode::AsDouble(double fallback) const {
@@ -232,6 +304,10 @@ std::string JsonNode::AsString(std::string fallback) const {
 std::string JsonNode::Dump(int indent) const { return J(m_node).dump(indent); }
 
 namespace json {
+void ReportOutOfRange(const JsonNode& n) {
+  Log::Warning("The JSON number " + n.Dump() + " does not fit the range of its integer field, which keeps its value");
+}
+
 std::vector<std::string> SplitFieldNames(const char* list) {
   std::vector<std::string> names;
   std::string current;

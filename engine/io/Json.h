@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,7 +37,8 @@ class JsonError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Streaming writer of compact JSON.
+// Streaming writer of compact JSON. Text that is not valid UTF-8 is written with U+FFFD in place of each
+// ill-formed part, so the writer never produces what the reader refuses.
 class JsonWriter {
  public:
   void BeginObject();
@@ -87,8 +89,13 @@ class JsonNode {
   JsonNode At(size_t index) const;
   std::vector<std::string> Keys() const;
 
+  // Fractions are dropped toward zero; numbers beyond the 64-bit range give its nearest end.
   int64_t AsInt(int64_t fallback = 0) const;
   uint64_t AsUInt(uint64_t fallback = 0) const;
+  // The number as an integer within [lo, hi] (fractions dropped toward zero); nullopt when this is not a
+  // number or the number lies outside, so that it never wraps or overflows.
+  std::optional<int64_t> IntegerIn(int64_t lo, int64_t hi) const;
+  std::optional<uint64_t> UnsignedUpTo(uint64_t hi) const;
   double AsDouble(double fallback = 0) const;
   bool AsBool(bool fallback = false) const;
   std::string AsString(std::string fallback = {}) const;
@@ -133,6 +140,25 @@ template <class U, size_t N> struct IsArray<std::array<U, N>> : std::true_type {
 
 template <class T> void Write(JsonWriter& w, const T& value);
 template <class T> void Read(const JsonNode& n, T& value);
+
+// Logs that the number `n` does not fit an integer field, which keeps its value.
+void ReportOutOfRange(const JsonNode& n);
+
+template <class I>
+void ReadInteger(const JsonNode& n, I& value) {
+  if (!n.IsNumber()) return;
+  if constexpr (std::is_signed_v<I>) {
+    if (auto v = n.IntegerIn(std::numeric_limits<I>::min(), std::numeric_limits<I>::max()))
+      value = static_cast<I>(*v);
+    else
+      ReportOutOfRange(n);
+  } else {
+    if (auto v = n.UnsignedUpTo(std::numeric_limits<I>::max()))
+      value = static_cast<I>(*v);
+    else
+      ReportOutOfRange(n);
+  }
+}
 
 struct FieldWriter {
   JsonWriter& w;
@@ -218,11 +244,11 @@ void Read(const JsonNode& n, T& value) {
   } else if constexpr (std::is_same_v<T, bool>) {
     if (n.IsBool() || n.IsNumber()) value = n.AsBool(value);
   } else if constexpr (std::is_enum_v<T>) {
-    if (n.IsNumber()) value = static_cast<T>(n.AsInt());
-  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-    if (n.IsNumber()) value = static_cast<T>(n.IsInteger() ? n.AsInt() : static_cast<int64_t>(n.AsDouble()));
+    auto raw = static_cast<std::underlying_type_t<T>>(value);
+    ReadInteger(n, raw);
+    value = static_cast<T>(raw);
   } else if constexpr (std::is_integral_v<T>) {
-    if (n.IsNumber()) value = static_cast<T>(n.AsUInt());
+    ReadInteger(n, value);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (n.IsNumber()) value = static_cast<T>(n.AsDouble());
   } else if constexpr (std::is_same_v<T, std::string>) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 
@@ -35,8 +36,13 @@ void RegisterReset() {
 }
 
 nlohmann::json ReadJsonFile(const std::string& path) {
-  auto text = Files::ReadText(path);
-  if (!text) return nlohmann::json::object();
+  std::string readError;
+  auto text = Files::ReadText(path, &readError);
+  if (!text) {
+    if (!readError.empty())
+      Log::Error("Settings file " + path + " could not be read (" + readError + "); the app goes on without it");
+    return nlohmann::json::object();
+  }
   try {
     return nlohmann::json::parse(*text);
   } catch (const std::exception& e) {
@@ -93,8 +99,10 @@ std::string Settings::EnvironmentName(const std::string& key) {
 std::optional<std::string> Settings::GetRaw(const std::string& key) {
   State& s = S();
   std::lock_guard lock(s.mutex);
-  if (auto it = s.overrides.find(key); it != s.overrides.end()) return it->second;
-  if (const char* env = std::getenv(EnvironmentName(key).c_str())) return std::string(env);
+  // Values from the command line and the environment may hold any bytes: what goes on from here (into
+  // saved records, requests, the log) is valid UTF-8.
+  if (auto it = s.overrides.find(key); it != s.overrides.end()) return Utf8::MakeValid(it->second);
+  if (const char* env = std::getenv(EnvironmentName(key).c_str())) return Utf8::MakeValid(env);
   EnsureLoaded(s);
   if (auto v = AsText(Lookup(s.user, key))) return v;
   return AsText(Lookup(s.defaults, key));

@@ -3,7 +3,6 @@
 #include <array>
 #include <filesystem>
 
-#include "engine/core/Time.h"
 #include "engine/io/Base64.h"
 
 namespace vta::persistent {
@@ -45,8 +44,8 @@ bool DeleteFile(const std::string& path, std::string& reason) {
 }
 
 std::string SetAside(const std::string& path, const std::string& reason) {
-  const std::string aside = path + ".corrupt-" + std::to_string(engine::Clock::UnixSeconds());
-  if (engine::Files::Move(path, aside)) {
+  const std::string aside = engine::Files::KeepAside(path, ".corrupt-");
+  if (!aside.empty()) {
     engine::Log::Error("The saved record " + path + " could not be read (" + reason + "); it was kept as " +
                        aside + " and a new record is used");
     return aside;
@@ -54,6 +53,22 @@ std::string SetAside(const std::string& path, const std::string& reason) {
   engine::Log::Error("The saved record " + path + " could not be read (" + reason +
                      ") nor moved aside; a new record is used and the next save replaces the file");
   return {};
+}
+
+void ReportUnreadable(const std::string& path, const std::string& reason) {
+  engine::Log::Error("The saved record " + path + " is there but could not be read (" + reason +
+                     "); it is left in place and a new record is used for now");
+}
+
+void KeepUnreadBeforeSave(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return;
+  const std::string aside = engine::Files::KeepAside(path, ".unreadable-");
+  if (aside.empty())
+    throw std::runtime_error("The saved record " + path +
+                             " could not be read and cannot be moved aside; it is not overwritten");
+  engine::Log::Warning("The saved record " + path + " that could not be read was kept as " + aside +
+                       " before the new record replaced it");
 }
 
 }  // namespace vta::persistent

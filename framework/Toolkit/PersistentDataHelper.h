@@ -16,6 +16,10 @@
 // A file that exists but does not decode (not the scrambled Base64 of a JSON object of the record) is
 // moved aside as "<file>.corrupt-<unix seconds>", an error is logged, and Load returns a default record
 // whose FilePath still addresses the original file, so the next Save starts it afresh.
+// A file that exists but cannot be read at all (a read error, a folder in its place) is left where it is,
+// since it may well read again at the next start; the error is logged and a default record is used. Should
+// that record be saved, the unread file is first moved aside as "<file>.unreadable-<unix seconds>", so a
+// save never overwrites what could not be read.
 
 #include <cstdint>
 #include <stdexcept>
@@ -42,6 +46,11 @@ std::string DecodeRecord(std::vector<uint8_t> bytes);
 bool DeleteFile(const std::string& path, std::string& reason);
 // Moves an undecodable file aside and logs the error; returns the new path (empty when it could not move).
 std::string SetAside(const std::string& path, const std::string& reason);
+// Logs that the file at `path` exists but could not be read, and is left in place.
+void ReportUnreadable(const std::string& path, const std::string& reason);
+// Before a record that could not be read is first saved: moves the unread file aside (and logs it); throws
+// std::runtime_error when it is there and cannot be moved, so that it is never overwritten.
+void KeepUnreadBeforeSave(const std::string& path);
 }  // namespace persistent
 
 template <class T>
@@ -53,7 +62,10 @@ class PersistentDataHelper {
 
   // The full path of the record's file; set by every Load; not part of the stored data.
   const std::string& FilePath() const { return m_filePath; }
-  void SetFilePath(const std::string& filePath) { m_filePath = filePath; }
+  void SetFilePath(const std::string& filePath) {
+    m_filePath = filePath;
+    m_fileUnread = false;
+  }
   // persistent-data folder + "/" + folderName + "/" + fileName + ".vta"; the sub-folder is created.
   void SetFilePath(const std::string& folderName, const std::string& fileName);
 
@@ -85,9 +97,15 @@ class PersistentDataHelper {
   }
 
  private:
-  static T ReadRecord(const std::string& path);
+  // `unread` tells that a file is there but could not be read.
+  static T ReadRecord(const std::string& path, bool& unread);
+  // Loads from `path`, then lets `setPath` address the record's file.
+  template <class SetPath>
+  static T LoadFrom(const std::string& path, SetPath setPath);
 
   std::string m_filePath;
+  // The file at FilePath exists but could not be read when the record was loaded.
+  bool m_fileUnread = false;
 };
 
 // ---- implementation -------------------------------------------------------------------------------
@@ -96,6 +114,7 @@ template <class T>
 void PersistentDataHelper<T>::SetFilePath(const std::string& folderName, const std::string& fileName) {
   const std::string root = engine::Application::PersistentDataPath();
   m_filePath = root + "/" + folderName + "/" + fileName + m_Extension;
+  m_fileUnread = false;
   engine::Files::CreateDirectories(root + "/" + folderName);
 }
 
@@ -104,6 +123,10 @@ void PersistentDataHelper<T>::Save() {
   if (m_filePath.empty()) throw std::runtime_error("The record has no file path: load it or set its path first");
   const std::string json = engine::JsonUtility::ToJson(static_cast<const T&>(*this));
   const std::vector<uint8_t> bytes = persistent::EncodeRecord(json);
+  if (m_fileUnread) {
+    persistent::KeepUnreadBeforeSave(m_filePath);
+    m_fileUnread = false;
+  }
   engine::Files::WriteAtomic(m_filePath, bytes.data(), bytes.size());
 }
 
@@ -123,10 +146,19 @@ std::string PersistentDataHelper<T>::ReadFile(const std::string& filePath) {
 }
 
 template <class T>
-T PersistentDataHelper<T>::ReadRecord(const std::string& path) {
-  if (!engine::Files::Exists(path)) return T{};
+T PersistentDataHelper<T>::ReadRecord(const std::string& path, bool& unread) {
+  unread = false;
+  std::string readError;
+  auto bytes = engine::Files::ReadBytes(path, &readError);
+  if (!bytes) {
+    if (!readError.empty()) {
+      persistent::ReportUnreadable(path, readError);
+      unread = true;
+    }
+    return T{};
+  }
   try {
-    const std::string json = ReadFile(path);
+    const std::string json = persistent::DecodeRecord(std::move(*bytes));
     const engine::JsonNode node = engine::JsonNode::Parse(json);
     if (!node.IsObject()) throw std::runtime_error("the stored JSON is not an object");
     T record{};
@@ -139,29 +171,33 @@ T PersistentDataHelper<T>::ReadRecord(const std::string& path) {
 }
 
 template <class T>
+template <class SetPath>
+T PersistentDataHelper<T>::LoadFrom(const std::string& path, SetPath setPath) {
+  bool unread = false;
+  T record = ReadRecord(path, unread);
+  setPath(record);
+  record.m_fileUnread = unread;
+  return record;
+}
+
+template <class T>
 T PersistentDataHelper<T>::Load(const std::string& folderName, const std::string& fileName) {
   const std::string root = engine::Application::PersistentDataPath();
   const std::string path = folderName.empty() ? root + "/" + fileName + m_Extension
                                               : root + "/" + folderName + "/" + fileName + m_Extension;
-  T record = ReadRecord(path);
-  record.SetFilePath(folderName, fileName);
-  return record;
+  return LoadFrom(path, [&](T& record) { record.SetFilePath(folderName, fileName); });
 }
 
 template <class T>
 T PersistentDataHelper<T>::Load(const std::string& fileName) {
   const std::string path = engine::Application::PersistentDataPath() + "/" + fileName + m_Extension;
-  T record = ReadRecord(path);
-  record.SetFilePath(path);
-  return record;
+  return LoadFrom(path, [&](T& record) { record.SetFilePath(path); });
 }
 
 template <class T>
 T PersistentDataHelper<T>::Load(const VTExternal::VTAppContextData& contentData, const std::string& fileName) {
   const std::string path = contentData.ContentSavePath + fileName + m_Extension;
-  T record = ReadRecord(path);
-  record.SetFilePath(path);
-  return record;
+  return LoadFrom(path, [&](T& record) { record.SetFilePath(path); });
 }
 
 }  // namespace vta

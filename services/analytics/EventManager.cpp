@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/device/Application.h"
 #include "engine/device/DeviceIdentifier.h"
 #include "engine/io/Files.h"
@@ -15,29 +16,6 @@
 
 namespace Ordrix {
 namespace {
-
-// The first `maxChars` characters of UTF-8 text. A byte that does not start a well-formed character is
-// taken as U+FFFD, so the stored text always stays valid UTF-8 (and the file writable).
-std::string Cut(const std::string& text, size_t maxChars) {
-  std::string out;
-  size_t chars = 0;
-  size_t i = 0;
-  while (i < text.size() && chars < maxChars) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    bool ok = len > 0 && i + len <= text.size();
-    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (ok) {
-      out.append(text, i, len);
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      i += 1;
-    }
-    ++chars;
-  }
-  return out;
-}
 
 engine::Routine UpdateLoop(std::shared_ptr<EventManager> manager) {
   engine::WaitForSecondsRealtime first{EventManager::m_UpdateDelay / 1000.0f};
@@ -87,10 +65,10 @@ void EventManager::RegisterEvent(const std::string& category, const std::string&
                                  const std::string& value) {
   m_Changed = true;
   Event event;
-  event.m_Category = Cut(category, 50);
-  event.m_Action = Cut(action, 150);
-  event.m_Label = Cut(label, 150);
-  event.m_Value = Cut(value, 150);
+  event.m_Category = engine::Utf8::Prefix(category, 50);
+  event.m_Action = engine::Utf8::Prefix(action, 150);
+  event.m_Label = engine::Utf8::Prefix(label, 150);
+  event.m_Value = engine::Utf8::Prefix(value, 150);
   event.m_Timestamp = Utility::Now();
   engine::Log::Info("[Session] Registering event: " + event.m_Category + "/" + event.m_Action + "/" + event.m_Label +
                     "/" + event.m_Value);
@@ -197,8 +175,12 @@ void EventManager::Save() {
 }
 
 std::vector<EventWindow> EventManager::LoadData(const std::string& path) {
-  std::optional<std::string> text = engine::Files::ReadText(path);
-  if (!text) return {};
+  std::string readError;
+  std::optional<std::string> text = engine::Files::ReadText(path, &readError);
+  if (!text) {
+    if (!readError.empty()) engine::Log::Error("Ordrix: the event file " + path + " could not be read: " + readError);
+    return {};
+  }
   try {
     return engine::JsonUtility::FromJson<EventWindowList>(*text).EventWindows;
   } catch (const std::exception& e) {

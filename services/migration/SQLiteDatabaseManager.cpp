@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/device/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
@@ -27,7 +28,9 @@ int SqlRow::GetInt(int column) const { return sqlite3_column_int(m_statement, co
 std::string SqlRow::GetText(int column) const {
   const unsigned char* text = sqlite3_column_text(m_statement, column);
   if (!text) return {};
-  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(m_statement, column)));
+  // Old databases may hold text in other encodings: what is read from here on is valid UTF-8.
+  return engine::Utf8::MakeValid(std::string_view(reinterpret_cast<const char*>(text),
+                                                  static_cast<size_t>(sqlite3_column_bytes(m_statement, column))));
 }
 
 SQLiteDatabaseManager::~SQLiteDatabaseManager() { Close(); }

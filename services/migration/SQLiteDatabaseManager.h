@@ -32,7 +32,7 @@ class SqlRow {
   bool IsNull(int column) const;
   int64_t GetInt64(int column) const;
   int GetInt(int column) const;
-  // NULL reads as "".
+  // NULL reads as ""; bytes that are not valid UTF-8 read as U+FFFD.
   std::string GetText(int column) const;
 
  private:

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/MoviePlayer.h"
 #include "engine/device/Screen.h"
+#include "engine/io/Files.h"
 #include "services/userstore/UserStore.h"
 #include "shell/Bootstraper.h"
 #include "shell/IntroVideoPlayer.h"
@@ -70,6 +71,20 @@ TEST_F(StartUpSequenceTest, AnIntroVideoThatNeverGetsReadyIsAbandoned) {
   EXPECT_FALSE(boot->m_IntroPlayer->CanShow());
   EXPECT_FALSE(boot->m_IntroPlayer->IsPlayTaskRunning());
   EXPECT_TRUE(boot->Launched());
+}
+
+// A save killed half-way leaves its temporary file; the next start removes it and keeps the record.
+TEST_F(StartUpSequenceTest, TemporaryFilesOfKilledSavesAreRemovedAtStart) {
+  const std::string leftover = DataDir() + "/UserData.vta.tmp999999999_4";  // no such process runs
+  const std::string cached = CacheDir() + "/pictures/a.png.tmp999999999_0";
+  engine::Files::WriteText(leftover, "half a record");
+  engine::Files::CreateDirectories(CacheDir() + "/pictures");
+  engine::Files::WriteText(cached, "half a picture");
+  ASSERT_NE(Boot(), nullptr);
+  TickFrames(1);
+  EXPECT_FALSE(engine::Files::Exists(leftover));
+  EXPECT_FALSE(engine::Files::Exists(cached));
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "Temporary files of unfinished saves removed"), 2);
 }
 
 TEST(StartUpAddressCheck, OnlyDottedQuadsOfBytesOtherThanZeroAreAddresses) {

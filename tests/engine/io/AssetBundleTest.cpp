@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,26 @@ TEST_F(AssetBundleTest, FolderEntriesOutsideTheBundleAreSkippedWithAWarning) {
     EXPECT_FALSE(bundle->LoadText(name).has_value());
   }
   EXPECT_EQ(CountLogged(engine::LogLevel::Warning, "skipping an asset entry"), 3);
+}
+
+TEST_F(AssetBundleTest, FolderEntriesThatLinkOutOfTheBundleAreSkipped) {
+  namespace fs = std::filesystem;
+  const std::string root = MakeFolder();
+  engine::Files::CreateDirectories(DataDir() + "/private");
+  WriteText(DataDir() + "/private/key.txt", "outside");
+  fs::create_symlink(DataDir() + "/private", root + "/linked");          // a folder link leaving the bundle
+  fs::create_symlink("../secret.txt", root + "/secret-link.txt");         // a file link leaving it
+  fs::create_symlink("texts/hello.json", root + "/alias.json");            // a link that stays inside
+  WriteText(root + "/manifest.json", R"({"name": "story",
+      "assets": [{"name": "Key", "type": "text", "file": "linked/key.txt"},
+                 {"name": "Secret", "type": "text", "file": "secret-link.txt"},
+                 {"name": "Alias", "type": "text", "file": "alias.json"}]})");
+  auto bundle = AssetBundle::LoadFromFile(root);
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"Alias"}));
+  EXPECT_EQ(bundle->LoadText("Alias").value_or(""), "{\"hello\":1}");
+  EXPECT_FALSE(bundle->LoadText("Key").has_value());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning, "skipping an asset entry"), 2);
 }
 
 TEST_F(AssetBundleTest, ADamagedOrMissingBundleGivesNullWithAnError) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <climits>
+#include <map>
 
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
@@ -46,6 +50,27 @@ struct Record {
   void OnAfterDeserialize() { ++afterLoads; }
 };
 
+struct Labels {
+  std::string Name;
+  std::vector<std::string> Tags;
+  std::map<std::string, int> Scores;
+  VTA_FIELDS(Name, Tags, Scores)
+};
+
+struct Numbers {
+  int Small = 7;
+  int64_t Big = 8;
+  uint32_t Count = 9;
+  uint8_t Byte = 1;
+  Kind Type = Kind::B;
+  VTA_FIELDS(Small, Big, Count, Byte, Type)
+};
+
+class JsonNumbersTest : public vta::test::EngineFixture {};
+class SettingsFilesTest : public vta::test::EngineFixture {};
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
 }  // namespace
 
 TEST(JsonUtilityTest, WritesDeclaredFieldsInOrderWithTheEnginesRules) {
@@ -80,6 +105,51 @@ TEST(JsonUtilityTest, ReadingKeepsDefaultsForMissingFieldsAndRoundTrips) {
   EXPECT_THROW(JsonUtility::FromJson<Record>("{not json"), JsonError);
 }
 
+TEST(JsonUtilityTest, TextThatIsNotUtf8IsWrittenSoThatItReadsBack) {
+  Labels bad{"Mia\xC3", {"\xED\xA0\x80", "ok", "\xF4\x90\x80\x80"}, {{"k\xFF", 3}, {"\xC0\xAF", 4}}};
+  const std::string json = JsonUtility::ToJson(bad);
+  ASSERT_TRUE(JsonNode::TryParse(json)) << json;
+  const Labels back = JsonUtility::FromJson<Labels>(json);
+  EXPECT_EQ(back.Name, "Mia" + kReplacement);
+  EXPECT_EQ(back.Tags, (std::vector<std::string>{kReplacement + kReplacement + kReplacement, "ok",
+                                                 kReplacement + kReplacement + kReplacement + kReplacement}));
+  EXPECT_EQ(back.Scores, (std::map<std::string, int>{{"k" + kReplacement, 3}, {kReplacement + kReplacement, 4}}));
+}
+
+TEST_F(JsonNumbersTest, NumbersOutsideAFieldsRangeLeaveItUnchangedAndSaySo) {
+  struct Case {
+    const char* json;
+    Numbers want;
+    int warnings;
+  };
+  const Case cases[] = {
+      {R"({"Small":1e300,"Big":-1e300,"Count":1e300,"Byte":1e300,"Type":1e300})", {}, 5},
+      {R"({"Small":3000000000,"Big":18446744073709551615,"Count":-1,"Byte":256,"Type":-3000000000})", {}, 5},
+      {R"({"Count":4294967296,"Byte":-0.5e3})", {}, 2},
+      {R"({"Small":-2147483648,"Big":9223372036854775807,"Count":4294967295,"Byte":255,"Type":0})",
+       {INT_MIN, INT64_MAX, 4294967295u, 255, Kind::A}, 0},
+      {R"({"Small":2.9,"Big":-7.9,"Count":0.5,"Byte":-0.5})", {2, -7, 0, 0, Kind::B}, 0},  // fractions drop
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    ClearLogged();
+    const Numbers n = JsonUtility::FromJson<Numbers>(c.json);
+    EXPECT_EQ(n.Small, c.want.Small);
+    EXPECT_EQ(n.Big, c.want.Big);
+    EXPECT_EQ(n.Count, c.want.Count);
+    EXPECT_EQ(n.Byte, c.want.Byte);
+    EXPECT_EQ(n.Type, c.want.Type);
+    EXPECT_EQ(CountLogged(LogLevel::Warning, "does not fit"), c.warnings);
+  }
+  // Plain node reads give the nearest end of the 64-bit range.
+  EXPECT_EQ(JsonNode::Parse("1e300").AsInt(), INT64_MAX);
+  EXPECT_EQ(JsonNode::Parse("-1e300").AsInt(), INT64_MIN);
+  EXPECT_EQ(JsonNode::Parse("18446744073709551615").AsInt(), INT64_MAX);
+  EXPECT_EQ(JsonNode::Parse("1e300").AsUInt(), UINT64_MAX);
+  EXPECT_EQ(JsonNode::Parse("-5.5").AsUInt(), 0u);
+  EXPECT_EQ(JsonNode::Parse("-5").AsUInt(), 0u);
+}
+
 TEST(SettingsTest, OverridesBeatEnvironmentBeatFiles) {
   EXPECT_EQ(Settings::EnvironmentName("server.baseUrl"), "VTA_SERVER_BASEURL");
   EXPECT_EQ(Settings::GetString("app.identifier"), "com.corvanta.vta");
@@ -91,6 +161,76 @@ TEST(SettingsTest, OverridesBeatEnvironmentBeatFiles) {
   ::unsetenv("VTA_APP_IDENTIFIER");
   EXPECT_EQ(Settings::GetInt("screen.width"), 1920);
   EXPECT_EQ(Settings::GetInt("no.such.key", 5), 5);
+}
+
+TEST_F(SettingsFilesTest, AnUnreadableUserFileIsReportedAndTheAppGoesOn) {
+  const std::string folder = DataDir() + "/settings.json";  // a folder where the file belongs
+  Files::CreateDirectories(folder);
+  ::setenv("VTA_CONFIG", folder.c_str(), 1);
+  Settings::Reload();
+  EXPECT_EQ(Settings::GetString("app.identifier"), "com.corvanta.vta");
+  EXPECT_EQ(CountLogged(LogLevel::Error, "Settings file " + folder + " could not be read"), 1);
+  ::unsetenv("VTA_CONFIG");
+  Settings::Reload();
+
+  // Values given from outside reach the app as valid text.
+  Settings::Set("device.language", "\xC3");
+  EXPECT_EQ(Settings::GetString("device.language"), kReplacement);
+  ::setenv("VTA_DEVICE_COUNTRY", "D\xFF", 1);
+  EXPECT_EQ(Settings::GetString("device.country"), "D" + kReplacement);
+  ::unsetenv("VTA_DEVICE_COUNTRY");
+}
+
+TEST(FilesTest, AReadErrorIsReportedNotThrownAndToldApartFromAMissingFile) {
+  const std::string dir = vta::test::MakeTempDir("vta-files-");
+  std::string error = "stale";
+  EXPECT_FALSE(Files::ReadText(dir + "/missing", &error));
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(Files::ReadText(dir + "/missing/below", &error));
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(Files::ReadText(dir, &error));  // a folder: the read fails
+  EXPECT_NE(error, "");
+  EXPECT_FALSE(Files::ReadBytes(dir, &error));
+  EXPECT_NE(error, "");
+  EXPECT_NO_THROW(Files::ReadText(dir));
+  Files::WriteText(dir + "/empty", "");
+  EXPECT_EQ(Files::ReadText(dir + "/empty", &error), std::string());
+  EXPECT_EQ(error, "");
+  Files::DeleteTree(dir);
+}
+
+TEST(FilesTest, KeepingAsideNeverReplacesAFileKeptBefore) {
+  const std::string dir = vta::test::MakeTempDir("vta-files-");
+  const std::string path = dir + "/UserData.vta";
+  std::vector<std::string> kept;
+  for (const char* content : {"first", "second", "third"}) {
+    Files::WriteText(path, content);
+    kept.push_back(Files::KeepAside(path, ".corrupt-"));
+  }
+  EXPECT_EQ(Files::ReadText(kept[0]).value_or(""), "first");
+  EXPECT_EQ(Files::ReadText(kept[1]).value_or(""), "second");
+  EXPECT_EQ(Files::ReadText(kept[2]).value_or(""), "third");
+  EXPECT_EQ(kept[1], kept[0] + "-2");
+  EXPECT_FALSE(Files::Exists(path));
+  EXPECT_EQ(Files::KeepAside(path, ".corrupt-"), "");  // nothing there to move
+  Files::DeleteTree(dir);
+}
+
+TEST(FilesTest, TemporaryFilesOfEndedProcessesAreRemoved) {
+  const std::string dir = vta::test::MakeTempDir("vta-files-");
+  const std::string dead = "999999999";  // above the largest process id Linux hands out
+  const std::string alive = std::to_string(::getpid());
+  Files::CreateDirectories(dir + "/SurpriseStore");
+  const std::vector<std::string> stale = {"UserData.vta.tmp" + dead + "_0", "SurpriseStore/SurpriseData_7.vta.tmp" + dead + "_12"};
+  const std::vector<std::string> kept = {"UserData.vta", "UserData.vta.tmp" + alive + "_3", "notes.tmp",
+                                         "a.tmp" + dead, "b.tmp" + dead + "_x", "c.tmp_1"};
+  for (const auto& name : stale) Files::WriteText(dir + "/" + name, "part");
+  for (const auto& name : kept) Files::WriteText(dir + "/" + name, "keep");
+  EXPECT_EQ(Files::RemoveStaleTemporaryFiles(dir), 2);
+  for (const auto& name : stale) EXPECT_FALSE(Files::Exists(dir + "/" + name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(Files::Exists(dir + "/" + name)) << name;
+  EXPECT_EQ(Files::RemoveStaleTemporaryFiles(dir + "/absent"), 0);
+  Files::DeleteTree(dir);
 }
 
 TEST(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {

@@ -295,6 +295,74 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string(R"({"LastUserId":5,"Tokens":{"keys":[1,2],"values":["a"]}})")))}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- text that is not UTF-8, files that cannot be read -----------------------------------------------
+
+TEST_F(PersistentDataHelperTest, ARecordHoldingEveryKindOfBadTextRoundTrips) {
+  const std::string R = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"a lone lead byte", "Mia\xC3", "Mia" + R},
+      {"a stray continuation byte", "a\x80z", "a" + R + "z"},
+      {"a truncated form", "\xE2\x82", R},
+      {"an overlong form", "\xC0\xAF", R + R},
+      {"a surrogate", "\xED\xA0\x80", R + R + R},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
+      {"bytes never used", "\xFE\xFF", R + R},
+      {"zero and control bytes", std::string("\0\x01\x1F", 3), std::string("\0\x01\x1F", 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserData d = Sample();
+    d.SetFilePath(Root() + "/UserData.vta");
+    d.Email = c.text;
+    ChildRecord child{c.text, 3, {{1, true, {c.text}}}, {}};
+    child.GameData.emplace(c.text, c.text);
+    d.Children.emplace(9, child);
+    d.Tokens[TokenType::SESSION] = c.text;
+    d.Save();
+
+    UserData back = UserData::Load("UserData");
+    EXPECT_EQ(back.LastUserId, 42);
+    EXPECT_EQ(back.Email, c.stored);
+    ASSERT_EQ(back.Children.size(), 3u);
+    const ChildRecord& kept = back.Children.at(9);
+    EXPECT_EQ(kept.Name, c.stored);
+    EXPECT_EQ(kept.Surprises.at(0).Tags, std::vector<std::string>{c.stored});
+    EXPECT_EQ(kept.GameData.at(c.stored), c.stored);
+    EXPECT_EQ(back.Tokens.at(TokenType::SESSION), c.stored);
+    EXPECT_EQ(back.Children.at(1).Name, "Mia");
+    EXPECT_TRUE(Leftovers(Root(), "UserData.vta").empty()) << "nothing set aside";
+  }
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+}
+
+TEST_F(PersistentDataHelperTest, AFileThatCannotBeReadIsLeftInPlaceAndKeptAsideBeforeASave) {
+  const std::string path = Root() + "/UserData.vta";
+  engine::Files::CreateDirectories(path);  // a folder where the file belongs: every read fails
+  engine::Files::WriteText(path + "/inside", "kept");
+
+  UserData d = UserData::Load("UserData");
+  EXPECT_EQ(d.LastUserId, -1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, path + " is there but could not be read"), 1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, ".corrupt-"), 0);
+  EXPECT_TRUE(engine::Files::IsDirectory(path)) << "a read error is no reason to move the record";
+  EXPECT_TRUE(Leftovers(Root(), "UserData.vta").empty());
+  EXPECT_EQ(UserData::Load("UserData").LastUserId, -1);  // and the next start reads it again
+
+  d.LastUserId = 5;
+  d.Save();
+  const std::string aside = path + ".unreadable-" + std::to_string(kWallClockStartMs / 1000);
+  EXPECT_EQ(engine::Files::ReadText(aside + "/inside").value_or(""), "kept");
+  EXPECT_EQ(UserData::Load("UserData").LastUserId, 5);
+  d.Save();  // only the first save moves anything
+  EXPECT_EQ(Leftovers(Root(), "UserData.vta"), std::vector<std::string>{"UserData.vta.unreadable-" +
+                                                                        std::to_string(kWallClockStartMs / 1000)});
+}
+
 // ---- VTDictionary ---------------------------------------------------------------------------------
 
 struct Config {

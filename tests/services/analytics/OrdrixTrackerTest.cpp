@@ -181,9 +181,17 @@ TEST_F(OrdrixTrackerTest, FieldsAreCutToTheirLengthsWithoutBreakingCharacters) {
   OrdrixTracker::TrackEvent(umlauts, std::string(200, 'a'), wide, std::string(149, 'v'));
   OrdrixTracker::TrackEvent("cat", "act", std::string("bad\xFF", 4), "");
   OrdrixTracker::TrackQRCode(EventQRType::QRAlreadyUsed, "CODE-1");
+  // Malformed forms that look like characters: overlong, a surrogate, above U+10FFFF; the cut counts
+  // whole characters.
+  const std::string R = "\xEF\xBF\xBD";
+  OrdrixTracker::TrackEvent("\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", std::string(149, 'v') + "\xE2\x82\xAC!");
 
   const auto& events = OrdrixTracker::Manager()->ActiveWindow().ActiveSession()->m_EventList;
-  ASSERT_EQ(events.size(), 3u);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[3].m_Category, R + R);
+  EXPECT_EQ(events[3].m_Action, R + R + R);
+  EXPECT_EQ(events[3].m_Label, R + R + R + R);
+  EXPECT_EQ(events[3].m_Value, std::string(149, 'v') + "\xE2\x82\xAC");
   EXPECT_EQ(events[0].m_Category, std::string(50, 'x'));
   EXPECT_EQ(events[0].m_Action, std::string(150, 'a'));
   EXPECT_EQ(events[0].m_Label.size(), 300u);  // 150 two-byte characters
@@ -195,7 +203,7 @@ TEST_F(OrdrixTrackerTest, FieldsAreCutToTheirLengthsWithoutBreakingCharacters) {
   EXPECT_EQ(events[2].m_Timestamp, Utility::Now());
   // Whatever was recorded can be saved and read back.
   OrdrixTracker::Manager()->Save();
-  EXPECT_EQ(Total(File()), 3);
+  EXPECT_EQ(Total(File()), 4);
 }
 
 TEST_F(OrdrixTrackerTest, FreshInstallSendsTheFirstEventAndKeepsOnlyWhatCameLater) {

@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
+#include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
@@ -208,6 +209,21 @@ TEST_F(UserStoreTest, LoginAndLogoutSwitchAccountsAndKeepBoth) {
   EXPECT_TRUE(saved.GetUser(7));
   EXPECT_TRUE(saved.GetUser(User::GuestID));
   EXPECT_EQ(saved.LastUserID(), User::GuestID);
+}
+
+TEST_F(UserStoreTest, ABadByteInTheDeviceLanguageCostsNoAccount) {
+  engine::Settings::Set("device.language", "\xC3");  // as from a command line in another encoding
+  Store();
+  Frames(1);
+  LoginParent();
+  Dispatch(std::make_shared<VTUserDoLogout>());
+
+  engine::DestroyImmediate(&Store().Object());  // the next start reads the record again
+  UserPersistentData saved = SavedRecord();
+  EXPECT_TRUE(saved.GetUser(7));
+  EXPECT_TRUE(saved.GetUser(User::GuestID));
+  for (const std::string& name : engine::Files::List(DataDir()))
+    EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name << " was set aside";
 }
 
 TEST_F(UserStoreTest, SyncRunsOncePerMinuteAndAlwaysAfterTheDashboard) {
