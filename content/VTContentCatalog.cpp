@@ -42,10 +42,28 @@ CatalogItemPtr ParseItem(const engine::JsonNode& n) {
   }
 }
 
-void BuildLevel(const engine::JsonNode& references, const ItemTable& table, std::vector<CatalogItemPtr>& list) {
-  if (!references.IsArray()) return;
-  for (size_t i = 0; i < references.Size(); ++i) {
-    const engine::JsonNode reference = references.At(i);
+// Deeper than any catalog needs (channels hold categories, which hold items), shallow enough for every
+// walk over the catalog, and for freeing it, to stay well within the stack.
+constexpr size_t kMaxContainerDepth = 64;
+
+// Builds the top level and, depth first, every container's children. The nesting of the references is
+// walked with a stack of its own, so no answer can be nested too deeply for it.
+void BuildStructure(const engine::JsonNode& structure, const ItemTable& table, std::vector<CatalogItemPtr>& top) {
+  struct Level {
+    engine::JsonNode references;
+    size_t next;
+    std::vector<CatalogItemPtr>* list;
+  };
+  std::vector<Level> stack;
+  if (structure.IsArray()) stack.push_back({structure, 0, &top});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next >= level.references.Size()) {
+      stack.pop_back();
+      continue;
+    }
+    const engine::JsonNode reference = level.references.At(level.next++);
+    std::vector<CatalogItemPtr>& list = *level.list;
     const int id = Int(reference, "id");
     auto found = table.find(id);
     if (found == table.end())
@@ -53,9 +71,48 @@ void BuildLevel(const engine::JsonNode& references, const ItemTable& table, std:
     const bool listed = std::any_of(list.begin(), list.end(), [id](const CatalogItemPtr& item) { return item->ID() == id; });
     if (listed) continue;
     list.push_back(found->second);
-    if (auto container = std::dynamic_pointer_cast<CatalogContainer>(found->second))
-      BuildLevel(reference["referenceList"], table, container->CatalogItems);
+    const engine::JsonNode children = reference["referenceList"];
+    if (auto container = std::dynamic_pointer_cast<CatalogContainer>(found->second); container && children.IsArray())
+      stack.push_back({children, 0, &container->CatalogItems});  // `level` is not used after this
   }
+}
+
+// The containers inside containers must form no cycle (a container within itself, at any depth) and no
+// chain deeper than kMaxContainerDepth. Kahn's order over the containers finds both without recursion.
+void CheckContainerNesting(const ItemTable& table) {
+  std::map<const CatalogContainer*, size_t> parents;
+  std::map<const CatalogContainer*, size_t> depth;
+  std::vector<const CatalogContainer*> containers;
+  for (const auto& [id, item] : table) {
+    if (auto* container = dynamic_cast<const CatalogContainer*>(item.get())) {
+      containers.push_back(container);
+      parents.emplace(container, 0);
+    }
+  }
+  for (const CatalogContainer* container : containers)
+    for (const CatalogItemPtr& child : container->CatalogItems)
+      if (auto* inner = dynamic_cast<const CatalogContainer*>(child.get())) ++parents[inner];
+  std::vector<const CatalogContainer*> ready;
+  for (const CatalogContainer* container : containers)
+    if (parents[container] == 0) ready.push_back(container), depth[container] = 1;
+  size_t ordered = 0;
+  while (!ready.empty()) {
+    const CatalogContainer* container = ready.back();
+    ready.pop_back();
+    ++ordered;
+    const size_t own = depth[container];
+    if (own > kMaxContainerDepth)
+      throw std::runtime_error("The catalog nests containers deeper than " + std::to_string(kMaxContainerDepth) +
+                               " levels");
+    for (const CatalogItemPtr& child : container->CatalogItems) {
+      auto* inner = dynamic_cast<const CatalogContainer*>(child.get());
+      if (!inner) continue;
+      depth[inner] = std::max(depth[inner], own + 1);
+      if (--parents[inner] == 0) ready.push_back(inner);
+    }
+  }
+  if (ordered != containers.size())
+    throw std::runtime_error("The catalog structure puts a container inside itself");
 }
 
 }  // namespace
@@ -75,7 +132,16 @@ VTContentCatalog::VTContentCatalog(const std::string& json, vta::Locale locale) 
     if (!table.emplace(item->ID(), item).second)
       throw std::runtime_error("The catalog lists the item id " + std::to_string(item->ID()) + " twice");
   }
-  BuildLevel(structure, table, CatalogItems);
+  try {
+    BuildStructure(structure, table, CatalogItems);
+    CheckContainerNesting(table);
+  } catch (...) {
+    // A refused structure may hold containers that hold each other: part them so that all is freed.
+    for (auto& [id, item] : table)
+      if (auto container = std::dynamic_pointer_cast<CatalogContainer>(item)) container->CatalogItems.clear();
+    CatalogItems.clear();
+    throw;
+  }
 }
 
 }  // namespace vta

@@ -137,5 +137,62 @@ TEST(ContentCatalogTest, BrokenCatalogsFailWithAnError) {
   for (const std::string& json : broken) EXPECT_THROW(VTContentCatalog(json, kLocale), std::runtime_error) << json;
 }
 
+// `count` containers with ids 1..count, each inside the one before it: nested references when `nested`,
+// else one top-level reference per container naming the next as its child.
+std::string ContainerChain(int count, bool nested) {
+  std::string items = "[";
+  for (int id = 1; id <= count; ++id) items += (id > 1 ? "," : "") + std::string(R"({"itemType":200,"id":)") + std::to_string(id) + "}";
+  items += "]";
+  std::string structure;
+  if (nested) {
+    for (int id = 1; id <= count; ++id) structure += R"({"id":)" + std::to_string(id) + R"(,"referenceList":[)";
+    for (int id = 1; id <= count; ++id) structure += "]}";
+  } else {
+    for (int id = 1; id < count; ++id)
+      structure += (id > 1 ? "," : "") + std::string(R"({"id":)") + std::to_string(id) + R"(,"referenceList":[{"id":)" +
+                   std::to_string(id + 1) + "}]}";
+  }
+  return Catalog(items, "[" + structure + "]");
+}
+
+TEST(ContentCatalogTest, ContainersWithinThemselvesOrNestedBeyondAnyNeedAreRefused) {
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"100000 nested levels", ContainerChain(100000, true), "deeper than 64"},
+      {"a chain of 65 built from flat references", ContainerChain(65, false), "deeper than 64"},
+      {"a container listing itself", Catalog(R"([{"itemType":200,"id":1}])", R"([{"id":1,"referenceList":[{"id":1}]}])"),
+       "inside itself"},
+      {"two containers holding each other",
+       Catalog(R"([{"itemType":200,"id":1},{"itemType":200,"id":2}])",
+               R"([{"id":1,"referenceList":[{"id":2}]},{"id":2,"referenceList":[{"id":1}]}])"),
+       "inside itself"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      VTContentCatalog catalog(c.json, kLocale);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+  // 64 levels are still a catalog.
+  for (bool nested : {true, false}) {
+    VTContentCatalog deepest(ContainerChain(64, nested), kLocale);
+    const CatalogItemPtr* level = &deepest.CatalogItems.at(0);
+    int depth = 1;
+    while (auto container = As<CatalogContainer>(*level)) {
+      if (container->CatalogItems.empty()) break;
+      level = &container->CatalogItems[0];
+      ++depth;
+    }
+    EXPECT_EQ(depth, 64) << (nested ? "nested" : "flat");
+  }
+}
+
 }  // namespace
 }  // namespace vta::test
