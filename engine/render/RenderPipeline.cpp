@@ -338,7 +338,7 @@ void RenderCanvas(Canvas& canvas, RenderTexture* target) {
   }
 }
 
-void RenderFrame() {
+void RenderFrame(bool present) {
   if (!RenderDevice::Available()) return;
   Renderer::UpdateVisibility();
   Canvas::ForceUpdateCanvases();
@@ -354,7 +354,7 @@ void RenderFrame() {
   CameraPass::SortCanvases(overlays);
   const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   for (Canvas* c : overlays) CameraPass::RenderCanvas(*c, nullptr, GL::OrthoMatrix(0, w, 0, h), Rect(0, 0, w, h));
-  device.Present();
+  if (present) device.Present();
 }
 
 }  // namespace RenderPipeline

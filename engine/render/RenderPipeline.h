@@ -17,8 +17,8 @@ namespace RenderPipeline {
 
 // One camera into its target (its render texture, else the screen).
 void RenderCamera(Camera& camera);
-// The whole frame: visibility, cameras, overlay canvases, present.
-void RenderFrame();
+// The whole frame: visibility, cameras, overlay canvases, then (unless told not to) show it.
+void RenderFrame(bool present = true);
 // Draws one root canvas and its sub-tree: an overlay canvas in screen pixels into `target`, any other
 // through its camera.
 void RenderCanvas(Canvas& canvas, RenderTexture* target);
