@@ -22,6 +22,11 @@ constexpr float kAngleTolerance = 1e-5f;
 
 bool Finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// Box2D's float arithmetic overflows (and then aborts) far out; positions and shapes beyond this are
+// refused rather than handed to it.
+constexpr float kRange = 1e6f;
+bool InRange(b2Vec2 v) { return Finite(v) && std::fabs(v.x) <= kRange && std::fabs(v.y) <= kRange; }
+
 // Calls `fn` on each active, enabled component of `object` that implements Handler. One destroyed or
 // disabled by an earlier call is skipped.
 template <class Handler, class F>
@@ -141,8 +146,8 @@ void Physics2DWorld::AddBody(Rigidbody2D& rb) {
              : rb.m_type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                        : b2_staticBody;
   PoseOf(rb.GetTransform(), def.position, def.angle);
-  if (!Finite(def.position) || !std::isfinite(def.angle)) {
-    Log::Error("Rigidbody2D on '" + rb.Object().Name() + "' has a position that is not a number; placed at the origin");
+  if (!InRange(def.position) || !std::isfinite(def.angle)) {
+    Log::Error("Rigidbody2D on '" + rb.Object().Name() + "' lies outside the simulation's range; placed at the origin");
     def.position.SetZero();
     def.angle = 0;
   }
@@ -298,7 +303,7 @@ void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
   } else {
     b2BodyDef def;
     PoseOf(c.GetTransform(), def.position, def.angle);
-    if (!Finite(def.position) || !std::isfinite(def.angle)) {
+    if (!InRange(def.position) || !std::isfinite(def.angle)) {
       def.position.SetZero();
       def.angle = 0;
     }
@@ -320,14 +325,21 @@ void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
 
   std::vector<Collider2D::Shape> shapes;
   c.BuildShapes(shapes);
+  bool outOfRange = false;
   for (const Collider2D::Shape& s : shapes) {
+    bool inRange = s.radius <= kRange;
+    for (Vector2 p : s.points) inRange = inRange && InRange(place(p));
+    if (!inRange) {
+      outOfRange = true;
+      continue;
+    }
     switch (s.kind) {
       case Collider2D::Shape::Kind::Circle: {
         b2CircleShape circle;
         if (s.points.empty()) break;
         circle.m_p = place(s.points.front());
         circle.m_radius = s.radius * std::max(scaleX, scaleY);
-        if (!Finite(circle.m_p) || !std::isfinite(circle.m_radius) || circle.m_radius < 1e-4f) break;
+        if (!std::isfinite(circle.m_radius) || circle.m_radius < 1e-4f || circle.m_radius > kRange) break;
         def.shape = &circle;
         c.m_fixtures.push_back(body->CreateFixture(&def));
         break;
@@ -355,6 +367,8 @@ void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
       }
     }
   }
+  if (outOfRange)
+    Log::Error("Collider2D on '" + c.Object().Name() + "': a shape lies outside the simulation's range and is left out");
   if (owner) owner->ApplyMass();
 }
 
@@ -445,7 +459,7 @@ void Physics2DWorld::SyncTransforms() {
     b2Vec2 pos;
     float angle;
     PoseOf(rb->GetTransform(), pos, angle);
-    if (!Finite(pos) || !std::isfinite(angle)) continue;
+    if (!InRange(pos) || !std::isfinite(angle)) continue;
     const b2Vec2 p = body->GetPosition();
     if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
         std::fabs(std::remainder(body->GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance) {
@@ -458,7 +472,7 @@ void Physics2DWorld::SyncTransforms() {
       b2Vec2 pos;
       float angle;
       PoseOf(c->GetTransform(), pos, angle);
-      if (Finite(pos) && std::isfinite(angle)) {
+      if (InRange(pos) && std::isfinite(angle)) {
         const b2Vec2 p = c->m_ownBody->GetPosition();
         if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
             std::fabs(std::remainder(c->m_ownBody->GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance)

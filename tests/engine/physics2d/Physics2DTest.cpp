@@ -388,6 +388,50 @@ TEST_F(Physics2DTest, BodyTypesMassAndTransformsFollowTheSimulation) {
   EXPECT_EQ(CountLogged(LogLevel::Error, "velocity"), 1);
 }
 
+TEST_F(Physics2DTest, ShapesAndPlacesTheSimulationCannotHoldAreLeftOut) {
+  // Sizes and positions come from downloaded documents; absurd ones must not bring the simulation down.
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject*)> spoil;
+    bool placedAtOrigin = false;  // a body out of range starts over at the origin, with an error
+  };
+  const std::vector<Case> cases = {
+      {"huge box", [](SceneObject* o) { o->AddComponent<BoxCollider2D>()->SetSize({1e30f, 1e30f}); }},
+      {"huge circle", [](SceneObject* o) { o->AddComponent<CircleCollider2D>()->SetRadius(1e30f); }},
+      {"outline with a far point",
+       [](SceneObject* o) { o->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 0}, {1e30f, 1}}); }},
+      {"object far away", [](SceneObject* o) {
+         o->GetTransform().SetPosition({3e30f, 0, 0});
+         o->AddComponent<BoxCollider2D>();
+       }, true},
+      {"collinear outline", [](SceneObject* o) { o->AddComponent<PolygonCollider2D>()->SetPoints({{0, 0}, {1, 0}, {2, 0}}); }},
+      {"edge of one point", [](SceneObject* o) { o->AddComponent<EdgeCollider2D>()->SetPoints({{0, 0}, {0, 0}}); }},
+  };
+  SceneObject* floor = Box("Floor", {0, -5}, {100, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* o = SceneObject::Create("Spoilt");
+    c.spoil(o);
+    o->AddComponent<Rigidbody2D>();
+    TickSeconds(0.5f);
+    if (c.placedAtOrigin) {
+      EXPECT_NEAR(o->GetTransform().Position().x, 0.0f, 1e-3f);
+      EXPECT_GT(CountLogged(LogLevel::Error, "outside the simulation's range"), 0);
+    } else {
+      EXPECT_EQ(o->GetComponent<Collider2D>()->ShapeCount(), 0);
+      EXPECT_TRUE(Physics2D::OverlapPoint({0, 0}) == nullptr);
+    }
+    ClearLogged();
+    Destroy(o);
+    TickFrames(1);
+  }
+  // The world still works.
+  SceneObject* ball = Ball("Ball", {0, 0});
+  TickSeconds(1.5f);
+  EXPECT_NEAR(Y(ball), -4.0f, 0.05f);
+  EXPECT_TRUE(floor->GetComponent<Collider2D>()->IsTouching(*ball->GetComponent<Collider2D>()));
+}
+
 TEST_F(Physics2DTest, KinematicBodiesMoveByVelocityAndMovePosition) {
   SceneObject* o = Ball("Mover", {0, 0});
   Rigidbody2D& rb = Body(o);
