@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
 
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Threads.h"
@@ -19,21 +19,18 @@ std::vector<std::function<void()>>& ShutdownHooks() {
   return hooks;
 }
 
-int64_t NowMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 Engine::Engine() : Engine(Options{}) {}
 
-Engine::Engine(Options options) : m_options(options) {
+Engine::Engine(Options options)
+    : m_options(options),
+      m_platform(std::make_unique<Platform>()) {
   if (g_current) throw std::logic_error("Only one engine may exist at a time");
   g_current = this;
   MainThread::SetCurrent();
   m_time.fixedDelta = options.fixedDeltaTime;
-  m_startWallMicros = NowMicros();
+  if (!options.virtualClock) m_platform->SetTimeSource(std::make_unique<SystemTimeSource>());
   m_sceneManager = std::make_unique<SceneManager>(m_sceneRegistry);
   m_scheduler = std::make_unique<Scheduler>();
   m_sceneManager->CreateScene("Untitled");
@@ -323,9 +320,10 @@ void Engine::Tick(float dt) {
   m_time.delta = dt * m_time.timeScale;
   m_time.elapsed += m_time.delta;
   m_time.unscaledElapsed += dt;
-  m_time.realtime = m_options.virtualClock ? m_time.realtime + dt : (NowMicros() - m_startWallMicros) / 1e6;
+  m_time.realtime = m_options.virtualClock ? m_time.realtime + dt : m_platform->GetTimeSource().Now();
   m_time.frameCount++;
 
+  Guarded([&] { m_platform->GetInputSource().Poll(); });
   RunHooks(FramePhase::Input);
   MainThreadQueue::Drain();
 

@@ -1,9 +1,9 @@
 #pragma once
 // The engine: owns the scenes, the frame loop, the frame tasks and the registries.
 //
-// Frame order in Tick(dt): time, input hooks, main-thread queue, fixed steps (FixedUpdate, physics hooks,
-// fixed-step waits), Start then Update, frame tasks, delayed calls, LateUpdate, render hooks, end-of-frame
-// waits, destruction, scene-load completion.
+// Frame order in Tick(dt): time, the platform's input source, input hooks, main-thread queue, fixed steps
+// (FixedUpdate, physics hooks, fixed-step waits), Start then Update, frame tasks, delayed calls, LateUpdate,
+// render hooks, end-of-frame waits, destruction, scene-load completion.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,7 @@
 namespace engine {
 
 class Component;
+class Platform;
 class SceneObject;
 class Scheduler;
 
@@ -28,7 +29,8 @@ enum class FramePhase { Input, Physics, Render, PostFrame };
 class Engine {
  public:
   struct Options {
-    // Virtual clock: real time advances by the dt handed to Tick. Otherwise it is read from the system.
+    // Virtual clock: real time advances by the dt handed to Tick. Otherwise it is the platform's clock
+    // (a system clock started with the engine, unless another is installed).
     bool virtualClock = true;
     float fixedDeltaTime = 0.02f;
   };
@@ -64,6 +66,9 @@ class Engine {
     if (setUp) setUp(*this, *made);
     return *made;
   }
+
+  // The machine under the engine (clock, input source, window, audio device); every part null by default.
+  Platform& GetPlatform() { return *m_platform; }
 
   int AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(int id);
@@ -126,6 +131,7 @@ class Engine {
   void CompactComponents();
 
   Options m_options;
+  std::unique_ptr<Platform> m_platform;
   TimeState m_time;
   SceneRegistry m_sceneRegistry;
   TemplateRegistry m_templates;
@@ -148,7 +154,6 @@ class Engine {
   std::multimap<FramePhase, std::pair<int, std::function<void()>>> m_hooks;
   int m_nextHook = 1;
   bool m_quitting = false;
-  int64_t m_startWallMicros = 0;
   std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> m_facilities;
 };
 
