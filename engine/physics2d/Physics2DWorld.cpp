@@ -219,8 +219,10 @@ Physics2DWorld::PairKey Physics2DWorld::KeyOf(const Collider2D& a, const Collide
 
 Rigidbody2D* Physics2DWorld::FindOwner(Collider2D& c) const {
   for (Transform* t = &c.GetTransform(); t; t = t->Parent()) {
-    for (Rigidbody2D* rb : t->Object().GetComponents<Rigidbody2D>())
-      if (rb->m_body) return rb;
+    for (auto& component : t->Object().Components()) {
+      auto* rb = dynamic_cast<Rigidbody2D*>(component.get());
+      if (rb && rb->m_body) return rb;
+    }
   }
   return nullptr;
 }
@@ -479,8 +481,9 @@ void Physics2DWorld::SyncTransforms() {
           c->m_ownBody->SetTransform(pos, angle);
       }
     }
-    if (PlacementChanged(*c)) {
-      BuildFixtures(*c, c->m_owner);
+    // A collider moved under another body (or out from under one) joins it.
+    if (Rigidbody2D* owner = FindOwner(*c); owner != c->m_owner || PlacementChanged(*c)) {
+      BuildFixtures(*c, owner);
     } else if (c->Object().Layer() != c->m_builtLayer) {
       c->m_builtLayer = c->Object().Layer();
       for (b2Fixture* f : c->m_fixtures) f->Refilter();

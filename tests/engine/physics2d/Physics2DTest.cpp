@@ -378,6 +378,20 @@ TEST_F(Physics2DTest, BodyTypesMassAndTransformsFollowTheSimulation) {
   EXPECT_NEAR(o->GetTransform().Position().x, x, 0.05f);  // the centre of mass may still turn about it
   EXPECT_GT(o->GetTransform().Position().y, 8.5f);
 
+  // A collider put under a body joins it, and leaves it when taken out again.
+  SceneObject* wing = Box("Wing", {30, 0}, {1, 0.2f});
+  SceneObject* carrier = Ball("Carrier", {30, 0});
+  wing->GetTransform().SetParent(&carrier->GetTransform());
+  Body(carrier).SetVelocity({0, 2});
+  TickSeconds(0.5f);
+  EXPECT_EQ(wing->GetComponent<Collider2D>()->AttachedRigidbody(), &Body(carrier));
+  EXPECT_NEAR(wing->GetComponent<Collider2D>()->GetBounds().center.y, 1.0f, 0.05f);
+  wing->GetTransform().SetParent(nullptr);
+  TickSeconds(0.5f);
+  EXPECT_EQ(wing->GetComponent<Collider2D>()->AttachedRigidbody(), nullptr);
+  EXPECT_NEAR(wing->GetComponent<Collider2D>()->GetBounds().center.y, 1.0f, 0.05f);
+  EXPECT_GT(Y(carrier), 1.5f);
+
   rb.SetSimulated(false);
   const Vector3 frozen = o->GetTransform().Position();
   TickSeconds(0.5f);
