@@ -115,9 +115,12 @@ TEST_F(Physics2DTest, ContactsEnterStayAndExitOnceEachInOrder) {
     RigidbodyType2D mover;
     bool trigger;
     std::vector<std::string> expected;
+    bool colliderOnChild = false;  // the body's object hears its child collider's contacts too
   };
   const std::vector<Case> cases = {
       {"dynamic through a trigger", RigidbodyType2D::Dynamic, true, {"trigger enter", "trigger stay", "trigger exit"}},
+      {"body whose collider is on a child", RigidbodyType2D::Dynamic, true,
+       {"trigger enter", "trigger stay", "trigger exit"}, true},
       {"kinematic through a trigger", RigidbodyType2D::Kinematic, true, {"trigger enter", "trigger stay", "trigger exit"}},
       {"kinematic through a solid box", RigidbodyType2D::Kinematic, false, {}},
   };
@@ -128,6 +131,12 @@ TEST_F(Physics2DTest, ContactsEnterStayAndExitOnceEachInOrder) {
     zone->GetComponent<Collider2D>()->SetIsTrigger(c.trigger);
     auto* zoneLog = zone->AddComponent<ContactLog>();
     SceneObject* mover = Ball("Mover", {-3, 0}, 0.25f);
+    if (c.colliderOnChild) {
+      DestroyImmediate(mover->GetComponent<Collider2D>());
+      SceneObject* child = SceneObject::Create("Shape", &mover->GetTransform());
+      child->GetTransform().SetLocalPosition({0, 0, 0});
+      child->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+    }
     Body(mover).SetBodyType(c.mover);
     auto* moverLog = mover->AddComponent<ContactLog>();
     Body(mover).SetVelocity({4, 0});
