@@ -2,18 +2,26 @@
 
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
+#include "engine/space/Collider.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace vta {
 
+bool PlayRoomObject::ColliderEnabled() const { return Collider ? Collider->Enabled() : m_colliderEnabled; }
+
+void PlayRoomObject::SetColliderEnabled(bool enabled) {
+  m_colliderEnabled = enabled;
+  if (Collider) Collider->SetEnabled(enabled);
+}
+
 void PlayRoomObject::SetInteractable(bool on) {
   // Switching off also cancels a switch-on still pending, or the tap area would come back in a state that
   // takes no taps.
   if (!on) StopCoroutine(m_enableTask);
-  if (m_colliderEnabled == on || !Object().ActiveSelf()) return;
+  if (ColliderEnabled() == on || !Object().ActiveSelf()) return;
   if (!on) {
-    m_colliderEnabled = false;
+    SetColliderEnabled(false);
     return;
   }
   if (m_enableTask.IsRunning()) return;
@@ -21,7 +29,7 @@ void PlayRoomObject::SetInteractable(bool on) {
   m_enableTask = BehaviourExt::DelayedInvoke(
       this,
       [self] {
-        if (self) self->m_colliderEnabled = true;
+        if (self) self->SetColliderEnabled(true);
       },
       InteractableDelay);
 }

@@ -12,6 +12,7 @@
 #include "playroom/PlayRoomObjectType.h"
 
 namespace engine {
+class Collider;
 class Renderer;
 class Texture2D;
 }
@@ -37,9 +38,13 @@ class PlayRoomObject : public engine::Component {
   // Position in the store's object list (set by the camera navigation).
   int NavigationIndex = 0;
 
+  // The tap area: a tap that hits this collider reaches the object. Objects built without one keep only
+  // the enabled flag.
+  engine::Ref<engine::Collider> Collider;
+
   // The tap area's enabled flag.
-  bool ColliderEnabled() const { return m_colliderEnabled; }
-  void SetColliderEnabled(bool enabled) { m_colliderEnabled = enabled; }
+  bool ColliderEnabled() const;
+  void SetColliderEnabled(bool enabled);
 
   // Nothing when the tap area already is in that state or the object is hidden. Off at once; on after
   // InteractableDelay.

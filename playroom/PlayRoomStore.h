@@ -93,6 +93,8 @@ class PlayRoomStore : public Flux::FluxBaseComponentStore<PlayRoomStore> {
   engine::Routine LoadCatalogContents();
   engine::Routine FetchCatalog();
   void LoadDrawings();
+  // Writes the child's play-room record.
+  void SaveRecord();
 
  private:
   engine::Routine StartUp();
@@ -102,7 +104,6 @@ class PlayRoomStore : public Flux::FluxBaseComponentStore<PlayRoomStore> {
   void ChangeState(PlayRoomState state);
   // DeepLink towards the first object carrying the content; false when none does.
   bool NavigateTo(int contentID);
-  void SaveRecord();
   void InstallStandAloneHost();
 
   static inline int s_SessionCount = 0;

@@ -7,6 +7,7 @@
 #include "content/AppServiceManager.h"
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
+#include "content/ParentalAreaEntry.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -140,7 +141,10 @@ void VTMainMenu::Start() {
   }
 }
 
+engine::Button* VTMainMenu::IslandsButton() const { return m_IslandsButton.Get(); }
+
 void VTMainMenu::OnEnable() {
+  MainMenuOverlay::Register(this);
   m_sceneLoaded = engine::Engine::Current().SceneLoader().sceneLoaded.ConnectScoped(
       [this](engine::Scene&, engine::LoadSceneMode) { Hide(); });
 }
@@ -149,6 +153,7 @@ void VTMainMenu::OnDisable() { m_sceneLoaded.Disconnect(); }
 
 void VTMainMenu::OnDestroy() {
   m_sceneLoaded.Disconnect();
+  MainMenuOverlay::Unregister(this);
   ComponentSingleton<VTMainMenu>::OnDestroy();
 }
 
@@ -344,36 +349,7 @@ void VTMainMenu::OnQRClicked() {
       });
 }
 
-void VTMainMenu::OpenParentGate() {
-  if (ParentGate* gate = ParentGate::Instance())
-    gate->ShowGate([] { ContentManager::OpenParentalDashboard(); });
-}
-
-void VTMainMenu::OnParentalClicked() {
-  UserStore* users = UserStore::Instance();
-  if (users && users->HasPendingRegisteredAccount()) {
-    engine::Ref<VTMainMenu> self(this);
-    users->BeginLoginAfterRegister(
-        [self] {
-          if (MessageBox* box = MessageBox::Instance())
-            box->ShowMessage(
-                UserStore::RegistrationCompleteKey,
-                [self] {
-                  if (VTMainMenu* menu = self.Get()) menu->OpenParentGate();
-                },
-                {}, kMessageScale);
-        },
-        [] {
-          if (MessageBox* box = MessageBox::Instance())
-            box->ShowMessage("ERROR_MESSAGE_NETWORK_NOT_AVAILABLE", {}, {}, kMessageScale);
-        },
-        [self] {
-          if (VTMainMenu* menu = self.Get()) menu->OpenParentGate();
-        });
-    return;
-  }
-  OpenParentGate();
-}
+void VTMainMenu::OnParentalClicked() { OpenParentalAreaBehindGate(); }
 
 void VTMainMenu::OnAvatarClicked() {
   SetActive(m_Blocker.Get(), true);

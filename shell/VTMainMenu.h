@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "appbase/dialogs/MainMenuOverlay.h"
 #include "content/IslandType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
@@ -56,7 +57,7 @@ class VTIslandLogoImage {
 using VTIslandButtonDict = VTDictionary<IslandType, VTIslandButton>;
 using VTIslandLogoDict = VTDictionary<IslandType, VTIslandLogoImage>;
 
-class VTMainMenu : public ComponentSingleton<VTMainMenu> {
+class VTMainMenu : public ComponentSingleton<VTMainMenu>, public MainMenuOverlay {
  public:
   static constexpr TemplateAttribute Template{"Templates/VTMainMenu"};
   static constexpr float kTipDelaySeconds = 1.5f;
@@ -87,8 +88,10 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu> {
   // Screen width over height below VTConstants::TabletMaxRatio.
   static bool IsTabletLayout();
 
-  void Show();
-  void Hide();
+  void Show() override;
+  void Hide() override;
+  bool Shown() const override { return Active; }
+  engine::Button* IslandsButton() const override;
 
   int BrandedContentID() const { return m_BrandedContentID; }
   engine::SceneObject* AvatarClone() const { return m_AvatarClone.Get(); }
@@ -111,7 +114,6 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu> {
   void OnParentalClicked();
   void OnAvatarClicked();
   void OnCloseClicked();
-  void OpenParentGate();
   bool ActiveContentIs(int contentType) const;
 
   std::string m_LoadedAvatar;  // the avatar template now shown (empty: none)

@@ -1,0 +1,82 @@
+#include "playroom/navigation/PlayRoomInputManager.h"
+
+#include "engine/core/Time.h"
+
+namespace vta {
+
+namespace {
+
+// The primary pointer: the first touch while there is one, else the left mouse button.
+struct Pointer {
+  bool down = false, up = false, held = false;
+  engine::Vector2 position;
+};
+
+Pointer ReadPointer() {
+  using engine::Input;
+  Pointer p;
+  if (Input::TouchCount() > 0) {
+    engine::Touch t = Input::GetTouch(0);
+    p.position = t.position;
+    p.down = t.phase == engine::TouchPhase::Began;
+    p.up = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+    p.held = !p.up;
+    return p;
+  }
+  p.position = Input::MousePosition();
+  p.down = Input::GetMouseButtonDown(0);
+  p.up = Input::GetMouseButtonUp(0);
+  p.held = Input::GetMouseButton(0);
+  return p;
+}
+
+}  // namespace
+
+bool PlayRoomInputManager::Click() { return std::exchange(_Click, false); }
+
+engine::Vector2 PlayRoomInputManager::Position() const { return ReadPointer().position; }
+
+void PlayRoomInputManager::AddKeyCombination(const std::string& tag, engine::KeyCode key, std::function<void()> action) {
+  AddKeyCombination(tag, std::vector<engine::KeyCode>{key}, std::move(action));
+}
+
+void PlayRoomInputManager::AddKeyCombination(const std::string& tag, std::vector<engine::KeyCode> keys,
+                                             std::function<void()> action) {
+  auto combination = std::make_shared<KeyCombination>();
+  combination->Tag = tag;
+  combination->List = std::move(keys);
+  if (action) combination->OnCombinationPressed.Connect(std::move(action));
+  KeyCombinations.push_back(std::move(combination));
+}
+
+void PlayRoomInputManager::Update() {
+  using engine::Input;
+  const Pointer pointer = ReadPointer();
+  if (pointer.down) {
+    _StartPosition = pointer.position;
+    _StartTime = engine::Time::RealtimeSinceStartup();
+    _FlagStill = true;
+  } else if (pointer.up) {
+    if (_FlagStill && engine::Time::RealtimeSinceStartup() - _StartTime < ClickTime) {
+      _Click = true;
+      _ClickFrame = engine::Time::FrameCount();
+      _FlagStill = false;
+    }
+  } else if (pointer.held) {
+    if (engine::Vector2::Distance(pointer.position, _StartPosition) > DiffThreshold) _FlagStill = false;
+  } else if (engine::Time::FrameCount() > _ClickFrame) {
+    // Kept through the frame that raised it, whichever component runs first in that frame.
+    _Click = false;
+  }
+
+  if (KeyCombinations.empty() || !Input::AnyKey()) return;
+  auto snapshot = KeyCombinations;
+  for (const auto& combination : snapshot) {
+    if (!combination || combination->List.empty()) continue;
+    bool held = true;
+    for (size_t i = 0; i + 1 < combination->List.size() && held; ++i) held = Input::GetKey(combination->List[i]);
+    if (held && Input::GetKeyDown(combination->List.back())) combination->OnCombinationPressed();
+  }
+}
+
+}  // namespace vta

@@ -1,0 +1,200 @@
+#include "playroom/screens/PlayRoomMainRenderer.h"
+
+#include <chrono>
+
+#include "appbase/dialogs/AppRaterRenderer.h"
+#include "appbase/dialogs/MessageBox.h"
+#include "appbase/dialogs/ScreenlockHelper.h"
+#include "content/AppServiceManager.h"
+#include "content/ContentInfo.h"
+#include "content/ContentManager.h"
+#include "content/storyplayer/StoryPlayerParams.h"
+#include "engine/core/DateTime.h"
+#include "engine/math/Random.h"
+#include "engine/media/AudioSource.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+#include "playroom/PlayRoomActions.h"
+#include "playroom/PlayRoomStore.h"
+#include "playroom/navigation/PlayRoomCameraNavigation.h"
+#include "playroom/screens/DownloadRenderer.h"
+#include "services/accounts/User.h"
+#include "services/parental/ParentGate.h"
+#include "services/parental/ReasonRegisterRenderer.h"
+#include "services/userstore/UserStore.h"
+
+namespace vta {
+
+namespace {
+
+void Dispatch(Flux::ActionPtr action) { VTDispatcher::Instance().Dispatch(std::move(action)); }
+
+void OpenDrawing(VTExternal::DrawingCategory category) {
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  if (host.OpenDrawingMode) host.OpenDrawingMode(category, "");
+}
+
+void OpenByType(ContentType type) { ContentManager::OpenContent(type, "", "", "", {}); }
+
+}  // namespace
+
+void PlayRoomMainRenderer::Start() {
+  PlayRoomStore::Instance()->RegisterObserver(this);
+  m_registered = true;
+}
+
+void PlayRoomMainRenderer::OnDestroy() {
+  if (m_registered && !_Unregistered && PlayRoomStore::InstanceExists())
+    PlayRoomStore::Instance()->UnregisterObserver(this);
+  _Unregistered = true;
+}
+
+void PlayRoomMainRenderer::Refresh(Flux::EventPtr refreshEvent) {
+  PlayRoomStore* store = PlayRoomStore::Instance();
+  if (Flux::Is<PlayRoomCatalogLoaded>(refreshEvent)) {
+    if (_CameraNavigation) _CameraNavigation->LoadWaypoints(store->NavigationObjects());
+    if (_FirstPlayRoomVisit) {
+      _FirstPlayRoomVisit = false;
+      StartCoroutine(ShowExtraPanels());
+    }
+  } else if (auto selected = std::dynamic_pointer_cast<PlayRoomObjectSelected>(refreshEvent)) {
+    OpenContent(selected->ObjectType);
+  } else if (auto open = std::dynamic_pointer_cast<PlayRoomNavigateAndOpen>(refreshEvent)) {
+    int index = _CameraNavigation ? _CameraNavigation->GetNavigationIndexByArea(open->ObjectType) : -1;
+    if (_CameraNavigation) _CameraNavigation->SetWaypoint(index);
+    Dispatch(std::make_shared<PlayRoomObjectSelected>(open->ObjectType, index));
+  }
+  if (PlayRoomStore::InstanceExists() && store->State() != _PreviousState) {
+    _PreviousState = store->State();
+    Dispatch(std::make_shared<PlayRoomTrackState>(_PreviousState));
+  }
+}
+
+void PlayRoomMainRenderer::OpenContent(PlayRoomObjectType type) {
+  using Category = VTExternal::DrawingCategory;
+  PlayRoomStore* store = PlayRoomStore::Instance();
+  switch (type) {
+    case PlayRoomObjectType::Planet: OpenByType(ContentType::Planet); break;
+    case PlayRoomObjectType::PhysicsDraw: OpenDrawing(Category::Physics); break;
+    case PlayRoomObjectType::MagicDraw: OpenDrawing(Category::Magic); break;
+    case PlayRoomObjectType::FreeDraw: OpenDrawing(Category::Free); break;
+    case PlayRoomObjectType::CameraDraw: OpenDrawing(Category::Photography); break;
+    case PlayRoomObjectType::AnimatedDraw: OpenDrawing(Category::Animated); break;
+    case PlayRoomObjectType::Videos:
+      AppServiceManager::OpenVideoService(store->VideosCatalog(), store->VideosContainer(),
+                                          [] { Dispatch(std::make_shared<VTOpenPlayRoom>()); });
+      break;
+    case PlayRoomObjectType::Surpriseland: ContentManager::OpenSurpriseland(std::shared_ptr<SvSurpriseState>()); break;
+    case PlayRoomObjectType::BrandedContent1:
+    case PlayRoomObjectType::BrandedContent2:
+    case PlayRoomObjectType::BrandedContent3:
+      if (PlayRoomContentInfoPtr record = store->ActiveContent(type)) OpenRemoteContent(*record);
+      break;
+    default: break;  // the surprise collection opens nothing
+  }
+  if (_AudioSource && _OpenClip) _AudioSource->PlayOneShot(_OpenClip);
+}
+
+void PlayRoomMainRenderer::OpenRemoteContent(const PlayRoomContentInfo& record) {
+  const std::shared_ptr<ContentInfo>& content = record.ContentInfo();
+  if (!content) return;
+  if (content->ContentType == ContentType::StoryPlayer) {
+    auto params = std::make_shared<StoryPlayerParams>();
+    params->StoryURL = record.DownloadLink();
+    params->StoryID = std::to_string(record.ServerID());
+    params->EnglishTitle = record.AnalyticsTitle();
+    params->SceneIndex = 0;
+    ContentManager::OpenStoryPlayer(params);
+    return;
+  }
+  ContentManager* manager = ContentManager::Instance();
+  if (!manager) return;
+  const ContentType type = content->ContentType;
+  switch (manager->GetState(type)) {
+    case ContentState::OutdatedAssetVersion:
+    case ContentState::LocalContentMissing:
+      if (_DownloadRenderer)
+        _DownloadRenderer->Show(*content, [type] { OpenByType(type); }, [] {
+          if (MessageBox* box = MessageBox::Instance()) box->ShowMessage("ERROR_MESSAGE_NETWORK_NOT_AVAILABLE", {}, {}, 1.3f);
+        });
+      break;
+    case ContentState::Ready: OpenByType(type); break;
+    default: break;
+  }
+}
+
+engine::Routine PlayRoomMainRenderer::ShowExtraPanels() {
+  co_yield engine::WaitForSeconds{2.0f};
+  if (CanOpenAppRater()) {
+    SetRandomSeed();
+    if (CanOpenRTR() && engine::Random::Value() <= 0.6f) co_yield OpenReasonToRegister();
+    else co_yield OpenAppRater();
+  } else if (CanOpenRTR()) {
+    co_yield OpenReasonToRegister();
+  }
+}
+
+bool PlayRoomMainRenderer::CanOpenAppRater() {
+  if (!_RaterFirstTime) return false;
+  UserStore* users = UserStore::Instance();
+  std::shared_ptr<User> user = User::Current();
+  if (!users || users->AppRaterAcceptedOrDismissed() || users->NumberOfSessions() <= MinRateSessions) return false;
+  std::string country = user && user->GetLocale() ? user->GetLocale()->CountryCode() : std::string();
+  for (char& c : country) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (country == "us") return false;
+  _RaterFirstTime = false;
+  return true;
+}
+
+bool PlayRoomMainRenderer::CanOpenRTR() {
+  if (!_RtrFirstTime) return false;
+  UserStore* users = UserStore::Instance();
+  std::shared_ptr<User> user = User::Current();
+  if (!users || !user || !user->IsGuest()) return false;
+  int sessions = users->NumberOfSessions();
+  if (sessions != MinRtrSessions && !(sessions > 0 && sessions % 10 == 0)) return false;
+  _RtrFirstTime = false;
+  return true;
+}
+
+engine::Routine PlayRoomMainRenderer::WaitUntilIdle() {
+  auto busy = [] {
+    return !PlayRoomStore::InstanceExists() || PlayRoomStore::Instance()->State() != PlayRoomState::None ||
+           ParentGate::Active() || ScreenlockHelper::Active();
+  };
+  while (busy()) co_yield engine::WaitForSeconds{0.1f};
+  co_yield engine::WaitForSeconds{1.5f};
+}
+
+engine::Routine PlayRoomMainRenderer::OpenAppRater() {
+  co_yield WaitUntilIdle();
+  Dispatch(std::make_shared<PlayRoomShowAppRater>());
+  if (AppRaterRenderer* rater = AppRaterRenderer::Instance()) rater->Show();
+}
+
+engine::Routine PlayRoomMainRenderer::OpenReasonToRegister() {
+  co_yield WaitUntilIdle();
+  Dispatch(std::make_shared<PlayRoomShowReasonToRegister>());
+  if (ReasonRegisterRenderer* prompt = ReasonRegisterRenderer::Instance()) prompt->Show(5);
+}
+
+void PlayRoomMainRenderer::SetRandomSeed() {
+  using namespace std::chrono;
+  engine::DateTime now = engine::DateTimes::Now();
+  auto days = floor<std::chrono::days>(now);
+  year_month_day ymd{sys_days(days)};
+  auto inDay = now - days;
+  int64_t totalMs = duration_cast<milliseconds>(inDay).count();
+  int fields[] = {static_cast<int>(totalMs / 3600000), static_cast<int>(totalMs / 60000 % 60),
+                  static_cast<int>(totalMs / 1000 % 60), static_cast<int>(static_cast<unsigned>(ymd.day()))};
+  int64_t seed = static_cast<int>(ymd.year());
+  for (int value : fields) {
+    if (value % 2 == 1) seed += value;
+    else seed *= value;
+  }
+  seed += totalMs % 1000;
+  engine::Random::InitState(static_cast<uint32_t>(seed));
+}
+
+}  // namespace vta

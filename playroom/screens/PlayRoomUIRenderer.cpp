@@ -1,0 +1,129 @@
+#include "playroom/screens/PlayRoomUIRenderer.h"
+
+#include "appbase/dialogs/MainMenuOverlay.h"
+#include "appbase/dialogs/MessageBox.h"
+#include "appbase/dialogs/VTClicktip.h"
+#include "content/AppServiceManager.h"
+#include "content/ContentManager.h"
+#include "content/ParentalAreaEntry.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/controls/Button.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "playroom/PlayRoomActions.h"
+#include "playroom/PlayRoomStore.h"
+#include "playroom/navigation/PlayRoomCameraNavigation.h"
+#include "services/accounts/AvatarModelType.h"
+#include "services/accounts/Child.h"
+#include "services/analytics/OrdrixTracker.h"
+#include "services/userstore/UserStore.h"
+
+namespace vta {
+
+namespace {
+
+void SetActive(const engine::Ref<engine::SceneObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+}  // namespace
+
+void PlayRoomUIRenderer::Start() {
+  PlayRoomStore::Instance()->RegisterObserver(this);
+  m_registered = true;
+  engine::Ref<PlayRoomUIRenderer> self(this);
+  auto bind = [self](engine::Ref<engine::Button>& button, void (PlayRoomUIRenderer::*handler)()) {
+    if (button)
+      button->onClick.AddListener([self, handler] {
+        if (PlayRoomUIRenderer* r = self.Get()) (r->*handler)();
+      });
+  };
+  bind(_HomeButton, &PlayRoomUIRenderer::OnHomeButtonClicked);
+  bind(_QRButton, &PlayRoomUIRenderer::OnQRButtonClicked);
+  bind(_AvatarButton, &PlayRoomUIRenderer::OnAvatarButtonClicked);
+  bind(_LeftArrowButton, &PlayRoomUIRenderer::OnLeftArrowClicked);
+  bind(_RightArrowButton, &PlayRoomUIRenderer::OnRightArrowClicked);
+  bind(_ParentalDashboardButton, &PlayRoomUIRenderer::OnParentalDashboardClicked);
+  LoadAvatar();
+  StartCoroutine(ShowOnBoarding());
+}
+
+void PlayRoomUIRenderer::OnDestroy() {
+  if (m_registered && !_Unregistered && PlayRoomStore::InstanceExists())
+    PlayRoomStore::Instance()->UnregisterObserver(this);
+  _Unregistered = true;
+}
+
+void PlayRoomUIRenderer::Refresh(Flux::EventPtr refreshEvent) {
+  if (!Flux::Is<PlayRoomStateChanged>(refreshEvent)) return;
+  SetActive(_ButtonsContainer, true);
+  if (PlayRoomStore::Instance()->State() == PlayRoomState::None) {
+    MainMenuOverlay* menu = MainMenuOverlay::Current();
+    if (menu && menu->Shown()) menu->Hide();
+    // The blocker comes off again once the room is idle, so its buttons take taps.
+    SetActive(_ButtonsBlocker, false);
+    StartCoroutine(ShowOnBoarding());
+  } else {
+    SetActive(_ButtonsBlocker, true);
+  }
+}
+
+void PlayRoomUIRenderer::LoadAvatar() {
+  std::string model;
+  if (AppServiceManager::HasInstance())
+    if (std::shared_ptr<Child> child = Child::Current())
+      model = AppServiceManager::Instance()->GetSimpleAvatar(static_cast<AvatarModelType>(child->AvatarID()));
+  if (model.empty()) {
+    SetActive(_AvatarContainer, false);
+    return;
+  }
+  if (engine::SceneObject* figure = engine::Instantiate(model, _AvatarContainer ? &_AvatarContainer->GetTransform() : nullptr)) {
+    figure->GetTransform().SetLocalPosition(engine::Vector3::Zero());
+    figure->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+  }
+}
+
+void PlayRoomUIRenderer::OnHomeButtonClicked() {
+  if (VTClicktip::HasInstance() && VTClicktip::Instance()->IsActive()) VTClicktip::Instance()->Close();
+  VTDispatcher::Instance().Dispatch(std::make_shared<PlayRoomOpenMap>());
+  if (MainMenuOverlay* menu = MainMenuOverlay::Current()) menu->Show();
+}
+
+void PlayRoomUIRenderer::OnQRButtonClicked() {
+  if (Ordrix::OrdrixTracker::Initialized()) Ordrix::OrdrixTracker::TrackEvent("Button Click", "Playroom", "QR", "");
+  AppServiceManager::OpenCamService(
+      [] { VTDispatcher::Instance().Dispatch(std::make_shared<VTCloseAppService>()); },
+      [](const std::string&) { ContentManager::OpenContent(ContentType::PlayRoom, "", "", "", {}); },
+      [] {
+        if (MessageBox* box = MessageBox::Instance()) box->ShowMessage("NO_CAMERA_AUTHORIZED", {}, {}, 1.3f);
+      });
+}
+
+void PlayRoomUIRenderer::OnAvatarButtonClicked() { ContentManager::OpenAvatarGallery({}); }
+void PlayRoomUIRenderer::OnLeftArrowClicked() {
+  if (_CameraNavigation) _CameraNavigation->GoToPreviousWaypoint();
+}
+void PlayRoomUIRenderer::OnRightArrowClicked() {
+  if (_CameraNavigation) _CameraNavigation->GoToNextWaypoint();
+}
+void PlayRoomUIRenderer::OnParentalDashboardClicked() { OpenParentalAreaBehindGate(); }
+
+engine::Routine PlayRoomUIRenderer::ShowOnBoarding() {
+  co_yield engine::WaitForSeconds{1.0f};
+  UserStore* users = UserStore::Instance();
+  VTClicktip* tip = VTClicktip::Instance();
+  if (!users || !tip) co_return;
+  auto show = [&](VTToolTipType type, engine::Ref<engine::Button>& button, const char* key, float fallback) {
+    engine::Ref<engine::Button> target = button;
+    tip->Show(_CanvasRoot.Get(), target ? &target->GetTransform() : nullptr, [type, target] {
+      VTDispatcher::Instance().Dispatch(std::make_shared<VTRegisterToolTip>(type));
+      if (target) target->onClick.Invoke();
+    }, key, fallback);
+  };
+  if (!users->IsToolTipUsed(VTToolTipType::QRButton)) show(VTToolTipType::QRButton, _QRButton, "SUP_ONBOARDING_4", 3);
+  else if (!users->IsToolTipUsed(VTToolTipType::MiniMapButton))
+    show(VTToolTipType::MiniMapButton, _HomeButton, "SUP_ONBOARDING_10", 4);
+}
+
+}  // namespace vta

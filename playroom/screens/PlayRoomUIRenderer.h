@@ -1,0 +1,46 @@
+#pragma once
+// The play room's overlay: home (map), QR-scan, avatar-gallery, parental-dashboard and two arrow buttons,
+// the child's avatar figure, and the onboarding click-tips of the QR and home buttons.
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "framework/Flux/FluxBaseRenderer.h"
+
+namespace engine {
+class Button;
+class Canvas;
+}  // namespace engine
+
+namespace vta {
+
+class PlayRoomCameraNavigation;
+
+class PlayRoomUIRenderer : public Flux::FluxBaseRenderer {
+ public:
+  engine::Ref<engine::Canvas> _CanvasRoot;
+  engine::Ref<engine::SceneObject> _ButtonsBlocker;
+  engine::Ref<engine::SceneObject> _ButtonsContainer;
+  engine::Ref<engine::Button> _LeftArrowButton, _RightArrowButton, _ParentalDashboardButton, _HomeButton, _QRButton,
+      _AvatarButton;
+  engine::Ref<PlayRoomCameraNavigation> _CameraNavigation;
+  engine::Ref<engine::SceneObject> _AvatarContainer;
+
+  void OnHomeButtonClicked();
+  void OnQRButtonClicked();
+  void OnAvatarButtonClicked();
+  void OnLeftArrowClicked();
+  void OnRightArrowClicked();
+  void OnParentalDashboardClicked();
+  void LoadAvatar();
+  engine::Routine ShowOnBoarding();
+
+  void Start() override;
+  void OnDestroy() override;
+  void Refresh(Flux::EventPtr refreshEvent) override;
+
+ private:
+  bool _Unregistered = false;
+  bool m_registered = false;
+};
+
+}  // namespace vta
