@@ -3,6 +3,7 @@
 #include "content/ContentTemplates.h"
 #include "devtools/VTInterfaceTester.h"
 #include "framework/Toolkit/RoutineRunner.h"
+#include "playroom/PlayRoomScene.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
 #include "shell/BootstrapScene.h"
@@ -20,6 +21,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterServicesScenes(scenes);
   RegisterContentTemplates(templates);
   RegisterContentScenes(scenes);
+  RegisterPlayRoomScenes(scenes);
   // A room opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   // Switched off before the first scene loads.

@@ -135,14 +135,22 @@ engine::Routine PlayRoomMainRenderer::ShowExtraPanels() {
   }
 }
 
+bool PlayRoomMainRenderer::RaterIsDue(int sessions, bool answeredBefore, const std::string& countryCode) {
+  std::string country = countryCode;
+  for (char& c : country) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return !answeredBefore && sessions > MinRateSessions && country != "us";
+}
+
+bool PlayRoomMainRenderer::ReasonToRegisterIsDue(int sessions, bool guest) {
+  return guest && (sessions == MinRtrSessions || (sessions > 0 && sessions % 10 == 0));
+}
+
 bool PlayRoomMainRenderer::CanOpenAppRater() {
   if (!_RaterFirstTime) return false;
   UserStore* users = UserStore::Instance();
   std::shared_ptr<User> user = User::Current();
-  if (!users || users->AppRaterAcceptedOrDismissed() || users->NumberOfSessions() <= MinRateSessions) return false;
-  std::string country = user && user->GetLocale() ? user->GetLocale()->CountryCode() : std::string();
-  for (char& c : country) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (country == "us") return false;
+  const std::string country = user && user->GetLocale() ? user->GetLocale()->CountryCode() : std::string();
+  if (!users || !RaterIsDue(users->NumberOfSessions(), users->AppRaterAcceptedOrDismissed(), country)) return false;
   _RaterFirstTime = false;
   return true;
 }
@@ -151,9 +159,7 @@ bool PlayRoomMainRenderer::CanOpenRTR() {
   if (!_RtrFirstTime) return false;
   UserStore* users = UserStore::Instance();
   std::shared_ptr<User> user = User::Current();
-  if (!users || !user || !user->IsGuest()) return false;
-  int sessions = users->NumberOfSessions();
-  if (sessions != MinRtrSessions && !(sessions > 0 && sessions % 10 == 0)) return false;
+  if (!users || !user || !ReasonToRegisterIsDue(users->NumberOfSessions(), user->IsGuest())) return false;
   _RtrFirstTime = false;
   return true;
 }

@@ -4,6 +4,7 @@
 // reason-to-register prompt.
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -35,8 +36,12 @@ class PlayRoomMainRenderer : public Flux::FluxBaseRenderer {
   void OpenContent(PlayRoomObjectType type);
   void OpenRemoteContent(const PlayRoomContentInfo& record);
   engine::Routine ShowExtraPanels();
+  // Each prompt is offered once per app run: a true answer uses up its flag.
   bool CanOpenAppRater();
   bool CanOpenRTR();
+  // Whether the prompts are due for this start count, answer and account (the flags aside).
+  static bool RaterIsDue(int sessions, bool answeredBefore, const std::string& countryCode);
+  static bool ReasonToRegisterIsDue(int sessions, bool guest);
   engine::Routine OpenAppRater();
   engine::Routine OpenReasonToRegister();
   // Seeds the random generator from the clock (year, hour, minute, second, day, millisecond).

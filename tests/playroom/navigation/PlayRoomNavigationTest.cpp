@@ -1,0 +1,175 @@
+// The room's camera navigation and its taps, in the play-room scene as the app builds it.
+
+#include <gtest/gtest.h>
+
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
+#include "engine/media/Camera.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "playroom/PlayRoomObject.h"
+#include "playroom/navigation/PlayRoomInputManager.h"
+#include "tests/playroom/PlayRoomSceneFixture.h"
+
+namespace vta::test {
+namespace {
+
+using engine::Input;
+using engine::Vector2;
+using Type = PlayRoomObjectType;
+
+class PlayRoomInputManagerTest : public EngineFixture {};
+
+TEST_F(PlayRoomInputManagerTest, ATapTravelsAtMostFivePixelsAndLastsLessThanHalfASecond) {
+  struct Case {
+    float travel;
+    int heldFrames;  // of 0.125 s each
+    bool tap;
+  };
+  const Case cases[] = {{0, 1, true}, {5, 2, true}, {5.5f, 2, false}, {0, 3, true}, {0, 4, false}};
+  auto* input = engine::SceneObject::Create("Input")->AddComponent<PlayRoomInputManager>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("travel " + std::to_string(c.travel) + ", held " + std::to_string(c.heldFrames));
+    Input::SetMousePosition({100, 100});
+    Input::PressMouseButton(0);
+    TickFrames(1, 0.125f);
+    Input::SetMousePosition({100 + c.travel, 100});
+    TickFrames(c.heldFrames - 1, 0.125f);
+    Input::ReleaseMouseButton(0);
+    TickFrames(1, 0.125f);
+    EXPECT_EQ(input->Click(), c.tap);
+    EXPECT_FALSE(input->Click());  // read once
+    TickFrames(2, 0.125f);
+  }
+  // A tap nobody reads is dropped once the pointer rests.
+  Input::PressMouseButton(0);
+  TickFrames(1, 0.125f);
+  Input::ReleaseMouseButton(0);
+  TickFrames(3, 0.125f);
+  EXPECT_FALSE(input->Click());
+}
+
+TEST_F(PlayRoomInputManagerTest, KeyCombinationsFireOnTheirLastKeyWithTheOthersHeld) {
+  auto* input = engine::SceneObject::Create("Input")->AddComponent<PlayRoomInputManager>();
+  int fired = 0;
+  input->AddKeyCombination("debug", {engine::KeyCode::LeftShift, engine::KeyCode::D}, [&] { ++fired; });
+  Input::PressKey(engine::KeyCode::D);
+  TickFrames(1);
+  Input::ReleaseKey(engine::KeyCode::D);
+  TickFrames(1);
+  EXPECT_EQ(fired, 0);
+  Input::PressKey(engine::KeyCode::LeftShift);
+  TickFrames(1);
+  Input::PressKey(engine::KeyCode::D);
+  TickFrames(1);
+  TickFrames(2);  // held on: fires once
+  EXPECT_EQ(fired, 1);
+}
+
+class PlayRoomNavigationTest : public PlayRoomSceneFixture {
+ protected:
+  void SetUp() override {
+    PlayRoomSceneFixture::SetUp();
+    // Every onboarding tip was seen, so nothing covers the room.
+    for (auto type : {VTToolTipType::IslandButton, VTToolTipType::MiniMapButton, VTToolTipType::QRButton,
+                      VTToolTipType::KidsRoomButton})
+      VTDispatcher::Instance().Dispatch(std::make_shared<VTRegisterToolTip>(type));
+    OpenRoom();
+    navigation->SetWaypoint(0);
+  }
+  void Settle() { RunFor(2.0f); }
+  Vector2 Centre() const { return {engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f}; }
+  void TapCentre() {
+    Input::SetMousePosition(Centre());
+    Input::PressMouseButton(0);
+    TickFrames(1);
+    Input::ReleaseMouseButton(0);
+    TickFrames(2);
+  }
+  void Swipe(Vector2 from, Vector2 to) {
+    Input::BeginTouch(0, from);
+    TickFrames(1);
+    Input::MoveTouch(0, to);
+    TickFrames(1);
+    Input::EndTouch(0);
+    TickFrames(1);
+    Settle();
+  }
+};
+
+TEST_F(PlayRoomNavigationTest, SwipesMoveOneObjectPastTheThresholdAndNeverVertically) {
+  navigation->NavMethod = PlayRoomCameraNavigation::NavigationMethod::UserInterface;
+  navigation->SetWaypoint(1);
+  const Vector2 start{1200, 500};
+  Swipe(start, start - Vector2{150, 0});  // 150 px: too short
+  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
+  Swipe(start, start - Vector2{151, 0});  // the finger moved left: next (the hidden Videos is skipped)
+  EXPECT_EQ(navigation->CurrentWaypoint(), 2);
+  Swipe(start, start + Vector2{151, 0});  // right: previous
+  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
+  Swipe(start, start + Vector2{-155, 160});  // more vertical than horizontal
+  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
+  EXPECT_EQ(store->State(), PlayRoomState::None);
+}
+
+TEST_F(PlayRoomNavigationTest, NextAndPreviousSkipHiddenObjectsCyclically) {
+  // No catalog: only the objects always shown (0 magic, 1 free, 2 photo, 4 SurpriseLand) are active.
+  ASSERT_FALSE(RoomObject(Type::Videos)->IsActive);
+  ASSERT_TRUE(RoomObject(Type::Surpriseland)->IsActive);
+  navigation->SetWaypoint(2);
+  navigation->GoToNextWaypoint();
+  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+  navigation->GoToNextWaypoint();
+  EXPECT_EQ(navigation->CurrentWaypoint(), 0);
+  navigation->GoToPreviousWaypoint();
+  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+  EXPECT_EQ(store->State(), PlayRoomState::Navigation);
+  // A placement interrupting the move hands the room back to None.
+  navigation->SetWaypoint(7);
+  EXPECT_FALSE(navigation->Moving());
+  EXPECT_EQ(store->State(), PlayRoomState::None);
+  // Right and left arrow keys.
+  navigation->SetWaypoint(0);
+  Input::PressKey(engine::KeyCode::LeftArrow);
+  TickFrames(1);
+  Input::ReleaseKey(engine::KeyCode::LeftArrow);
+  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+  Settle();
+  // Out-of-range placements are ignored.
+  navigation->SetWaypoint(99);
+  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+}
+
+TEST_F(PlayRoomNavigationTest, ATapMovesToAnObjectOutOfFocusAndASecondTapOpensIt) {
+  // The camera faces the free-paint easel while the magic easel is still in focus.
+  engine::Transform& cam = engine::Camera::Main()->GetTransform();
+  engine::Transform& view = RoomObject(Type::FreeDraw)->CameraView->GetTransform();
+  cam.SetPosition(view.Position());
+  cam.SetRotation(view.Rotation());
+  TapCentre();
+  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
+  EXPECT_EQ(store->State(), PlayRoomState::Navigation);
+  EXPECT_TRUE(drawingsOpened.empty());
+  TapCentre();  // during the move: ignored
+  Settle();
+  EXPECT_EQ(store->State(), PlayRoomState::None);
+  EXPECT_NEAR(engine::Camera::Main()->fieldOfView, PlayRoomCameraNavigation::FocusFieldOfView, 1e-4f);
+  TapCentre();
+  ASSERT_EQ(drawingsOpened.size(), 1u);
+  EXPECT_EQ(drawingsOpened[0], VTExternal::DrawingCategory::Free);
+  EXPECT_EQ(store->PersistentData().LastNavigationIndex(), 1);
+}
+
+TEST_F(PlayRoomNavigationTest, TapsOnTheOverlayOrOnNothingDoNothing) {
+  Input::SetMousePosition({5, 5});  // a corner: no object there
+  Input::PressMouseButton(0);
+  TickFrames(1);
+  Input::ReleaseMouseButton(0);
+  TickFrames(2);
+  EXPECT_EQ(navigation->CurrentWaypoint(), 0);
+  EXPECT_TRUE(drawingsOpened.empty());
+  EXPECT_EQ(store->State(), PlayRoomState::None);
+}
+
+}  // namespace
+}  // namespace vta::test
