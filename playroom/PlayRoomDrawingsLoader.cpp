@@ -21,17 +21,6 @@ void Hang(const std::vector<engine::Ref<PlayRoomDrawingRenderer>>& slots, const 
 
 }  // namespace
 
-void PlayRoomDrawingsLoader::Start() {
-  PlayRoomStore::Instance()->RegisterObserver(this);
-  m_registered = true;
-}
-
-void PlayRoomDrawingsLoader::OnDestroy() {
-  if (m_registered && !m_Unregistered && PlayRoomStore::InstanceExists())
-    PlayRoomStore::Instance()->UnregisterObserver(this);
-  m_Unregistered = true;
-}
-
 void PlayRoomDrawingsLoader::Refresh(Flux::EventPtr refreshEvent) {
   if (!Flux::Is<PlayRoomCatalogLoaded>(refreshEvent)) return;
   PlayRoomStore* store = PlayRoomStore::Instance();

@@ -9,19 +9,15 @@
 
 namespace vta {
 
-class PlayRoomDrawingsLoader : public Flux::FluxBaseRenderer {
+class PlayRoomStore;
+
+class PlayRoomDrawingsLoader : public Flux::FluxStoreRenderer<PlayRoomStore> {
  public:
   // The picture slots, in order; set in the scene.
   std::vector<engine::Ref<PlayRoomDrawingRenderer>> m_FreeDrawings;
   std::vector<engine::Ref<PlayRoomDrawingRenderer>> m_PhotoDrawings;
 
-  void Start() override;
-  void OnDestroy() override;
   void Refresh(Flux::EventPtr refreshEvent) override;
-
- private:
-  bool m_Unregistered = false;
-  bool m_registered = false;
 };
 
 }  // namespace vta

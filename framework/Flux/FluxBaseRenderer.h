@@ -15,4 +15,23 @@ class FluxBaseRenderer : public engine::Component, public IFluxRenderer {
   void Refresh(EventPtr refreshEvent) override = 0;
 };
 
+// A renderer of one component store that does the registering itself: it registers when it starts and,
+// when destroyed, unregisters once and only while the store still exists. A subclass that has its own
+// Start or OnDestroy calls these.
+template <class Store>
+class FluxStoreRenderer : public FluxBaseRenderer {
+ public:
+  void Start() override {
+    Store::Instance()->RegisterObserver(this);
+    m_registered = true;
+  }
+  void OnDestroy() override {
+    if (m_registered && Store::InstanceExists()) Store::Instance()->UnregisterObserver(this);
+    m_registered = false;
+  }
+
+ private:
+  bool m_registered = false;
+};
+
 }  // namespace Flux

@@ -39,13 +39,7 @@ void PLTooltipManager::Start() {
     if (MainMenuOverlay* menu = MainMenuOverlay::Current()) _MapButton = menu->IslandsButton();
   if (_HandButton) _HandButton->Object().SetActive(false);
   if (_MessageBoxAnimator) _MessageBoxAnimator->SetBool("Hidden", true);
-  _Registered = true;
-  PlayRoomStore::Instance()->RegisterObserver(this);
-}
-
-void PLTooltipManager::OnDestroy() {
-  if (_Registered && PlayRoomStore::InstanceExists()) PlayRoomStore::Instance()->UnregisterObserver(this);
-  _Registered = false;
+  FluxStoreRenderer::Start();
 }
 
 void PLTooltipManager::Refresh(Flux::EventPtr) {

@@ -24,7 +24,9 @@ class Text;
 
 namespace vta {
 
-class PLTooltipManager : public Flux::FluxBaseRenderer {
+class PlayRoomStore;
+
+class PLTooltipManager : public Flux::FluxStoreRenderer<PlayRoomStore> {
  public:
   struct ToolTipInfo {
     VTToolTipType ToolTipType = VTToolTipType::IslandButton;
@@ -55,12 +57,10 @@ class PLTooltipManager : public Flux::FluxBaseRenderer {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine Sequence(float firstWait, engine::Button* target, const char* key, float fallback, float thenWait);
 
-  bool _Registered = false;
   engine::TaskHandle _CurrentStepTask;
   bool _CanClick = false;
   engine::Ref<engine::Button> _Target;

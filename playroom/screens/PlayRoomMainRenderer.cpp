@@ -39,17 +39,6 @@ void OpenByType(ContentType type) { ContentManager::OpenContent(type, "", "", ""
 
 }  // namespace
 
-void PlayRoomMainRenderer::Start() {
-  PlayRoomStore::Instance()->RegisterObserver(this);
-  m_registered = true;
-}
-
-void PlayRoomMainRenderer::OnDestroy() {
-  if (m_registered && !_Unregistered && PlayRoomStore::InstanceExists())
-    PlayRoomStore::Instance()->UnregisterObserver(this);
-  _Unregistered = true;
-}
-
 void PlayRoomMainRenderer::Refresh(Flux::EventPtr refreshEvent) {
   PlayRoomStore* store = PlayRoomStore::Instance();
   if (Flux::Is<PlayRoomCatalogLoaded>(refreshEvent)) {

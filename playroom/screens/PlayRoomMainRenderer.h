@@ -23,7 +23,9 @@ namespace vta {
 class DownloadRenderer;
 class PlayRoomCameraNavigation;
 
-class PlayRoomMainRenderer : public Flux::FluxBaseRenderer {
+class PlayRoomStore;
+
+class PlayRoomMainRenderer : public Flux::FluxStoreRenderer<PlayRoomStore> {
  public:
   static constexpr int MinRtrSessions = 4;
   static constexpr int MinRateSessions = 2;
@@ -50,8 +52,6 @@ class PlayRoomMainRenderer : public Flux::FluxBaseRenderer {
   // The prompts are offered once per app run; a new run (and each test) starts with fresh flags.
   static void ResetAppRun() { _RaterFirstTime = _RtrFirstTime = _FirstPlayRoomVisit = true; }
 
-  void Start() override;
-  void OnDestroy() override;
   void Refresh(Flux::EventPtr refreshEvent) override;
 
  private:
@@ -61,8 +61,6 @@ class PlayRoomMainRenderer : public Flux::FluxBaseRenderer {
   static inline bool _RtrFirstTime = true;
   static inline bool _FirstPlayRoomVisit = true;
   PlayRoomState _PreviousState = PlayRoomState::None;
-  bool _Unregistered = false;
-  bool m_registered = false;
 };
 
 }  // namespace vta

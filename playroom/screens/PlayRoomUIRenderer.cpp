@@ -30,8 +30,7 @@ void SetActive(const engine::Ref<engine::SceneObject>& o, bool on) {
 }  // namespace
 
 void PlayRoomUIRenderer::Start() {
-  PlayRoomStore::Instance()->RegisterObserver(this);
-  m_registered = true;
+  FluxStoreRenderer::Start();
   engine::Ref<PlayRoomUIRenderer> self(this);
   auto bind = [self](engine::Ref<engine::Button>& button, void (PlayRoomUIRenderer::*handler)()) {
     if (button)
@@ -47,12 +46,6 @@ void PlayRoomUIRenderer::Start() {
   bind(_ParentalDashboardButton, &PlayRoomUIRenderer::OnParentalDashboardClicked);
   LoadAvatar();
   StartCoroutine(ShowOnBoarding());
-}
-
-void PlayRoomUIRenderer::OnDestroy() {
-  if (m_registered && !_Unregistered && PlayRoomStore::InstanceExists())
-    PlayRoomStore::Instance()->UnregisterObserver(this);
-  _Unregistered = true;
 }
 
 void PlayRoomUIRenderer::Refresh(Flux::EventPtr refreshEvent) {

@@ -15,7 +15,9 @@ namespace vta {
 
 class PlayRoomCameraNavigation;
 
-class PlayRoomUIRenderer : public Flux::FluxBaseRenderer {
+class PlayRoomStore;
+
+class PlayRoomUIRenderer : public Flux::FluxStoreRenderer<PlayRoomStore> {
  public:
   engine::Ref<engine::Canvas> _CanvasRoot;
   engine::Ref<engine::SceneObject> _ButtonsBlocker;
@@ -35,12 +37,7 @@ class PlayRoomUIRenderer : public Flux::FluxBaseRenderer {
   engine::Routine ShowOnBoarding();
 
   void Start() override;
-  void OnDestroy() override;
   void Refresh(Flux::EventPtr refreshEvent) override;
-
- private:
-  bool _Unregistered = false;
-  bool m_registered = false;
 };
 
 }  // namespace vta
