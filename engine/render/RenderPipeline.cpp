@@ -12,9 +12,11 @@
 #include "engine/media/Mesh.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/TextMesh.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -116,6 +118,8 @@ class CameraPass {
       return a.distance > b.distance;
     });
     for (const Drawable& item : items) DrawRenderer(*item.renderer, item.blended);
+    for (TextMesh* text : FindObjectsOfType<TextMesh>())
+      if (text->IsActiveAndEnabled() && Sees(text->Object())) DrawTextMesh(*text);
 
     std::vector<Canvas*> canvases;
     for (Canvas* c : FindObjectsOfType<Canvas>()) {
@@ -197,6 +201,43 @@ class CameraPass {
       static const Material lines("Sprites/Default");
       Submit(vertices, indices, r, nullptr, false, &lines);
     }
+  }
+
+  void DrawTextMesh(const TextMesh& mesh) {
+    TextSettings settings;
+    settings.font = mesh.font;
+    settings.fontSize = std::max(1, static_cast<int>(std::lround(mesh.fontSize)));
+    settings.alignment = TextAnchor::MiddleCenter;
+    settings.wrap = false;
+    settings.truncate = false;
+    settings.rightToLeft = mesh.isRightToLeftText;
+    settings.rect = Rect(-1e5f, -1e5f, 2e5f, 2e5f);
+    const TextBlock block = TextLayout::Layout(mesh.text, settings);
+    if (block.glyphs.empty()) return;
+    const float k = mesh.characterSize / 10.0f;
+    const Transform& t = mesh.GetTransform();
+    std::vector<RenderVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const GlyphQuad& g : block.glyphs) {
+      const Rect& p = g.position;
+      const Vector3 corners[4] = {{p.xMin() * k, p.yMin() * k, 0}, {p.xMin() * k, p.yMax() * k, 0},
+                                  {p.xMax() * k, p.yMax() * k, 0}, {p.xMax() * k, p.yMin() * k, 0}};
+      const Vector2 uvs[4] = {{g.uv.xMin(), g.uv.yMin()}, {g.uv.xMin(), g.uv.yMax()}, {g.uv.xMax(), g.uv.yMax()},
+                              {g.uv.xMax(), g.uv.yMin()}};
+      const auto first = static_cast<uint32_t>(vertices.size());
+      for (int i = 0; i < 4; ++i) vertices.push_back({t.TransformPoint(corners[i]), {0, 0, -1}, uvs[i], mesh.color});
+      indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    DrawCall call;
+    call.vertices = vertices;
+    call.indices = indices;
+    call.viewProjection = m_matrix;
+    static const Material text("Text");
+    call.material = mesh.material ? mesh.material.get() : &text;
+    call.mainTexture = &TextLayout::Atlas();
+    call.depthTest = true;
+    call.viewport = m_viewport;
+    RenderDevice::Get().Draw(m_target, call);
   }
 
   // Each segment is a quad of the interpolated width, turned to face the camera.

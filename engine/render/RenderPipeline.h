@@ -3,7 +3,7 @@
 //
 // A camera clears its target by its clear flags, then draws the renderers on the layers of its culling
 // mask: opaque meshes with the depth buffer, then sprites, line renderers and blended meshes by sorting
-// order and back to front; then the canvases it shows (screen-space-camera canvases of this camera,
+// order and back to front, then text meshes; then the canvases it shows (screen-space-camera canvases of this camera,
 // world-space canvases seen through it). A frame draws every enabled camera in depth order, then the
 // overlay canvases over the screen, and shows the screen.
 

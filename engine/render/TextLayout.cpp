@@ -192,6 +192,7 @@ struct Run {
 struct PlacedGlyph {
   int font;
   uint32_t glyph;
+  uint32_t cluster;
   float x, y;  // pen position of the glyph's origin relative to the line start and baseline (pixels)
 };
 
@@ -240,6 +241,7 @@ TextBlock Layout(const std::string& utf8, const TextSettings& s) {
 
   struct Line {
     std::vector<Run> runs;
+    size_t start;
   };
   std::vector<Line> lines;
 
@@ -294,7 +296,7 @@ TextBlock Layout(const std::string& utf8, const TextSettings& s) {
       const float a = advance[i - paraStart];
       if (s.wrap && width + a > s.rect.width && i > lineStart && text[i] != ' ') {
         const size_t cut = lastSpace != std::string::npos && lastSpace >= lineStart ? lastSpace + 1 : i;
-        lines.push_back({runsOf(lineStart, cut)});
+        lines.push_back({runsOf(lineStart, cut), lineStart});
         lineStart = cut;
         width = 0;
         for (size_t k = cut; k < i; ++k) width += advance[k - paraStart];
@@ -303,10 +305,11 @@ TextBlock Layout(const std::string& utf8, const TextSettings& s) {
       if (text[i] == ' ') lastSpace = i;
       width += a;
     }
-    lines.push_back({runsOf(lineStart, paraEnd)});
+    lines.push_back({runsOf(lineStart, paraEnd), lineStart});
     paraStart = paraEnd + 1;
   }
 
+  for (const auto& line : lines) block.lineStarts.push_back(static_cast<int>(line.start));
   size_t shown = lines.size();
   if (s.truncate && lineHeight > 0) {
     const size_t fit = static_cast<size_t>(std::floor((s.rect.height + 0.01f) / lineHeight));
@@ -352,7 +355,7 @@ TextBlock Layout(const std::string& utf8, const TextSettings& s) {
     float pen = 0;
     for (const Run& run : runs)
       Shape(text, run, px, [&](const hb_glyph_info_t& info, const hb_glyph_position_t& pos) {
-        placed.push_back({run.font, info.codepoint, pen + static_cast<float>(pos.x_offset) / 64.0f,
+        placed.push_back({run.font, info.codepoint, info.cluster, pen + static_cast<float>(pos.x_offset) / 64.0f,
                           static_cast<float>(pos.y_offset) / 64.0f});
         pen += static_cast<float>(pos.x_advance) / 64.0f;
       });
@@ -370,7 +373,8 @@ TextBlock Layout(const std::string& utf8, const TextSettings& s) {
       const float k = 1.0f / kAtlasSize;
       block.glyphs.push_back({Rect(left, glyphTop - h, w, h),
                               Rect(static_cast<float>(slot.x) * k, static_cast<float>(slot.y) * k,
-                                   static_cast<float>(slot.w) * k, static_cast<float>(slot.h) * k)});
+                                   static_cast<float>(slot.w) * k, static_cast<float>(slot.h) * k),
+                              static_cast<int>(g.cluster)});
     }
     block.lineWidths.push_back(lineWidth);
   }

@@ -30,13 +30,15 @@ struct TextSettings {
 };
 
 struct GlyphQuad {
-  Rect position;  // layout units
-  Rect uv;        // in the atlas
+  Rect position;      // layout units
+  Rect uv;            // in the atlas
+  int character = 0;  // the code point it draws (its first, for a ligature), counted in the text as given
 };
 
 struct TextBlock {
   std::vector<GlyphQuad> glyphs;
-  std::vector<float> lineWidths;  // per shown line, in visual order from the top
+  std::vector<int> lineStarts;    // per line (shown or not), the code point it starts with, from the top
+  std::vector<float> lineWidths;  // per shown line, from the top
   float height = 0;               // of the shown lines
 };
 

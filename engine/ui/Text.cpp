@@ -200,22 +200,39 @@ int Text::FontSizeUsed() const {
 
 const Texture* Text::MainTexture() const { return &TextLayout::Atlas(); }
 
+namespace {
+TextSettings SettingsOf(const Text& t, const RectTransform& rt) {
+  TextSettings settings;
+  settings.font = t.font;
+  settings.style = t.fontStyle;
+  settings.fontSize = t.FontSizeUsed();
+  if (Canvas* canvas = t.GetCanvas()) settings.scale = canvas->ScaleFactor();
+  settings.lineSpacing = t.lineSpacing;
+  settings.alignment = t.alignment;
+  settings.wrap = t.horizontalOverflow == HorizontalWrapMode::Wrap;
+  settings.truncate = t.verticalOverflow == VerticalWrapMode::Truncate;
+  settings.rightToLeft = t.rightToLeft;
+  settings.rect = rt.GetRect();
+  return settings;
+}
+}  // namespace
+
+std::vector<int> Text::LineStarts() const {
+  const RectTransform* rt = GetRectTransform();
+  if (!rt) return {0};
+  TextSettings settings = SettingsOf(*this, *rt);
+  settings.truncate = false;
+  std::vector<int> starts = TextLayout::Layout(VisibleText(), settings).lineStarts;
+  if (starts.empty()) starts.push_back(0);
+  return starts;
+}
+
 void Text::PopulateMesh(VertexHelper& vh) const {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
-  TextSettings settings;
-  settings.font = font;
-  settings.style = fontStyle;
-  settings.fontSize = FontSizeUsed();
-  if (Canvas* canvas = GetCanvas()) settings.scale = canvas->ScaleFactor();
-  settings.lineSpacing = lineSpacing;
-  settings.alignment = alignment;
-  settings.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-  settings.truncate = verticalOverflow == VerticalWrapMode::Truncate;
-  settings.rightToLeft = rightToLeft;
-  settings.rect = rt->GetRect();
   const Color c = DrawColor();
-  for (const GlyphQuad& g : TextLayout::Layout(VisibleText(), settings).glyphs) GraphicMesh::AddQuad(vh, g.position, g.uv, c);
+  for (const GlyphQuad& g : TextLayout::Layout(VisibleText(), SettingsOf(*this, *rt)).glyphs)
+    GraphicMesh::AddQuad(vh, g.position, g.uv, c);
 }
 
 }  // namespace engine

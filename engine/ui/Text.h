@@ -68,6 +68,10 @@ class Text : public Graphic {
   // The index in Links() of the link under a screen point, or -1.
   int FindIntersectingLink(Vector2 screenPoint, const Camera* camera) const;
 
+  // The first character (code point of VisibleText()) of each line as drawn: wrapped to the rectangle
+  // at FontSizeUsed() with the shaped glyphs' widths.
+  std::vector<int> LineStarts() const;
+
   // The shaped glyphs as quads over the glyph atlas.
   void PopulateMesh(VertexHelper& vh) const override;
   const Texture* MainTexture() const override;

@@ -10,6 +10,7 @@
 #include "engine/media/Mesh.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/TextMesh.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "tests/support/RenderFixture.h"
 
@@ -200,4 +202,64 @@ TEST_F(SceneRenderTest, RadialFillShowsItsSweepFromTheOrigin) {
   EXPECT_TRUE(PixelNear(rt, 48, 48, Color32(255, 255, 255, 255)));
   EXPECT_TRUE(PixelNear(rt, 16, 48, Color32(0, 0, 0, 255)));
   EXPECT_TRUE(PixelNear(rt, 48, 16, Color32(0, 0, 0, 255)));
+}
+
+// One scene with everything at once, seen by one camera: a mesh partly behind another, a sprite, a text
+// mesh, and a canvas on the camera with a coloured quad and a line of English and one of Hebrew.
+TEST_F(SceneRenderTest, AKnownSceneDrawsEachOfItsParts) {
+  target = std::make_shared<RenderTexture>(200, 200, 24);
+  Camera* cam = MakeCamera();
+  MakeMesh("Front", Mesh::Quad(2, 2), {-3, 3, 0}, Flat(kGreen));
+  MakeMesh("Back", Mesh::Quad(2, 2), {-2, 3, 1}, Flat(kRed));
+  auto tex = std::make_shared<Texture2D>(4, 4);
+  tex->Fill(kYellow);
+  tex->Apply();
+  SceneObject* sprite = SceneObject::Create("Sprite");
+  sprite->GetTransform().SetPosition({3, 3, 0});
+  sprite->GetTransform().SetLocalScale({50, 50, 1});  // 4 pixels at 100 per unit: 2 units
+  sprite->AddComponent<SpriteRenderer>()->sprite = Sprite::Create(tex);
+  SceneObject* sign = SceneObject::Create("Sign");
+  sign->GetTransform().SetPosition({0, 0.5f, 0});
+  auto* words = sign->AddComponent<TextMesh>();
+  words->text = "HI";
+  words->fontSize = 20;
+
+  SceneObject* canvasObject = ui::CreateUIObject("Canvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = cam;
+  canvas->planeDistance = 5;
+  Canvas::ForceUpdateCanvases();
+  Image* quad = ui::CreateImage("Quad", &canvasObject->GetTransform(), {40, 40}, {-60, -60});
+  quad->color = Color::Blue();
+  Text* english = ui::CreateText("English", &canvasObject->GetTransform(), "Hello", {200, 30});
+  english->GetRectTransform()->SetAnchoredPosition({0, -40});
+  english->fontSize = 20;
+  english->alignment = TextAnchor::MiddleCenter;
+  Text* hebrew = ui::CreateText("Hebrew", &canvasObject->GetTransform(), "שלום", {200, 30});
+  hebrew->GetRectTransform()->SetAnchoredPosition({0, -80});
+  hebrew->fontSize = 20;
+  hebrew->rightToLeft = true;
+  hebrew->alignment = TextAnchor::MiddleCenter;
+  for (Text* t : {english, hebrew}) t->color = Color::White();
+  Screen::SetResolution(200, 200);
+  Canvas::ForceUpdateCanvases();
+
+  cam->Render();
+  auto px = [](float world) { return static_cast<int>((world + 5.0f) / 10.0f * 200.0f); };
+  EXPECT_TRUE(PixelNear(*target, px(-3.5f), px(3), kGreen)) << "front mesh";
+  EXPECT_TRUE(PixelNear(*target, px(-2.5f), px(3), kGreen)) << "front mesh over the back one";
+  EXPECT_TRUE(PixelNear(*target, px(-1.5f), px(3), kRed)) << "back mesh beside it";
+  EXPECT_TRUE(PixelNear(*target, px(3), px(3), kYellow)) << "sprite";
+  EXPECT_TRUE(PixelNear(*target, 40, 40, kBlue)) << "canvas quad";
+  auto lit = [&](int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += target->GetPixel32(x, y).b > 200 && target->GetPixel32(x, y).r > 200;
+    return n;
+  };
+  EXPECT_GT(lit(60, 140, 98, 125), 10) << "text mesh " << vta::test::SavePicture(*target, "KnownScene");
+  EXPECT_GT(lit(50, 150, 45, 75), 10) << "English line";
+  EXPECT_GT(lit(50, 150, 5, 35), 10) << "Hebrew line";
+  EXPECT_EQ(lit(150, 200, 0, 80), 0) << "nothing white elsewhere";
 }

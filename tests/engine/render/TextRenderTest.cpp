@@ -52,9 +52,9 @@ TEST_F(TextRenderTest, LinesWrapAtSpacesAndAlign) {
   EXPECT_LT(width, 160);
 
   const TextBlock narrow = TextLayout::Layout("Hello world", Box(width * 0.7f));
-  EXPECT_EQ(narrow.lineWidths.size(), 2u);
+  EXPECT_EQ(narrow.lineStarts, (std::vector<int>{0, 6})) << "the second line starts after the space";
   const TextBlock lines = TextLayout::Layout("one\ntwo\nthree", Box(1000));
-  EXPECT_EQ(lines.lineWidths.size(), 3u);
+  EXPECT_EQ(lines.lineStarts, (std::vector<int>{0, 4, 8}));
 
   auto leftmost = [](const TextBlock& b) {
     float x = 1e9f;
@@ -69,6 +69,11 @@ TEST_F(TextRenderTest, LinesWrapAtSpacesAndAlign) {
 TEST_F(TextRenderTest, RightToLeftRunsReadFromTheRight) {
   // The first letter of a Hebrew word is its rightmost glyph.
   EXPECT_GT(XOf("ש", "שלום", Box(1000)), XOf("ם", "שלום", Box(1000)));
+  const TextBlock word = TextLayout::Layout("שלום", Box(1000));
+  const auto rightmost = std::max_element(word.glyphs.begin(), word.glyphs.end(), [](auto& a, auto& b) {
+    return a.position.x < b.position.x;
+  });
+  EXPECT_EQ(rightmost->character, 0) << "glyphs keep the character they draw";
   // Mixed text: in a left-to-right paragraph the Latin word comes first on the left; in a right-to-left
   // one it comes first on the right.
   EXPECT_LT(XOf("a", "abc שלום", Box(1000)), XOf("ש", "abc שלום", Box(1000)));
