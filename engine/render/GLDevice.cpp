@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <vector>
 
@@ -169,7 +170,8 @@ class GLDevice final : public RenderDevice {
 
     const std::string shaderName = call.material ? call.material->Shader() : std::string("Default");
     const ShaderDesc* found = &Shader::Find(shaderName);
-    Program& program = ProgramFor(shaderName, found);
+    const std::vector<std::string> keywords = call.material ? call.material->Keywords() : std::vector<std::string>{};
+    Program& program = ProgramFor(shaderName, found, keywords);
     const ShaderDesc& desc = *found;
     glUseProgram(program.id);
     BindUniforms(program, desc, call, target);
@@ -419,9 +421,19 @@ class GLDevice final : public RenderDevice {
     return s;
   }
 
-  GLuint Link(const std::string& name, const ShaderDesc& desc) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, std::string(kVertexPrelude) + (desc.vertex.empty() ? kDefaultVertex : desc.vertex), name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kFragmentPrelude) + desc.fragment, name);
+  // A material's enabled keywords become #defines of both stages (one program per set of keywords).
+  GLuint Link(const std::string& name, const ShaderDesc& desc, const std::vector<std::string>& keywords) {
+    std::string defines;
+    for (const std::string& k : keywords)
+      if (!k.empty() && std::all_of(k.begin(), k.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+        defines += "#define " + k + " 1\n";
+    auto withDefines = [&](const char* prelude) {
+      std::string s(prelude);
+      s.insert(s.find('\n') + 1, defines);
+      return s;
+    };
+    GLuint vs = Compile(GL_VERTEX_SHADER, withDefines(kVertexPrelude) + (desc.vertex.empty() ? kDefaultVertex : desc.vertex), name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, withDefines(kFragmentPrelude) + desc.fragment, name);
     if (!vs || !fs) {
       if (vs) glDeleteShader(vs);
       if (fs) glDeleteShader(fs);
@@ -446,21 +458,23 @@ class GLDevice final : public RenderDevice {
   }
 
   // The program of a shader; a broken one gives the default's, and `desc` becomes the default's too.
-  Program& ProgramFor(const std::string& name, const ShaderDesc*& desc) {
+  Program& ProgramFor(const std::string& name, const ShaderDesc*& desc, const std::vector<std::string>& keywords) {
     const uint64_t revision = Shader::Revision();
-    Program& program = m_programs[name];
+    std::string key = name;
+    for (const std::string& k : keywords) key += " " + k;
+    Program& program = m_programs[key];
     if (program.revision != revision) {
       if (program.id) glDeleteProgram(program.id);
       program = Program{};
       program.revision = revision;
-      program.id = Link(name, *desc);
+      program.id = Link(name, *desc, keywords);
       program.broken = program.id == 0;
       if (!program.broken) ReadUniforms(program);
     }
     // A broken shader draws as the default one rather than not at all (its error was logged once).
     if (program.broken && name != "Default") {
       desc = &Shader::Find("Default");
-      return ProgramFor("Default", desc);
+      return ProgramFor("Default", desc, {});
     }
     return program;
   }

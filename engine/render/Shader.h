@@ -9,7 +9,8 @@
 //             uniform mat4 vta_ViewProjection;
 //   fragment: in vec2 v_uv; in vec4 v_color; in vec3 v_normal; in vec3 v_world; out vec4 fragColor;
 // The default vertex stage passes them on, with v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw.
-// Uniforms are bound by name from the material: sampler2D from textures (white when unset, the draw's
+// A material's enabled keywords are #defined (to 1) in both stages. Uniforms are bound by name from the
+// material: sampler2D from textures (white when unset, the draw's
 // own texture for "_MainTex"), vec4 from colours or vectors, float and int from floats, "<name>_ST" from a
 // texture's scale and offset, "<name>_TexelSize" as (1/width, 1/height, width, height).
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/io/Files.h"
+#include "engine/media/Camera.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/render/RenderDevice.h"
 
@@ -25,6 +26,18 @@ std::string SavePicture(const engine::RenderTexture& texture, const std::string&
   std::string path = folder + "/" + name + ".png";
   engine::Files::WriteBytes(path, picture.EncodeToPNG());
   return path;
+}
+
+std::string SavePicture(engine::Camera& camera, const std::string& name) {
+  auto target = std::make_shared<engine::RenderTexture>(camera.PixelWidth(), camera.PixelHeight(), 24);
+  auto previous = camera.targetTexture;
+  const engine::Rect rect = camera.rect;
+  camera.targetTexture = target;
+  camera.rect = engine::Rect(0, 0, 1, 1);
+  camera.Render();
+  camera.targetTexture = previous;
+  camera.rect = rect;
+  return SavePicture(*target, name);
 }
 
 ::testing::AssertionResult PixelNear(const engine::RenderTexture& texture, int x, int y, engine::Color32 expected,

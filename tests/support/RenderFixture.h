@@ -22,8 +22,10 @@ class RenderFixture : public EngineFixture {
   void SetUp() override;
 };
 
-// Writes a PNG of the texture's pixels under the system's temporary folder; returns the file's path.
+// Writes a PNG of the texture's pixels (or of what the camera renders, into a texture of its pixel size)
+// under the system's temporary folder; returns the file's path.
 std::string SavePicture(const engine::RenderTexture& texture, const std::string& name);
+std::string SavePicture(engine::Camera& camera, const std::string& name);
 
 // Whether the pixel at (x, y) is within `tolerance` of `expected` in each channel; on failure the message
 // names the colour found and the PNG saved of the whole texture.

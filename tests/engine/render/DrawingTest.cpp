@@ -132,6 +132,32 @@ TEST_F(DrawingTest, ATargetCanBeDrawnThroughItself) {
   EXPECT_TRUE(PixelNear(rt, 4, 4, Color32(0, 255, 255, 255)));
 }
 
+TEST_F(DrawingTest, KeywordsSelectAVariantOfTheShader) {
+  ShaderDesc tinted;
+  tinted.blend = false;
+  tinted.fragment = R"(
+void main() {
+#ifdef TINT_RED
+  fragColor = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+  fragColor = vec4(0.0, 0.0, 1.0, 1.0);
+#endif
+}
+)";
+  Shader::Register("Test/Tinted", tinted);
+  Material m("Test/Tinted");
+  RenderTexture out(4, 4);
+  auto white = Solid(Color32(255, 255, 255, 255));
+  Graphics::Blit(*white, out, m);
+  EXPECT_TRUE(PixelNear(out, 1, 1, Color32(0, 0, 255, 255)));
+  m.EnableKeyword("TINT_RED");
+  Graphics::Blit(*white, out, m);
+  EXPECT_TRUE(PixelNear(out, 1, 1, Color32(255, 0, 0, 255)));
+  m.DisableKeyword("TINT_RED");
+  Graphics::Blit(*white, out, m);
+  EXPECT_TRUE(PixelNear(out, 1, 1, Color32(0, 0, 255, 255)));
+}
+
 TEST_F(DrawingTest, ABrokenShaderDrawsAsTheDefaultAndSaysSo) {
   ShaderDesc broken;
   broken.fragment = "void main() { fragColor = undefined_thing; }\n";
