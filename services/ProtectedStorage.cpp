@@ -80,11 +80,36 @@ void WriteNewKey(const std::string& path, Key& key) {
   ::close(fd);
 }
 
+// Where earlier versions kept the key: inside the data folder it protects.
+std::string OldKeyFilePath() {
+  return engine::Files::Combine(engine::Application::PersistentDataPath(), "ProtectedStorage.key");
+}
+
+// An earlier version's key moves to the configuration folder (the values sealed under it stay readable);
+// the data folder keeps no copy.
+void MoveOldKey(const std::string& path) {
+  const std::string old = OldKeyFilePath();
+  if (old == path || engine::Files::Exists(path) || !engine::Files::Exists(old)) return;
+  Key key{};
+  if (!ReadKey(old, key)) return;  // a damaged old key is left where it is
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) {
+    ::unlink(path.c_str());
+    return;
+  }
+  ::unlink(old.c_str());
+  engine::Log::Info("Protected storage: the key was moved out of the data folder");
+}
+
 // The key, made on first use. A key file of the wrong size is kept aside (values sealed under it stay
 // unreadable but are not destroyed) and a new key is made.
 Key LoadOrCreateKey(bool create) {
   std::lock_guard<std::mutex> lock(KeyMutex());
   const std::string path = ProtectedStorage::KeyFilePath();
+  MoveOldKey(path);
   Key key{};
   if (ReadKey(path, key)) return key;
   if (engine::Files::Exists(path)) {
@@ -99,7 +124,7 @@ Key LoadOrCreateKey(bool create) {
 }  // namespace
 
 std::string ProtectedStorage::KeyFilePath() {
-  return engine::Files::Combine(engine::Application::PersistentDataPath(), "ProtectedStorage.key");
+  return engine::Files::Combine(engine::Application::ConfigurationPath(), "ProtectedStorage.key");
 }
 
 bool ProtectedStorage::IsProtected(std::string_view stored) { return stored.substr(0, Prefix.size()) == Prefix; }

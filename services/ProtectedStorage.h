@@ -1,7 +1,8 @@
 #pragma once
 // Protected storage for secrets kept in saved records (tokens, credentials). It stands in for the
 // platform's protected key storage: a random 256-bit key lives in a file only the user can read (mode
-// 0600) in the persistent-data folder, and texts are sealed with AES-256-GCM under it.
+// 0600) in the configuration folder (mode 0700), apart from the data folder it protects, so that a copy
+// of the data folder opens no secret. Texts are sealed with AES-256-GCM under it.
 //
 // A sealed text reads "VTPS1:" followed by the Base64 of nonce (12 bytes), cipher text and tag (16 bytes).
 // Records written before sealing was introduced hold plain texts; Unprotect passes those through
@@ -32,7 +33,8 @@ class ProtectedStorage {
 
   static bool IsProtected(std::string_view stored);
 
-  // Where the key is kept: the persistent-data folder + "/ProtectedStorage.key".
+  // Where the key is kept: the configuration folder + "/ProtectedStorage.key". A key that an earlier
+  // version kept in the persistent-data folder is moved here on first use.
   static std::string KeyFilePath();
 };
 

@@ -24,33 +24,20 @@ const std::string& ServicePersistentData::GetToken(TokenType kind) const {
 
 void ServicePersistentData::SetToken(TokenType kind, const std::string& text) {
   m_Tokens[kind] = text;
-  m_Unreadable.erase(kind);
   Save();
 }
 
 void ServicePersistentData::OnBeforeSerialize() {
   ServiceTokenDictionary sealed;
-  for (const auto& [kind, text] : m_Tokens) {
-    auto old = m_StoredTokens.find(kind);
-    if (m_Unreadable.count(kind) && old != m_StoredTokens.end()) {
-      sealed[kind] = old->second;  // keep what could not be opened, never overwrite it with "nil"
-    } else {
-      sealed[kind] = ProtectedStorage::Protect(text);
-    }
-  }
+  for (const auto& [kind, text] : m_Tokens) sealed[kind] = ProtectedStorage::Protect(text);
   m_StoredTokens = std::move(sealed);
 }
 
 void ServicePersistentData::OnAfterDeserialize() {
-  m_Unreadable.clear();
   for (const auto& [kind, stored] : m_StoredTokens) {
     auto plain = ProtectedStorage::Unprotect(stored);
-    if (plain) {
-      m_Tokens[kind] = *plain;
-    } else {
-      m_Unreadable.insert(kind);
-      m_Tokens[kind] = kind == TokenType::IP ? InitialIpToken() : std::string(NilToken);
-    }
+    // A token that cannot be opened (its key is lost) is absent: the start value, renewed by the server.
+    m_Tokens[kind] = plain ? *plain : kind == TokenType::IP ? InitialIpToken() : std::string(NilToken);
   }
 }
 

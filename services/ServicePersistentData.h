@@ -2,10 +2,9 @@
 // The saved token table "ServiceData": one token text per credential kind. A fresh table holds "nil" for
 // every kind except IP, which starts as the initial IP token of the build (setting
 // "services.initialIpToken"). In the file every token text is sealed with the protected storage; plain
-// texts of an older file are still read. A sealed text that cannot be opened reads as "nil" (the IP
-// entry as the initial IP token) and is written back unchanged until the token is replaced.
+// texts of an older file are still read. A sealed text that cannot be opened (its key is lost) is
+// treated as absent: it reads as "nil" (the IP entry as the initial IP token) and is saved so.
 
-#include <set>
 #include <string>
 
 #include "framework/Toolkit/PersistentDataHelper.h"
@@ -40,7 +39,6 @@ class ServicePersistentData : public PersistentDataHelper<ServicePersistentData>
  private:
   ServiceTokenDictionary m_Tokens;        // plain, in memory
   ServiceTokenDictionary m_StoredTokens;  // sealed, as saved
-  std::set<TokenType> m_Unreadable;       // kinds whose sealed text could not be opened
 };
 
 }  // namespace vta

@@ -1,5 +1,7 @@
 #include "engine/device/Application.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@ namespace {
 struct AppState {
   std::string persistentOverride;
   std::string cacheOverride;
+  std::string configOverride;
   int targetFrameRate = -1;
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
@@ -60,10 +63,28 @@ std::string Application::TemporaryCachePath() {
   return Ensure(HomeFolder("XDG_CACHE_HOME", ".cache"));
 }
 
+std::string Application::ConfigurationPath() {
+  std::string path;
+  if (!A().configOverride.empty()) {
+    path = A().configOverride;
+  } else if (auto s = Settings::GetRaw("app.configurationPath"); s && !s->empty()) {
+    path = *s;
+  } else if (const char* env = std::getenv("VTA_CONFIG_DIR"); env && *env) {
+    path = env;
+  } else {
+    path = HomeFolder("XDG_CONFIG_HOME", ".config");
+  }
+  Ensure(path);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(path.c_str(), 0700);
+  return path;
+}
+
 std::string Application::StreamingAssetsPath() { return Resources::FullPath("StreamingAssets"); }
 
 void Application::SetPersistentDataPath(const std::string& path) { A().persistentOverride = path; }
 void Application::SetTemporaryCachePath(const std::string& path) { A().cacheOverride = path; }
+void Application::SetConfigurationPath(const std::string& path) { A().configOverride = path; }
 
 RuntimePlatform Application::Platform() { return RuntimePlatform::Android; }
 std::string Application::Version() { return Settings::GetString("app.version", "1.0.0"); }

@@ -16,11 +16,16 @@ class Application {
   // The temporary-cache folder: setting "app.temporaryCachePath", else VTA_CACHE_DIR, else
   // $XDG_CACHE_HOME/vta (~/.cache/vta). Created on first use.
   static std::string TemporaryCachePath();
+  // The configuration folder, for what must not travel with a copy of the data folder (keys): setting
+  // "app.configurationPath", else VTA_CONFIG_DIR, else $XDG_CONFIG_HOME/vta (~/.config/vta). Created on
+  // first use and kept readable by the user only (mode 0700).
+  static std::string ConfigurationPath();
   // Shipped read-only files ("StreamingAssets" under the resources root).
   static std::string StreamingAssetsPath();
   // Test support: fixed folders (an empty string returns to the settings).
   static void SetPersistentDataPath(const std::string& path);
   static void SetTemporaryCachePath(const std::string& path);
+  static void SetConfigurationPath(const std::string& path);
 
   // The stand-in reports the system's own platform, so the Android paths run.
   static RuntimePlatform Platform();

@@ -2,7 +2,7 @@
 // A parent registration started in the parental dashboard and not finished yet: the address (or phone
 // number) it was made for and the key pair (XML with private parts) that will open the server's answer.
 // The key pair is sealed with the protected storage in the saved record; a plain value found in an older
-// record is still read.
+// record is still read, and one that cannot be opened is absent.
 
 #include <string>
 
@@ -19,6 +19,9 @@ class RegisterInfo {
   std::string Rsa;
 
   bool IsEmpty() const { return Email.empty() && Rsa.empty(); }
+  // The stored key pair could not be opened when the record was read (its key is lost): the
+  // registration can never be finished.
+  bool KeyPairLost() const { return m_RsaLost; }
 
   template <class V>
   void Fields(V& v) {
@@ -29,11 +32,9 @@ class RegisterInfo {
   void OnAfterDeserialize();
 
  private:
-  // The saved form of the key pair; kept as read when it could not be opened, so that a key problem never
-  // wipes it.
+  // The saved form of the key pair (sealed).
   std::string m_StoredRsa;
-  std::string m_ReadRsa;
-  bool m_RsaUnreadable = false;
+  bool m_RsaLost = false;
 };
 
 }  // namespace vta

@@ -166,7 +166,6 @@ const std::string& User::GetFileExtension() const {
 std::string User::ToString() const { return "[User] " + LocaleText() + " " + std::to_string(m_UserID); }
 
 void User::OnBeforeSerialize() {
-  if (m_PasswordUnreadable) return;  // m_StoredPassword still holds the sealed value as read
   m_StoredPassword = m_Password.empty() ? std::string() : ProtectedStorage::Protect(m_Password);
 }
 

@@ -86,6 +86,9 @@ class User {
     m_PasswordUnreadable = false;
   }
 
+  // The stored credential could not be opened when the record was read: it is absent.
+  bool PasswordLost() const { return m_PasswordUnreadable; }
+
   // "_Guest" for the guest, else "_" and the user id; computed once.
   const std::string& GetFileExtension() const;
   // "[User] <locale> <id>".
@@ -122,8 +125,8 @@ class User {
   ChildDictionary m_Children;
   int m_LastChildID = 0;
 
-  // The saved form of the credential (sealed), and whether a sealed value could not be opened: it is then
-  // written back as it was, so that a key problem never wipes the stored credential.
+  // The saved form of the credential (sealed), and whether a sealed value could not be opened (its key is
+  // lost): the credential is then absent, and the parent has to sign in again.
   std::string m_StoredPassword;
   bool m_PasswordUnreadable = false;
 

@@ -41,7 +41,19 @@ void UserPersistentData::Initialize() {
       engine::Log::Error(std::string("[UserPersistentData] The migration of the old database failed: ") + e.what());
     }
   }
+  // Secrets whose key is lost are absent: a pending registration can no longer be finished, and a parent
+  // whose credential is gone must sign in again.
+  if (!m_RegisterInfo.Email.empty() && m_RegisterInfo.KeyPairLost()) {
+    engine::Log::Warning("[UserPersistentData] The pending registration's key pair cannot be read; the "
+                         "registration is dropped");
+    m_RegisterInfo = vta::RegisterInfo{};
+  }
   std::shared_ptr<User> account = GetUser(m_LastUserID);
+  if (account && !account->IsGuest() && account->PasswordLost()) {
+    engine::Log::Warning("[UserPersistentData] The sign-in of " + account->ToString() +
+                         " cannot be read; the parent has to sign in again");
+    account = nullptr;
+  }
   if (!account) account = GetUser(User::GuestID);
   if (!account) account = User::CreateGuest();
   SetActiveUser(account);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
 #include "services/ProtectedStorage.h"
@@ -33,6 +35,25 @@ TEST_F(ProtectedStorageTest, KeyFileIsReadableByTheUserOnly) {
   // Widened permissions are narrowed again on the next use.
   ::chmod(ProtectedStorage::KeyFilePath().c_str(), 0644);
   ProtectedStorage::Protect("y");
+  ASSERT_EQ(::stat(ProtectedStorage::KeyFilePath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(ProtectedStorageTest, TheKeyLivesApartFromTheDataFolderInAFolderOfTheUsersOwn) {
+  const std::string sealed = ProtectedStorage::Protect("secret-value");
+  EXPECT_EQ(engine::Files::Directory(ProtectedStorage::KeyFilePath()), ConfigDir());
+  struct stat st {};
+  ASSERT_EQ(::stat(ConfigDir().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // The data folder holds nothing that opens the value.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir()))
+    EXPECT_EQ(entry.path().filename().string().find("key"), std::string::npos) << entry.path();
+
+  // A key an earlier version kept in the data folder moves out, and its values still open.
+  const std::string oldKey = engine::Files::Combine(DataDir(), "ProtectedStorage.key");
+  ASSERT_TRUE(engine::Files::Move(ProtectedStorage::KeyFilePath(), oldKey));
+  EXPECT_EQ(ProtectedStorage::Unprotect(sealed), "secret-value");
+  EXPECT_FALSE(engine::Files::Exists(oldKey));
   ASSERT_EQ(::stat(ProtectedStorage::KeyFilePath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

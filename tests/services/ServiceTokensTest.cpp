@@ -68,28 +68,25 @@ TEST_F(ServiceTokensTest, PlainTokensOfAnOlderRecordAreReadAndSealedOnTheNextSav
   EXPECT_EQ(ServicePersistentData::Load(ServiceManager::FileName).GetToken(TokenType::USER), "u-1");
 }
 
-TEST_F(ServiceTokensTest, SealedTokenThatCannotBeOpenedReadsAsNilAndIsKept) {
+TEST_F(ServiceTokensTest, SealedTokenThatCannotBeOpenedIsAbsent) {
   {
     auto data = ServicePersistentData::Load(ServiceManager::FileName);
     data.SetToken(TokenType::USER, "user-token");
   }
-  const std::string before = ServicePersistentData::ReadFile(RecordPath());
   // The key is lost: a new one is made, the old values stay sealed under the old one.
   engine::Files::Delete(ProtectedStorage::KeyFilePath());
   ProtectedStorage::Protect("new key");
   auto data = ServicePersistentData::Load(ServiceManager::FileName);
   EXPECT_EQ(data.GetToken(TokenType::USER), "nil");
+  EXPECT_EQ(data.GetToken(TokenType::IP), ServicePersistentData::InitialIpToken());
   EXPECT_GE(CountLogged(engine::LogLevel::Error, "Protected storage"), 1);
+  // Saved as absent: the next read opens every value under the new key, without errors.
   data.SetToken(TokenType::DEVICE, "d");
-  // The unreadable user token was written back as it was, not replaced by "nil".
-  auto stored = engine::JsonNode::Parse(ServicePersistentData::ReadFile(RecordPath()))["_Tokens"];
-  auto old = engine::JsonNode::Parse(before)["_Tokens"];
-  auto sealedUser = [](const engine::JsonNode& t) {
-    for (size_t i = 0; i < t["keys"].Size(); ++i)
-      if (t["keys"].At(i).AsInt() == 3) return t["values"].At(i).AsString();
-    return std::string();
-  };
-  EXPECT_EQ(sealedUser(stored), sealedUser(old));
+  ClearLogged();
+  auto reread = ServicePersistentData::Load(ServiceManager::FileName);
+  EXPECT_EQ(reread.GetToken(TokenType::USER), "nil");
+  EXPECT_EQ(reread.GetToken(TokenType::DEVICE), "d");
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
 }
 
 TEST(ServiceHash, HmacAndMd5InTheServersForm) {

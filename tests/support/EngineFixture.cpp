@@ -24,8 +24,10 @@ void EngineFixture::SetUp() {
   m_sink = engine::Log::AddSink([this](const engine::LogEntry& e) { m_logged.push_back(e); });
   m_dataDir = MakeTempDir("vta-data-");
   m_cacheDir = MakeTempDir("vta-cache-");
+  m_configDir = MakeTempDir("vta-config-");
   engine::Application::SetPersistentDataPath(m_dataDir);
   engine::Application::SetTemporaryCachePath(m_cacheDir);
+  engine::Application::SetConfigurationPath(m_configDir);
   m_engine = std::make_unique<engine::Engine>();
   engine::Clock::SetFixed(kWallClockStartMs);
 }
@@ -36,8 +38,10 @@ void EngineFixture::TearDown() {
   engine::Log::RemoveSink(m_sink);
   engine::Application::SetPersistentDataPath("");
   engine::Application::SetTemporaryCachePath("");
+  engine::Application::SetConfigurationPath("");
   engine::Files::DeleteTree(m_dataDir);
   engine::Files::DeleteTree(m_cacheDir);
+  engine::Files::DeleteTree(m_configDir);
 }
 
 void EngineFixture::TickFrames(int n, float dt) { m_engine->RunFrames(n, dt); }

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh engine for each test: a virtual clock with a fixed frame time, a temporary persistent-data and
-// cache folder (removed afterwards), a fixed wall clock, and a log capture.
+// A fresh engine for each test: a virtual clock with a fixed frame time, a temporary persistent-data,
+// cache and configuration folder (removed afterwards), a fixed wall clock, and a log capture.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ class EngineFixture : public ::testing::Test {
   engine::Engine& Eng() { return *m_engine; }
   const std::string& DataDir() const { return m_dataDir; }
   const std::string& CacheDir() const { return m_cacheDir; }
+  const std::string& ConfigDir() const { return m_configDir; }
 
   // Log entries captured since SetUp.
   const std::vector<engine::LogEntry>& Logged() const { return m_logged; }
@@ -37,6 +38,7 @@ class EngineFixture : public ::testing::Test {
   std::unique_ptr<engine::Engine> m_engine;
   std::string m_dataDir;
   std::string m_cacheDir;
+  std::string m_configDir;
   std::vector<engine::LogEntry> m_logged;
   int m_sink = 0;
 };

@@ -387,7 +387,7 @@ TEST_F(UserTest, SecretsAreSealedInTheRecordAndPlainOldValuesStillRead) {
   EXPECT_EQ(engine::JsonNode::Parse(guestRecord)["_Password"].AsString(), "");
 }
 
-TEST_F(UserTest, ASealedSecretThatCannotBeOpenedIsKeptAsStored) {
+TEST_F(UserTest, ASealedSecretThatCannotBeOpenedIsAbsent) {
   SvUser sv = Answer(3);
   auto parent = User::CreateUser(&sv);
   parent->SetPassword("hash-one");
@@ -401,12 +401,13 @@ TEST_F(UserTest, ASealedSecretThatCannotBeOpenedIsKeptAsStored) {
   ClearLogged();
   auto reread = engine::JsonUtility::FromJson<AccountsRecord>(sealed);
   EXPECT_EQ(reread._UserList[900]->Password(), "");
+  EXPECT_TRUE(reread._UserList[900]->PasswordLost());
   EXPECT_EQ(reread._RegisterInfo.Rsa, "");
-  const auto before = engine::JsonNode::Parse(sealed);
+  EXPECT_TRUE(reread._RegisterInfo.KeyPairLost());
+  // Nothing can open them any more: they are saved as absent.
   const auto after = engine::JsonNode::Parse(engine::JsonUtility::ToJson(reread));
-  EXPECT_EQ(after["_UserList"]["values"].At(0)["_Password"].AsString(),
-            before["_UserList"]["values"].At(0)["_Password"].AsString());
-  EXPECT_EQ(after["_RegisterInfo"]["Rsa"].AsString(), before["_RegisterInfo"]["Rsa"].AsString());
+  EXPECT_EQ(after["_UserList"]["values"].At(0)["_Password"].AsString(), "");
+  EXPECT_EQ(after["_RegisterInfo"]["Rsa"].AsString(), "");
 
   // A new credential replaces the unreadable one.
   reread._UserList[900]->SetPassword("hash-two");

@@ -20,6 +20,7 @@
 #include "framework/App/VTActions.h"
 #include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
+#include "services/ProtectedStorage.h"
 #include "services/RsaEncoder.h"
 #include "services/ServiceManager.h"
 #include "services/accounts/SvUser.h"
@@ -224,6 +225,31 @@ TEST_F(UserStoreTest, ABadByteInTheDeviceLanguageCostsNoAccount) {
   EXPECT_TRUE(saved.GetUser(User::GuestID));
   for (const std::string& name : engine::Files::List(DataDir()))
     EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name << " was set aside";
+}
+
+TEST_F(UserStoreTest, WhenTheKeyIsLostTheParentSignsInAgainAndThePendingRegistrationIsDropped) {
+  Store();
+  Frames(1);
+  LoginParent();
+  Dispatch(std::make_shared<VTBeginRegistration>(std::make_shared<RegisterInfo>("a@b.cd", "<RSAKeyValue/>")));
+  ASSERT_FALSE(User::Current()->IsGuest());
+  engine::DestroyImmediate(&Store().Object());
+
+  ASSERT_TRUE(engine::Files::Delete(ProtectedStorage::KeyFilePath()));
+  ClearLogged();
+  UserStore* again = UserStore::Instance();
+  EXPECT_TRUE(User::Current()->IsGuest());
+  EXPECT_FALSE(again->HasPendingRegisteredAccount());
+  EXPECT_TRUE(again->UserData().RegisterInfo().IsEmpty());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning, "sign in again"), 1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning, "registration is dropped"), 1);
+  // The record now reads without errors: the lost values are gone, the parent's account stays.
+  ClearLogged();
+  const UserPersistentData saved = SavedRecord();
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+  ASSERT_TRUE(saved.GetUser(7));
+  EXPECT_EQ(saved.GetUser(7)->Password(), "");
+  EXPECT_EQ(saved.LastUserID(), User::GuestID);
 }
 
 TEST_F(UserStoreTest, SyncRunsOncePerMinuteAndAlwaysAfterTheDashboard) {
