@@ -14,6 +14,7 @@ PACKAGES=(
   libbox2d-dev
   libglm-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev
+  xvfb xauth
   libbullet-dev librecast-dev
   espeak-ng
 )

@@ -134,3 +134,24 @@ TEST_F(ScreenshotTest, WithoutADisplayTheAppRunsAndSaysWhy) {
   EXPECT_FALSE(engine::Files::Exists(shot));
   EXPECT_NE(Log().find("No screenshot written"), std::string::npos) << Log();
 }
+
+TEST_F(ScreenshotTest, AWindowOnAVirtualDesktopShowsTheApp) {
+  if (!engine::RenderDevice::Available()) GTEST_SKIP() << engine::RenderDevice::Get().Description();
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string shot = DataDir() + "/window.png";
+  const std::string cmd = fmt::format(
+      "xvfb-run -a -s '-screen 0 1280x800x24' {} --data-dir {} --window --frames 10 --screenshot {} >{}/vta.log 2>&1",
+      VTA_EXECUTABLE, DataDir(), shot, DataDir());
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Log();
+  EXPECT_NE(Log().find("Window of"), std::string::npos) << Log();
+  auto bytes = engine::Files::ReadBytes(shot);
+  ASSERT_TRUE(bytes) << Log();
+  engine::Texture2D picture;
+  ASSERT_TRUE(picture.LoadImage(*bytes));
+  // The window was fitted into the 1280 x 800 desktop, and the first start's warning shows its white
+  // button in it.
+  EXPECT_LE(picture.Width(), 1280);
+  int white = 0;
+  for (const engine::Color32& c : picture.GetPixels32()) white += c.r == 255 && c.g == 255 && c.b == 255;
+  EXPECT_GT(white, 1000);
+}
