@@ -123,6 +123,14 @@ void AppServiceManager::Initialize() {
 
 // ---- services -----------------------------------------------------------------------------------------
 
+bool AppServiceManager::ServiceIsPresent(AppServiceType type) {
+  if (!HasInstance() || !engine::Engine::Exists()) return false;
+  AppServiceManager* manager = Instance();
+  auto found = manager ? manager->m_ServiceDB.m_Database.find(type) : decltype(m_ServiceDB.m_Database.end()){};
+  if (!manager || found == manager->m_ServiceDB.m_Database.end() || !found->second) return false;
+  return engine::Engine::Current().Scenes().Has(found->second->SceneName);
+}
+
 void AppServiceManager::OpenService(AppServiceType type, std::shared_ptr<IAppServiceContext> context,
                                     Callback onDenied, bool askPermission) {
   auto found = m_ServiceDB.m_Database.find(type);

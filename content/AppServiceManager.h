@@ -69,6 +69,9 @@ class AppServiceManager : public ComponentSingleton<AppServiceManager> {
 
   // The camera service scanning a code (host operation 6).
   static void OpenCamService(Callback onExit, ScanSuccessCallback onScanSuccessExit, Callback onPermissionDenied);
+  // Whether this build holds the service's scene (a service whose module is not built yet has none), so
+  // a button can say so instead of opening an empty screen.
+  static bool ServiceIsPresent(AppServiceType type);
   // The camera service running the AR game of a surprise; a refused camera shows "NO_CAMERA_AUTHORIZED".
   static void OpenARGameService(int surpriseID, bool askForPermission);
   // The camera service reopened on the fallback view of the AR game; never asks for the camera.

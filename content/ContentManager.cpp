@@ -751,6 +751,12 @@ void ContentManager::OpenFixed(ContentType contentType, const char* errorPrefix,
   OpenContent(contentType, {}, {}, qrCode, std::move(payload));
 }
 
+bool ContentManager::ModuleIsPresent(ContentType contentType) {
+  ContentManager* manager = Manager();
+  std::shared_ptr<ContentInfo> record = manager ? manager->RecordToOpen(contentType) : nullptr;
+  return record && engine::Engine::Exists() && engine::Engine::Current().Scenes().Has(record->EntrySceneName);
+}
+
 void ContentManager::OpenSurpriseland(std::shared_ptr<SvSurpriseState> scanResult) {
   OpenFixed(ContentType::Surpriseland, "Surprisery Bundle was not properly initialized: ", std::any(scanResult), "");
 }

@@ -131,6 +131,9 @@ class ContentManager : public ComponentSingleton<ContentManager> {
   // The fixed openers open their module only when it is Ready and otherwise throw std::runtime_error with
   // their prefix and the state's name.
   static void OpenSurpriseland(std::shared_ptr<SvSurpriseState> scanResult);
+  // Whether this build holds the module's entry scene (a module that is not built yet has none), so a
+  // button can say so instead of opening an empty screen.
+  static bool ModuleIsPresent(ContentType contentType);
   static void OpenSurpriseland(IslandType island);
   // Opens the parental dashboard with `url` (empty: its start page) as the module's payload.
   static void OpenParentalDashboard(const std::string& url = {});

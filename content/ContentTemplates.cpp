@@ -10,10 +10,28 @@
 
 namespace vta {
 
+namespace {
+
+// The avatar models that the shipped "avatars" bundle names, full and simple, one per avatar: a root
+// with the model's body and head, until the 3D models come with the renderer.
+void RegisterAvatarModels(engine::TemplateRegistry& templates) {
+  for (const char* kind : {"Scuba", "Pilot", "Warrior", "Robot", "Firefighter", "Climber"}) {
+    for (const char* prefix : {"Avatar_", "AvatarSimple_"}) {
+      templates.Register(std::string("Templates/Avatars/") + prefix + kind, [](engine::SceneObject& root) {
+        engine::SceneObject* body = engine::SceneObject::Create("Body", &root.GetTransform());
+        engine::SceneObject::Create("Head", &body->GetTransform())->GetTransform().SetLocalPosition({0, 1.2f, 0});
+      });
+    }
+  }
+}
+
+}  // namespace
+
 void RegisterContentTemplates(engine::TemplateRegistry& templates) {
   templates.Register(std::string(CacheManager::Template.Name),
                      [](engine::SceneObject& root) { root.AddComponent<CacheManager>(); });
   AppServiceManager::RegisterTemplate(templates);
+  RegisterAvatarModels(templates);
 }
 
 void RegisterContentScenes(engine::SceneRegistry& scenes) { scenes.Register("StoryPlayerScene", BuildStoryPlayerScene); }

@@ -492,6 +492,10 @@ engine::Routine ServiceManager::SendRequest(ServiceRequestPtr request) {
     }
     request->SetResponseCode(code);
   }
+  // The address without its query: tokens never travel there, but other callers' values might.
+  const std::string url = request->URL();
+  engine::Log::Info("[Service] " + std::string(web->Method()) + " " + url.substr(0, url.find('?')) + " -> " +
+                    std::to_string(request->ResponseCode()));
   co_yield engine::Yield(request);
 }
 

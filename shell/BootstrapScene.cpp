@@ -3,6 +3,7 @@
 #include <string>
 
 #include "appbase/localization/VTLanguageManager.h"
+#include "appbase/localization/VTLocalizedText.h"
 #include "content/AppServiceManager.h"
 #include "content/ContentManager.h"
 #include "engine/core/Engine.h"
@@ -108,6 +109,8 @@ void BuildBootstrapScene(engine::Scene& scene) {
   bootstraper->m_MessageBoxText = engine::DefaultControls::CreateText("Text", &box->GetTransform(), "", {900, 300});
   bootstraper->m_MessageBoxButton =
       engine::DefaultControls::CreateButton("ConfirmButton", &box->GetTransform(), {300, 110}, {0, -250}, "OK");
+  if (auto* label = bootstraper->m_MessageBoxButton->Object().GetComponentInChildren<engine::Text>(true))
+    label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "SPLASH_WARN_PARENTS_AR_OK";
   box->SetActive(false);
   bootstraper->m_MessageBox = box;
 

@@ -70,6 +70,7 @@ void Bootstraper::DisableEngineAnalytics() {
 void Bootstraper::SetStageBulletPoint(int stage, const std::string& text) {
   m_lastStage = stage;
   m_lastStageText = text;
+  engine::Log::Info("[Bootstrap] " + text);
   if (stage < 0 || static_cast<size_t>(stage) >= m_StageBulletPoints.size()) return;
   if (engine::SceneObject* bullet = m_StageBulletPoints[static_cast<size_t>(stage)].Get()) bullet->SetActive(true);
   if (engine::Text* label = m_StageText.Get()) label->text = text;

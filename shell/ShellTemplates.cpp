@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "appbase/localization/VTLocalizedText.h"
 #include "appbase/dialogs/AppRaterRenderer.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
@@ -304,6 +305,13 @@ void BuildAppRater(engine::SceneObject& root) {
 }  // namespace
 
 
+// The button's label shows the text of `key` in the current language.
+engine::Button* Localized(engine::Button* button, const char* key) {
+  if (auto* label = button->Object().GetComponentInChildren<engine::Text>(true))
+    label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = key;
+  return button;
+}
+
 // Root (VTMainMenu) / "Canvas" (animator "Hub"): the star count, the avatar container, the buttons along the
 // bottom, the branded shortcut, the islands panel (animator "Window") in a phone and a tablet layout with
 // one button and one promotion picture per island, and the full-screen "Blocker" on top.
@@ -318,15 +326,15 @@ void BuildMainMenu(engine::SceneObject& root) {
   menu->m_StarCounterText = engine::DefaultControls::CreateText("Stars", &top, "0", {200, 60});
   static_cast<engine::RectTransform&>(menu->m_StarCounterText->GetTransform()).SetAnchoredPosition({-800, 460});
   menu->m_AvatarContainer = UiChild("Avatar", top, 300, 400);
-  auto button = [&](const char* name, float x, float y) {
-    return engine::DefaultControls::CreateButton(name, &top, {160, 120}, {x, y}, name);
+  auto button = [&](const char* name, const char* key, float x, float y) {
+    return Localized(engine::DefaultControls::CreateButton(name, &top, {160, 120}, {x, y}, ""), key);
   };
-  menu->m_QRButton = button("QRButton", -600, -420);
-  menu->m_PlayRoomButton = button("PlayRoomButton", -300, -420);
-  menu->m_IslandsButton = button("IslandsButton", 0, -420);
-  menu->m_AvatarButton = button("AvatarButton", 300, -420);
-  menu->m_ParentalButton = button("ParentalButton", 600, -420);
-  menu->m_CloseMainButton = button("CloseButton", 850, 450);
+  menu->m_QRButton = button("QRButton", "MAIN_MENU_QR", -600, -420);
+  menu->m_PlayRoomButton = button("PlayRoomButton", "MAIN_MENU_PLAYROOM", -300, -420);
+  menu->m_IslandsButton = button("IslandsButton", "MAIN_MENU_ISLANDS", 0, -420);
+  menu->m_AvatarButton = button("AvatarButton", "MAIN_MENU_AVATAR", 300, -420);
+  menu->m_ParentalButton = button("ParentalButton", "PARENTAL_CONTROL", 600, -420);
+  menu->m_CloseMainButton = button("CloseButton", "MAIN_MENU_CLOSE", 850, 450);
   engine::SceneObject* branded = UiChild("Branded", top, 200, 200);
   static_cast<engine::RectTransform&>(branded->GetTransform()).SetAnchoredPosition({800, 0});
   menu->m_BrandedContentContainer = branded;
@@ -344,19 +352,25 @@ void BuildMainMenu(engine::SceneObject& root) {
   engine::SceneObject* tablet = FullScreen("Tablet", islands->GetTransform());
   menu->m_PhoneIslandsMenu = phone;
   menu->m_TabletIslandsMenu = tablet;
-  const std::pair<IslandType, const char*> kIslands[] = {{IslandType::Home, "Home"},
-                                                         {IslandType::Nature, "Nature"},
-                                                         {IslandType::Creative, "Creative"},
-                                                         {IslandType::City, "City"},
-                                                         {IslandType::Fantasy, "Fantasy"}};
+  struct IslandEntry {
+    IslandType island;
+    const char* name;
+    const char* key;
+  };
+  const IslandEntry kIslands[] = {{IslandType::Home, "Home", "ISLAND_HOME"},
+                                  {IslandType::Nature, "Nature", "ISLAND_NATURE"},
+                                  {IslandType::Creative, "Creative", "ISLAND_CREATIVE"},
+                                  {IslandType::City, "City", "ISLAND_CITY"},
+                                  {IslandType::Fantasy, "Fantasy", "ISLAND_FANTASY"}};
   float x = -520;
-  for (const auto& [island, name] : kIslands) {
+  for (const auto& [island, name, key] : kIslands) {
     VTIslandButton islandButton;
     VTIslandLogoImage logo;
     for (engine::SceneObject* panel : {phone, tablet}) {
       const bool isTablet = panel == tablet;
-      auto* b = engine::DefaultControls::CreateButton(std::string(name) + "Button", &panel->GetTransform(),
-                                                      {200, 200}, {x, -60}, name);
+      auto* b = Localized(engine::DefaultControls::CreateButton(std::string(name) + "Button", &panel->GetTransform(),
+                                                                {200, 200}, {x, -60}, ""),
+                          key);
       engine::SceneObject* container = UiChild(std::string(name) + "Logo", panel->GetTransform(), 200, 100);
       static_cast<engine::RectTransform&>(container->GetTransform()).SetAnchoredPosition({x, 120});
       auto* image = engine::DefaultControls::CreateImage("Image", &container->GetTransform(), {200, 100});

@@ -38,6 +38,8 @@ namespace vta {
 namespace {
 
 constexpr float kMessageScale = 1.3f;
+// Shown by a hub button whose module this build does not hold yet.
+constexpr const char* kNotAvailableKey = "CONTENT_NOT_AVAILABLE";
 
 void SetActive(engine::SceneObject* object, bool on) {
   if (object) object->SetActive(on);
@@ -284,9 +286,20 @@ void VTMainMenu::ShowOnboardingTip() {
   }
 }
 
+bool VTMainMenu::PresentOrTold(bool present, const char* what) {
+  if (present) return true;
+  engine::Log::Info(std::string("[VTMainMenu] ") + what + " is not in this build: showing " + kNotAvailableKey);
+  if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(kNotAvailableKey, {}, {}, kMessageScale);
+  SetActive(m_Blocker.Get(), false);
+  return false;
+}
+
 void VTMainMenu::OnIslandClicked(IslandType island) {
   SetActive(m_Blocker.Get(), true);
-  if (ActiveContentIs(static_cast<int>(ContentType::Surpriseland))) {
+  const bool inSurpriseland = ActiveContentIs(static_cast<int>(ContentType::Surpriseland));
+  if (!inSurpriseland && !PresentOrTold(ContentManager::ModuleIsPresent(ContentType::Surpriseland), "SurpriseLand"))
+    return;
+  if (inSurpriseland) {
     Hide();
     if (VTSceneTransitionHandler* curtain = VTSceneTransitionHandler::Instance()) curtain->Show();
     VTDispatcher::Instance().Dispatch(std::make_shared<SLNavigateToIsland>(island));
@@ -316,6 +329,7 @@ void VTMainMenu::OnIslandsClicked() {
 
 void VTMainMenu::OnPlayRoomClicked() {
   if (!ActiveContentIs(static_cast<int>(ContentType::PlayRoom))) {
+    if (!PresentOrTold(ContentManager::ModuleIsPresent(ContentType::PlayRoom), "The play room")) return;
     ContentManager::OpenContent(ContentType::PlayRoom, {}, {}, {}, {});
   } else {
     VTDispatcher::Instance().Dispatch(std::make_shared<VTMainMenuPlayRoomClicked>());
@@ -327,6 +341,7 @@ void VTMainMenu::OnBrandedClicked() {
   std::shared_ptr<ContentInfo> record = manager ? manager->GetContentInfoByID(m_BrandedContentID) : nullptr;
   if (!record) return;
   if (!ActiveContentIs(static_cast<int>(ContentType::PlayRoom))) {
+    if (!PresentOrTold(ContentManager::ModuleIsPresent(record->ContentType), "The branded content")) return;
     VTDispatcher::Instance().Dispatch(std::make_shared<VTUpdateAndOpenContent>(record->ContentType));
   } else {
     // FIXME: the play room walks to the content once its PlayRoomOpenContent action exists.
@@ -337,6 +352,7 @@ void VTMainMenu::OnBrandedClicked() {
 void VTMainMenu::OnQRClicked() {
   SetActive(m_Blocker.Get(), true);
   if (Ordrix::OrdrixTracker::Initialized()) Ordrix::OrdrixTracker::TrackEvent("Button Click", "Main Menu", "QR", "");
+  if (!PresentOrTold(AppServiceManager::ServiceIsPresent(AppServiceType::CamService), "The camera service")) return;
   engine::Ref<VTMainMenu> self(this);
   AppServiceManager::OpenCamService(
       [] { VTDispatcher::Instance().Dispatch(std::make_shared<VTCloseAppService>()); },
@@ -349,10 +365,14 @@ void VTMainMenu::OnQRClicked() {
       });
 }
 
-void VTMainMenu::OnParentalClicked() { OpenParentalAreaBehindGate(); }
+void VTMainMenu::OnParentalClicked() {
+  if (!PresentOrTold(ContentManager::ModuleIsPresent(ContentType::UserDashboard), "The parental dashboard")) return;
+  OpenParentalAreaBehindGate();
+}
 
 void VTMainMenu::OnAvatarClicked() {
   SetActive(m_Blocker.Get(), true);
+  if (!PresentOrTold(ContentManager::ModuleIsPresent(ContentType::AvatarGallery), "The avatar gallery")) return;
   ContentManager::OpenAvatarGallery({});
 }
 

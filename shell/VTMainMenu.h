@@ -114,6 +114,8 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu>, public MainMenuOverlay
   void OnParentalClicked();
   void OnAvatarClicked();
   void OnCloseClicked();
+  // False, with the not-available message and the blocker off, when the button's module is not built.
+  bool PresentOrTold(bool present, const char* what);
   bool ActiveContentIs(int contentType) const;
 
   std::string m_LoadedAvatar;  // the avatar template now shown (empty: none)

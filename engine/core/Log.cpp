@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <atomic>
+#include <cctype>
+#include <string>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -14,6 +16,7 @@ struct LogState {
   int nextId = 1;
   std::atomic<bool> enabled{true};
   std::atomic<bool> console{true};
+  std::atomic<int> consoleLevel{static_cast<int>(LogLevel::Info)};
 };
 
 LogState& State() {
@@ -25,6 +28,7 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "Debug";
     case LogLevel::Info: return "Info";
     case LogLevel::Warning: return "Warning";
     case LogLevel::Error: return "Error";
@@ -36,14 +40,17 @@ const char* ToString(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   if (!s.enabled.load()) return;
+  const int threshold = s.consoleLevel.load();
+  if (level == LogLevel::Debug && threshold > static_cast<int>(LogLevel::Debug)) return;
   LogEntry entry{level, std::string(message)};
   std::lock_guard lock(s.mutex);
-  if (s.console.load()) {
+  if (s.console.load() && static_cast<int>(level) >= threshold) {
     std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.message.c_str());
   }
   for (auto& [id, sink] : s.sinks) sink(entry);
 }
 
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -63,6 +70,18 @@ void Log::Exception(std::exception_ptr e) {
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::Enabled() { return State().enabled.load(); }
 void Log::SetConsoleOutput(bool enabled) { State().console = enabled; }
+void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = static_cast<int>(level); }
+LogLevel Log::ConsoleLevel() { return static_cast<LogLevel>(State().consoleLevel.load()); }
+
+std::optional<LogLevel> ParseLogLevel(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "debug") return LogLevel::Debug;
+  if (lower == "info") return LogLevel::Info;
+  if (lower == "warning") return LogLevel::Warning;
+  if (lower == "error") return LogLevel::Error;
+  return std::nullopt;
+}
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();

@@ -380,4 +380,29 @@ void Input::SetGyroRotationRate(Vector3 rate) { S().gyro.rotationRate = S().gyro
 void Input::SetGyroUserAcceleration(Vector3 acceleration) { S().gyro.userAcceleration = acceleration; }
 void Input::SetAcceleration(Vector3 acceleration) { S().acceleration = acceleration; }
 
+std::optional<KeyCode> ParseKeyCode(std::string_view name) {
+  static const std::pair<std::string_view, KeyCode> kNamed[] = {
+      {"Escape", KeyCode::Escape},       {"Return", KeyCode::Return},         {"KeypadEnter", KeyCode::KeypadEnter},
+      {"Space", KeyCode::Space},         {"Backspace", KeyCode::Backspace},   {"Delete", KeyCode::Delete},
+      {"Tab", KeyCode::Tab},             {"UpArrow", KeyCode::UpArrow},       {"DownArrow", KeyCode::DownArrow},
+      {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow}, {"LeftShift", KeyCode::LeftShift},
+      {"RightShift", KeyCode::RightShift}, {"LeftControl", KeyCode::LeftControl},
+      {"RightControl", KeyCode::RightControl}, {"Menu", KeyCode::Menu}};
+  for (const auto& [text, key] : kNamed)
+    if (text == name) return key;
+  auto offset = [](KeyCode first, int index) { return static_cast<KeyCode>(static_cast<int>(first) + index); };
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return offset(KeyCode::A, name[0] - 'A');
+  if (name.size() == 6 && name.substr(0, 5) == "Alpha" && name[5] >= '0' && name[5] <= '9')
+    return offset(KeyCode::Alpha0, name[5] - '0');
+  if ((name.size() == 2 || name.size() == 3) && name[0] == 'F') {
+    int n = 0;
+    for (char c : name.substr(1)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + (c - '0');
+    }
+    if (n >= 1 && n <= 12) return offset(KeyCode::F1, n - 1);
+  }
+  return std::nullopt;
+}
+
 }  // namespace engine

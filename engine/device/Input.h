@@ -7,7 +7,9 @@
 // mouse button and key: a tap injected all at once is seen as a press in one frame and a release in the
 // next, as a device would report it. Touches that ended are reported for one frame, then dropped.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -48,6 +50,9 @@ enum class KeyCode {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+
+// A key by its name as written above ("Escape", "A", "Alpha1", "F5"); nothing for an unknown name.
+std::optional<KeyCode> ParseKeyCode(std::string_view name);
 
 // The gyroscope as the device reports it. Attitude, gravity and rates read as zero / identity while it
 // is disabled.

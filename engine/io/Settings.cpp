@@ -155,6 +155,65 @@ void Settings::ClearOverrides() {
   s.overrides.clear();
 }
 
+namespace {
+
+void CollectKeys(const nlohmann::json& node, const std::string& prefix, std::vector<std::string>& out) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    if (it->is_object()) {
+      CollectKeys(*it, key, out);
+    } else {
+      out.push_back(key);
+    }
+  }
+}
+
+// A copy of the default's node (null when the key is missing, which reads as an empty object here).
+std::optional<nlohmann::json> DefaultNode(const std::string& key) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  const nlohmann::json* node = Lookup(s.defaults, key);
+  if (!node || node->is_object()) return std::nullopt;
+  return *node;
+}
+
+}  // namespace
+
+std::vector<std::string> Settings::KnownKeys() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  std::vector<std::string> keys;
+  if (s.defaults.is_object()) CollectKeys(s.defaults, "", keys);
+  return keys;
+}
+
+bool Settings::IsKnown(const std::string& key) { return DefaultNode(key).has_value(); }
+
+std::optional<std::string> Settings::CheckValue(const std::string& key, const std::string& value) {
+  auto node = DefaultNode(key);
+  if (!node) return std::nullopt;
+  if (node->is_boolean()) {
+    if (value == "true" || value == "false") return std::nullopt;
+    return "\"" + value + "\" is not true or false";
+  }
+  if (node->is_number()) {
+    try {
+      size_t used = 0;
+      if (node->is_number_integer()) {
+        (void)std::stoll(value, &used);
+      } else {
+        (void)std::stod(value, &used);
+      }
+      if (used == value.size()) return std::nullopt;
+    } catch (const std::exception&) {
+    }
+    return "\"" + value + "\" is not " + (node->is_number_integer() ? "a whole number" : "a number");
+  }
+  return std::nullopt;
+}
+
 void Settings::Reload() {
   State& s = S();
   std::lock_guard lock(s.mutex);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,14 @@ class Settings {
   // Re-reads the files (after a test changed them).
   static void Reload();
   static std::string EnvironmentName(const std::string& key);
+
+  // The shipped defaults declare every key the app reads (a key whose default is worked out in code has
+  // null there). Known keys, as sorted dotted paths:
+  static std::vector<std::string> KnownKeys();
+  static bool IsKnown(const std::string& key);
+  // Why `value` does not fit the key's default (a number where a number is expected, true or false for a
+  // switch); nothing when it fits or the key has no typed default.
+  static std::optional<std::string> CheckValue(const std::string& key, const std::string& value);
 };
 
 }  // namespace engine

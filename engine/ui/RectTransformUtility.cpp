@@ -1,9 +1,13 @@
 #include "engine/ui/RectTransformUtility.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/media/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -55,6 +59,40 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rec
 Vector2 RectTransformUtility::ScreenCenter(const RectTransform& rect, const Camera* camera) {
   Rect r = rect.GetRect();
   return WorldToScreenPoint(camera, rect.TransformPoint({r.Center().x, r.Center().y, 0}));
+}
+
+namespace {
+
+// The object's rectangle and the camera its canvas sees it through.
+std::pair<const RectTransform*, const Camera*> UiPlacement(const SceneObject& object) {
+  auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform());
+  if (!rect) throw std::runtime_error("Not a UI rectangle: " + object.GetTransform().Path());
+  auto* canvas = object.GetComponentInParent<Canvas>();
+  if (!canvas) throw std::runtime_error("Not under a canvas: " + object.GetTransform().Path());
+  Canvas::ForceUpdateCanvases();
+  return {rect, canvas->EventCamera()};
+}
+
+}  // namespace
+
+Rect RectTransformUtility::ScreenRectOf(const SceneObject& object) {
+  auto [rect, camera] = UiPlacement(object);
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool first = true;
+  for (const Vector3& corner : rect->GetWorldCorners()) {
+    Vector2 p = WorldToScreenPoint(camera, corner);
+    minX = first ? p.x : std::min(minX, p.x);
+    minY = first ? p.y : std::min(minY, p.y);
+    maxX = first ? p.x : std::max(maxX, p.x);
+    maxY = first ? p.y : std::max(maxY, p.y);
+    first = false;
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+Vector2 RectTransformUtility::ScreenCenterOf(const SceneObject& object) {
+  auto [rect, camera] = UiPlacement(object);
+  return ScreenCenter(*rect, camera);
 }
 
 }  // namespace engine

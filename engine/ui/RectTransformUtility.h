@@ -9,6 +9,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+class SceneObject;
 
 class RectTransformUtility {
  public:
@@ -23,6 +24,12 @@ class RectTransformUtility {
   static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
   // The rectangle's centre on the screen.
   static Vector2 ScreenCenter(const RectTransform& rect, const Camera* camera);
+
+  // A UI object's rectangle on the screen (canvases fitted first): the bounds of its four corners.
+  // Throws std::runtime_error when the object is not a UI rectangle under a canvas.
+  static Rect ScreenRectOf(const SceneObject& object);
+  // The centre of that rectangle's own plane on the screen; the same errors.
+  static Vector2 ScreenCenterOf(const SceneObject& object);
 };
 
 }  // namespace engine

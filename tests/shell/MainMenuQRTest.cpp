@@ -41,6 +41,8 @@ class MainMenuQRTest : public EngineFixture {
     engine::Screen::Reset();
     EngineFixture::TearDown();
   }
+  // The camera service's module comes later: a stand-in scene lets the button open it.
+  void RegisterScannerScene() { Eng().Scenes().Register("CamServiceScene", [](engine::Scene&) {}); }
   bool NoCameraMessageShown() {
     return MessageBox::HasInstance() && MessageBox::Instance()->Active &&
            MessageBox::Instance()->m_TextMessage->text ==
@@ -51,6 +53,7 @@ class MainMenuQRTest : public EngineFixture {
 };
 
 TEST_F(MainMenuQRTest, ARefusedCameraShowsTheMessageAndFreesTheMenu) {
+  RegisterScannerScene();
   menu->m_QRButton->Press();
   EXPECT_TRUE(menu->m_Blocker->ActiveSelf());
   TickFrames(1);
@@ -61,6 +64,7 @@ TEST_F(MainMenuQRTest, ARefusedCameraShowsTheMessageAndFreesTheMenu) {
 }
 
 TEST_F(MainMenuQRTest, AnAllowedCameraOpensTheScannerWhoseExitClosesTheService) {
+  RegisterScannerScene();
   engine::Permissions::SetAnswer("android.permission.CAMERA", true);
   menu->m_QRButton->Press();
   TickFrames(1);

@@ -19,21 +19,10 @@ void Tick(float dt) { engine::Engine::Current().Tick(dt); }
 std::map<int, engine::Vector2> g_lastPoint;
 }  // namespace
 
-engine::EventSystem* EnsureEventSystem() {
-  if (auto* es = engine::EventSystem::Current()) return es;
-  auto* obj = engine::SceneObject::Create("EventSystem");
-  auto* es = obj->AddComponent<engine::EventSystem>();
-  obj->AddComponent<engine::StandaloneInputModule>();
-  return es;
-}
+engine::EventSystem* EnsureEventSystem() { return engine::EventSystem::EnsureCurrent(); }
 
 engine::Vector2 ScreenPointOf(const engine::SceneObject& object) {
-  auto* rt = dynamic_cast<engine::RectTransform*>(&object.GetTransform());
-  if (!rt) throw std::runtime_error("Not a UI rectangle: " + object.GetTransform().Path());
-  auto* canvas = object.GetComponentInParent<engine::Canvas>();
-  if (!canvas) throw std::runtime_error("Not under a canvas: " + object.GetTransform().Path());
-  engine::Canvas::ForceUpdateCanvases();
-  return engine::RectTransformUtility::ScreenCenter(*rt, canvas->EventCamera());
+  return engine::RectTransformUtility::ScreenCenterOf(object);
 }
 
 engine::Vector2 ScreenPointOf(const std::string& path) {

@@ -49,6 +49,14 @@ const Camera* PointerEventData::PressEventCamera() const {
   return pointerPressRaycast.module ? pointerPressRaycast.module->EventCamera() : nullptr;
 }
 
+EventSystem* EventSystem::EnsureCurrent() {
+  if (auto* es = EventSystem::Current()) return es;
+  auto* obj = SceneObject::Create("EventSystem");
+  auto* es = obj->AddComponent<EventSystem>();
+  obj->AddComponent<StandaloneInputModule>();
+  return es;
+}
+
 EventSystem* EventSystem::Current() {
   auto& s = Systems();
   return s.empty() ? nullptr : s.front();

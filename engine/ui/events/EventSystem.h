@@ -18,6 +18,8 @@ class EventSystem : public Component {
  public:
   // The first enabled event system, or nullptr.
   static EventSystem* Current();
+  // The current one; when there is none, one with a standalone input module is made.
+  static EventSystem* EnsureCurrent();
 
   int pixelDragThreshold = 10;
   bool sendNavigationEvents = true;

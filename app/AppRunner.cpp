@@ -1,0 +1,307 @@
+#include "app/AppRunner.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppRegistration.h"
+#include "engine/device/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Files.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Settings.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/ui/events/InputScript.h"
+#include "engine/ui/SceneTreeDump.h"
+
+namespace vta {
+namespace {
+
+constexpr int kDefaultFps = 30;
+constexpr float kLongestFrame = 1.0f / 3.0f;
+// What a data folder must hold for the app to start.
+constexpr const char* kShippedData[] = {"settings.json", "Localization", "Content", "StreamingAssets"};
+
+// ---- signals: the first asks for the app's own quit, a second one ends at once ----
+
+std::atomic<int> g_signal{0};
+std::atomic<int> g_signalCount{0};
+
+extern "C" void OnQuitSignal(int signal) {
+  if (g_signalCount.fetch_add(1) >= 1) {
+    static const char kLine[] = "vta: second signal, stopping at once\n";
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, kLine, sizeof(kLine) - 1);
+    ::_exit(128 + signal);
+  }
+  g_signal = signal;
+}
+
+class SignalScope {
+ public:
+  SignalScope() {
+    g_signal = 0;
+    g_signalCount = 0;
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &m_oldInt);
+    ::sigaction(SIGTERM, &action, &m_oldTerm);
+  }
+  ~SignalScope() {
+    ::sigaction(SIGINT, &m_oldInt, nullptr);
+    ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+  }
+  SignalScope(const SignalScope&) = delete;
+  SignalScope& operator=(const SignalScope&) = delete;
+
+ private:
+  struct sigaction m_oldInt {};
+  struct sigaction m_oldTerm {};
+};
+
+// The log's console switches as they were before the run.
+class LogScope {
+ public:
+  LogScope() : m_level(engine::Log::ConsoleLevel()) {}
+  ~LogScope() {
+    engine::Log::SetConsoleLevel(m_level);
+    engine::Log::SetConsoleOutput(true);
+  }
+  LogScope(const LogScope&) = delete;
+  LogScope& operator=(const LogScope&) = delete;
+
+ private:
+  engine::LogLevel m_level;
+};
+
+void Say(const std::string& line) { std::fprintf(stderr, "vta: %s\n", line.c_str()); }
+
+int Refuse(const std::string& why) {
+  Say(why);
+  std::fprintf(stderr, "%s\n", UsageLine().c_str());
+  return kExitUsage;
+}
+
+std::optional<std::string> MissingShippedData() {
+  const std::string root = engine::Resources::Root();
+  for (const char* part : kShippedData) {
+    const std::string path = engine::Files::Combine(root, part);
+    if (!engine::Files::Exists(path))
+      return "the shipped data is missing: " + path + " is not there (VTA_RESOURCES_DIR names the data folder)";
+  }
+  return std::nullopt;
+}
+
+// Creates the folder when needed and writes a probe file into it.
+std::optional<std::string> UnwritableDataFolder() {
+  const std::string folder = engine::Application::PersistentDataPath();
+  const std::string probe = engine::Files::Combine(folder, ".vta-write-probe");
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    out << "probe";
+    out.flush();
+    if (out) {
+      out.close();
+      engine::Files::Delete(probe);
+      return std::nullopt;
+    }
+  }
+  return "the data folder " + folder + " is not writable (" + std::strerror(errno) +
+         "); --data-dir or VTA_DATA_DIR names another";
+}
+
+// --set values: an unknown key is reported and still set; a value that does not fit its key is refused.
+std::optional<int> ApplySettings(const RunOptions& options) {
+  for (const auto& [key, value] : options.settings) {
+    if (!engine::Settings::IsKnown(key)) Say("unknown setting key " + key + " (set anyway; README lists the keys)");
+    if (auto why = engine::Settings::CheckValue(key, value)) return Refuse("--set " + key + ": " + *why);
+    engine::Settings::Set(key, value);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ApplyLogLevel(const RunOptions& options) {
+  std::optional<engine::LogLevel> level = options.logLevel;
+  if (!level) {
+    const std::string setting = engine::Settings::GetString("log.level");
+    if (!setting.empty()) {
+      level = engine::ParseLogLevel(setting);
+      if (!level) return Refuse("setting log.level: \"" + setting + "\" is not one of error, warning, info, debug");
+    }
+  }
+  engine::Log::SetConsoleLevel(level.value_or(engine::LogLevel::Info));
+  engine::Log::SetConsoleOutput(!options.quiet);
+  return std::nullopt;
+}
+
+std::vector<engine::InputScript> LoadInput(const RunOptions& options) {
+  std::vector<engine::InputScript> scripts;
+  if (!options.inputFile.empty()) scripts.push_back(engine::InputScript::Load(options.inputFile));
+  for (const std::string& tap : options.taps) scripts.push_back(engine::InputScript::SingleTap(tap));
+  return scripts;
+}
+
+// Plays the scripts one after the other.
+class InputFeed {
+ public:
+  explicit InputFeed(std::vector<engine::InputScript> scripts) : m_scripts(std::move(scripts)) {}
+  void BeforeFrame() {
+    if (m_player && !m_player->Done()) return;
+    m_player.reset();
+    if (m_next < m_scripts.size()) m_player = std::make_unique<engine::InputScriptPlayer>(m_scripts[m_next++]);
+  }
+
+ private:
+  std::vector<engine::InputScript> m_scripts;
+  size_t m_next = 0;
+  std::unique_ptr<engine::InputScriptPlayer> m_player;
+};
+
+const char* SignalName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "signal"; }
+
+}  // namespace
+
+// ---- pacing ----
+
+FramePacer::Clock FramePacer::SystemClock() {
+  using namespace std::chrono;
+  return {[] { return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count(); },
+          [](int64_t micros) { std::this_thread::sleep_until(steady_clock::time_point(microseconds(micros))); }};
+}
+
+FramePacer::FramePacer(bool wallClock, Clock clock) : m_wallClock(wallClock), m_clock(std::move(clock)) {}
+
+float FramePacer::NextFrame(int fps) {
+  const int64_t frame = 1000000 / std::max(1, fps);
+  if (!m_wallClock) return static_cast<float>(frame) / 1e6f;
+  if (m_last < 0) {
+    m_last = m_clock.nowMicros();
+    return static_cast<float>(frame) / 1e6f;
+  }
+  const int64_t due = m_last + frame;
+  int64_t now = m_clock.nowMicros();
+  if (now < due) {
+    m_clock.sleepUntilMicros(due);
+    now = std::max(m_clock.nowMicros(), due);
+  }
+  const float dt = std::min(static_cast<float>(now - m_last) / 1e6f, kLongestFrame);
+  m_last = now;
+  return dt;
+}
+
+// ---- the run ----
+
+int RunApp(const RunOptions& options) {
+  if (options.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return kExitOk;
+  }
+  LogScope logScope;
+  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  if (auto missing = MissingShippedData()) {
+    Say(*missing);
+    return kExitFailed;
+  }
+  if (auto refused = ApplySettings(options)) return *refused;
+  if (auto refused = ApplyLogLevel(options)) return *refused;
+
+  std::vector<engine::InputScript> scripts;
+  try {
+    scripts = LoadInput(options);
+  } catch (const std::exception& e) {
+    return Refuse("--input " + options.inputFile + ": " + e.what());
+  }
+  if (auto unwritable = UnwritableDataFolder()) {
+    Say(*unwritable);
+    return kExitFailed;
+  }
+
+  SignalScope signals;
+  engine::Engine eng(engine::Engine::Options{.virtualClock = options.VirtualClock()});
+  RegisterAll(eng.Scenes(), eng.Templates());
+  if (options.listScenes) {
+    for (const std::string& name : eng.Scenes().Names()) std::printf("%s\n", name.c_str());
+    return kExitOk;
+  }
+  const std::string firstScene = options.scene.empty() ? "BootstrapScene" : options.scene;
+  if (!eng.Scenes().Has(firstScene)) {
+    Say("no scene named \"" + firstScene + "\" (vta --list-scenes lists them)");
+    return kExitFailed;
+  }
+  // The drawing device comes before the first scene: a window's, or the headless one (the log says which,
+  // or why there is none; the app runs on without pictures then).
+  std::unique_ptr<engine::SdlWindow> desktop;
+  if (options.window) {
+    std::string whyNot;
+    desktop = engine::SdlWindow::Open("vta", whyNot);
+    if (!desktop) engine::Log::Warning("No window (" + whyNot + "); running headless");
+  }
+  engine::RenderDevice::Get();
+  std::optional<long> frames = options.frames;
+  if (!options.screenshot.empty() && !frames) frames = 1;
+
+  // A window shows every frame; headless, only a screenshot needs a picture, of the last frame.
+  if (desktop) eng.AddHook(engine::FramePhase::Render, [] { engine::RenderPipeline::RenderFrame(); });
+  engine::Log::Info("[App] " + engine::Application::ProductName() + " " + engine::Application::Version() +
+                    " starting: data folder " + engine::Application::PersistentDataPath() + ", shipped data " +
+                    engine::Resources::Root() + ", " + (options.VirtualClock() ? "virtual clock" : "wall clock"));
+  if (!eng.SceneLoader().LoadScene(firstScene)) {
+    Say("the scene \"" + firstScene + "\" could not be loaded");
+    return kExitFailed;
+  }
+
+  InputFeed input(std::move(scripts));
+  FramePacer pacer(!options.VirtualClock());
+  int status = kExitOk;
+  int64_t ran = 0;
+  for (; !frames || ran < *frames; ++ran) {
+    if (const int signal = g_signal.load()) {
+      engine::Log::Info(std::string("[App] ") + SignalName(signal) + " received: quitting");
+      engine::Application::Quit();
+      break;
+    }
+    const int fps = options.fps > 0 ? options.fps : engine::Application::TargetFrameRate();
+    const float dt = pacer.NextFrame(fps > 0 ? fps : kDefaultFps);
+    try {
+      if (desktop) desktop->PumpEvents();
+      input.BeforeFrame();
+      eng.Tick(dt);
+    } catch (const std::exception& e) {
+      Say(std::string("a frame failed: ") + e.what());
+      status = kExitFailed;
+      break;
+    }
+    if (engine::Application::QuitRequested()) break;
+  }
+  if (!options.screenshot.empty() && status == kExitOk) {
+    engine::RenderPipeline::RenderFrame(false);
+    if (engine::ScreenCapture::CaptureScreenshot(options.screenshot))
+      engine::Log::Info("Screenshot written to " + options.screenshot);
+    else
+      status = kExitFailed;
+  }
+  if (!eng.IsQuitting()) {
+    engine::Log::Info("[App] quitting after " + std::to_string(ran) + " frames");
+    engine::Guarded([&] { eng.Quit(); });
+  }
+  if (options.dumpTree) std::fputs(engine::DumpSceneTree().c_str(), stdout);
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace vta

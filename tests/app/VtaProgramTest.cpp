@@ -1,0 +1,168 @@
+// The program as a person runs it: started as a child process, its exit status, what it prints, and
+// what it leaves in its data folder.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/io/Files.h"
+#include "tests/support/AppServerDouble.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/RefusingPort.h"
+#include "tests/support/Subprocess.h"
+
+using vta::test::RunProgram;
+using vta::test::Subprocess;
+
+namespace {
+
+const std::string kProgram = VTA_EXECUTABLE;
+const std::string kFirstStart = std::string(VTA_TEST_DATA_DIR) + "/FirstStart.input";
+
+int CountLines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// Polls until `done` holds; false when it did not within the limit (a hung child, not a slow one).
+template <class F>
+bool WaitFor(F done, int limitSeconds = 60) {
+  for (int i = 0; i < limitSeconds * 20; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+class VtaProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_data = vta::test::MakeTempDir("vta-program-"); }
+  void TearDown() override { engine::Files::DeleteTree(m_data); }
+  // The data folder and the app server on a loopback port that refuses, so no run reaches outside.
+  std::vector<std::string> Args(std::vector<std::string> more, const std::string& data = {}) const {
+    std::vector<std::string> args = {"--data-dir", data.empty() ? m_data : data, "--set", "services.apiServer=" + m_refusing.Url(""),
+                                     "--set", "services.gatewayServer=" + m_refusing.Url("")};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+  std::string Script(const std::string& text) const {
+    const std::string path = m_data + "/script.input";
+    engine::Files::WriteText(path, text);
+    return path;
+  }
+  std::string m_data;
+  vta::test::RefusingPort m_refusing;
+};
+
+}  // namespace
+
+// A bad option, a data folder that cannot be written and missing shipped data each end the program at
+// once with a non-zero status and one line that says why (a refused option adds the usage line).
+TEST_F(VtaProgramTest, StartUpFailuresExitNonZeroWithOneLine) {
+  const std::string blocker = m_data + "/a-file";
+  engine::Files::WriteText(blocker, "x");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int status;
+    int lines;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", "abc"}, {}, 2, 2, "--frames"},
+      {{"--frames", "-5"}, {}, 2, 2, "--frames"},
+      {{"--set", "screen.width=wide", "--frames", "1"}, {}, 2, 2, "screen.width"},
+      {{"--data-dir", blocker + "/data", "--frames", "1"}, {}, 1, 1, "not writable"},
+      {{"--data-dir", m_data, "--frames", "1"}, {"VTA_RESOURCES_DIR=" + m_data + "/none"}, 1, 1,
+       "shipped data is missing"},
+      {{"--data-dir", m_data, "--scene", "NoSuchScene"}, {}, 1, 1, "NoSuchScene"},
+  };
+  for (const Case& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(RunProgram(kProgram, c.args, &out, &err, c.env), c.status) << c.args[0] << ": " << err;
+    EXPECT_EQ(CountLines(err), c.lines) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_EQ(err.rfind("vta: ", 0), 0u) << err;
+  }
+}
+
+// A first start, headless: the script taps the parents' warning away, the main menu comes up, and the
+// tree printed at the end shows it with its buttons' texts. Nothing is warned about on a fresh install.
+TEST_F(VtaProgramTest, HeadlessFirstStartReachesTheMainMenu) {
+  std::string out, err;
+  ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "600", "--input", kFirstStart, "--dump-tree"}), &out, &err), 0)
+      << err;
+  EXPECT_NE(err.find("[Info] [Bootstrap] All done, Opening Main Menu."), std::string::npos) << err;
+  EXPECT_EQ(err.find("[Warning]"), std::string::npos) << err;
+  EXPECT_EQ(err.find("[Error]"), std::string::npos) << err;
+  EXPECT_NE(out.find("ARWarning [inactive]"), std::string::npos) << out;
+  EXPECT_NE(out.find("Templates/VTMainMenu [active]"), std::string::npos) << out;
+  EXPECT_NE(out.find("text=\"Play room\""), std::string::npos) << out;
+  EXPECT_EQ(out.find("text=\"PlayRoomButton\""), std::string::npos) << out;
+}
+
+// SIGTERM ends the run like the app's own quit: the user record, deleted while the app ran, is written
+// again on the way out.
+TEST_F(VtaProgramTest, SigtermSavesLikeAQuit) {
+  const std::string record = m_data + "/UserData.vta";
+  Subprocess vta(kProgram, Args({}));
+  ASSERT_TRUE(WaitFor([&] { return engine::Files::Exists(record) || !vta.Running(); })) << vta.Stderr();
+  ASSERT_TRUE(vta.Running()) << vta.Stderr();
+  // Start-up is past the user store once the record is there.
+  ASSERT_TRUE(engine::Files::Delete(record));
+  vta.Signal(SIGTERM);
+  EXPECT_EQ(vta.Wait(), 0) << vta.Stderr();
+  EXPECT_NE(vta.Stderr().find("SIGTERM received: quitting"), std::string::npos) << vta.Stderr();
+  EXPECT_TRUE(engine::Files::Exists(record));
+}
+
+// Paced by the wall clock, the app waits for a server that takes a second to answer.
+TEST_F(VtaProgramTest, DefaultRunGetsASlowServersAnswer) {
+  vta::test::AppServerDouble server;
+  server.Route("GET", "v3/catalog/content/manager", vta::test::Credential::None, [](const vta::test::LoggedRequest&) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return vta::test::Reply{200, "{}", {}};
+  });
+  server.Start();
+  const std::string api = "services.apiServer=" + server.BaseUrl();
+  Subprocess vta(kProgram, {"--data-dir", m_data, "--set", api, "--set", "services.gatewayServer=" + server.BaseUrl()});
+  const std::string answered = "v3/catalog/content/manager -> 200";
+  EXPECT_TRUE(WaitFor([&] { return vta.Stderr().find(answered) != std::string::npos || !vta.Running(); }))
+      << vta.Stderr();
+  vta.Signal(SIGTERM);
+  EXPECT_EQ(vta.Wait(), 0) << vta.Stderr();
+  EXPECT_NE(vta.Stderr().find(answered), std::string::npos) << vta.Stderr();
+}
+
+// Every hub button of the main menu opens a scene this build holds or says that its module is not there
+// yet; none leads to an empty screen.
+TEST_F(VtaProgramTest, HubButtonsOpenARegisteredSceneOrSayNotAvailable) {
+  const std::string notHere = "text=\"This is not here yet. Come back soon!\"";
+  struct Case {
+    std::string taps;
+    std::string shows;
+  };
+  const std::vector<Case> cases = {
+      {"tap QRButton", notHere},
+      {"tap PlayRoomButton", "scene \"PlayRoomScene\" (active)"},
+      {"tap IslandsButton\n+30 tap HomeButton", notHere},
+      {"tap AvatarButton", "scene \"AvatarGalleryScene\" (active)"},
+      {"tap ParentalButton", "Templates/ParentGate [active]"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string script = Script("tap Canvas/ARWarning/ConfirmButton\n+30 " + c.taps + "\n");
+    const std::string data = m_data + "/run" + std::to_string(++run);  // each a first start
+    std::string out, err;
+    ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "900", "--input", script, "--dump-tree"}, data), &out, &err), 0)
+        << err;
+    EXPECT_NE(out.find(c.shows), std::string::npos) << c.taps << "\n" << err;
+    EXPECT_EQ(err.find("[Error]"), std::string::npos) << c.taps << "\n" << err;
+    EXPECT_EQ(err.find("[Exception]"), std::string::npos) << c.taps << "\n" << err;
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Runs a program as a child process for tests that try the app as a person would: arguments, extra
+// environment, standard output and error captured into files, signals, and the exit status.
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vta::test {
+
+class Subprocess {
+ public:
+  // Starts `program` with `args`; `env` entries ("NAME=value") are added to this process's environment.
+  Subprocess(const std::string& program, const std::vector<std::string>& args,
+             const std::vector<std::string>& env = {});
+  ~Subprocess();  // kills a child that is still running
+  Subprocess(const Subprocess&) = delete;
+  Subprocess& operator=(const Subprocess&) = delete;
+
+  void Signal(int signal) const;
+  // Waits for the end; the exit code, or 128 + the signal that ended it.
+  int Wait();
+  bool Running();
+
+  std::string Stdout() const;
+  std::string Stderr() const;
+
+ private:
+  pid_t m_pid = -1;
+  int m_status = -1;
+  std::string m_dir;
+};
+
+// Runs to the end and returns the exit code.
+int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* out = nullptr,
+               std::string* err = nullptr, const std::vector<std::string>& env = {});
+
+}  // namespace vta::test
