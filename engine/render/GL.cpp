@@ -33,7 +33,7 @@ ClipMatrix GL::OrthoMatrix(float left, float right, float bottom, float top) {
   float* m = c.m;
   m[0] = 2.0f / (right - left);
   m[5] = 2.0f / (top - bottom);
-  m[10] = 1.0f;
+  m[10] = 0.0f;  // flat: quads and UI at any z are drawn, in order
   m[12] = -(right + left) / (right - left);
   m[13] = -(top + bottom) / (top - bottom);
   return c;

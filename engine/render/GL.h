@@ -21,7 +21,8 @@ class GL {
   // Clears the active target (the screen when none).
   static void Clear(bool clearDepth, bool clearColor, Color backgroundColor, float depth = 1.0f);
 
-  // An orthographic projection of the rectangle [left, right] x [bottom, top] (depth -1..1 in world z).
+  // An orthographic projection of the rectangle [left, right] x [bottom, top]; z is flattened, so nothing
+  // is clipped by depth.
   static ClipMatrix OrthoMatrix(float left, float right, float bottom, float top);
   // The matrix in force for a draw into `target`.
   static ClipMatrix CurrentMatrix(const RenderTexture* target);
