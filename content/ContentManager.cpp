@@ -711,6 +711,7 @@ void ContentManager::DispatchOpen(const std::shared_ptr<ContentInfo>& record, co
                                   const std::string& qrCode) {
   const std::string scene = sceneName.empty() ? record->EntrySceneName : sceneName;
   record->ActivatedQR = qrCode;
+  engine::Log::Info(std::string("[ContentManager] Opening ") + ContentTypeName(record->ContentType) + " at " + scene);
   VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenContent>(record, scene));
 }
 
@@ -813,6 +814,8 @@ std::any ContentManager::GetPayload(ContentType contentType) const {
 
 void ContentManager::CloseExternalContent(const std::string& gameData) {
   if (std::shared_ptr<ContentInfo> record = ActiveRecord()) {
+    engine::Log::Info(std::string("[ContentManager] Closing ") + ContentTypeName(record->ContentType) +
+                      (gameData.empty() ? "" : " with its game data"));
     record->Payload.reset();
     record->ActivatedQR.clear();
     if (record->ResourceBundle) {

@@ -146,6 +146,7 @@ Scene* SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
   }
   raw->m_loaded = true;
   if (mode == LoadSceneMode::Single || !m_active) SetActiveScene(raw);
+  Log::Info("[Scene] " + name + " loaded" + (mode == LoadSceneMode::Additive ? " (additive)" : ""));
   sceneLoaded(*raw, mode);
   return raw;
 }
@@ -170,6 +171,8 @@ void SceneManager::DoUnload(Scene* scene) {
     m_scenes.erase(it);
   }
   if (m_active == scene) m_active = m_scenes.empty() ? nullptr : m_scenes.front().get();
+  // Scenes loaded by name are told about; the engine's own working scene goes quietly.
+  if (m_registry.Has(scene->Name())) Log::Info("[Scene] " + scene->Name() + " unloaded");
   sceneUnloaded(*scene);
 }
 
