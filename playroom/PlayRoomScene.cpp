@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "appbase/components/BoolAnimatorController.h"
 #include "appbase/components/VTTouchInputModule.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
@@ -136,7 +139,12 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   download->_ProgressText = engine::DefaultControls::CreateText("ProgressText", &panel->GetTransform(), "", {200, 60});
   download->_ProgressBar = engine::DefaultControls::CreateRect("ProgressBar", &panel->GetTransform(), {480, 30}, {0, -150});
   download->_CancelButton = OverlayButton(panel->GetTransform(), "CancelButton", {0, -210}, "X");
-  download->_DownloadAreaAnimator = panel->AddComponent<engine::Animator>();
+  auto panelAnimation = std::make_shared<engine::AnimatorController>("DownloadArea");
+  panelAnimation->AddParameter("Close_Window", engine::AnimatorControllerParameterType::Trigger, 0);
+  panelAnimation->AddParameter("Loaded", engine::AnimatorControllerParameterType::Trigger, 0);
+  panelAnimation->AddState("Open", 0.8f);
+  panelAnimation->SetDefaultState("Open");
+  download->_DownloadAreaAnimator = panel->AddComponent<engine::Animator>(panelAnimation);
   main->_DownloadRenderer = download;
 
   // The tooltips: a pointing hand and a message bubble, on an object of their own (the manager switches it
@@ -149,7 +157,9 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   tips->_HandButton = OverlayButton(tipsObject->GetTransform(), "TooltipHand", {0, 0}, "");
   engine::Image* bubble = engine::DefaultControls::CreateImage("TooltipBubble", &tipsObject->GetTransform(), {700, 160}, {0, 300});
   bubble->raycastTarget = false;
-  tips->_MessageBoxAnimator = bubble->Object().AddComponent<engine::Animator>();
+  bubble->Object().AddComponent<engine::CanvasGroup>();
+  tips->_MessageBoxAnimator = bubble->Object().AddComponent<engine::Animator>(
+      BoolController("TooltipBubble", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
   tips->_MessageText = engine::DefaultControls::CreateText("Message", &bubble->GetTransform(), "", {660, 140});
 }
 
@@ -201,6 +211,8 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   navigation->_CameraGO = cameraObject;
   navigation->_InputManager = input;
   navigation->_AudioSource = audio;
+  // A first visit starts at the magic easel.
+  navigation->_FirstTimeRandom = false;
   auto* main = navObject->AddComponent<PlayRoomMainRenderer>();
   main->_CameraNavigation = navigation;
   main->_AudioSource = audio;

@@ -12,6 +12,7 @@
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/anim/Animator.h"
+#include "appbase/components/BoolAnimatorController.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Log.h"
@@ -84,44 +85,6 @@ void BuildLanguageManager(engine::SceneObject& root) {
   manager->m_LocalizationBundleName = "localization";
 }
 
-// What the shown and hidden animations do to what lies under a pointer: entering the shown state makes the
-// animator's canvas group visible and lets it catch taps; entering the hidden state fades it out and lets
-// taps through to what is below.
-class GroupVisibility : public engine::StateMachineBehaviour {
- public:
-  explicit GroupVisibility(bool shown) : m_shown(shown) {}
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override {
-    if (auto* group = animator.GetComponent<engine::CanvasGroup>()) {
-      group->alpha = m_shown ? 1.0f : 0.0f;
-      group->blocksRaycasts = m_shown;
-    }
-  }
-
- private:
-  bool m_shown;
-};
-
-// Two states joined by one bool: the parameter's value `onWhen` leads to `onState`, the other to `offState`.
-// With `drivesGroup` the states show and hide the canvas group on the animator's object (GroupVisibility).
-std::shared_ptr<engine::AnimatorController> BoolController(const std::string& name, const std::string& parameter,
-                                                           bool defaultValue, bool onWhen, const std::string& onState,
-                                                           const std::string& offState, float length,
-                                                           bool drivesGroup = false) {
-  auto ctrl = std::make_shared<engine::AnimatorController>(name);
-  ctrl->AddParameter(parameter, engine::AnimatorControllerParameterType::Bool, defaultValue ? 1.0f : 0.0f);
-  auto& on = ctrl->AddState(onState, length);
-  auto& off = ctrl->AddState(offState, length);
-  if (drivesGroup) {
-    on.AddStateMachineBehaviour<GroupVisibility>(true);
-    off.AddStateMachineBehaviour<GroupVisibility>(false);
-  }
-  ctrl->SetDefaultState(defaultValue == onWhen ? onState : offState);
-  const auto toOn = onWhen ? engine::AnimatorConditionMode::If : engine::AnimatorConditionMode::IfNot;
-  const auto toOff = onWhen ? engine::AnimatorConditionMode::IfNot : engine::AnimatorConditionMode::If;
-  off.AddTransition(onState).When(toOn, parameter);
-  on.AddTransition(offState).When(toOff, parameter);
-  return ctrl;
-}
 
 engine::Canvas* OverlayCanvas(engine::SceneObject& object, int sortingOrder) {
   auto* canvas = object.AddComponent<engine::Canvas>();

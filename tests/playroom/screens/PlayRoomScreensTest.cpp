@@ -141,12 +141,15 @@ TEST_F(DownloadPanelTest, FailedOrCancelledDownloadsCloseInEightTenthsOfASecond)
   EXPECT_FALSE(panel->_Root->ActiveSelf());
   EXPECT_EQ(Steps().back(), VTDownloadChange::DownloadState::Fail);
 
+  // Cancelled while the server holds the bundle.
   mainReply = {200, "MAIN", {}};
+  Server().StallNext(1, "bundles/main");
   panel->Show(*record, [&] { ++finished; }, [&] { ++failed; }, {}, [&] { ++cancelled; });
-  TickFrames(1);
+  ASSERT_TRUE(RunUntil([&] { return Server().StalledCount() == 1; }, 30));
   panel->_CancelButton->onClick.Invoke();
   EXPECT_EQ(cancelled, 1);
   EXPECT_EQ(Steps().back(), VTDownloadChange::DownloadState::Cancel);
+  Server().ReleaseStalled();
   RunFor(1.0f);
   EXPECT_FALSE(panel->IsShown());
   EXPECT_EQ(finished, 0);
