@@ -5,19 +5,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/AppRegistration.h"
 #include "engine/device/Application.h"
+#include "engine/device/Input.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Platform.h"
 #include "engine/io/Files.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -156,14 +156,16 @@ std::vector<engine::InputScript> LoadInput(const RunOptions& options) {
   return scripts;
 }
 
-// Plays the scripts one after the other.
-class InputFeed {
+// The platform's input source for a run: the scripts, one after the other.
+class InputFeed final : public engine::InputSource {
  public:
   explicit InputFeed(std::vector<engine::InputScript> scripts) : m_scripts(std::move(scripts)) {}
-  void BeforeFrame() {
-    if (m_player && !m_player->Done()) return;
-    m_player.reset();
-    if (m_next < m_scripts.size()) m_player = std::make_unique<engine::InputScriptPlayer>(m_scripts[m_next++]);
+  void Poll() override {
+    if (!m_player || m_player->Done()) {
+      m_player.reset();
+      if (m_next < m_scripts.size()) m_player = std::make_unique<engine::InputScriptPlayer>(m_scripts[m_next++]);
+    }
+    if (m_player) m_player->Poll();
   }
 
  private:
@@ -178,28 +180,22 @@ const char* SignalName(int signal) { return signal == SIGTERM ? "SIGTERM" : sign
 
 // ---- pacing ----
 
-FramePacer::Clock FramePacer::SystemClock() {
-  using namespace std::chrono;
-  return {[] { return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count(); },
-          [](int64_t micros) { std::this_thread::sleep_until(steady_clock::time_point(microseconds(micros))); }};
-}
-
-FramePacer::FramePacer(bool wallClock, Clock clock) : m_wallClock(wallClock), m_clock(std::move(clock)) {}
+FramePacer::FramePacer(bool wallClock, engine::TimeSource& clock) : m_wallClock(wallClock), m_clock(clock) {}
 
 float FramePacer::NextFrame(int fps) {
-  const int64_t frame = 1000000 / std::max(1, fps);
-  if (!m_wallClock) return static_cast<float>(frame) / 1e6f;
+  const double frame = 1.0 / std::max(1, fps);
+  if (!m_wallClock) return static_cast<float>(frame);
   if (m_last < 0) {
-    m_last = m_clock.nowMicros();
-    return static_cast<float>(frame) / 1e6f;
+    m_last = m_clock.Now();
+    return static_cast<float>(frame);
   }
-  const int64_t due = m_last + frame;
-  int64_t now = m_clock.nowMicros();
+  const double due = m_last + frame;
+  double now = m_clock.Now();
   if (now < due) {
-    m_clock.sleepUntilMicros(due);
-    now = std::max(m_clock.nowMicros(), due);
+    m_clock.WaitUntil(due);
+    now = std::max(m_clock.Now(), due);
   }
-  const float dt = std::min(static_cast<float>(now - m_last) / 1e6f, kLongestFrame);
+  const float dt = std::min(static_cast<float>(now - m_last), kLongestFrame);
   m_last = now;
   return dt;
 }
@@ -265,8 +261,9 @@ int RunApp(const RunOptions& options) {
     return kExitFailed;
   }
 
-  InputFeed input(std::move(scripts));
-  FramePacer pacer(!options.VirtualClock());
+  if (!scripts.empty()) eng.GetPlatform().SetInputSource(std::make_unique<InputFeed>(std::move(scripts)));
+  // The engine reads the system clock when it runs on the wall clock; pacing waits on the same source.
+  FramePacer pacer(!options.VirtualClock(), eng.GetPlatform().GetTimeSource());
   int status = kExitOk;
   int64_t ran = 0;
   for (; !frames || ran < *frames; ++ran) {
@@ -279,8 +276,9 @@ int RunApp(const RunOptions& options) {
     const float dt = pacer.NextFrame(fps > 0 ? fps : kDefaultFps);
     try {
       if (desktop) desktop->PumpEvents();
-      input.BeforeFrame();
       eng.Tick(dt);
+      // In a window, F12 prints what the screen holds, as --dump-tree does at the end.
+      if (desktop && engine::Input::GetKeyDown(engine::KeyCode::F12)) std::fputs(engine::DumpSceneTree().c_str(), stdout);
     } catch (const std::exception& e) {
       Say(std::string("a frame failed: ") + e.what());
       status = kExitFailed;

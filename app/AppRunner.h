@@ -5,10 +5,11 @@
 // on SIGINT or on SIGTERM. Returns the exit status: 0 after a normal end, 1 when start-up or a frame
 // failed, 2 for a refused option or setting. What went wrong is one line on standard error.
 
-#include <cstdint>
-#include <functional>
-
 #include "app/RunOptions.h"
+
+namespace engine {
+class TimeSource;
+}
 
 namespace vta {
 
@@ -16,25 +17,19 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Frame pacing. On the wall clock each frame starts 1/fps after the previous one (a late frame gets the
-// time that really passed, at most a third of a second); on the virtual clock frames follow at once, each
-// 1/fps long. The clock is passed in, so another platform clock can stand behind it.
+// Frame pacing on the platform's time source. On the wall clock each frame starts 1/fps after the
+// previous one (a late frame gets the time that really passed, at most a third of a second); on the
+// virtual clock frames follow at once, each 1/fps long.
 class FramePacer {
  public:
-  struct Clock {
-    std::function<int64_t()> nowMicros;
-    std::function<void(int64_t)> sleepUntilMicros;
-  };
-  static Clock SystemClock();
-
-  FramePacer(bool wallClock, Clock clock = SystemClock());
+  FramePacer(bool wallClock, engine::TimeSource& clock);
   // Waits until the next frame is due and returns its length in seconds.
   float NextFrame(int fps);
 
  private:
   bool m_wallClock;
-  Clock m_clock;
-  int64_t m_last = -1;
+  engine::TimeSource& m_clock;
+  double m_last = -1;
 };
 
 int RunApp(const RunOptions& options);

@@ -5,6 +5,7 @@
 
 #include "app/AppRunner.h"
 #include "app/RunOptions.h"
+#include "engine/core/Platform.h"
 
 using vta::ParseRunOptions;
 
@@ -60,27 +61,36 @@ TEST(RunOptionsTest, HelpListsEveryOption) {
     EXPECT_NE(help.find(std::string(option.name)), std::string::npos) << option.name;
 }
 
-// A fake clock: sleeping moves it to the wake-up time; `work` is added by each frame's own work.
+// A fake time source: waiting moves it to the wake-up time; each frame's own work is added by the test.
+class FakeTime final : public engine::TimeSource {
+ public:
+  double Now() override { return now; }
+  void WaitUntil(double time) override {
+    waits.push_back(time);
+    if (time > now) now = time;
+  }
+  double now = 1.0;
+  std::vector<double> waits;
+};
+
 TEST(FramePacerTest, WallClockWaitsForTheNextFrameAndCapsALateOne) {
-  int64_t now = 1'000'000;
-  std::vector<int64_t> sleeps;
-  vta::FramePacer pacer(true, {[&] { return now; }, [&](int64_t until) {
-                                 sleeps.push_back(until);
-                                 now = until;
-                               }});
+  FakeTime time;
+  vta::FramePacer pacer(true, time);
   EXPECT_FLOAT_EQ(pacer.NextFrame(50), 0.02f);  // the first frame starts at once
-  EXPECT_TRUE(sleeps.empty());
-  now += 5'000;  // a quick frame: the pacer sleeps out the rest of the 20 ms
+  EXPECT_TRUE(time.waits.empty());
+  time.now += 0.005;  // a quick frame: the pacer waits out the rest of the 20 ms
   EXPECT_FLOAT_EQ(pacer.NextFrame(50), 0.02f);
-  ASSERT_EQ(sleeps.size(), 1u);
-  EXPECT_EQ(sleeps[0], 1'020'000);
-  now += 50'000;  // a slow frame: no sleep, the real time passed
+  ASSERT_EQ(time.waits.size(), 1u);
+  EXPECT_DOUBLE_EQ(time.waits[0], 1.02);
+  time.now += 0.05;  // a slow frame: no wait, the real time passed
   EXPECT_NEAR(pacer.NextFrame(50), 0.05f, 1e-6);
-  EXPECT_EQ(sleeps.size(), 1u);
-  now += 5'000'000;  // a stall: at most a third of a second
+  EXPECT_EQ(time.waits.size(), 1u);
+  time.now += 5.0;  // a stall: at most a third of a second
   EXPECT_NEAR(pacer.NextFrame(50), 1.0f / 3.0f, 1e-6);
 
-  vta::FramePacer fast(false, {[&] { return now; }, [&](int64_t) { ADD_FAILURE() << "slept"; }});
+  FakeTime still;
+  vta::FramePacer fast(false, still);
   EXPECT_FLOAT_EQ(fast.NextFrame(25), 0.04f);
   EXPECT_FLOAT_EQ(fast.NextFrame(25), 0.04f);
+  EXPECT_TRUE(still.waits.empty());
 }

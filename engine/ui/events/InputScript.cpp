@@ -249,12 +249,11 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, float waitForObjectSeco
     : m_state(std::make_unique<State>()) {
   m_state->steps = script.Steps();
   m_state->waitLimit = waitForObjectSeconds;
-  m_hook = Engine::Current().AddHook(FramePhase::Input, [state = m_state.get()] { state->Frame(); });
 }
 
-InputScriptPlayer::~InputScriptPlayer() {
-  if (Engine::Exists()) Engine::Current().RemoveHook(m_hook);
-}
+InputScriptPlayer::~InputScriptPlayer() = default;
+
+void InputScriptPlayer::Poll() { m_state->Frame(); }
 
 bool InputScriptPlayer::Done() const { return m_state->next >= m_state->steps.size() && m_state->pending.empty(); }
 

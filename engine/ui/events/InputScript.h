@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Platform.h"
 #include "engine/device/Input.h"
 #include "engine/math/Math.h"
 
@@ -60,21 +61,21 @@ class InputScript {
   std::vector<InputStep> m_steps;
 };
 
-// Plays a script into the current engine, one input event per frame, from a hook before the frame's
-// input is read. Finger 0 does the touches. Destroying the player stops it.
-class InputScriptPlayer {
+// Plays a script as the engine's input source (Platform::SetInputSource), one input event per frame,
+// before the frame's input is applied. Finger 0 does the touches.
+class InputScriptPlayer final : public InputSource {
  public:
   explicit InputScriptPlayer(InputScript script, float waitForObjectSeconds = 10.0f);
-  ~InputScriptPlayer();
+  ~InputScriptPlayer() override;
   InputScriptPlayer(const InputScriptPlayer&) = delete;
   InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;
 
+  void Poll() override;
   bool Done() const;
 
  private:
   struct State;
   std::unique_ptr<State> m_state;
-  int m_hook = 0;
 };
 
 }  // namespace engine
