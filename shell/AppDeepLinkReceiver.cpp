@@ -10,6 +10,7 @@
 #include "engine/device/DeepLink.h"
 #include "engine/device/Screen.h"
 #include "engine/io/Settings.h"
+#include "engine/net/Url.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
@@ -47,7 +48,18 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// A domain setting may end in "/" (the short QR-code domain does): the domain is what comes before it.
+std::string DomainOf(const std::string& setting) { return setting.substr(0, setting.find('/')); }
+
 }  // namespace
+
+bool AppDeepLinkReceiver::IsLinkTo(const std::string& url, const std::string& domainSetting) {
+  const std::string domain = DomainOf(domainSetting);
+  if (domain.empty()) return false;
+  const std::string scheme = engine::Url::Scheme(url);
+  if (scheme != "https" && scheme != "http") return false;
+  return engine::Url::HostWithin(engine::Url::Host(url), domain);
+}
 
 void AppDeepLinkReceiver::Awake() { engine::DontDestroyOnLoad(&Object()); }
 
@@ -81,7 +93,7 @@ std::string AppDeepLinkReceiver::ExtractCode(const std::string& url, const std::
     code = RemoveAll(piece, QRParameter);
     found = true;
   }
-  if (!found && !qrDomain.empty() && url.find(qrDomain) != std::string::npos) {
+  if (!found && IsLinkTo(url, qrDomain)) {
     const std::vector<std::string> pieces = Split(url, '/');
     if (pieces.size() >= 2) code = pieces.back();
   }
@@ -94,7 +106,7 @@ void AppDeepLinkReceiver::OnAppOpenedByExternalURL(const std::string& url) {
 
   const std::string webDomain = engine::Settings::GetString(WebDomainSetting);
   const std::string scene = ActiveSceneName();
-  if (!webDomain.empty() && url.find(webDomain) != std::string::npos) {
+  if (IsLinkTo(url, webDomain)) {
     const auto& active = AppNavigationStore::Instance().ActiveContent;
     if (active && active->ContentType == ContentType::UserDashboard) {
       VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenWebView>(url));

@@ -6,7 +6,9 @@
 // component. A scene component of "BootstrapScene", kept across scene loads once it is created.
 //
 // The two domains are settings: "deeplink.webDomain" (the brand's web domain) and "deeplink.qrDomain" (the
-// maker's short QR-code domain followed by "/"); both are matched as substrings of the link.
+// maker's short QR-code domain followed by "/"). A link belongs to one of them only when its scheme is
+// "https" or "http" and its host is that domain or a sub-domain of it: a foreign page that merely names the
+// brand's domain somewhere is an ordinary link and never reaches the dashboard or its web view.
 
 #include <string>
 
@@ -40,6 +42,8 @@ class AppDeepLinkReceiver : public engine::Component {
   // The QR code a link carries ("" for none): the last "&"-separated piece holding "utm_medium=" with
   // that text removed, else the last "/"-separated piece of a short-domain link.
   static std::string ExtractCode(const std::string& url, const std::string& qrDomain);
+  // True when the link is a web address on the domain of that setting or one of its sub-domains.
+  static bool IsLinkTo(const std::string& url, const std::string& domainSetting);
 
  private:
   engine::Routine FixOrientation();

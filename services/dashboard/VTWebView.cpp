@@ -9,6 +9,7 @@
 #include "engine/device/Screen.h"
 #include "engine/device/WebView.h"
 #include "engine/io/Settings.h"
+#include "engine/net/Url.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"
@@ -27,17 +28,7 @@ std::string Lower(std::string text) {
 }
 
 // The host part of an address ("https://a.b:8080/x" -> "a.b"), lower-cased.
-std::string HostOf(const std::string& url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return {};
-  const size_t start = scheme + 3;
-  size_t end = url.find_first_of("/?#", start);
-  if (end == std::string::npos) end = url.size();
-  std::string authority = url.substr(start, end - start);
-  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (const size_t colon = authority.find(':'); colon != std::string::npos) authority = authority.substr(0, colon);
-  return Lower(authority);
-}
+std::string HostOf(const std::string& url) { return Lower(engine::Url::Host(url)); }
 
 }  // namespace
 
@@ -132,10 +123,7 @@ bool VTWebView::IsTrustedPage(const std::string& url) const {
   }
   const std::string brandDomain = Lower(engine::Settings::GetString(BrandWebDomainSetting));
   if (brandDomain.empty()) return false;
-  return host == brandDomain ||
-         (host.size() > brandDomain.size() && host.compare(host.size() - brandDomain.size(), brandDomain.size(),
-                                                           brandDomain) == 0 &&
-          host[host.size() - brandDomain.size() - 1] == '.');
+  return engine::Url::HostWithin(host, brandDomain);
 }
 
 void VTWebView::OnPageFinished(engine::WebView* view, const std::string& url) {

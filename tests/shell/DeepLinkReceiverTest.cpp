@@ -113,6 +113,12 @@ TEST(DeepLinkCodeTest, TheCodeALinkCarries) {
       {"http://qr.corvanta.biz/ABC&utm_medium=Z9", "Z9"},  // the parameter wins
       {"http://QR.corvanta.biz/ABC", ""},
       {"https://elsewhere.example.com/ABC", ""},
+      // Only the short domain itself (or a sub-domain) gives a path code, not a page that names it.
+      {"https://elsewhere.example/?r=qr.corvanta.biz/ABC", ""},
+      {"https://qr.corvanta.biz.elsewhere.example/ABC", ""},
+      {"https://qr.corvanta.biz@elsewhere.example/ABC", ""},
+      {"ftp://qr.corvanta.biz/ABC", ""},
+      {"https://go.qr.corvanta.biz:8443/ABC", "ABC"},
   };
   for (const Case& c : cases) EXPECT_EQ(AppDeepLinkReceiver::ExtractCode(c.url, kQrDomain), c.code) << c.url;
 }
@@ -165,6 +171,32 @@ TEST_F(DeepLinkReceiverTest, AfterStartUpDashboardLinksOpenTheDashboardOrItsWebV
   m_receiver->OnAppOpenedByExternalURL("http://qr.corvanta.biz/Q9");
   ASSERT_EQ(m_log.Of<VTOpenQRContent>().size(), 1u);
   EXPECT_EQ(m_log.Of<VTOpenQRContent>()[0]->QRCode, "Q9");
+}
+
+TEST_F(DeepLinkReceiverTest, PagesThatOnlyNameTheBrandDomainNeverReachTheDashboard) {
+  LoadStartScene("BootstrapScene");
+  LoadPlainScene("PlayRoomScene");
+  RegisterDashboard();
+  const char* foreign[] = {
+      "https://elsewhere.example/x?r=vta.corvanta.com",
+      "https://vta.corvanta.com.elsewhere.example/",
+      "https://vta.corvanta.com@elsewhere.example/",
+      "https://xvta.corvanta.com/",
+      "javascript://vta.corvanta.com/%0Aalert(1)",
+      "file:///sdcard/vta.corvanta.com.html",
+  };
+  for (const char* url : foreign) m_receiver->OnAppOpenedByExternalURL(url);
+  EXPECT_TRUE(m_log.Of<VTOpenContent>().empty());
+  ShowDashboard();
+  for (const char* url : foreign) m_receiver->OnAppOpenedByExternalURL(url);
+  EXPECT_TRUE(m_log.Of<VTOpenWebView>().empty());
+  EXPECT_TRUE(m_log.Of<VTOpenContent>().empty());
+
+  // The brand's own host and its sub-domains still do.
+  m_receiver->OnAppOpenedByExternalURL("https://parents.vta.corvanta.com/page");
+  m_receiver->OnAppOpenedByExternalURL("http://vta.corvanta.com:8080/other");
+  ASSERT_EQ(m_log.Of<VTOpenWebView>().size(), 2u);
+  EXPECT_EQ(m_log.Of<VTOpenWebView>()[0]->Url, "https://parents.vta.corvanta.com/page");
 }
 
 TEST_F(DeepLinkReceiverTest, LinksWithoutACodeOnlyFixTheOrientation) {
