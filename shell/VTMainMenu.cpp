@@ -10,7 +10,6 @@
 #include "content/ParentalAreaEntry.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Screen.h"
 #include "engine/media/Sprite.h"
@@ -24,9 +23,10 @@
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/accounts/Child.h"
-#include "services/analytics/OrdrixTracker.h"
+#include "playroom/PlayRoomActions.h"
 #include "services/parental/ParentGate.h"
 #include "services/userstore/UserStore.h"
+#include "services/analytics/OrdrixTracker.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "surpriseland/SLActions.h"
 
@@ -294,18 +294,31 @@ bool VTMainMenu::PresentOrTold(bool present, const char* what) {
   return false;
 }
 
+void VTMainMenu::WhileBlocked(const std::function<void()>& action) {
+  SetActive(m_Blocker.Get(), true);
+  try {
+    action();
+  } catch (...) {
+    // The action did not leave the menu (SurpriseLand or the gallery not ready): the menu stays usable.
+    SetActive(m_Blocker.Get(), false);
+    throw;
+  }
+}
+
 void VTMainMenu::OnIslandClicked(IslandType island) {
   SetActive(m_Blocker.Get(), true);
   const bool inSurpriseland = ActiveContentIs(static_cast<int>(ContentType::Surpriseland));
   if (!inSurpriseland && !PresentOrTold(ContentManager::ModuleIsPresent(ContentType::Surpriseland), "SurpriseLand"))
     return;
-  if (inSurpriseland) {
-    Hide();
-    if (VTSceneTransitionHandler* curtain = VTSceneTransitionHandler::Instance()) curtain->Show();
-    VTDispatcher::Instance().Dispatch(std::make_shared<SLNavigateToIsland>(island));
-  } else {
-    ContentManager::OpenSurpriseland(island);
-  }
+  WhileBlocked([this, island, inSurpriseland] {
+    if (inSurpriseland) {
+      Hide();
+      if (VTSceneTransitionHandler* curtain = VTSceneTransitionHandler::Instance()) curtain->Show();
+      VTDispatcher::Instance().Dispatch(std::make_shared<SLNavigateToIsland>(island));
+    } else {
+      ContentManager::OpenSurpriseland(island);
+    }
+  });
   Hide();
 }
 
@@ -344,8 +357,7 @@ void VTMainMenu::OnBrandedClicked() {
     if (!PresentOrTold(ContentManager::ModuleIsPresent(record->ContentType), "The branded content")) return;
     VTDispatcher::Instance().Dispatch(std::make_shared<VTUpdateAndOpenContent>(record->ContentType));
   } else {
-    // FIXME: the play room walks to the content once its PlayRoomOpenContent action exists.
-    engine::Log::Warning("[VTMainMenu] The play room cannot walk to a branded content yet");
+    VTDispatcher::Instance().Dispatch(std::make_shared<PlayRoomOpenContent>(m_BrandedContentID));
   }
 }
 
@@ -373,7 +385,7 @@ void VTMainMenu::OnParentalClicked() {
 void VTMainMenu::OnAvatarClicked() {
   SetActive(m_Blocker.Get(), true);
   if (!PresentOrTold(ContentManager::ModuleIsPresent(ContentType::AvatarGallery), "The avatar gallery")) return;
-  ContentManager::OpenAvatarGallery({});
+  WhileBlocked([] { ContentManager::OpenAvatarGallery({}); });
 }
 
 void VTMainMenu::OnCloseClicked() {

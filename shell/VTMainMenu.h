@@ -106,6 +106,8 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu>, public MainMenuOverlay
   void LoadAvatar();
   void LoadBrandedContent(const BrandedContentInfo& info);
   void ShowOnboardingTip();
+  // Runs a button's action with the blocker on; an action that throws switches the blocker off again.
+  void WhileBlocked(const std::function<void()>& action);
   void OnIslandClicked(IslandType island);
   void OnIslandsClicked();
   void OnPlayRoomClicked();

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "app/AppRegistration.h"
+#include "content/ContentInfo.h"
+#include "content/ContentManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/controls/Button.h"
 #include "shell/VTMainMenu.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/UiDriver.h"
 
 using vta::test::EngineFixture;
 
@@ -46,4 +53,42 @@ TEST_F(MainMenuTest, ShowBeforeStartShowsOnStartAndAQuickReshowKeepsTheCanvas) {
   EXPECT_FALSE(CanvasOn(*menu));
   EXPECT_FALSE(menu->m_Blocker->ActiveSelf());
   EXPECT_FALSE(menu->m_BrandedContentContainer->ActiveSelf());
+}
+
+// SurpriseLand and the avatar gallery are in the build but not ready (download-only, no version table yet):
+// their buttons fail, once per tap, and leave the menu usable.
+TEST_F(MainMenuTest, AButtonWhoseContentIsNotReadyLeavesTheMenuUsable) {
+  engine::Screen::SetResolution(1920, 1080);
+  vta::test::EnsureEventSystem();
+  auto* manager = engine::SceneObject::Create("ContentManager")->AddComponent<vta::ContentManager>();
+  for (auto [type, scene] : {std::pair{vta::ContentType::Surpriseland, "SurpriseLandScene"},
+                             {vta::ContentType::AvatarGallery, "AvatarGalleryScene"}}) {
+    auto record = std::make_shared<vta::ContentInfo>();
+    record->ContentType = type;
+    record->EntrySceneName = scene;
+    record->ContentBootType = vta::ContentBootType::Downloadable;
+    record->AlwaysAvailable = false;
+    manager->RegisterContent(record);
+    if (!Eng().Scenes().Has(scene)) Eng().Scenes().Register(scene, [](engine::Scene&) {});
+  }
+  vta::VTMainMenu* menu = vta::VTMainMenu::Instance();
+  menu->Show();
+  TickFrames(2);
+  engine::Button* island = menu->m_IslandsButtons.begin()->second.CurrentButton.Get();
+  ASSERT_NE(island, nullptr);
+  const struct {
+    const char* name;
+    engine::Button* button;
+    const char* error;
+  } cases[] = {{"island", island, "Surprisery Bundle was not properly initialized"},
+               {"avatar", menu->m_AvatarButton.Get(), "AvatarGallery was not properly initialized"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearLogged();
+    vta::test::TapAt(vta::test::ScreenPointOf(c.button->Object()));
+    TickFrames(30);
+    EXPECT_EQ(CountLogged(engine::LogLevel::Exception, c.error), 1);
+    EXPECT_FALSE(menu->m_Blocker->ActiveSelf());
+    EXPECT_TRUE(CanvasOn(*menu));
+  }
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/events/PointerInputModule.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/Time.h"
 #include "engine/ui/events/EventHandlers.h"
@@ -186,13 +187,21 @@ void PointerInputModule::ProcessRelease(PointerEventData& data, bool leaveOnRele
   if (SceneObject* pressed = data.pointerPress.Get())
     ExecuteEvents::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
 
+  // A handler that throws still ends the press: the release is finished first and the exception goes on
+  // afterwards, so one tap is one click whatever the handler does.
+  std::exception_ptr failure;
   SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
   SceneObject* pressed = data.pointerPress.Get();
-  if (pressed && pressed == clickHandler && data.eligibleForClick) {
-    data.pointerClick = pressed;
-    ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-  } else if (data.pointerDrag && data.dragging) {
-    ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOverGo, [&](IDropHandler& h) { h.OnDrop(data); });
+  try {
+    if (pressed && pressed == clickHandler && data.eligibleForClick) {
+      data.pointerClick = pressed;
+      data.eligibleForClick = false;
+      ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    } else if (data.pointerDrag && data.dragging) {
+      ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOverGo, [&](IDropHandler& h) { h.OnDrop(data); });
+    }
+  } catch (...) {
+    failure = std::current_exception();
   }
 
   data.eligibleForClick = false;
@@ -210,6 +219,7 @@ void PointerInputModule::ProcessRelease(PointerEventData& data, bool leaveOnRele
     HandlePointerExitAndEnter(data, nullptr);
     HandlePointerExitAndEnter(data, currentOverGo);
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void PointerInputModule::ProcessMove(PointerEventData& data) {
@@ -262,18 +272,24 @@ void StandaloneInputModule::ProcessTouchEvents() {
       ProcessMove(*data);
       ProcessDrag(*data);
     } else {
-      ProcessRelease(*data, true);
-      RemovePointerData(touch.fingerId);
+      ReleaseTouch(*data, touch.fingerId);
     }
   }
   // A touch that vanished without a release (input reset) is released where it was.
   std::vector<int> stale;
   for (auto& [id, data] : m_PointerData)
     if (id >= 0 && std::find(seen.begin(), seen.end(), id) == seen.end()) stale.push_back(id);
-  for (int id : stale) {
-    ProcessRelease(*m_PointerData[id], true);
-    RemovePointerData(id);
-  }
+  for (int id : stale) ReleaseTouch(*m_PointerData[id], id);
+}
+
+// The finger's data goes even when a release handler throws: a lifted finger is never released again.
+void StandaloneInputModule::ReleaseTouch(PointerEventData& data, int fingerId) {
+  struct Forget {
+    StandaloneInputModule* module;
+    int id;
+    ~Forget() { module->RemovePointerData(id); }
+  } forget{this, fingerId};
+  ProcessRelease(data, true);
 }
 
 void StandaloneInputModule::ProcessMouseEvent() {

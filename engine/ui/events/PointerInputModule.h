@@ -76,6 +76,7 @@ class StandaloneInputModule : public PointerInputModule {
  protected:
   void ProcessTouchEvents();
   void ProcessMouseEvent();
+  void ReleaseTouch(PointerEventData& data, int fingerId);
   bool SendUpdateEventToSelectedObject();
   bool SendSubmitEventToSelectedObject();
 };

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/media/Camera.h"
+#include "engine/device/Input.h"
+#include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Input.h"
 #include "engine/device/Screen.h"
-#include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -233,6 +235,18 @@ TEST_F(EventSystemTest, ButtonDestroyedByItsOwnClickIsGoneCleanly) {
   EXPECT_EQ(Find("Canvas/Panel/OkButton"), nullptr);
   vta::test::TapAt({960, 440});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, AThrowingClickHandlerIsCalledOnceAndTheNextTapStillWorks) {
+  ok->onClick.AddListener([] { throw std::runtime_error("handler failed"); });
+  vta::test::Tap("Canvas/Panel/OkButton");
+  TickFrames(30);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(CountLogged(LogLevel::Exception, "handler failed"), 1);
+  vta::test::Tap("Canvas/Panel/OkButton");
+  TickFrames(5);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(CountLogged(LogLevel::Exception, "handler failed"), 2);
 }
 
 TEST_F(EventSystemTest, PressingSelectsAndTappingElsewhereDeselects) {
