@@ -19,6 +19,7 @@
 #include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
 #include "shell/navigation/AppNavigationStore.h"
+#include "appbase/dialogs/MessageBox.h"
 
 namespace vta {
 
@@ -96,8 +97,11 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
                                                std::function<void()> onFinish, bool hideTransitionAnimation) {
   if (m_PerformingSceneTransition) co_return;
   m_PerformingSceneTransition = true;
+  bool goBack = false;
 
-  if (ActiveSceneName() != sceneName) {
+  const std::string fromScene = ActiveSceneName();
+  if (fromScene != sceneName) {
+    const std::shared_ptr<ContentInfo> fromContent = m_LoadedContent;
     ContentManager* manager = Manager();
     std::string bundlePath;
     if (manager && content) bundlePath = content->InStreamingAssets ? manager->ContentStaticPath : manager->ContentSavePath;
@@ -119,12 +123,22 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
     if (content) ApplyOrientation(content->ScreenOrientation);
     co_yield engine::WaitForSeconds{0.5f};
 
-    if (!content || content->BundleName.empty()) {
-      std::shared_ptr<engine::SceneLoadOperation> load = Scenes().LoadSceneAsync(sceneName);
-      if (load) co_yield load;
-    } else {
-      engine::Routine loader = LoadSceneFromBundle(content->BundleName, sceneName, bundlePath, false);
-      co_yield loader;
+    engine::Routine load = LoadContentScene(content, sceneName, bundlePath);
+    co_yield load;
+
+    // A scene that did not open (its bundle missing, its name unknown) must not leave the child in the
+    // empty transition scene: the move goes back where it came from and says it failed.
+    if (ActiveSceneName() != sceneName) {
+      engine::Log::Error("[AppNavigator] The scene " + sceneName + " could not be opened; going back");
+      if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(OpenFailedMessage);
+      const bool sameContent = fromContent && fromContent == content;
+      if (!sameContent && m_Store && m_Store->Breadcrumb && !m_Store->Breadcrumb->empty()) {
+        goBack = true;  // the store steps back to the content it came from, once this move has ended
+      } else if (sameContent && !fromScene.empty() && fromScene != VTConstants::TransitionScene &&
+                 fromScene != m_ServiceScene) {
+        engine::Routine back = LoadContentScene(content, fromScene, bundlePath);
+        co_yield back;
+      }
     }
 
     if (manager) manager->PreloadContentResourceBundle();
@@ -135,6 +149,18 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
   m_PerformingSceneTransition = false;
   FinishedOpeningScene();
   if (onFinish) onFinish();
+  if (goBack) VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenPreviousContent>());
+}
+
+engine::Routine AppNavigator::LoadContentScene(std::shared_ptr<ContentInfo> content, std::string sceneName,
+                                               std::string bundlePath) {
+  if (!content || content->BundleName.empty()) {
+    std::shared_ptr<engine::SceneLoadOperation> load = Scenes().LoadSceneAsync(sceneName);
+    if (load) co_yield load;
+  } else {
+    engine::Routine loader = LoadSceneFromBundle(content->BundleName, sceneName, bundlePath, false);
+    co_yield loader;
+  }
 }
 
 engine::Routine AppNavigator::OpenPlayRoom() {
@@ -156,6 +182,7 @@ engine::Routine AppNavigator::OpenServiceScene(std::shared_ptr<AppServiceInfo> s
 
   const std::string active = ActiveSceneName();
   if (active != service->SceneName) m_ServiceReturnScene = active;
+  m_ServiceScene = service->SceneName;
 
   if (VTSceneTransitionHandler* curtain = VTSceneTransitionHandler::Instance()) curtain->Show();
   co_yield engine::WaitForSeconds{1.0f};

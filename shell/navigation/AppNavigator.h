@@ -3,6 +3,8 @@
 // the screen, the empty scene "VTTransitionScene" between contents, memory freed, the screen orientation
 // set, the target scene loaded from the content's asset bundle or by name, and the end of the move
 // reported with VTFinishedOpeningScene. One move at a time; a move asked for while another runs is dropped.
+// A content scene that does not open shows OpenFailedMessage and goes back: to the previous content
+// through the store (VTOpenPreviousContent), or, within one content, to the scene the move started from.
 //
 // A persistent component created in the start-up scene; a second one destroys its object.
 
@@ -27,6 +29,8 @@ class ContentInfo;
 
 class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
  public:
+  static constexpr const char* OpenFailedMessage = "ERROR_MESSAGE_GENERIC";
+
   // The one navigator, or null.
   static AppNavigator* Instance() { return m_Instance; }
 
@@ -47,6 +51,9 @@ class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
  private:
   engine::Routine OpenContentScene(std::shared_ptr<ContentInfo> content, std::string sceneName,
                                    std::function<void()> onFinish, bool hideTransitionAnimation);
+  // Loads a scene of the content: from its bundle when it has one, else by name.
+  engine::Routine LoadContentScene(std::shared_ptr<ContentInfo> content, std::string sceneName,
+                                   std::string bundlePath);
   engine::Routine OpenPlayRoom();
   engine::Routine OpenServiceScene(std::shared_ptr<AppServiceInfo> service);
   engine::Routine LoadSceneFromBundle(std::string bundleName, std::string sceneName, std::string bundlePath,
@@ -63,6 +70,7 @@ class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
   bool m_PerformingSceneTransition = false;
   std::shared_ptr<ContentInfo> m_LoadedContent;
   std::string m_ServiceReturnScene;
+  std::string m_ServiceScene;  // the scene of the app service opened last
   std::shared_ptr<engine::AssetBundle> m_CurrentBundle;
   std::shared_ptr<engine::AssetBundle> m_CurrentServiceBundle;
 };

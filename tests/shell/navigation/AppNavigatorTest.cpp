@@ -11,6 +11,10 @@
 #include "engine/device/Screen.h"
 #include "engine/io/AssetBundle.h"
 #include "shell/navigation/AppNavigator.h"
+#include "engine/io/Settings.h"
+#include "engine/ui/Text.h"
+#include "appbase/dialogs/MessageBox.h"
+#include "appbase/localization/VTLanguageManager.h"
 #include "tests/shell/navigation/NavigationFixture.h"
 
 namespace vta::test {
@@ -138,24 +142,50 @@ TEST_F(NavigatorTest, DownloadedBundleIsReadFromTheDownloadFolder) {
   ASSERT_NE(navigator->CurrentBundle(), nullptr);
 }
 
-TEST_F(NavigatorTest, BundleThatDoesNotLoadEndsTheMoveInTheTransitionScene) {
+TEST_F(NavigatorTest, AMoveThatCannotOpenItsSceneGoesBackAndSaysSo) {
+  auto failedMessage = [] {
+    return MessageBox::HasInstance() && MessageBox::Instance()->Active &&
+           MessageBox::Instance()->m_TextMessage->text ==
+               VTLanguageManager::Instance()->GetTextValue(AppNavigator::OpenFailedMessage);
+  };
+  engine::Settings::Set("device.language", "en");
+  VTLanguageManager::Instance();
+  Dispatch(Open(story));
+  TickSeconds(2.5f);
+  ASSERT_EQ(ActiveScene(), "StoryScene");
+
+  // Another content whose bundle is missing: back to the content it came from, through the store.
   planet->BundleName = "missing_bundle";
   planet->InStreamingAssets = true;
   bool finished = false;
   auto open = Open(planet);
   open->OnFinish = [&] { finished = true; };
   Dispatch(open);
-  TickSeconds(3.0f);
-  EXPECT_EQ(ActiveScene(), "VTTransitionScene");
+  TickSeconds(2.5f);
   EXPECT_TRUE(finished);
-  EXPECT_EQ(Finished(), 1u);
-  EXPECT_TRUE(curtain->ShouldHide());
-  EXPECT_FALSE(navigator->PerformingSceneTransition());
+  EXPECT_TRUE(failedMessage());
   EXPECT_GE(CountLogged(engine::LogLevel::Error, "missing_bundle"), 1);
-  // The next move still works.
-  Dispatch(Open(story));
   TickSeconds(2.5f);
   EXPECT_EQ(ActiveScene(), "StoryScene");
+  EXPECT_EQ(store->ActiveContent, story);
+  EXPECT_EQ(navigator->LoadedContent(), story);
+  EXPECT_FALSE(store->IsTransitioning);
+  EXPECT_FALSE(navigator->PerformingSceneTransition());
+  MessageBox::Instance()->Apply();
+  TickSeconds(0.5f);
+
+  // A scene of the same content that is not there: back to the scene the move started from.
+  Dispatch(std::make_shared<VTOpenContentScene>("NoSuchScene", nullptr, false));
+  TickSeconds(2.5f);
+  EXPECT_EQ(ActiveScene(), "StoryScene");
+  EXPECT_EQ(store->ActiveContent, story);
+  EXPECT_TRUE(failedMessage());
+  EXPECT_FALSE(navigator->PerformingSceneTransition());
+
+  // The next move still works.
+  Dispatch(std::make_shared<VTOpenPlayRoom>());
+  TickSeconds(2.5f);
+  EXPECT_EQ(ActiveScene(), "PlayRoomScene");
 }
 
 TEST_F(NavigatorTest, AMoveAskedForWhileAnotherRunsIsDropped) {
