@@ -137,7 +137,7 @@ void CacheManager::Initialize() {
     MaxMemUsage = static_cast<uint64_t>(bytes * 0.05f);
   }
   m_CurrentDiskUsage = 0;
-  for (const auto& [url, row] : static_cast<const CacheDictionary::Map&>(m_CacheData.m_CachedFiles)) {
+  for (const auto& [url, row] : m_CacheData.m_CachedFiles) {
     if (row.LastAccess < 0 || row.ResourceType < 0 || row.ResourceType > 4) continue;
     auto item = CacheItem::FromIndex(static_cast<ResourceType>(row.ResourceType), row.URL, CACHE_PATH + row.Filename,
                                      EpochConverter::FromUnixTime(row.LastAccess),

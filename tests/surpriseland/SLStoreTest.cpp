@@ -219,6 +219,10 @@ TEST_F(SLStoreTest, FirstOpeningHasFourFreshIslandsAndNoHome) {
     ASSERT_TRUE(json.Has("values"));
     EXPECT_TRUE(json["values"].At(0).Has("StarList"));
     EXPECT_TRUE(json["values"].At(0).Has("SurpriseStarCost"));
+    // Written in the order the islands were added: Nature, City, Creative, Fantasy.
+    std::vector<int> keys;
+    for (size_t i = 0; i < json["keys"].Size(); ++i) keys.push_back(static_cast<int>(json["keys"].At(i).AsInt()));
+    EXPECT_EQ(keys, (std::vector<int>{1, 3, 2, 4}));
     store.UnregisterObserver(&log);
     engine::DestroyImmediate(&store.Object());
   }
@@ -281,6 +285,26 @@ TEST_F(SLStoreTest, PromotionOrderIsTheListsNotTheIslandNumbers) {
   Open();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests.front().first, ResourceName(IslandType::City));
+}
+
+// The promotions as the surprise record merges a catalog answer and saves it itself.
+TEST_F(SLStoreTest, AfterACatalogMergeTheFirstStartingPromotionStillChooses) {
+  SvSurpriseData answer;
+  answer.Timestamp = "5";
+  for (auto [island, start] : {std::pair{IslandType::Nature, false}, {IslandType::Fantasy, true},
+                               {IslandType::Creative, true}, {IslandType::City, true}}) {
+    SvPromotion promotion;
+    promotion.IslandType = static_cast<int>(island);
+    promotion.IsStartingPoint = start;
+    answer.Promotions.push_back(promotion);
+  }
+  SurpriseData record;
+  record.SetFilePath(SurpriseStore::FolderName, std::string(SurpriseStore::FileName) + "_Guest");
+  record.Update(answer, "us");
+  SurpriseStore::Instance();
+  Open();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.front().first, ResourceName(IslandType::Fantasy));
 }
 
 TEST_F(SLStoreTest, PromotionsWithoutStartingPointShowTheMap) {

@@ -94,10 +94,8 @@ void ExpectSameUserData(const UserData& a, const UserData& b) {
   EXPECT_FLOAT_EQ(a.Volume, b.Volume);
   EXPECT_EQ(a.Kind, b.Kind);
   EXPECT_EQ(a.History, b.History);
-  using ChildMap = std::unordered_map<int, ChildRecord>;
-  using TokenMap = std::unordered_map<TokenType, std::string>;
-  EXPECT_EQ(static_cast<const ChildMap&>(a.Children), static_cast<const ChildMap&>(b.Children));
-  EXPECT_EQ(static_cast<const TokenMap&>(a.Tokens), static_cast<const TokenMap&>(b.Tokens));
+  EXPECT_TRUE(a.Children == b.Children);
+  EXPECT_TRUE(a.Tokens == b.Tokens);
 }
 
 // ---- the byte scramble ----------------------------------------------------------------------------
