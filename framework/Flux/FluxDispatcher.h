@@ -8,7 +8,9 @@
 // Only Instance() creates the dispatcher (on first use, on any thread; it is never null). The thread that
 // was the engine's main thread when it was created is the only one allowed to dispatch. Dispatch is
 // synchronous and re-entrant: a store may dispatch from inside OnDispatch, and that inner dispatch runs to
-// its end over its own snapshot before the outer one moves on.
+// its end over its own snapshot before the outer one moves on. A store of the snapshot that was destroyed
+// before its turn came (by an earlier store's handling) is skipped with the warning
+// "<dispatcher type>: Tried to access store that is no longer available.".
 
 #include <atomic>
 #include <map>
@@ -52,6 +54,13 @@ class FluxDispatcher : public IFluxDispatcher {
  private:
   // Each engine run starts with an empty store map.
   void ResetForShutdown() { m_StoreList.clear(); }
+
+  // A store as a dispatch holds it: the store and its lifetime, so that one destroyed by an earlier store's
+  // handling is known to be gone.
+  struct Turn {
+    IFluxStore* store = nullptr;
+    std::weak_ptr<const void> lifetime;
+  };
 
   static inline std::atomic<T*> s_instance{nullptr};
   static inline bool s_creating = false;
@@ -124,16 +133,22 @@ void FluxDispatcher<T>::Dispatch(const ActionPtr& action) {
   // stack for the usual handful of stores.
   constexpr size_t kInline = 16;
   const size_t count = m_StoreList.size();
-  IFluxStore* inlineSnapshot[kInline];
-  std::vector<IFluxStore*> heapSnapshot;
-  IFluxStore** snapshot = inlineSnapshot;
+  Turn inlineSnapshot[kInline];
+  std::vector<Turn> heapSnapshot;
+  Turn* snapshot = inlineSnapshot;
   if (count > kInline) {
     heapSnapshot.resize(count);
     snapshot = heapSnapshot.data();
   }
   size_t n = 0;
-  for (const auto& entry : m_StoreList) snapshot[n++] = entry.second;
-  for (size_t i = 0; i < n; ++i) snapshot[i]->OnDispatch(action);
+  for (const auto& entry : m_StoreList) snapshot[n++] = Turn{entry.second, entry.second->Lifetime()};
+  for (size_t i = 0; i < n; ++i) {
+    if (snapshot[i].lifetime.expired()) {
+      engine::Log::Warning(engine::TypeName<T>() + ": Tried to access store that is no longer available.");
+      continue;
+    }
+    snapshot[i].store->OnDispatch(action);
+  }
 }
 
 }  // namespace Flux

@@ -36,12 +36,21 @@ class FluxBaseWorker : public virtual IFluxStoreObserver {};
 
 class IFluxStore {
  public:
+  IFluxStore() = default;
+  // A copy is a store of its own, with its own lifetime.
+  IFluxStore(const IFluxStore&) {}
+  IFluxStore& operator=(const IFluxStore&) { return *this; }
   virtual ~IFluxStore() = default;
+  // Expires when the store object is destroyed; a dispatch that holds the store skips it from then on.
+  std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
   // The store's key in its dispatcher and its place in the dispatch order.
   virtual int FluxStoreID() const = 0;
   virtual void OnDispatch(ActionPtr action) = 0;
   virtual void RegisterObserver(IFluxStoreObserver* observer) = 0;
   virtual void UnregisterObserver(IFluxStoreObserver* observer) = 0;
+
+ private:
+  std::shared_ptr<const void> m_lifetime = std::make_shared<const bool>(true);
 };
 
 class IFluxDispatcher {

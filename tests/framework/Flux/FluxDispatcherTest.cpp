@@ -113,6 +113,23 @@ TEST_F(FluxDispatcherTest, RegistrationDuringADispatchAppliesFromTheNextDispatch
   EXPECT_EQ(journal, (Journal{"1:first", "9:first", "1:second", "5:second"}));
 }
 
+TEST_F(FluxDispatcherTest, AStoreDestroyedEarlierInTheDispatchIsSkippedWithAWarning) {
+  auto doomed = std::make_unique<RecordingStore>(5, journal);
+  TestDispatcher::Instance().RegisterStore(doomed.get());
+  Add(1).onAction = [&](const Flux::ActionPtr&) {
+    if (!doomed) return;
+    TestDispatcher::Instance().UnregisterStore(doomed.get());
+    doomed.reset();
+  };
+  Add(9);
+  TestDispatcher::Instance().Dispatch(Act("first"));
+  TestDispatcher::Instance().Dispatch(Act("second"));
+  EXPECT_EQ(journal, (Journal{"1:first", "9:first", "1:second", "9:second"}));
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning,
+                        "TestDispatcher: Tried to access store that is no longer available."),
+            1);
+}
+
 TEST_F(FluxDispatcherTest, RegistryIsKeyedById) {
   auto& d = TestDispatcher::Instance();
   RecordingStore& a = Add(3);
