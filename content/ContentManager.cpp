@@ -982,7 +982,7 @@ void ContentManager::DownloadResource(const std::string& url, VTExternal::Resour
     if (onFailure) onFailure(0);
     return;
   }
-  cache->LoadResource(url, type, std::move(onResource), std::move(onFailure), std::move(onProgress), true);
+  cache->LoadResource(url, type, std::move(onResource), std::move(onFailure), std::move(onProgress), false);
 }
 
 bool ContentManager::ToggleTransitionHandler(bool on) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentManager.h"
 #include "content/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "content/cache/FileStreamingDownloader.h"
@@ -291,6 +292,27 @@ TEST_F(CacheManagerTest, GenericFilesAreDownloadedAndForgottenWhenTheFileVanishe
   engine::Files::Delete(path);
   EXPECT_FALSE(Cache().IsResourceInCache(url));
   EXPECT_FALSE(Cache().HasEntry(url));
+}
+
+// What a module asks through the host: the resource itself, from the network and again from disk.
+TEST_F(CacheManagerTest, TheHostsDownloadHandsModulesTheResource) {
+  const std::string url = "http://example.test/branded/logo.png";
+  transport->replies[url] = {200, PngBytes(4, 2)};
+  std::shared_ptr<engine::Texture2D> got;
+  auto keep = [&](uint64_t, HostObject r) { got = VTExternal::HostObjectAs<engine::Texture2D>(r); };
+  ContentManager::DownloadResource(url, ResourceType::TEXTURE, keep, nullptr, nullptr);
+  Settle();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Width(), 4);
+  EXPECT_TRUE(Cache().IsResourceInCache(url));
+
+  Cache().ClearMemCache();
+  got.reset();
+  ContentManager::DownloadResource(url, ResourceType::TEXTURE, keep, nullptr, nullptr);
+  Settle();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Height(), 2);
+  EXPECT_EQ(transport->starts[url], 1);
 }
 
 TEST_F(CacheManagerTest, UnknownMemorySizeGivesTheSmallBudget) {
