@@ -87,11 +87,11 @@ SvGetCatalog::SvGetCatalog(const User& user, int64_t timestamp)
                          Url(APIEndpoint::Catalog, {E(user.LocaleText()), E(AppConfig::AppVersionMajorMinor()),
                                                     E(user.CountryID()), kDeviceType, Num(timestamp)})) {}
 
-SvGetSurpriseCatalog::SvGetSurpriseCatalog(int64_t timeStamp, const std::string& locale, const std::string& countryID,
+SvGetSurpriseCatalog::SvGetSurpriseCatalog(const std::string& timeStamp, const std::string& locale, const std::string& countryID,
                                            int codeVersion)
     : BaseServiceRequest(APIEndpoint::GET_SURPRISE_CATALOG, vta::TokenType::NONE, vta::HttpMethod::GET,
                          AppendTmst(Url(APIEndpoint::GET_SURPRISE_CATALOG,
-                                        {Num(timeStamp), E(locale), E(countryID), Num(codeVersion), kDeviceType}))) {}
+                                        {E(timeStamp), E(locale), E(countryID), Num(codeVersion), kDeviceType}))) {}
 
 SvValidateQR::SvValidateQR(const std::string& qrCode, int childID, const std::string& locale,
                            const std::string& countryID, int codeVersion)

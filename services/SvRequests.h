@@ -195,7 +195,8 @@ class SvGetCatalog : public BaseServiceRequest {
 
 class SvGetSurpriseCatalog : public BaseServiceRequest {
  public:
-  SvGetSurpriseCatalog(int64_t timeStamp, const std::string& locale, const std::string& countryID, int codeVersion);
+  // The catalog version goes back as the record stored it ("0" asks for the full catalog).
+  SvGetSurpriseCatalog(const std::string& timeStamp, const std::string& locale, const std::string& countryID, int codeVersion);
 };
 
 class SvValidateQR : public BaseServiceRequest {

@@ -1,7 +1,6 @@
 #include "content/surprises/SurpriseStore.h"
 
 #include <cctype>
-#include <charconv>
 #include <exception>
 
 #include "content/surprises/SPUpdateSurprise.h"
@@ -34,12 +33,6 @@ bool HoldsCode(const std::vector<std::string>& codes, const std::string& code) {
   for (const std::string& c : codes)
     if (EqualsOrdinalIgnoreCase(c, code)) return true;
   return false;
-}
-
-int64_t ParseTimestamp(const std::string& text) {
-  int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 // A bundle name from the server becomes a file name in the store's folder: it may not leave that folder.
@@ -214,7 +207,7 @@ engine::Routine SurpriseStore::FetchCatalog(bool countryChanged) {
   if (countryChanged || !m_SurpriseData.CountryInitialized()) m_SurpriseData.ResetTimestamp();
   const std::string countryID = user->CountryID();
   ServiceRequestPtr request = std::make_shared<SvGetSurpriseCatalog>(
-      ParseTimestamp(m_SurpriseData.Timestamp()), user->LocaleText(), countryID, m_CodeVersion);
+      m_SurpriseData.Timestamp(), user->LocaleText(), countryID, m_CodeVersion);
   auto task = BehaviourExt::StartTaskWithResult<ServiceRequestPtr>(
       this, ServiceManager::Instance()->GetService(request));
   engine::TaskHandle wait = task->Handle;
@@ -303,9 +296,8 @@ engine::Routine SurpriseStore::DownloadSurprise(int surpriseID) {
       }
       if (!IsPlainFileName(asset->BundleName())) {
         engine::Log::Error("[SurpriseStore] Bundle name " + asset->BundleName() + " for asset ID: " +
-                           std::to_string(assetID) + " is not a plain file name");
-        fail();
-        co_return;
+                           std::to_string(assetID) + " is not a plain file name; the asset is skipped");
+        continue;
       }
       const std::string path = m_SurpriseAssetPath + asset->BundleName();
       if (engine::Files::Exists(path) && asset->CurrentVersion() >= asset->RemoteVersion()) continue;

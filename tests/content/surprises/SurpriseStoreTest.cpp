@@ -17,6 +17,7 @@
 #include "engine/media/Texture2D.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
+#include "services/accounts/User.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/EventLog.h"
 
@@ -290,23 +291,44 @@ TEST_F(SurpriseStoreTest, LoadFailsForOtherCodeVersionsAndUnreadableModels) {
   EXPECT_FALSE(stale->Success);
 }
 
-TEST_F(SurpriseStoreTest, GameAssetBundleNamesMayNotLeaveTheAssetFolder) {
+TEST_F(SurpriseStoreTest, AGameAssetWhoseNameWouldLeaveTheFolderIsSkippedAndTheRestKept) {
   Store();
   auto state = std::make_shared<SvSurpriseState>();
   state->SurpriseID = 5;
   state->State = 1;
-  SvSurpriseGameAsset asset;
-  asset.AssetID = 40;
-  asset.DownloadLink = File("game");
-  asset.BundleName = "../../escaped";
-  state->SurpriseGameAssets = std::vector<SvSurpriseGameAsset>{asset};
+  SvSurpriseGameAsset unsafe;
+  unsafe.AssetID = 40;
+  unsafe.DownloadLink = File("game");
+  unsafe.BundleName = "../../escaped";
+  SvSurpriseGameAsset plain = unsafe;
+  plain.AssetID = 41;
+  plain.BundleName = "owl_game_2";
+  state->SurpriseGameAssets = std::vector<SvSurpriseGameAsset>{unsafe, plain};
   Dispatch(std::make_shared<SPUpdateSurprise>(state, ""));
   Dispatch(std::make_shared<SPDownloadRequest>(5));
   auto done = WaitFor<SPDownloadSurpriseResult>();
   ASSERT_TRUE(done);
-  EXPECT_FALSE(done->Success);
+  EXPECT_TRUE(done->Success);
   EXPECT_FALSE(engine::Files::Exists(DataDir() + "/escaped"));
+  ASSERT_NE(Store().Data().GetAsset(41), nullptr);
+  EXPECT_TRUE(engine::Files::Exists(Store().SurpriseAssetPath() + Store().Data().GetAsset(41)->BundleName()));
   EXPECT_EQ(CountLogged(engine::LogLevel::Error, "not a plain file name"), 1);
+}
+
+// The catalog version is the server's text: it goes back exactly as the record stored it.
+TEST_F(SurpriseStoreTest, TheStoredCatalogVersionIsSentBackAsItsText) {
+  auto user = User::Current();
+  ASSERT_NE(user, nullptr);
+  SvSurpriseData answer;
+  answer.Timestamp = "1700000000.5";
+  SurpriseData record;
+  record.SetFilePath(SurpriseStore::FolderName, std::string(SurpriseStore::FileName) + "_Guest");
+  record.Update(answer, user->CountryID());
+  record.Save();
+  Store();
+  auto sent = Server().RequestsTo("v3/surprisery");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].query.find("timestamp=1700000000.5&"), std::string::npos) << sent[0].query;
 }
 
 TEST_F(SurpriseStoreTest, PromotionImageIsLoadedOnceAndMissingOnesFail) {
