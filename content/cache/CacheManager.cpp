@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <filesystem>
+#include <set>
 
 #include "appbase/AppConfig.h"
 #include "content/cache/FileStreamingDownloader.h"
@@ -62,6 +64,16 @@ void Attach(std::vector<F>& list, const F& fn) {
 }
 
 std::string FileUrl(const std::string& path) { return "file://" + path; }
+
+// The path with "." and ".." resolved and symbolic links followed as far as they exist, without a
+// trailing separator.
+std::filesystem::path NormalPath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path normal = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+  if (error) normal = std::filesystem::path(path).lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path()) normal = normal.parent_path();
+  return normal;
+}
 
 bool FileThere(const std::shared_ptr<ICacheItem>& item) {
   return item && !item->FileFullPath().empty() && engine::Files::Exists(item->FileFullPath()) &&
@@ -137,16 +149,46 @@ void CacheManager::Initialize() {
     MaxMemUsage = static_cast<uint64_t>(bytes * 0.05f);
   }
   m_CurrentDiskUsage = 0;
+  std::set<std::string> known;
   for (const auto& [url, row] : m_CacheData.m_CachedFiles) {
     if (row.LastAccess < 0 || row.ResourceType < 0 || row.ResourceType > 4) continue;
-    auto item = CacheItem::FromIndex(static_cast<ResourceType>(row.ResourceType), row.URL, CACHE_PATH + row.Filename,
+    const std::string path = CACHE_PATH + row.Filename;
+    // A row naming a place outside the cache folder is not ours to read, count or delete.
+    if (!IsInsideCache(path)) continue;
+    auto item = CacheItem::FromIndex(static_cast<ResourceType>(row.ResourceType), row.URL, path,
                                      EpochConverter::FromUnixTime(row.LastAccess),
                                      EpochConverter::FromUnixTime(row.CreatedDate), row.SizeOnDisk, row.SizeOnMemory);
     if (!item) continue;
     m_CacheList[row.URL] = item;
+    known.insert(NormalPath(path).string());
     if (row.SizeOnDisk > 0) m_CurrentDiskUsage += static_cast<uint64_t>(row.SizeOnDisk);
   }
   m_CurrentMemUsage = 0;
+  // Files that no row names (a background write that landed after its entry was evicted, a copy replaced
+  // under a new name, an interrupted run) are outside the budget: they go now.
+  for (const std::string& name : engine::Files::List(CACHE_PATH)) {
+    const std::string path = CACHE_PATH + "/" + name;
+    if (known.count(NormalPath(path).string())) continue;
+    if (engine::Files::IsDirectory(path))
+      engine::Files::DeleteTree(path);
+    else
+      engine::Files::Delete(path);
+  }
+}
+
+bool CacheManager::IsInsideCache(const std::string& path) const {
+  if (CACHE_PATH.empty() || path.empty()) return false;
+  const std::filesystem::path root = NormalPath(CACHE_PATH);
+  const std::filesystem::path target = NormalPath(path);
+  auto [r, t] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+  return r == root.end() && t != target.end();
+}
+
+void CacheManager::DeleteEntry(const std::shared_ptr<ICacheItem>& item) {
+  if (IsInsideCache(item->FileFullPath()))
+    item->Delete();
+  else
+    item->Release();  // a local URL's entry: its path is the URL, which the cache does not own
 }
 
 bool CacheManager::IsLocal(const std::string& url) {
@@ -160,7 +202,10 @@ bool CacheManager::IsLocal(const std::string& url) {
 std::string CacheManager::GenFilename(ResourceType type, const std::string& url) const {
   std::string name = LocalPath(url);
   std::replace(name.begin(), name.end(), '/', '_');
-  return CACHE_PATH + "/" + name + Extension(type);
+  // URLs that share a path (other host, port or query) must not share a file: a short digest of the whole
+  // URL comes first, the path's own extension stays last.
+  const std::string digest = engine::HttpProtocol::MakeTransactionID(url).substr(0, 8);
+  return CACHE_PATH + "/" + digest + name + Extension(type);
 }
 
 std::string CacheManager::RelativeFilename(const std::string& fullPath) const {
@@ -626,7 +671,7 @@ void CacheManager::OnHTTPTimeOut(const RequestPtr& request) {
 void CacheManager::DropCachedCopyAndRetry(const RequestPtr& request) {
   auto broken = request->CacheItem;
   RemoveResourceFromCacheOnly(broken->URL());
-  broken->Delete();
+  DeleteEntry(broken);
   Retry(request);
 }
 
@@ -696,7 +741,7 @@ void CacheManager::ClearMemCache() {
 }
 
 void CacheManager::ClearCache() {
-  for (auto& [url, item] : m_CacheList) item->Delete();
+  for (auto& [url, item] : m_CacheList) DeleteEntry(item);
   m_CacheList.clear();
   while (m_ActiveResources.Count() > 0) m_ActiveResources.Dequeue();
   m_CacheData.m_CachedFiles = CacheDictionary();
@@ -790,7 +835,7 @@ void CacheManager::FreeDiskSpace(uint64_t length) {
     m_CurrentDiskUsage -= std::min<uint64_t>(m_CurrentDiskUsage, static_cast<uint64_t>(std::max(0, item->SizeOnDisk())));
     if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
     RemoveCachedFile(url);
-    item->Delete();
+    DeleteEntry(item);
   }
 }
 

@@ -10,8 +10,9 @@
 //
 // Resources by type: TEXT a std::string; TEXTURE a std::shared_ptr<engine::Texture2D>; AUDIO a
 // std::shared_ptr<engine::AudioClip>; GENERIC_FILE and FOLDER the full path (std::string) of the cached copy.
-// The disk index is the saved record "CacheData", so the disk level survives restarts. Files are written on
-// thread-pool threads; a "file://" URL is kept in memory only.
+// The disk index is the saved record "CacheData", so the disk level survives restarts; at start, files of the
+// cache folder that no index row names are deleted. Files are written on thread-pool threads; a "file://"
+// URL is kept in memory only. Nothing outside the cache folder is ever deleted.
 //
 // A component singleton kept across scene loads, built from "Templates/CacheManager".
 
@@ -88,8 +89,11 @@ class CacheManager : public ComponentSingleton<CacheManager> {
   static void DebugClearCache();
   static void DebugClearMemCache();
 
-  // CACHE_PATH + "/" + the URL's local path with every "/" replaced by "_" + the type's extension.
+  // CACHE_PATH + "/" + eight hex digits of the whole URL's digest + the URL's local path with every "/"
+  // replaced by "_" + the type's extension. Index rows written under the older path-only names keep them.
   std::string GenFilename(VTExternal::ResourceType type, const std::string& url) const;
+  // The path lies below the cache folder; the cache deletes nothing else.
+  bool IsInsideCache(const std::string& path) const;
 
   uint64_t CurrentDiskUsage() const { return m_CurrentDiskUsage; }
   uint64_t CurrentMemUsage() const { return m_CurrentMemUsage; }
@@ -123,6 +127,8 @@ class CacheManager : public ComponentSingleton<CacheManager> {
   void Enqueue(const std::shared_ptr<ICacheItem>& item);
   void AddCachedFile(const std::shared_ptr<ICacheItem>& item);
   void RemoveCachedFile(const std::string& url);
+  // Drops the entry's resource and, when its file lies in the cache folder, the file.
+  void DeleteEntry(const std::shared_ptr<ICacheItem>& item);
   void UpdateAccessTime(const std::shared_ptr<ICacheItem>& item);
   void SaveToDisk(FileSaveRequest request);
   void FreeDiskSpace(uint64_t length);

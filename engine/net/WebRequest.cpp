@@ -1,6 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #include <cctype>
+#include <charconv>
 #include <mutex>
 #include <stdexcept>
 
@@ -156,10 +157,34 @@ void WebRequest::Finish(WebResult result, WebResponseData data) const {
   m_exchange.reset();
 }
 
+namespace {
+
+// A body that ended before the length its answer announced is a broken transfer, whatever the transport
+// made of it. Compressed answers announce the compressed length, and HEAD or 204 answers carry no body.
+bool BodyCutShort(const std::string& method, const WebResponseData& data) {
+  if (method == "HEAD" || data.statusCode < 200 || data.statusCode >= 300 || data.statusCode == 204) return false;
+  std::optional<std::string> length, encoding;
+  for (const auto& [name, value] : data.headers) {
+    if (HeaderNameEquals(name, "Content-Length")) length = value;
+    if (HeaderNameEquals(name, "Content-Encoding")) encoding = value;
+  }
+  if (!length || (encoding && *encoding != "identity")) return false;
+  const size_t digits = length->find_first_not_of(" \t");
+  if (digits == std::string::npos) return false;
+  uint64_t announced = 0;
+  if (std::from_chars(length->data() + digits, length->data() + length->size(), announced).ec != std::errc())
+    return false;
+  return data.body.size() < announced;
+}
+
+}  // namespace
+
 void WebRequest::Poll() const {
   if (m_result != WebResult::InProgress || !m_exchange) return;
   if (m_exchange->Done()) {
     WebResponseData data = m_exchange->Response();
+    if (data.error.empty() && BodyCutShort(m_params.method, data))
+      data.error = "The answer ended after " + std::to_string(data.body.size()) + " bytes, before its Content-Length";
     WebResult r = data.error.empty() ? WebResult::Success : WebResult::ConnectionError;
     Finish(r, std::move(data));
     return;

@@ -51,6 +51,8 @@ class HeldTransport : public engine::WebTransport {
     auto standing = replies.find(params.url);
     if (standing != replies.end()) {
       Fill(*exchange, standing->second.first, standing->second.second);
+      if (auto length = announced.find(params.url); length != announced.end())
+        exchange->response.headers.emplace_back("Content-Length", std::to_string(length->second));
     } else {
       held[params.url].push_back(exchange);
     }
@@ -67,6 +69,7 @@ class HeldTransport : public engine::WebTransport {
     exchange.done = true;
   }
   std::map<std::string, std::pair<long, std::string>> replies;
+  std::map<std::string, size_t> announced;  // a Content-Length sent with the standing reply
   std::map<std::string, std::vector<std::shared_ptr<HeldExchange>>> held;
   std::map<std::string, int> starts;
 };
@@ -114,11 +117,12 @@ TEST_F(CacheManagerTest, TwoLoadsOfOneUrlShareOneTransferAndTheFirstId) {
   EXPECT_EQ(answers[0], std::make_pair(std::string("a:hello"), first));
   EXPECT_EQ(answers[1], std::make_pair(std::string("b:hello"), first));
 
-  // On disk under the path-only name, with an index row; a new load is answered from memory at once.
-  const std::string file = Cache().CACHE_PATH + "/_story_a.json.txt";
+  // On disk under a name of the URL's path, with an index row; a new load is answered from memory at once.
+  const std::string file = Cache().GenFilename(ResourceType::TEXT, url);
+  EXPECT_TRUE(file.ends_with("_story_a.json.txt")) << file;
   EXPECT_EQ(engine::Files::ReadText(file).value_or(""), "hello");
   ASSERT_TRUE(Cache().CacheData().m_CachedFiles.count(url));
-  EXPECT_EQ(Cache().CacheData().m_CachedFiles.at(url).Filename, "/_story_a.json.txt");
+  EXPECT_EQ(Cache().CACHE_PATH + Cache().CacheData().m_CachedFiles.at(url).Filename, file);
   std::string now;
   const uint64_t third =
       Cache().LoadResource(url, ResourceType::TEXT, [&](uint64_t, HostObject r) { now = std::any_cast<std::string>(r); },
@@ -236,7 +240,7 @@ TEST_F(CacheManagerTest, ATextureIsReadBackFromDiskAfterTheMemoryIsCleared) {
   Settle();
   ASSERT_TRUE(got);
   EXPECT_EQ(Cache().CurrentMemUsage(), 4u * 2u * 4u);
-  EXPECT_TRUE(engine::Files::Exists(Cache().CACHE_PATH + "/_pics_cat.png.img"));
+  EXPECT_TRUE(engine::Files::Exists(Cache().GenFilename(ResourceType::TEXTURE, url)));
 
   Cache().ClearMemCache();
   EXPECT_EQ(Cache().CurrentMemUsage(), 0u);
@@ -284,7 +288,8 @@ TEST_F(CacheManagerTest, GenericFilesAreDownloadedAndForgottenWhenTheFileVanishe
   Cache().LoadResource(url, ResourceType::GENERIC_FILE, [&](uint64_t, HostObject r) { path = std::any_cast<std::string>(r); },
                        nullptr, nullptr);
   Settle();
-  ASSERT_EQ(path, Cache().CACHE_PATH + "/_videos_clip.mp4");
+  ASSERT_EQ(path, Cache().GenFilename(ResourceType::GENERIC_FILE, url));
+  EXPECT_TRUE(path.ends_with("_videos_clip.mp4")) << path;
   EXPECT_EQ(engine::Files::ReadText(path).value_or(""), "movie");
   HostObject resource;
   EXPECT_TRUE(Cache().IsResourceInCache(url, resource));
@@ -313,6 +318,78 @@ TEST_F(CacheManagerTest, TheHostsDownloadHandsModulesTheResource) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->Height(), 2);
   EXPECT_EQ(transport->starts[url], 1);
+}
+
+TEST_F(CacheManagerTest, UrlsThatDifferOnlyInTheQueryKeepTheirOwnPictures) {
+  const std::string a = "http://example.test/pic.png?id=1", b = "http://example.test/pic.png?id=2";
+  transport->replies[a] = {200, PngBytes(3, 1)};
+  transport->replies[b] = {200, PngBytes(5, 1)};
+  std::map<std::string, int> widths;
+  auto load = [&](const std::string& url) {
+    Cache().LoadResource(url, ResourceType::TEXTURE, [&widths, url](uint64_t, HostObject r) {
+      auto texture = VTExternal::HostObjectAs<engine::Texture2D>(r);
+      widths[url] = texture ? texture->Width() : -1;
+    }, nullptr, nullptr);
+  };
+  load(a);
+  load(b);
+  Settle();
+  Cache().ClearMemCache();
+  widths.clear();
+  load(a);
+  load(b);
+  Settle();
+  EXPECT_EQ(widths[a], 3);
+  EXPECT_EQ(widths[b], 5);
+  EXPECT_EQ(transport->starts[a], 1);
+  EXPECT_EQ(transport->starts[b], 1);
+}
+
+// At start the folder holds only what the index names; a row pointing elsewhere is neither read nor deleted.
+TEST_F(CacheManagerTest, StartSweepsStrayFilesAndNothingOutsideTheFolderIsDeleted) {
+  const std::string temp = engine::Application::TemporaryCachePath();
+  const std::string dir = temp + "/ResourceCache";
+  engine::Files::CreateDirectories(dir);
+  engine::Files::WriteText(dir + "/_kept.txt", "kept");
+  engine::Files::WriteText(dir + "/stray.img", "late write of an evicted entry");
+  engine::Files::WriteText(temp + "/outside.txt", "not the cache's");
+  CachePersistentData data = CachePersistentData::Load(CacheManager::FileName);
+  for (const auto& [url, name] : {std::pair{"http://example.test/kept", "/_kept.txt"},
+                                  {"http://example.test/escape", "/../outside.txt"}}) {
+    CachedFile f;
+    f.URL = url;
+    f.Filename = name;
+    f.LastAccess = 1000;
+    f.SizeOnDisk = 4;
+    data.m_CachedFiles.Add({f.URL, f});
+  }
+  data.Save();
+
+  EXPECT_TRUE(Cache().HasEntry("http://example.test/kept"));
+  EXPECT_FALSE(Cache().HasEntry("http://example.test/escape"));
+  EXPECT_EQ(Cache().CurrentDiskUsage(), 4u);
+  EXPECT_TRUE(engine::Files::Exists(dir + "/_kept.txt"));
+  EXPECT_FALSE(engine::Files::Exists(dir + "/stray.img"));
+  EXPECT_FALSE(Cache().IsInsideCache(dir + "/../outside.txt"));
+  EXPECT_FALSE(Cache().IsInsideCache(dir));
+
+  Cache().ClearCache();
+  EXPECT_FALSE(engine::Files::Exists(dir + "/_kept.txt"));
+  EXPECT_TRUE(engine::Files::Exists(temp + "/outside.txt"));
+}
+
+TEST_F(CacheManagerTest, ABodyShorterThanItsContentLengthIsAFailedDownload) {
+  const std::string url = "http://example.test/cut.txt";
+  transport->replies[url] = {200, "only a part"};
+  transport->announced[url] = 5000;
+  int answers = 0, failures = 0;
+  Cache().LoadResource(url, ResourceType::TEXT, [&](uint64_t, HostObject) { ++answers; }, [&](uint64_t) { ++failures; },
+                       nullptr);
+  Settle(12);
+  EXPECT_EQ(answers, 0);
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(Cache().HasEntry(url));
+  EXPECT_FALSE(engine::Files::Exists(Cache().GenFilename(ResourceType::TEXT, url)));
 }
 
 TEST_F(CacheManagerTest, UnknownMemorySizeGivesTheSmallBudget) {
