@@ -16,8 +16,8 @@ namespace vta {
 using VTExternal::HostObject;
 using VTExternal::ResourceType;
 
-std::map<const engine::SceneObject*, std::string>& ImageHelper::lastRequestedURLS() {
-  static std::map<const engine::SceneObject*, std::string> urls;
+ImageHelper::RequestMap& ImageHelper::lastRequestedURLS() {
+  static RequestMap urls;
   static bool resetRegistered = false;
   if (!resetRegistered) {
     resetRegistered = true;
@@ -26,10 +26,20 @@ std::map<const engine::SceneObject*, std::string>& ImageHelper::lastRequestedURL
   return urls;
 }
 
+void ImageHelper::ForgetDestroyedTargets() {
+  std::erase_if(lastRequestedURLS(), [](const auto& entry) { return !entry.second.token->alive; });
+}
+
 std::optional<std::string> ImageHelper::LastRequestedURL(const engine::SceneObject* target) {
-  auto found = lastRequestedURLS().find(target);
+  if (!target) return std::nullopt;
+  auto found = lastRequestedURLS().find(target->Token().get());
   if (found == lastRequestedURLS().end()) return std::nullopt;
-  return found->second;
+  return found->second.url;
+}
+
+size_t ImageHelper::TrackedTargetCount() {
+  ForgetDestroyedTargets();
+  return lastRequestedURLS().size();
 }
 
 void ImageHelper::LoadImage(engine::SceneObject* target, std::string imageURL,
@@ -37,8 +47,9 @@ void ImageHelper::LoadImage(engine::SceneObject* target, std::string imageURL,
                             OnTextureFailedToLoad onFailed, bool allowTransformURL, bool allowMultipleInstances) {
   if (allowTransformURL) imageURL = AppConfig::TransformImageURL(imageURL);
   engine::Ref<engine::SceneObject> weak(target);
-  const engine::SceneObject* key = target;
-  lastRequestedURLS()[key] = imageURL;
+  ForgetDestroyedTargets();
+  const engine::LifeToken* key = target->Token().get();
+  lastRequestedURLS()[key] = Request{target->Token(), imageURL};
   CacheManager* cache = CacheManager::Instance();
   if (!cache) {
     if (onFailed) onFailed();
@@ -50,14 +61,17 @@ void ImageHelper::LoadImage(engine::SceneObject* target, std::string imageURL,
     c->LoadResource(
         imageURL, ResourceType::TEXTURE,
         [weak, key, imageURL, onUpdate, allowMultipleInstances](uint64_t, HostObject resource) {
-          if (!weak) return;
+          if (!weak) {
+            ForgetDestroyedTargets();
+            return;
+          }
           auto& urls = lastRequestedURLS();
           auto found = urls.find(key);
-          const bool current = found != urls.end() && found->second == imageURL;
+          const bool current = found != urls.end() && found->second.url == imageURL;
           if (!current && !allowMultipleInstances) return;
           if (onUpdate) onUpdate(VTExternal::HostObjectAs<engine::Texture2D>(resource));
           found = urls.find(key);
-          if (found != urls.end() && found->second == imageURL) urls.erase(found);
+          if (found != urls.end() && found->second.url == imageURL) urls.erase(found);
         },
         [onFailed](uint64_t) {
           if (onFailed) onFailed();
@@ -155,7 +169,9 @@ std::shared_ptr<engine::Sprite> ImageHelper::GetSpriteToFit(const std::shared_pt
   return engine::Sprite::Create(texture, crop, {0.5f, 0.5f}, crop.width / worldSize);
 }
 
-void ImageHelper::CancelLoadImage(engine::SceneObject* target) { lastRequestedURLS().erase(target); }
+void ImageHelper::CancelLoadImage(engine::SceneObject* target) {
+  if (target) lastRequestedURLS().erase(target->Token().get());
+}
 
 void ImageHelper::CancelLoadImage(const std::string& url) {
   const std::string transformed = AppConfig::TransformImageURL(url);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -61,11 +62,20 @@ class ImageHelper {
   static std::shared_ptr<engine::Sprite> LoadSpriteFromPath(const std::string& path, float pixelsPerUnit,
                                                             SpriteMeshType meshType);
 
-  // The URL last requested per target (test support).
+  // The URL last requested per target, and how many targets have one (test support).
   static std::optional<std::string> LastRequestedURL(const engine::SceneObject* target);
+  static size_t TrackedTargetCount();
 
  private:
-  static std::map<const engine::SceneObject*, std::string>& lastRequestedURLS();
+  // Keyed by the target's life token, which the entry keeps, so a new object can never take over the entry
+  // of a destroyed one; entries of destroyed targets are dropped.
+  struct Request {
+    std::shared_ptr<engine::LifeToken> token;
+    std::string url;
+  };
+  using RequestMap = std::map<const engine::LifeToken*, Request>;
+  static RequestMap& lastRequestedURLS();
+  static void ForgetDestroyedTargets();
 };
 
 }  // namespace vta

@@ -86,14 +86,20 @@ TEST_F(ImageHelperTest, WithMultipleInstancesEveryPictureArrives) {
   EXPECT_EQ(widths, std::vector<int>{2});
 }
 
-TEST_F(ImageHelperTest, ADestroyedTargetReceivesNothing) {
+TEST_F(ImageHelperTest, ADestroyedTargetReceivesNothingAndIsForgotten) {
   int calls = 0;
   ImageHelper::LoadImage(cell, "http://img.test/c", std::nullopt, [&](auto) { ++calls; }, nullptr, false, false);
+  engine::SceneObject* unanswered = engine::Engine::Current().SceneLoader().GetActiveScene()->CreateObject("Other");
+  ImageHelper::LoadImage(unanswered, "http://img.test/d", std::nullopt, nullptr, nullptr, false, false);
+  EXPECT_EQ(ImageHelper::TrackedTargetCount(), 2u);
   engine::DestroyImmediate(cell);
+  engine::DestroyImmediate(unanswered);
   TickFrames(1);
   transport->Answer("http://img.test/c", 2);
   TickFrames(3);
   EXPECT_EQ(calls, 0);
+  // Neither the answered nor the never-answered target keeps an entry.
+  EXPECT_EQ(ImageHelper::TrackedTargetCount(), 0u);
 }
 
 TEST_F(ImageHelperTest, SpriteToFitCropsTheCentre) {
