@@ -16,6 +16,7 @@
 #include "app/AppRegistration.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
+#include "engine/device/SdlAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Platform.h"
 #include "engine/io/Files.h"
@@ -248,6 +249,15 @@ int RunApp(const RunOptions& options) {
     if (!desktop) engine::Log::Warning("No window (" + whyNot + "); running headless");
   }
   engine::RenderDevice::Get();
+  // A desktop run plays its sound on the sound card and records from the default microphone.
+  if (options.window) {
+    std::string whyNot;
+    if (auto speakers = engine::SdlAudioDevice::Open(whyNot))
+      eng.GetPlatform().SetAudioDevice(std::move(speakers));
+    else
+      engine::Log::Warning("No sound output (" + whyNot + ")");
+    if (engine::Settings::GetString("microphone.device").empty()) engine::Settings::Set("microphone.device", "default");
+  }
   std::optional<long> frames = options.frames;
   if (!options.screenshot.empty() && !frames) frames = 1;
 

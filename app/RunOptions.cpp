@@ -91,8 +91,8 @@ const std::vector<RunOption> kTable = {
      Flag<&RunOptions::listScenes>},
     {"--dump-tree", "", "print the scene tree (active flags, UI texts, rectangles) when the run ends",
      Flag<&RunOptions::dumpTree>},
-    {"--window", "", "show the app in a desktop window (mouse and touch as the pointer, Escape as back); "
-                     "paced by the wall clock",
+    {"--window", "", "show the app in a desktop window (mouse and touch as the pointer, Escape as back), "
+                     "sound on the sound card and the default microphone; paced by the wall clock",
      Flag<&RunOptions::window>},
     {"--screenshot", "FILE", "write the frame after the last one (--frames, default 1) as a PNG",
      [](RunOptions& o, const std::string& v) { return NonEmpty(o.screenshot, v); }},

@@ -16,6 +16,7 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev
   xvfb xauth
   libbullet-dev librecast-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libopencv-dev ffmpeg
   espeak-ng
 )
 

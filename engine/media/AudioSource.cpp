@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -13,6 +14,9 @@ struct AudioState {
   std::vector<AudioSource*> sources;
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
+  Engine* outputEngine = nullptr;  // the engine whose frames feed the audio device
+  double pendingFrames = 0;        // device frames owed but not queued yet (the fraction of a frame)
+  std::vector<float> mix;
 };
 
 AudioState& A() {
@@ -24,9 +28,19 @@ AudioState& A() {
       A().sources.clear();
       A().listenerVolume = 1.0f;
       A().listenerPaused = false;
+      A().outputEngine = nullptr;
+      A().pendingFrames = 0;
     });
   }
   return s;
+}
+
+// Feeds the audio device at the end of each frame of the current engine.
+void HookOutput() {
+  if (!Engine::Exists() || A().outputEngine == &Engine::Current()) return;
+  A().outputEngine = &Engine::Current();
+  A().pendingFrames = 0;
+  Engine::Current().AddHook(FramePhase::PostFrame, [] { AudioListener::QueueToDevice(Time::UnscaledDeltaTime()); });
 }
 
 }  // namespace
@@ -113,6 +127,26 @@ void AudioSource::GetOutputData(std::span<float> samples, int channel) const {
   for (auto& shot : m_oneShots) mix(*shot.clip, shot.position, shot.scale);
 }
 
+void AudioSource::MixOutput(std::span<float> interleaved, int channels, int sampleRate) const {
+  if (channels < 1 || sampleRate < 1) return;
+  if (m_paused || (A().listenerPaused && !ignoreListenerPause)) return;
+  const float gain = EffectiveVolume();
+  const int64_t frames = static_cast<int64_t>(interleaved.size()) / channels;
+  const double pitch = std::fabs(static_cast<double>(m_pitch) * GroupPitch());
+  auto mix = [&](const AudioClip& c, double position, float scale, bool loops) {
+    const double step = static_cast<double>(c.Frequency()) * pitch / sampleRate;
+    for (int64_t i = 0; i < frames; ++i) {
+      const auto frame = static_cast<int64_t>(std::floor(position - static_cast<double>(frames - i) * step));
+      if (frame < 0 && !loops) continue;
+      for (int ch = 0; ch < channels; ++ch)
+        interleaved[static_cast<size_t>(i * channels + ch)] +=
+            c.SampleAt(frame, std::min(ch, c.Channels() - 1)) * gain * scale;
+    }
+  };
+  if (m_playing && clip && m_delay <= 0) mix(*clip, m_position, 1.0f, loop);
+  for (auto& shot : m_oneShots) mix(*shot.clip, shot.position, shot.scale, false);
+}
+
 void AudioSource::Advance(double seconds) {
   if (m_paused || (A().listenerPaused && !ignoreListenerPause) || seconds <= 0) return;
   double pitch = static_cast<double>(m_pitch) * GroupPitch();
@@ -165,6 +199,7 @@ const std::vector<AudioSource*>& AudioSource::All() { return A().sources; }
 void AudioSource::Awake() {}
 
 void AudioSource::OnEnable() {
+  HookOutput();
   auto& all = A().sources;
   if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
   if (playOnAwake && clip && !IsPlaying()) Play();
@@ -197,6 +232,26 @@ void AudioListener::GetOutputData(std::span<float> samples, int channel) {
     for (size_t i = 0; i < samples.size(); ++i) samples[i] += one[i];
   }
   for (float& v : samples) v = std::clamp(v, -1.0f, 1.0f);
+}
+
+void AudioListener::MixOutput(std::span<float> interleaved, int channels, int sampleRate) {
+  std::fill(interleaved.begin(), interleaved.end(), 0.0f);
+  for (AudioSource* s : A().sources) s->MixOutput(interleaved, channels, sampleRate);
+  for (float& v : interleaved) v = std::clamp(v, -1.0f, 1.0f);
+}
+
+void AudioListener::QueueToDevice(double seconds) {
+  if (!Engine::Exists() || seconds <= 0) return;
+  AudioDevice& device = Engine::Current().GetPlatform().GetAudioDevice();
+  const int channels = std::max(1, device.Channels());
+  const int rate = std::max(1, device.SampleRate());
+  A().pendingFrames += seconds * rate;
+  const auto frames = static_cast<size_t>(A().pendingFrames);
+  A().pendingFrames -= static_cast<double>(frames);
+  if (frames == 0) return;
+  A().mix.resize(frames * static_cast<size_t>(channels));
+  MixOutput(A().mix, channels, rate);
+  device.Queue(A().mix);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
-// Audio sources and the listener. Output is headless: a playing source's position advances with the
-// engine's unscaled clock (times its pitch), a clip that reaches its end stops unless it loops, and the
-// listener can mix what is audible now into a sample buffer.
+// Audio sources and the listener. A playing source's position advances with the engine's unscaled clock
+// (times its pitch), a clip that reaches its end stops unless it loops, and the listener can mix what is
+// audible now into a sample buffer. At the end of every frame the sources' mix of that frame goes to the
+// platform's audio device (engine/core/Platform.h): a sound card on a desktop, dropped when headless.
 
 #include <memory>
 #include <span>
@@ -54,6 +55,9 @@ class AudioSource : public Component {
   // The last `samples.size()` samples this source produced for `channel`, newest last (silence when
   // not playing).
   void GetOutputData(std::span<float> samples, int channel) const;
+  // Adds this source's last `interleaved.size() / channels` frames, resampled to `sampleRate`, to an
+  // interleaved buffer (a mono clip feeds every channel).
+  void MixOutput(std::span<float> interleaved, int channels, int sampleRate) const;
 
   // Plays a clip at a point on a new object "One shot audio", destroyed when the clip ends.
   static AudioSource* PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1.0f);
@@ -94,6 +98,12 @@ class AudioListener : public Component {
   static void SetPause(bool paused);
   // Mixes the sources audible now: the last `samples.size()` output samples of `channel`.
   static void GetOutputData(std::span<float> samples, int channel);
+  // The mix of every audible source: the last `interleaved.size() / channels` frames at `sampleRate`,
+  // clamped to -1..1.
+  static void MixOutput(std::span<float> interleaved, int channels, int sampleRate);
+  // Mixes the frames that `seconds` of clock account for and queues them to the platform's audio device.
+  // The engine does this at the end of every frame once a source exists.
+  static void QueueToDevice(double seconds);
 };
 
 // A low-pass filter on a source or the listener (data only, headless output is not filtered).

@@ -267,14 +267,18 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) 
   } catch (const std::exception&) {
     return false;
   }
-  Allocate(img.width, img.height);
+  SetImage(img, markNonReadable);
+  return true;
+}
+
+void Texture2D::SetImage(const ImageCodec::Image& img, bool markNonReadable) {
+  if (m_width != img.width || m_height != img.height) Allocate(img.width, img.height);
   for (int y = 0; y < m_height; ++y)
     std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_width,
                 img.rgba.data() + static_cast<size_t>(m_height - 1 - y) * m_width * 4, static_cast<size_t>(m_width) * 4);
   m_format = img.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
   m_readable = true;
   Apply(true, markNonReadable);
-  return true;
 }
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {

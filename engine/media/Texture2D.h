@@ -88,6 +88,10 @@ class Texture {
   mutable GpuSlot m_gpu;
 };
 
+namespace ImageCodec {
+struct Image;
+}
+
 class Texture2D : public Texture {
  public:
   // A texture of the given size, all pixels transparent black. Sizes below 1 become 1.
@@ -146,6 +150,8 @@ class Texture2D : public Texture {
   // Decodes PNG or JPEG bytes into this texture, taking their size. On bad data returns false and leaves
   // the texture as it was. `markNonReadable` is the same flag as in Apply.
   bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
+  // Takes a decoded image (top row first) and its size.
+  void SetImage(const ImageCodec::Image& image, bool markNonReadable = false);
 
   // Copies a block of pixels from the active render texture (RenderTexture::Active()) to (destX, destY).
   // Parts of the block outside either texture are skipped.

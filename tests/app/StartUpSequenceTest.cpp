@@ -5,6 +5,7 @@
 #include "engine/device/MoviePlayer.h"
 #include "engine/device/Screen.h"
 #include "engine/io/Files.h"
+#include "engine/io/Settings.h"
 #include "services/userstore/UserStore.h"
 #include "shell/Bootstraper.h"
 #include "shell/IntroVideoPlayer.h"
@@ -17,6 +18,7 @@ using vta::test::EngineFixture;
 class StartUpSequenceTest : public EngineFixture {
  protected:
   vta::Bootstraper* Boot() {
+    engine::Settings::Set("movie.scripted", "true");  // the intro video is not among the test data
     vta::RegisterAll(Eng().Scenes(), Eng().Templates());
     EXPECT_NE(Eng().SceneLoader().LoadScene("BootstrapScene"), nullptr);
     auto found = engine::FindObjectsOfType<vta::Bootstraper>();

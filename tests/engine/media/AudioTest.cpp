@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/core/Platform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/media/AudioClip.h"
@@ -257,6 +258,59 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsAClipSetWhileBuilding) {
   s->SetEnabled(false);
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_TRUE(AudioSource::All().empty());
+}
+
+// An audio device that keeps what it is given.
+class RecordingDevice final : public AudioDevice {
+ public:
+  int SampleRate() const override { return 2000; }
+  int Channels() const override { return 2; }
+  void Queue(std::span<const float> samples) override { queued.insert(queued.end(), samples.begin(), samples.end()); }
+  std::vector<float> queued;
+};
+
+// Two sources through their groups reach the device as one mix, frame after frame: a mono ramp at half
+// the device's rate feeds both channels (each clip frame twice), a stereo clip in a group at -6 dB keeps
+// its channels apart.
+TEST_F(AudioSourceTest, TwoSourcesMixIntoTheDeviceFrameByFrame) {
+  auto device = std::make_unique<RecordingDevice>();
+  RecordingDevice* out = device.get();
+  Eng().GetPlatform().SetAudioDevice(std::move(device));
+
+  auto ramp = AudioClip::Create("ramp", 1000, 1, 1000);
+  std::vector<float> rampData(1000);
+  for (int i = 0; i < 1000; ++i) rampData[i] = static_cast<float>(i) / 2000.0f;
+  ramp->SetData(rampData, 0);
+  auto stereo = AudioClip::Create("stereo", 1000, 2, 1000);
+  std::vector<float> stereoData(2000);
+  for (int i = 0; i < 1000; ++i) {
+    stereoData[i * 2] = 0.1f;
+    stereoData[i * 2 + 1] = -0.2f;
+  }
+  stereo->SetData(stereoData, 0);
+
+  auto mixer = AudioMixer::Create("Main");
+  AudioMixerGroup* effects = mixer->AddGroup("Effects");
+  mixer->SetGroupVolume(effects, -6.0206f);
+  MakeSource(ramp)->Play();
+  AudioSource* second = MakeSource(stereo);
+  second->outputAudioMixerGroup = mixer->Share(effects);
+  second->Play();
+
+  TickFrames(2, 0.05f);
+  ASSERT_EQ(out->queued.size(), 2u * 200u);
+  for (int i = 0; i < 200; ++i) {
+    const float r = static_cast<float>(i / 2) / 2000.0f;
+    ASSERT_NEAR(out->queued[i * 2], r + 0.05f, 1e-4) << "frame " << i;
+    ASSERT_NEAR(out->queued[i * 2 + 1], r - 0.1f, 1e-4) << "frame " << i;
+  }
+
+  // Past the clips' end nothing plays; the device gets silence, not the clips again.
+  TickFrames(25, 0.05f);
+  out->queued.clear();
+  TickFrames(1, 0.05f);
+  ASSERT_EQ(out->queued.size(), 200u);
+  for (float v : out->queued) ASSERT_EQ(v, 0.0f);
 }
 
 }  // namespace
