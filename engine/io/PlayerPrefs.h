@@ -1,6 +1,10 @@
 #pragma once
 // Key-value preferences kept in "PlayerPrefs.json" in the persistent-data folder. Every change is written
-// through at once (atomically), so nothing is lost when the app is killed.
+// through at once (atomically), so nothing is lost when the app is killed. Keys and texts are stored as
+// valid UTF-8 (ill-formed bytes become U+FFFD). A damaged file is kept aside as
+// "PlayerPrefs.json.corrupt-<unix seconds>" and the keys read before the damage stay; a file that cannot be
+// read at all is left in place until the first write moves it aside ("...unreadable-<unix seconds>"). A
+// number beyond int or float gives the fallback, with a warning.
 
 #include <string>
 
