@@ -47,7 +47,8 @@ Engine::~Engine() {
   // Newest first: a later facility may lean on an earlier one.
   while (!m_facilities.empty()) m_facilities.pop_back();
   for (auto& hook : ShutdownHooks()) Guarded(hook);
-  MainThreadQueue::Clear();
+  // Pool work still running belongs to this engine: what it posts from now on is dropped.
+  MainThreadQueue::EndEra();
   g_current = nullptr;
 }
 

@@ -8,9 +8,13 @@ namespace engine {
 namespace {
 std::thread::id g_mainThread = std::this_thread::get_id();
 
+std::atomic<uint64_t> g_era{1};
+// The era of the pool work this thread runs (0: none).
+thread_local uint64_t t_workEra = 0;
+
 struct Queue {
   std::mutex mutex;
-  std::vector<std::function<void()>> items;
+  std::vector<std::pair<uint64_t, std::function<void()>>> items;
 };
 Queue& MainQueue() {
   static Queue q;
@@ -22,20 +26,33 @@ void MainThread::SetCurrent() { g_mainThread = std::this_thread::get_id(); }
 std::thread::id MainThread::Id() { return g_mainThread; }
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
 
+uint64_t MainThreadQueue::WorkEra() { return t_workEra != 0 ? t_workEra : g_era.load(); }
+
 void MainThreadQueue::Post(std::function<void()> fn) {
+  const uint64_t era = WorkEra();
+  if (era != g_era.load()) return;  // work of an engine that has ended
   Queue& q = MainQueue();
   std::lock_guard lock(q.mutex);
-  q.items.push_back(std::move(fn));
+  q.items.emplace_back(era, std::move(fn));
+}
+
+void MainThreadQueue::EndEra() {
+  Queue& q = MainQueue();
+  std::lock_guard lock(q.mutex);
+  ++g_era;
+  q.items.clear();
 }
 
 void MainThreadQueue::Drain() {
   Queue& q = MainQueue();
-  std::vector<std::function<void()>> items;
+  std::vector<std::pair<uint64_t, std::function<void()>>> items;
   {
     std::lock_guard lock(q.mutex);
     items.swap(q.items);
   }
-  for (auto& fn : items) {
+  const uint64_t era = g_era.load();
+  for (auto& [postedIn, fn] : items) {
+    if (postedIn != era) continue;
     try {
       fn();
     } catch (...) {
@@ -79,7 +96,7 @@ ThreadPool::~ThreadPool() {
 void ThreadPool::Enqueue(std::function<void()> work) {
   {
     std::lock_guard lock(m_mutex);
-    m_queue.push_back(std::move(work));
+    m_queue.push_back(Work{std::move(work), MainThreadQueue::WorkEra()});
   }
   m_wake.notify_one();
 }
@@ -91,7 +108,7 @@ void ThreadPool::WaitIdle() {
 
 void ThreadPool::WorkerLoop() {
   for (;;) {
-    std::function<void()> work;
+    Work work;
     {
       std::unique_lock lock(m_mutex);
       m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
@@ -100,11 +117,13 @@ void ThreadPool::WorkerLoop() {
       m_queue.pop_front();
       ++m_busy;
     }
+    t_workEra = work.era;
     try {
-      work();
+      work.fn();
     } catch (...) {
       Log::Exception(std::current_exception());
     }
+    t_workEra = 0;
     {
       std::lock_guard lock(m_mutex);
       --m_busy;

@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,12 +20,20 @@ bool IsMainThread();
 }  // namespace MainThread
 
 // Work posted from any thread runs on the main thread at the start of the next frame, in posting order.
+//
+// Work belongs to the engine run (the era) in which it was started: a post made by thread-pool work that an
+// earlier engine queued belongs to that engine and is dropped, so it never lands in the engine that runs
+// now. An engine ends its era when it shuts down (EndEra).
 class MainThreadQueue {
  public:
   static void Post(std::function<void()> fn);
   static void Drain();
   static void Clear();
   static size_t Pending();
+  // Drops everything queued and starts a new era.
+  static void EndEra();
+  // The era of the calling thread's work: that of the pool work it runs, else the current one.
+  static uint64_t WorkEra();
 };
 
 class ThreadPool {
@@ -34,6 +43,7 @@ class ThreadPool {
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
 
+  // The work keeps the era it was queued in (MainThreadQueue): what it posts belongs to that era.
   void Enqueue(std::function<void()> work);
   size_t Size() const { return m_workers.size(); }
   // Blocks until every queued item has run.
@@ -47,7 +57,11 @@ class ThreadPool {
   void WorkerLoop();
 
   std::vector<std::thread> m_workers;
-  std::deque<std::function<void()>> m_queue;
+  struct Work {
+    std::function<void()> fn;
+    uint64_t era = 0;
+  };
+  std::deque<Work> m_queue;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_idle;
