@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
+#include <opencv2/videoio.hpp>
+
 #include "engine/device/DeviceCamera.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
@@ -100,6 +103,29 @@ TEST_F(DeviceCameraTest, AFolderPlaysItsPicturesInTurnAtTheFrameRate) {
   TickFrames(3, 0.1f);
   EXPECT_FALSE(camera.DidUpdateThisFrame());
   EXPECT_TRUE(Same(TopLeft(camera), kRed));
+}
+
+TEST_F(DeviceCameraTest, AVideoFileFeedsTheCameraFrameByFrameAndLoops) {
+  const std::string path = DataDir() + "/feed.avi";
+  {
+    cv::VideoWriter writer(path, cv::CAP_OPENCV_MJPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10.0,
+                           cv::Size(32, 16));
+    ASSERT_TRUE(writer.isOpened());
+    for (int i = 0; i < 3; ++i) writer.write(cv::Mat(16, 32, CV_8UC3, cv::Scalar(0, 0, 60 + i * 80)));  // BGR
+  }
+  Settings::Set("camera.source", path);
+  DeviceCamera camera("Camera");
+  camera.Play();
+  ASSERT_TRUE(camera.LastError().empty()) << camera.LastError();
+  std::vector<int> reds;
+  for (int i = 0; i < 4; ++i) {
+    reds.push_back(camera.GetPixels32()[16 * 8 + 8].r);
+    TickFrames(1, 0.1f);
+  }
+  ASSERT_EQ(reds.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(reds[i], 60 + i * 80, 8) << "frame " << i;
+  EXPECT_NEAR(reds[3], 60, 8);  // round again
+  EXPECT_EQ(camera.Width(), 32);
 }
 
 TEST_F(DeviceCameraTest, TheTestFeedShowsWhatIsPushedAndNothingBefore) {
