@@ -132,19 +132,20 @@ void AudioSource::MixOutput(std::span<float> interleaved, int channels, int samp
   if (m_paused || (A().listenerPaused && !ignoreListenerPause)) return;
   const float gain = EffectiveVolume();
   const int64_t frames = static_cast<int64_t>(interleaved.size()) / channels;
-  const double pitch = std::fabs(static_cast<double>(m_pitch) * GroupPitch());
-  auto mix = [&](const AudioClip& c, double position, float scale, bool loops) {
-    const double step = static_cast<double>(c.Frequency()) * pitch / sampleRate;
+  const double pitch = static_cast<double>(m_pitch) * GroupPitch();
+  // `step` clip frames per device frame; backwards (pitch below 0) the clip was read from above `position`.
+  auto mix = [&](const AudioClip& c, double position, float scale, bool loops, double direction) {
+    const double step = static_cast<double>(c.Frequency()) * std::fabs(pitch) / sampleRate * direction;
     for (int64_t i = 0; i < frames; ++i) {
       const auto frame = static_cast<int64_t>(std::floor(position - static_cast<double>(frames - i) * step));
-      if (frame < 0 && !loops) continue;
+      if ((frame < 0 || frame >= c.Samples()) && !loops) continue;
       for (int ch = 0; ch < channels; ++ch)
         interleaved[static_cast<size_t>(i * channels + ch)] +=
             c.SampleAt(frame, std::min(ch, c.Channels() - 1)) * gain * scale;
     }
   };
-  if (m_playing && clip && m_delay <= 0) mix(*clip, m_position, 1.0f, loop);
-  for (auto& shot : m_oneShots) mix(*shot.clip, shot.position, shot.scale, false);
+  if (m_playing && clip && m_delay <= 0) mix(*clip, m_position, 1.0f, loop, pitch < 0 ? -1.0 : 1.0);
+  for (auto& shot : m_oneShots) mix(*shot.clip, shot.position, shot.scale, false, 1.0);
 }
 
 void AudioSource::Advance(double seconds) {

@@ -311,6 +311,21 @@ TEST_F(AudioSourceTest, TwoSourcesMixIntoTheDeviceFrameByFrame) {
   TickFrames(1, 0.05f);
   ASSERT_EQ(out->queued.size(), 200u);
   for (float v : out->queued) ASSERT_EQ(v, 0.0f);
+
+  // Backwards, the ramp comes down from its end.
+  AudioSource* reverse = MakeSource(ramp);
+  reverse->SetPitch(-1.0f);
+  reverse->Play();
+  out->queued.clear();
+  TickFrames(1, 0.05f);
+  ASSERT_EQ(out->queued.size(), 200u);
+  // Device frame i holds clip frame 1000 - i / 2 (within a frame of rounding), left and right alike; the
+  // first one may lie just past the clip's end.
+  for (int i = 1; i < 100; ++i) {
+    ASSERT_NEAR(out->queued[i * 2], (1000.0f - i * 0.5f) / 2000.0f, 1.5f / 2000.0f) << "frame " << i;
+    ASSERT_EQ(out->queued[i * 2], out->queued[i * 2 + 1]);
+  }
+  EXPECT_GT(out->queued[2], out->queued[198]);
 }
 
 }  // namespace
