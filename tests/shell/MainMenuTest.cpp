@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "app/AppRegistration.h"
+#include "appbase/dialogs/VTClicktip.h"
+#include "appbase/localization/VTLanguageManager.h"
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "services/userstore/UserStore.h"
 #include "shell/VTMainMenu.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/UiDriver.h"
@@ -91,4 +96,28 @@ TEST_F(MainMenuTest, AButtonWhoseContentIsNotReadyLeavesTheMenuUsable) {
     EXPECT_FALSE(menu->m_Blocker->ActiveSelf());
     EXPECT_TRUE(CanvasOn(*menu));
   }
+}
+
+// 1.5 s after showing, a child who has not used the islands tip is pointed at the islands button with its
+// message; a menu hidden again before then shows no tip.
+TEST_F(MainMenuTest, TheFirstTipPointsAtTheIslandsOnlyWhileTheMenuIsShown) {
+  engine::Settings::Set("device.language", "en");
+  vta::VTLanguageManager::Instance();
+  ASSERT_NE(vta::UserStore::Instance(), nullptr);
+  vta::VTMainMenu* menu = vta::VTMainMenu::Instance();
+  vta::VTClicktip* tip = vta::VTClicktip::Instance();
+  ASSERT_NE(tip, nullptr);
+
+  menu->Show();
+  TickSeconds(0.5f);
+  menu->Hide();
+  TickSeconds(2.0f);
+  EXPECT_FALSE(tip->IsActive());
+
+  menu->Show();
+  TickSeconds(1.4f);
+  EXPECT_FALSE(tip->IsActive());
+  TickSeconds(0.3f);
+  ASSERT_TRUE(tip->IsActive());
+  EXPECT_EQ(tip->m_MessageText->text, vta::VTLanguageManager::Instance()->GetTextValue("SUP_ONBOARDING_1"));
 }

@@ -392,6 +392,24 @@ TEST_F(CacheManagerTest, ABodyShorterThanItsContentLengthIsAFailedDownload) {
   EXPECT_FALSE(engine::Files::Exists(Cache().GenFilename(ResourceType::TEXT, url)));
 }
 
+// Only textures count in memory: the least recently used one is released to make room, its file stays.
+TEST_F(CacheManagerTest, AFullMemoryReleasesTheLeastRecentlyUsedPicture) {
+  const std::string a = "http://example.test/a.png", b = "http://example.test/b.png";
+  transport->replies[a] = {200, PngBytes(4, 2)};
+  transport->replies[b] = {200, PngBytes(4, 2)};
+  // Room is made after the new picture is counted, so the budget holds two pictures with room to spare.
+  Cache().MaxMemUsage = 2 * 4 * 2 * 4 + 10;
+  Cache().LoadResource(a, ResourceType::TEXTURE, nullptr, nullptr, nullptr);
+  Settle();
+  ASSERT_TRUE(Cache().IsResourceInCache(a));
+  Cache().LoadResource(b, ResourceType::TEXTURE, nullptr, nullptr, nullptr);
+  Settle();
+  EXPECT_FALSE(Cache().IsResourceInCache(a));
+  EXPECT_TRUE(Cache().IsResourceInCache(b));
+  EXPECT_EQ(Cache().CurrentMemUsage(), 4u * 2u * 4u);
+  EXPECT_TRUE(Cache().HasEntry(a));  // still on disk
+}
+
 TEST_F(CacheManagerTest, UnknownMemorySizeGivesTheSmallBudget) {
   engine::Settings::Set("device.systemMemory", "0");
   EXPECT_EQ(Cache().MaxMemUsage, 26843546u);

@@ -301,3 +301,22 @@ TEST_F(NavigatorTest, AutomaticRotationIsRefusedWithoutStoppingTheMove) {
 
 }  // namespace
 }  // namespace vta::test
+
+namespace vta::test {
+namespace {
+
+// The content's orientation is set in the transition scene and the target scene loads only 0.5 s later.
+TEST_F(NavigatorTest, TheTargetSceneWaitsHalfASecondAfterTheOrientationIsSet) {
+  engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+  Dispatch(Open(planet));  // landscape-right
+  TickSeconds(1.55f);
+  EXPECT_EQ(ActiveScene(), "VTTransitionScene");
+  EXPECT_EQ(engine::Screen::Orientation(), engine::ScreenOrientation::LandscapeRight);
+  TickSeconds(0.4f);
+  EXPECT_EQ(ActiveScene(), "VTTransitionScene");
+  TickSeconds(0.3f);
+  EXPECT_EQ(ActiveScene(), "PlanetScene");
+}
+
+}  // namespace
+}  // namespace vta::test
