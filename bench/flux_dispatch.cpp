@@ -1,5 +1,5 @@
-// One action dispatched through 9 stores, against the best plain alternative: one virtual call per store
-// over a fixed array, with the same work in each store.
+// One action dispatched through 9 stores, against the same stores reached directly: the same OnDispatch
+// calls (action handed by shared pointer, type test in each store) over a fixed array in id order.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "framework/Flux/FluxDispatcher.h"
 #include "framework/Flux/FluxInterfaces.h"
+#include "bench/support/Compare.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ class CountingStore : public Flux::IFluxStore {
   int m_id;
 };
 
-class PlainHandler {
- public:
-  virtual ~PlainHandler() = default;
-  virtual void Handle(const CountAction& a) = 0;
-};
-class PlainCounter : public PlainHandler {
- public:
-  void Handle(const CountAction& a) override { total += a.amount; }
-  long total = 0;
-};
-
 constexpr int kStores = 9;
 
 void BM_FluxDispatchNineStores(benchmark::State& state) {
@@ -65,16 +55,19 @@ void BM_FluxDispatchNineStores(benchmark::State& state) {
 }
 BENCHMARK(BM_FluxDispatchNineStores);
 
-void BM_PlainVirtualCallPerStore(benchmark::State& state) {
-  std::array<std::unique_ptr<PlainHandler>, kStores> handlers;
-  for (auto& h : handlers) h = std::make_unique<PlainCounter>();
-  CountAction action;
+void BM_SameStoresCalledDirectly(benchmark::State& state) {
+  std::array<std::unique_ptr<CountingStore>, kStores> stores;
+  const int ids[kStores] = {0, 2, 3, 4, 5, 6, 7, 8, 1000};
+  for (int i = 0; i < kStores; ++i) stores[static_cast<size_t>(i)] = std::make_unique<CountingStore>(ids[i]);
+  const Flux::ActionPtr action = std::make_shared<CountAction>();
   for (auto _ : state) {
-    for (auto& h : handlers) h->Handle(action);
+    for (auto& s : stores) s->OnDispatch(action);
     benchmark::ClobberMemory();
   }
+  benchmark::DoNotOptimize(stores[0]->total);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PlainVirtualCallPerStore);
+BENCHMARK(BM_SameStoresCalledDirectly);
+BENCH_COMPARE("BM_FluxDispatchNineStores", "BM_SameStoresCalledDirectly");
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Compare.h"
 #include "engine/media/Texture2D.h"
 
 namespace {

@@ -183,24 +183,26 @@ void Engine::ScheduleDestroy(Lifetime* target, bool isObject, float delay) {
 }
 
 void Engine::ProcessDestroyQueue() {
-  for (size_t i = 0; i < m_destroyQueue.size();) {
-    PendingDestroy entry = m_destroyQueue[i];
-    if (!entry.token->alive) {
-      m_destroyQueue.erase(m_destroyQueue.begin() + static_cast<long>(i));
-      continue;
+  // One pass over what is queued; destruction callbacks may queue more (or destroy queued things), so
+  // passes repeat while a pass destroyed something and left new entries behind.
+  std::vector<PendingDestroy> later;
+  while (!m_destroyQueue.empty()) {
+    std::vector<PendingDestroy> batch = std::move(m_destroyQueue);
+    m_destroyQueue.clear();
+    for (const PendingDestroy& entry : batch) {
+      if (!entry.token->alive) continue;
+      if (entry.time > m_time.elapsed + 1e-7) {
+        later.push_back(entry);
+        continue;
+      }
+      if (entry.isObject) {
+        DestroyObjectNow(static_cast<SceneObject*>(entry.target));
+      } else {
+        DestroyComponentNow(static_cast<Component*>(entry.target));
+      }
     }
-    if (entry.time > m_time.elapsed + 1e-7) {
-      ++i;
-      continue;
-    }
-    m_destroyQueue.erase(m_destroyQueue.begin() + static_cast<long>(i));
-    if (entry.isObject) {
-      DestroyObjectNow(static_cast<SceneObject*>(entry.target));
-    } else {
-      DestroyComponentNow(static_cast<Component*>(entry.target));
-    }
-    i = 0;  // callbacks may have queued or removed entries
   }
+  m_destroyQueue = std::move(later);
 }
 
 void Engine::DestroyObjectNow(SceneObject* object) {
@@ -235,15 +237,7 @@ void Engine::DestroyObjectNow(SceneObject* object) {
       c->MarkDestroyed();
     }
     o->MarkDestroyed();
-    Scene* scene = o->m_scene;
-    auto& list = scene->m_objects;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      if (it->get() == o) {
-        m_deadObjects.push_back(std::move(*it));
-        list.erase(it);
-        break;
-      }
-    }
+    if (auto owned = o->m_scene->Take(o)) m_deadObjects.push_back(std::move(owned));
   }
 }
 
@@ -364,6 +358,7 @@ void Engine::Tick(float dt) {
   m_deadComponents.clear();
   m_deadObjects.clear();
   m_sceneManager->ReleaseUnloaded();
+  for (Scene* scene : m_sceneManager->AllScenes()) scene->Compact();
   CompactComponents();
 }
 

@@ -14,12 +14,38 @@ Scene::~Scene() = default;
 SceneObject* Scene::CreateObject(const std::string& name, Transform* parent) {
   auto obj = std::unique_ptr<SceneObject>(new SceneObject(name, this));
   SceneObject* raw = obj.get();
-  m_objects.push_back(std::move(obj));
+  Add(std::move(obj));
   if (parent) raw->GetTransform().SetParent(parent, false);
   return raw;
 }
 
+void Scene::Add(std::unique_ptr<SceneObject> object) {
+  object->m_sceneIndex = m_objects.size();
+  m_objects.push_back(std::move(object));
+}
+
+std::unique_ptr<SceneObject> Scene::Take(SceneObject* object) {
+  const size_t i = object->m_sceneIndex;
+  if (i >= m_objects.size() || m_objects[i].get() != object) return nullptr;
+  ++m_holes;
+  return std::move(m_objects[i]);
+}
+
+void Scene::Compact() const {
+  if (m_holes == 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < m_objects.size(); ++r) {
+    if (!m_objects[r]) continue;
+    m_objects[r]->m_sceneIndex = w;
+    if (w != r) m_objects[w] = std::move(m_objects[r]);
+    ++w;
+  }
+  m_objects.resize(w);
+  m_holes = 0;
+}
+
 std::vector<SceneObject*> Scene::RootObjects() const {
+  Compact();
   std::vector<SceneObject*> out;
   for (auto& o : m_objects)
     if (!o->GetTransform().Parent() && !o->IsDestroying()) out.push_back(o.get());
@@ -27,6 +53,7 @@ std::vector<SceneObject*> Scene::RootObjects() const {
 }
 
 std::vector<SceneObject*> Scene::AllObjects() const {
+  Compact();
   std::vector<SceneObject*> out;
   out.reserve(m_objects.size());
   for (auto& o : m_objects) out.push_back(o.get());
@@ -156,11 +183,11 @@ void SceneManager::DoUnload(Scene* scene) {
   // Callbacks of the dying objects may create objects in this scene (a store rebuilt from OnDisable, say);
   // they go with the scene too, so nothing outlives the scene that owns its memory.
   constexpr int kMaxPasses = 16;
-  for (int pass = 0; pass < kMaxPasses && !scene->m_objects.empty(); ++pass) {
+  for (int pass = 0; pass < kMaxPasses && scene->ObjectCount() > 0; ++pass) {
     auto roots = scene->RootObjects();
     for (SceneObject* o : roots) e.DestroyObjectNow(o);
   }
-  if (!scene->m_objects.empty()) {
+  if (scene->ObjectCount() > 0) {
     Log::Error("Scene " + scene->Name() + " kept creating objects while it was unloaded; they were destroyed");
     for (SceneObject* o : scene->AllObjects()) e.DestroyObjectNow(o);
   }

@@ -31,6 +31,7 @@ class Scene {
   SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
   std::vector<SceneObject*> RootObjects() const;
   std::vector<SceneObject*> AllObjects() const;
+  size_t ObjectCount() const { return m_objects.size() - m_holes; }
 
  private:
   friend class SceneManager;
@@ -40,10 +41,17 @@ class Scene {
   friend void detail::MoveSubtreeToScene(SceneObject&, Scene*, Scene*);
   Scene(std::string name, int handle);
 
+  // Objects join at the end and leave in O(1): the slot they leave stays empty until the list is next
+  // read, when the holes are closed in one pass that keeps the order.
+  void Add(std::unique_ptr<SceneObject> object);
+  std::unique_ptr<SceneObject> Take(SceneObject* object);
+  void Compact() const;
+
   std::string m_name;
   int m_handle = 0;
   bool m_loaded = false;
-  std::vector<std::unique_ptr<SceneObject>> m_objects;
+  mutable std::vector<std::unique_ptr<SceneObject>> m_objects;
+  mutable size_t m_holes = 0;
 };
 
 enum class LoadSceneMode { Single, Additive };

@@ -330,11 +330,9 @@ void MoveSubtreeToScene(SceneObject& root, Scene* from, Scene* to) {
   std::vector<SceneObject*> subtree;
   CollectSubtree(root, subtree);
   for (SceneObject* obj : subtree) {
-    auto& src = from->m_objects;
-    auto it = std::find_if(src.begin(), src.end(), [obj](auto& p) { return p.get() == obj; });
-    if (it == src.end()) continue;
-    to->m_objects.push_back(std::move(*it));
-    src.erase(it);
+    std::unique_ptr<SceneObject> owned = from->Take(obj);
+    if (!owned) continue;
+    to->Add(std::move(owned));
     obj->m_scene = to;
   }
 }

@@ -213,6 +213,7 @@ class SceneObject : public Lifetime {
   bool m_activeSelf = true;
   bool m_destroying = false;
   Scene* m_scene = nullptr;
+  size_t m_sceneIndex = 0;  // slot in m_scene's object list
   Transform* m_transform = nullptr;
   std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -13,20 +13,51 @@ void TaskHandle::Stop() {
   if (m_task && !m_task->done && Engine::Exists()) Engine::Current().Tasks().Stop(m_task.get());
 }
 
-TaskHandle Scheduler::Start(Component* owner, Routine routine) {
-  if (!routine.Valid()) return {};
-  auto task = std::make_shared<TaskHandle::Task>();
-  task->routine = std::move(routine);
-  task->owner = owner;
-  if (owner) task->ownerToken = owner->Token();
-  m_tasks.push_back(task);
-  Step(task);
-  return TaskHandle(task);
+namespace {
+constexpr size_t kNoSlot = static_cast<size_t>(-1);
+constexpr double kSecondsTolerance = 1e-7;
+constexpr double kRealtimeTolerance = 1e-6;
+
+bool Later(const auto& a, const auto& b) { return a.until > b.until || (a.until == b.until && a.seq > b.seq); }
+}  // namespace
+
+void Scheduler::TaskList::Push(TaskPtr task) {
+  if (!tasks.empty() && tasks.back()->seq > task->seq) sorted = false;
+  tasks.push_back(std::move(task));
 }
 
-void Scheduler::Step(const TaskPtr& task) {
+auto Scheduler::TaskList::Take() -> std::vector<TaskPtr> {
+  if (!sorted) std::sort(tasks.begin(), tasks.end(), [](const TaskPtr& a, const TaskPtr& b) { return a->seq < b->seq; });
+  sorted = true;
+  std::vector<TaskPtr> out = std::move(tasks);
+  tasks.clear();
+  return out;
+}
+
+TaskHandle Scheduler::Start(Component* owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  auto task = std::make_shared<Task>();
+  task->routine = std::move(routine);
+  task->owner = owner;
+  task->seq = m_nextSeq++;
+  if (owner) task->ownerToken = owner->Token();
+  auto& mine = m_byOwner[owner];
+  if (mine.size() >= 8 && mine.size() == mine.capacity())
+    std::erase_if(mine, [](const std::weak_ptr<Task>& w) {
+      auto t = w.lock();
+      return !t || t->done;
+    });
+  mine.push_back(task);
+  ++m_live;
+  TaskHandle handle(task);
+  Step(std::move(task));
+  return handle;
+}
+
+void Scheduler::Step(TaskPtr task) {
   if (task->done) return;
   if (task->ownerToken && !task->ownerToken->alive) {
+    MarkDone(*task);
     Finish(task);
     return;
   }
@@ -37,20 +68,22 @@ void Scheduler::Step(const TaskPtr& task) {
   } catch (...) {
     task->running = false;
     Log::Exception(std::current_exception());
+    MarkDone(*task);
     Finish(task);
     return;
   }
   task->running = false;
   if (task->done) return;  // stopped from inside its own step
   if (!more) {
+    MarkDone(*task);
     Finish(task);
     return;
   }
-  Classify(task);
+  Classify(std::move(task));
 }
 
-void Scheduler::Classify(const TaskPtr& task) {
-  using Wait = TaskHandle::Task::Wait;
+void Scheduler::Classify(TaskPtr task) {
+  using Wait = Task::Wait;
   const YieldValue& y = task->routine.CurrentYield();
   task->frame = Time::FrameCount();
   task->stamp = m_phaseStamp;
@@ -60,6 +93,7 @@ void Scheduler::Classify(const TaskPtr& task) {
   if (y.async) {
     task->wait = Wait::Async;
     task->async = y.async;
+    File(std::move(task));
     return;
   }
   const std::any& v = y.value;
@@ -92,6 +126,7 @@ void Scheduler::Classify(const TaskPtr& task) {
   } else if (auto* nested = std::any_cast<Routine>(&v)) {
     Routine inner = *nested;
     TaskHandle child = Start(task->owner, std::move(inner));
+    if (task->done) return;  // the child's first step stopped this task
     if (child.m_task && !child.m_task->done) {
       task->wait = Wait::Task;
       task->waitingOn = child.m_task;
@@ -102,103 +137,204 @@ void Scheduler::Classify(const TaskPtr& task) {
   } else {
     task->wait = Wait::NextFrame;
   }
+  File(std::move(task));
+}
+
+void Scheduler::File(TaskPtr task) {
+  using Wait = Task::Wait;
+  switch (task->wait) {
+    case Wait::NextFrame: m_next.Push(std::move(task)); return;
+    case Wait::Until:
+    case Wait::While:
+    case Wait::Async: m_polled.Push(std::move(task)); return;
+    case Wait::Seconds: PushTimer(m_timers, std::move(task)); return;
+    case Wait::Realtime: PushTimer(m_realtimers, std::move(task)); return;
+    case Wait::EndOfFrame: m_endOfFrame.Push(std::move(task)); return;
+    case Wait::FixedUpdate: m_fixed.Push(std::move(task)); return;
+    case Wait::Task: Block(std::move(task)); return;
+  }
+}
+
+void Scheduler::PushTimer(std::vector<Timer>& heap, TaskPtr task) {
+  const double until = task->until;
+  const uint64_t seq = task->seq;
+  heap.push_back(Timer{until, seq, std::move(task)});
+  std::push_heap(heap.begin(), heap.end(), [](const Timer& a, const Timer& b) { return Later(a, b); });
+}
+
+void Scheduler::TakeDueTimers(std::vector<Timer>& heap, double now, double tolerance, int64_t frame,
+                              std::vector<TaskPtr>& due) {
+  auto later = [](const Timer& a, const Timer& b) { return Later(a, b); };
+  std::vector<Timer> notYet;  // due, but filed this very frame: they go on at the next one
+  while (!heap.empty() && heap.front().until - tolerance <= now) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Timer t = std::move(heap.back());
+    heap.pop_back();
+    if (t.task->done) {
+      if (m_staleTimers > 0) --m_staleTimers;
+      continue;
+    }
+    if (t.task->frame >= frame) {
+      notYet.push_back(std::move(t));
+      continue;
+    }
+    due.push_back(std::move(t.task));
+  }
+  for (Timer& t : notYet) {
+    heap.push_back(std::move(t));
+    std::push_heap(heap.begin(), heap.end(), later);
+  }
+}
+
+void Scheduler::DropStaleTimers() {
+  if (m_staleTimers < 32 || m_staleTimers * 2 < m_timers.size() + m_realtimers.size()) return;
+  auto later = [](const Timer& a, const Timer& b) { return Later(a, b); };
+  for (auto* heap : {&m_timers, &m_realtimers}) {
+    std::erase_if(*heap, [](const Timer& t) { return t.task->done; });
+    std::make_heap(heap->begin(), heap->end(), later);
+  }
+  m_staleTimers = 0;
+}
+
+void Scheduler::Block(TaskPtr task) {
+  task->blockedSlot = m_blocked.size();
+  m_blocked.push_back(std::move(task));
+}
+
+Scheduler::TaskPtr Scheduler::Unblock(Task& task) {
+  const size_t slot = task.blockedSlot;
+  if (slot == kNoSlot || slot >= m_blocked.size() || m_blocked[slot].get() != &task) return nullptr;
+  TaskPtr out = std::move(m_blocked[slot]);
+  if (slot + 1 != m_blocked.size()) {
+    m_blocked[slot] = std::move(m_blocked.back());
+    m_blocked[slot]->blockedSlot = slot;
+  }
+  m_blocked.pop_back();
+  task.blockedSlot = kNoSlot;
+  return out;
+}
+
+void Scheduler::MarkDone(Task& task) {
+  if (task.done) return;
+  task.done = true;
+  if (m_live > 0) --m_live;
 }
 
 void Scheduler::Finish(const TaskPtr& task) {
-  if (task->done) return;
-  task->done = true;
   auto waiters = std::move(task->waiters);
+  task->waiters.clear();
   for (auto& weak : waiters) {
     auto w = weak.lock();
     if (!w || w->done || w->waitingOn != task) continue;
     w->waitingOn.reset();
+    Unblock(*w);
     // A finished task resumes what waited on it at once, in the same frame.
-    Step(w);
+    Step(std::move(w));
   }
 }
 
-void Scheduler::Stop(TaskHandle::Task* raw) {
-  if (!raw || raw->done) return;
-  raw->done = true;
-  for (auto& weak : raw->waiters) {
-    if (auto w = weak.lock()) {
-      if (!w->done && w->waitingOn.get() == raw) {
-        // Stopped, not finished: what waited goes on at the next frame.
-        w->waitingOn.reset();
-        w->wait = TaskHandle::Task::Wait::NextFrame;
-        w->frame = Time::FrameCount();
-      }
-    }
+void Scheduler::AfterStop(Task& task) {
+  using Wait = Task::Wait;
+  TaskPtr keep = Unblock(task);  // released when this returns
+  if (!task.running && (task.wait == Wait::Seconds || task.wait == Wait::Realtime)) {
+    // It stays in its time queue until due or pruned; its frame (and what the frame holds) goes now.
+    ++m_staleTimers;
+    task.routine = Routine();
   }
-  raw->waiters.clear();
+  auto waiters = std::move(task.waiters);
+  task.waiters.clear();
+  for (auto& weak : waiters) {
+    auto w = weak.lock();
+    if (!w || w->done || w->waitingOn.get() != &task) continue;
+    // Stopped, not finished: what waited goes on at the next frame.
+    w->waitingOn.reset();
+    w->wait = Wait::NextFrame;
+    w->frame = Time::FrameCount();
+    if (TaskPtr moved = Unblock(*w)) m_next.Push(std::move(moved));
+  }
+}
+
+void Scheduler::Stop(Task* raw) {
+  if (!raw || raw->done) return;
+  MarkDone(*raw);
+  AfterStop(*raw);
+  DropStaleTimers();
 }
 
 void Scheduler::StopAll(Component* owner) {
+  auto it = m_byOwner.find(owner);
+  if (it == m_byOwner.end()) return;
+  std::vector<TaskPtr> stopped;
+  for (auto& weak : it->second)
+    if (auto t = weak.lock(); t && !t->done) stopped.push_back(std::move(t));
+  m_byOwner.erase(it);
   // Mark first, so that stopping one task cannot resume another of the same owner.
-  std::vector<TaskHandle::Task*> stopped;
-  for (auto& t : m_tasks) {
-    if (t->owner == owner && !t->done) stopped.push_back(t.get());
-  }
-  for (auto* t : stopped) t->done = true;
-  for (auto* t : stopped) {
-    t->done = false;
-    Stop(t);
-  }
-}
-
-size_t Scheduler::RunningCount() const {
-  return static_cast<size_t>(std::count_if(m_tasks.begin(), m_tasks.end(), [](auto& t) { return !t->done; }));
-}
-
-bool Scheduler::Ready(const TaskPtr& task) const {
-  using Wait = TaskHandle::Task::Wait;
-  const int64_t frame = Time::FrameCount();
-  switch (task->wait) {
-    case Wait::NextFrame: return frame > task->frame;
-    case Wait::Seconds: return frame > task->frame && Time::ElapsedDouble() >= task->until - 1e-7;
-    case Wait::Realtime:
-      return frame > task->frame && static_cast<double>(Time::RealtimeSinceStartup()) >= task->until - 1e-6;
-    case Wait::EndOfFrame:
-    case Wait::FixedUpdate: return false;
-    case Wait::Until: return frame > task->frame && (!task->predicate || task->predicate());
-    case Wait::While: return frame > task->frame && !(task->predicate && task->predicate());
-    case Wait::Task: return !task->waitingOn || task->waitingOn->done;
-    case Wait::Async: return !task->async || task->async->IsDone();
-  }
-  return false;
+  for (auto& t : stopped) MarkDone(*t);
+  for (auto& t : stopped) AfterStop(*t);
+  DropStaleTimers();
 }
 
 void Scheduler::RunFrameTasks() {
+  using Wait = Task::Wait;
   ++m_phaseStamp;
-  const size_t n = m_tasks.size();
-  for (size_t i = 0; i < n && i < m_tasks.size(); ++i) {
-    TaskPtr t = m_tasks[i];
-    if (t->done || t->running || t->stamp == m_phaseStamp) continue;
-    if (Ready(t)) Step(t);
+  const int64_t frame = Time::FrameCount();
+  std::vector<TaskPtr> next = m_next.Take();
+  std::vector<TaskPtr> polled = m_polled.Take();
+  std::vector<TaskPtr> due;
+  TakeDueTimers(m_timers, Time::ElapsedDouble(), kSecondsTolerance, frame, due);
+  TakeDueTimers(m_realtimers, static_cast<double>(Time::RealtimeSinceStartup()), kRealtimeTolerance, frame, due);
+  if (due.size() > 1)
+    std::sort(due.begin(), due.end(), [](const TaskPtr& a, const TaskPtr& b) { return a->seq < b->seq; });
+
+  // The three sources, merged in start order.
+  size_t in = 0, ip = 0, id = 0;
+  while (in < next.size() || ip < polled.size() || id < due.size()) {
+    std::vector<TaskPtr>* from = nullptr;
+    size_t* at = nullptr;
+    uint64_t best = UINT64_MAX;
+    if (in < next.size() && next[in]->seq < best) best = next[in]->seq, from = &next, at = &in;
+    if (ip < polled.size() && polled[ip]->seq < best) best = polled[ip]->seq, from = &polled, at = &ip;
+    if (id < due.size() && due[id]->seq < best) best = due[id]->seq, from = &due, at = &id;
+    TaskPtr t = std::move((*from)[(*at)++]);
+    if (t->done) continue;
+    if (t->running || t->stamp == m_phaseStamp) {
+      File(std::move(t));
+      continue;
+    }
+    bool ready = false;
+    switch (t->wait) {
+      case Wait::NextFrame: ready = frame > t->frame; break;
+      case Wait::Seconds:
+      case Wait::Realtime: ready = true; break;  // taken from its queue when due
+      case Wait::Until: ready = frame > t->frame && (!t->predicate || t->predicate()); break;
+      case Wait::While: ready = frame > t->frame && !(t->predicate && t->predicate()); break;
+      case Wait::Async: ready = !t->async || t->async->IsDone(); break;
+      default: ready = false; break;
+    }
+    if (t->done) continue;  // a condition stopped it
+    if (ready) {
+      Step(std::move(t));
+    } else {
+      File(std::move(t));
+    }
   }
-  Compact();
 }
 
-void Scheduler::RunWaitingOn(TaskHandle::Task::Wait wait) {
+void Scheduler::RunList(TaskList& list) {
   ++m_phaseStamp;
-  const size_t n = m_tasks.size();
-  for (size_t i = 0; i < n && i < m_tasks.size(); ++i) {
-    TaskPtr t = m_tasks[i];
-    if (t->done || t->running || t->stamp == m_phaseStamp) continue;
-    if (t->wait == wait) Step(t);
+  for (TaskPtr& t : list.Take()) {
+    if (t->done) continue;
+    if (t->running || t->stamp == m_phaseStamp) {
+      File(std::move(t));
+      continue;
+    }
+    Step(std::move(t));
   }
 }
 
-void Scheduler::RunFixedUpdateWaits() { RunWaitingOn(TaskHandle::Task::Wait::FixedUpdate); }
+void Scheduler::RunFixedUpdateWaits() { RunList(m_fixed); }
 
-void Scheduler::RunEndOfFrameWaits() {
-  RunWaitingOn(TaskHandle::Task::Wait::EndOfFrame);
-  Compact();
-}
-
-void Scheduler::Compact() {
-  std::erase_if(m_tasks, [](const TaskPtr& t) { return t->done && !t->running; });
-}
+void Scheduler::RunEndOfFrameWaits() { RunList(m_endOfFrame); }
 
 int Scheduler::Invoke(Component* owner, std::function<void()> fn, float delay, float rate) {
   auto inv = std::make_shared<Invocation>();
@@ -208,6 +344,7 @@ int Scheduler::Invoke(Component* owner, std::function<void()> fn, float delay, f
   inv->fn = std::move(fn);
   inv->due = Time::ElapsedDouble() + std::max(0.0f, delay);
   inv->rate = rate;
+  ++m_invokeOwners[owner];
   m_invokes.push_back(inv);
   return inv->id;
 }
@@ -218,6 +355,7 @@ void Scheduler::CancelInvoke(Component* owner, int id) {
 }
 
 void Scheduler::CancelInvokes(Component* owner) {
+  if (!m_invokeOwners.contains(owner)) return;
   for (auto& inv : m_invokes)
     if (inv->owner == owner) inv->cancelled = true;
 }
@@ -250,13 +388,27 @@ void Scheduler::RunInvokes() {
       Log::Exception(std::current_exception());
     }
   }
-  std::erase_if(m_invokes, [](const auto& inv) { return inv->cancelled; });
+  std::erase_if(m_invokes, [this](const auto& inv) {
+    if (!inv->cancelled) return false;
+    if (auto it = m_invokeOwners.find(inv->owner); it != m_invokeOwners.end() && --it->second <= 0)
+      m_invokeOwners.erase(it);
+    return true;
+  });
 }
 
 void Scheduler::Clear() {
-  for (auto& t : m_tasks) t->done = true;
-  m_tasks.clear();
+  for (auto& [owner, tasks] : m_byOwner)
+    for (auto& weak : tasks)
+      if (auto t = weak.lock()) t->done = true;
+  m_byOwner.clear();
+  for (auto* list : {&m_next, &m_polled, &m_endOfFrame, &m_fixed}) list->tasks.clear();
+  m_timers.clear();
+  m_realtimers.clear();
+  m_blocked.clear();
+  m_staleTimers = 0;
+  m_live = 0;
   m_invokes.clear();
+  m_invokeOwners.clear();
 }
 
 }  // namespace engine

@@ -53,7 +53,11 @@ class FluxDispatcher : public IFluxDispatcher {
 
  private:
   // Each engine run starts with an empty store map.
-  void ResetForShutdown() { m_StoreList.clear(); }
+  void ResetForShutdown() {
+    m_StoreList.clear();
+    m_Ordered.reset();
+  }
+  void RebuildOrdered();
 
   // A store as a dispatch holds it: the store and its lifetime, so that one destroyed by an earlier store's
   // handling is known to be gone.
@@ -67,6 +71,9 @@ class FluxDispatcher : public IFluxDispatcher {
 
   std::thread::id m_MainThread;
   std::map<int, IFluxStore*> m_StoreList;
+  // The stores of m_StoreList in id order, flat and never changed in place: a dispatch takes the list as
+  // it was when it began by copying one pointer.
+  std::shared_ptr<const std::vector<Turn>> m_Ordered;
 };
 
 // ---- implementation -------------------------------------------------------------------------------
@@ -109,12 +116,21 @@ void FluxDispatcher<T>::RegisterStore(IFluxStore* store) {
   if (m_StoreList.count(id) != 0)
     throw std::runtime_error("Tried to register a store with an ID that is already registered");
   m_StoreList.emplace(id, store);
+  RebuildOrdered();
+}
+
+template <class T>
+void FluxDispatcher<T>::RebuildOrdered() {
+  auto turns = std::make_shared<std::vector<Turn>>();
+  turns->reserve(m_StoreList.size());
+  for (const auto& entry : m_StoreList) turns->push_back(Turn{entry.second, entry.second->Lifetime()});
+  m_Ordered = std::move(turns);
 }
 
 template <class T>
 void FluxDispatcher<T>::UnregisterStore(IFluxStore* store) {
   if (!store) return;
-  m_StoreList.erase(store->FluxStoreID());
+  if (m_StoreList.erase(store->FluxStoreID()) != 0) RebuildOrdered();
 }
 
 template <class T>
@@ -129,25 +145,15 @@ void FluxDispatcher<T>::Dispatch(const ActionPtr& action) {
     engine::Log::Exception(std::runtime_error("Trying to dispatch a flux action on a background thread"));
     return;
   }
-  // Stores registered or removed while this dispatch runs do not change it. The snapshot lives on the
-  // stack for the usual handful of stores.
-  constexpr size_t kInline = 16;
-  const size_t count = m_StoreList.size();
-  Turn inlineSnapshot[kInline];
-  std::vector<Turn> heapSnapshot;
-  Turn* snapshot = inlineSnapshot;
-  if (count > kInline) {
-    heapSnapshot.resize(count);
-    snapshot = heapSnapshot.data();
-  }
-  size_t n = 0;
-  for (const auto& entry : m_StoreList) snapshot[n++] = Turn{entry.second, entry.second->Lifetime()};
-  for (size_t i = 0; i < n; ++i) {
-    if (snapshot[i].lifetime.expired()) {
+  // Stores registered or removed while this dispatch runs do not change it: one shared copy of the flat list: a store registered or removed meanwhile makes a new list.
+  const std::shared_ptr<const std::vector<Turn>> turns = m_Ordered;
+  if (!turns) return;
+  for (const Turn& turn : *turns) {
+    if (turn.lifetime.expired()) {
       engine::Log::Warning(engine::TypeName<T>() + ": Tried to access store that is no longer available.");
       continue;
     }
-    snapshot[i].store->OnDispatch(action);
+    turn.store->OnDispatch(action);
   }
 }
 

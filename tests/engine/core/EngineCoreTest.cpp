@@ -422,3 +422,68 @@ TEST_F(CoreTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
   TickFrames(3);  // the frame loop must not reach a component whose scene was released
   EXPECT_EQ(std::count(events.begin(), events.end(), "respawned:Update"), 0);
 }
+
+namespace {
+// Destroys another object from its own OnDestroy, as a component tearing down what it made would.
+struct TakesPartnerAlong : Component {
+  SceneObject* partner = nullptr;
+  void OnDestroy() override {
+    if (partner) Destroy(partner);
+  }
+};
+}  // namespace
+
+TEST_F(CoreTest, DestroyingManyInOneFrameKeepsTheOthersInOrderAndFollowsCallbacks) {
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 12; ++i) objects.push_back(SceneObject::Create("O" + std::to_string(i)));
+  objects[0]->AddComponent<TakesPartnerAlong>()->partner = objects[11];
+  for (int i = 0; i < 12; i += 2) Destroy(objects[static_cast<size_t>(i)]);
+  Destroy(objects[4]);  // queued twice
+  DestroyImmediate(objects[5]);
+  TickFrames(1);
+  std::vector<std::string> names;
+  for (SceneObject* o : Eng().SceneLoader().GetActiveScene()->RootObjects()) names.push_back(o->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"O1", "O3", "O7", "O9"}));
+  EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->ObjectCount(), 4u);
+}
+
+namespace {
+Routine LogEach(std::vector<std::string>* log, std::string name, std::any wait) {
+  for (int i = 0; i < 3; ++i) {
+    co_yield std::any(wait);
+    log->push_back(name);
+  }
+}
+}  // namespace
+
+TEST_F(CoreTest, TasksOfEveryWaitResumeInTheOrderTheyStarted) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  std::vector<std::string> log;
+  bool always = true;
+  host->StartCoroutine(LogEach(&log, "seconds", WaitForSeconds{0.0f}));
+  host->StartCoroutine(LogEach(&log, "frame", std::any{}));
+  host->StartCoroutine(LogEach(&log, "until", WaitUntil{[&] { return always; }}));
+  host->StartCoroutine(LogEach(&log, "realtime", WaitForSecondsRealtime{0.0f}));
+  TickFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"seconds", "frame", "until", "realtime"}));
+  log.clear();
+  TickFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"seconds", "frame", "until", "realtime"}));
+}
+
+TEST_F(CoreTest, AStoppedLongWaitLetsGoOfItsRoutineAtOnce) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  auto held = std::make_shared<int>(1);
+  std::weak_ptr<int> watch = held;
+  auto sleeper = [](std::shared_ptr<int> keep) -> Routine {
+    co_yield WaitForSeconds{1e6f};
+    ++*keep;
+  };
+  TaskHandle h = host->StartCoroutine(sleeper(std::move(held)));
+  TickFrames(2);
+  EXPECT_EQ(Eng().Tasks().RunningCount(), 1u);
+  h.Stop();
+  EXPECT_TRUE(watch.expired()) << "what the routine holds is released when it is stopped";
+  EXPECT_EQ(Eng().Tasks().RunningCount(), 0u);
+  TickFrames(2);
+}

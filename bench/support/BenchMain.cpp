@@ -1,0 +1,62 @@
+// The main of every benchmark program: runs the benchmarks with the console table and then prints the
+// ratio of each compared pair (see Compare.h).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/support/Compare.h"
+
+namespace bench {
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& Pairs() {
+  static std::vector<std::pair<std::string, std::string>> pairs;
+  return pairs;
+}
+
+// The console table as usual, keeping the real time per iteration of every run by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+bool Compare(std::string subject, std::string reference) {
+  Pairs().emplace_back(std::move(subject), std::move(reference));
+  return true;
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  bool header = false;
+  for (const auto& [subject, reference] : bench::Pairs()) {
+    auto s = reporter.times.find(subject);
+    auto r = reporter.times.find(reference);
+    if (s == reporter.times.end() || r == reporter.times.end() || r->second <= 0) continue;
+    if (!header) {
+      std::printf("\n%-48s %-40s %s\n", "subject", "reference", "ratio");
+      header = true;
+    }
+    std::printf("%-48s %-40s %.2fx\n", subject.c_str(), reference.c_str(), s->second / r->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
