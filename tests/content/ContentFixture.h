@@ -96,8 +96,9 @@ class ContentFixture : public ServiceClientFixture {
   }
   // Starts and lets the version-table fetch end.
   ContentManager& StartAndFetch(std::vector<StaticContentInfo> database) {
-    Start(std::move(database));
+    // Counted before the start: the manager sends at once, and the server may answer before Start returns.
     const size_t before = queries.size();
+    Start(std::move(database));
     EXPECT_TRUE(RunUntil([&] { return queries.size() > before && manager->RemoteContentUpdated(); }, 30) ||
                 versionReply.status != 200);
     RunFor(0.5f);
