@@ -11,11 +11,6 @@
 namespace vta {
 namespace {
 
-engine::LogLevel ClampLevel(int level) {
-  return static_cast<engine::LogLevel>(std::clamp(level, static_cast<int>(engine::LogLevel::Info),
-                                                  static_cast<int>(engine::LogLevel::Exception)));
-}
-
 bool HasScheme(const std::string& address) {
   const size_t colon = address.find(':');
   if (colon == std::string::npos || colon == 0) return false;
@@ -30,8 +25,8 @@ bool HasScheme(const std::string& address) {
 void StoryPlayerContentRenderer::Render(const Story& story, const StoryPlaySettings& settings,
                                         const StoryProgress& progress) {
   engine::Log::Info(std::string("[StoryPlayer v") + RuntimeVersion + " -> rendering " + story.Name + " v" +
-                    story.ExportSettings.Version + "]");
-  StoryLogger::SetMinimumLevel(ClampLevel(story.ExportSettings.LogLevel));
+                    std::to_string(story.ExportSettings.Version) + "]");
+  StoryLogger::SetMinimumLevel(story.ExportSettings.Debug ? engine::LogLevel::Debug : engine::LogLevel::Info);
 
   m_story = std::make_shared<const Story>(story);
   m_context.Language = settings.Language;

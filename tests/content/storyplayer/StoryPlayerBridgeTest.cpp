@@ -41,7 +41,7 @@ using Bridge = StoryPlayerVontrelContentRenderer;
 using NavState = StoryNavigationStore::State;
 
 constexpr const char* kMoonDocument =
-    R"({"Name":"moon-export","NumberOfPages":12,"ExportSettings":{"Version":"2.3","LogLevel":1}})";
+    R"({"Name":"moon-export","ExportSettings":{"Version":23,"Debug":true},"Pages":[{},{},{},{},{},{},{},{},{},{},{},{}]})";
 
 class StoryPlayerBridgeTest : public ServerFixture {
  protected:
@@ -57,7 +57,7 @@ class StoryPlayerBridgeTest : public ServerFixture {
     manager->StartManager();
     Frames(1);
     Serve("stories/moon/story.json", {200, kMoonDocument, {}});
-    Serve("stories/sea/story.json", {200, R"({"Name":"sea","NumberOfPages":3})", {}});
+    Serve("stories/sea/story.json", {200, R"({"Name":"sea","Pages":[{},{},{}]})", {}});
   }
   void TearDown() override {
     VTDispatcher::Instance().UnregisterStore(&recorder);
@@ -130,10 +130,10 @@ TEST_F(StoryPlayerBridgeTest, AFirstReadingStartsEmptyAndItsProgressIsSavedWhenT
   EXPECT_EQ(player->StoryBaseURL, Url("stories/moon"));
   ASSERT_NE(player->CurrentStory(), nullptr);
   EXPECT_EQ(player->CurrentStory()->Name, "The Moon");
-  EXPECT_EQ(player->CurrentStory()->NumberOfPages, 12);
+  EXPECT_EQ(player->CurrentStory()->NumberOfPages(), 12);
   EXPECT_EQ(player->PlayContext().Language, StoryLanguage::French);
-  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[StoryPlayer v1.0.0 -> rendering The Moon v2.3]"), 1);
-  EXPECT_EQ(StoryLogger::MinimumLevel(), engine::LogLevel::Warning);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[StoryPlayer v1.0.0 -> rendering The Moon v23]"), 1);
+  EXPECT_EQ(StoryLogger::MinimumLevel(), engine::LogLevel::Debug);
 
   // The player got the first page and an empty (not missing) milestone list.
   EXPECT_EQ(StoryNavigationStore::Instance()->InitialPageIndex, 2);
