@@ -9,14 +9,14 @@
 
 namespace vta {
 
-class STORYPLAYER_LOAD_STORY : public Flux::IFluxAction, public Flux::IFluxEvent {
+class STORYPLAYER_LOAD_STORY : public Flux::IFluxAction {
  public:
   STORYPLAYER_LOAD_STORY(std::shared_ptr<const vta::Story> story, int pageIndex, StoryProgress progress)
-      : Story(std::move(story)), PageIndex(pageIndex), Progress(std::move(progress)) {}
+      : Story(std::move(story)), InitialPageIndex(pageIndex), SavedProgress(std::move(progress)) {}
 
   std::shared_ptr<const vta::Story> Story;
-  int PageIndex = 0;
-  StoryProgress Progress;
+  int InitialPageIndex = 0;
+  StoryProgress SavedProgress;
 };
 
 }  // namespace vta

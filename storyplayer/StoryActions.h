@@ -30,6 +30,24 @@ struct StoryAction {
   StoryPageRef ToPage;
   std::string VideoURL;
 
+  // Ready-made actions.
+  static StoryAction Of(StoryActionType type, int page = -1) {
+    StoryAction action;
+    action.Type = type;
+    action.Page = page;
+    return action;
+  }
+  static StoryAction GoToNextPage() { return Of(StoryActionType::GoToNextPage); }
+  static StoryAction GoToPreviousPage() { return Of(StoryActionType::GoToPreviousPage); }
+  static StoryAction ExitStory() { return Of(StoryActionType::ExitStory); }
+  static StoryAction ReloadPage() { return Of(StoryActionType::ReloadPage); }
+  static StoryAction None() { return {}; }
+  static StoryAction GoToPage(int pageIndex) { return Of(StoryActionType::GoToPage, pageIndex); }
+
+  // Asks the navigation delegate first (unless ignoreDelegate), then does what the type says: page
+  // requests and leaving go to the story player's dispatcher, OpenAr to the host, OpenVideo to the system.
+  void Perform(bool ignoreDelegate = false) const;
+
   bool IsValid() const { return Type != StoryActionType::None; }
   std::string ToString() const { return vta::ToString(Type); }
 

@@ -29,10 +29,13 @@ void StoryPlayerContentRenderer::Render(const Story& story, const StoryPlaySetti
   StoryLogger::SetMinimumLevel(story.ExportSettings.Debug ? engine::LogLevel::Debug : engine::LogLevel::Info);
 
   m_story = std::make_shared<const Story>(story);
-  m_context.Language = settings.Language;
-  m_context.EventHandler = settings.EventHandler ? settings.EventHandler : std::make_shared<StoryPlayerEventHandler>();
-  m_context.MyOwnStorySettings = settings.MyOwnStorySettings;
-  m_context.BaseURL = StoryBaseURL;
+  m_context = std::make_shared<StoryPlayContext>();
+  m_context->Language = settings.Language;
+  if (settings.EventHandler) m_context->EventHandler = settings.EventHandler;
+  m_context->MyOwnStorySettings = settings.MyOwnStorySettings;
+  m_context->BaseURL = StoryBaseURL;
+  m_context->NavigationDelegate = DefaultDelegate;
+  StoryPlayContext::SetCurrent(m_context);
 
   auto load = std::make_shared<STORYPLAYER_LOAD_STORY>(m_story, StoryInitialPageIndex, progress);
   StoryPlayerDispatcher::Instance().Dispatch(load);

@@ -7,18 +7,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "storyplayer/Story.h"
+#include "storyplayer/StoryPlayContext.h"
 #include "storyplayer/StoryPlaySettings.h"
 #include "storyplayer/StoryProgress.h"
 
 namespace vta {
-
-// What a play runs with: the host's settings and the address the story's resources are resolved against.
-struct StoryPlayContext {
-  StoryLanguage Language = StoryLanguage::English;
-  std::shared_ptr<StoryPlayerEventHandler> EventHandler;
-  std::shared_ptr<MyOwnStoryInputs> MyOwnStorySettings;
-  std::string BaseURL;
-};
 
 class StoryPlayerContentRenderer : public engine::Component {
  public:
@@ -29,9 +22,11 @@ class StoryPlayerContentRenderer : public engine::Component {
   int StoryInitialPageIndex = 0;
   // The base address against which relative resource addresses of the story are resolved.
   std::string StoryBaseURL;
+  // The delegate of ordinary stories; every slot of the play context is set to it.
+  std::shared_ptr<StoryPlayerDefaultDelegate> DefaultDelegate = std::make_shared<StoryPlayerDefaultDelegate>();
 
-  // Logs the start, applies the story's log level, builds the play context and dispatches the load-story
-  // action with the story, StoryInitialPageIndex and the progress. Returns at once.
+  // Logs the start, applies the story's log level, builds the play context and makes it current, and
+  // dispatches the load-story action with the story, StoryInitialPageIndex and the progress. Returns at once.
   virtual void Render(const Story& story, const StoryPlaySettings& settings, const StoryProgress& progress);
 
   // A resource address of the story: absolute ones ("scheme:...") unchanged, others joined to the base.
@@ -39,11 +34,11 @@ class StoryPlayerContentRenderer : public engine::Component {
 
   // The story being played and its context; null / default before the first Render.
   const std::shared_ptr<const Story>& CurrentStory() const { return m_story; }
-  const StoryPlayContext& PlayContext() const { return m_context; }
+  const StoryPlayContext& PlayContext() const { return *m_context; }
 
  private:
   std::shared_ptr<const Story> m_story;
-  StoryPlayContext m_context;
+  std::shared_ptr<StoryPlayContext> m_context = std::make_shared<StoryPlayContext>();
 };
 
 }  // namespace vta

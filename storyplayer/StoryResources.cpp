@@ -1,15 +1,12 @@
 #include "storyplayer/StoryResources.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
 namespace vta {
 namespace {
-
-std::atomic<int> s_displayLanguage{static_cast<int>(StoryLanguage::English)};
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -132,9 +129,6 @@ int StoryTextAttributes::FirstSizeAbove0(int StoryTextAttributes::*size) const {
 int StoryTextAttributes::FontSize() const { return FirstSizeAbove0(&StoryTextAttributes::_FontSize); }
 int StoryTextAttributes::MinSize() const { return FirstSizeAbove0(&StoryTextAttributes::_MinSize); }
 int StoryTextAttributes::MaxSize() const { return FirstSizeAbove0(&StoryTextAttributes::_MaxSize); }
-
-StoryLanguage CurrentStoryDisplayLanguage() { return static_cast<StoryLanguage>(s_displayLanguage.load()); }
-void SetCurrentStoryDisplayLanguage(StoryLanguage language) { s_displayLanguage = static_cast<int>(language); }
 
 const std::string& StoryString::ValueForCurrentContext() const {
   const StoryLanguage language = CurrentStoryDisplayLanguage();

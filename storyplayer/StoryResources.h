@@ -189,9 +189,8 @@ struct StoryStringTranslation {
   VTA_FIELDS(Language, Value)
 };
 
-// The language texts are shown in; set by the play context when a story starts.
+// The display language of the play in progress (English before any).
 StoryLanguage CurrentStoryDisplayLanguage();
-void SetCurrentStoryDisplayLanguage(StoryLanguage language);
 
 struct StoryString {
   std::string Value;

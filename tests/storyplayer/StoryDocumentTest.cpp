@@ -9,6 +9,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
 #include "storyplayer/Story.h"
+#include "storyplayer/StoryPlayContext.h"
 
 namespace vta::test {
 namespace {
@@ -238,10 +239,12 @@ TEST(StoryDocument, TextsShowTheTranslationOfTheDisplayLanguage) {
   };
   for (const Case& c : {Case{StoryLanguage::French, "Bonjour"}, Case{StoryLanguage::Turkish, "Hello"},
                         Case{StoryLanguage::Spanish, ""}}) {
-    SetCurrentStoryDisplayLanguage(c.language);
+    auto context = std::make_shared<StoryPlayContext>();
+    context->Language = c.language;
+    StoryPlayContext::SetCurrent(context);
     EXPECT_EQ(text.String(), c.shown);
   }
-  SetCurrentStoryDisplayLanguage(StoryLanguage::English);
+  StoryPlayContext::SetCurrent(nullptr);
   EXPECT_FALSE(text.IsEmpty());
 }
 

@@ -136,7 +136,7 @@ TEST_F(StoryPlayerBridgeTest, AFirstReadingStartsEmptyAndItsProgressIsSavedWhenT
   EXPECT_EQ(StoryLogger::MinimumLevel(), engine::LogLevel::Debug);
 
   // The player got the first page and an empty (not missing) milestone list.
-  EXPECT_EQ(StoryNavigationStore::Instance()->InitialPageIndex, 2);
+  EXPECT_EQ(StoryNavigationStore::Instance()->CurrentPageIndex, 2);
   EXPECT_EQ(StoryNavigationStore::Instance()->CurrentProgress, StoryProgress::Empty());
   EXPECT_FALSE(engine::Files::Exists(StoryPlayerDatabase::FilePath()));
   EXPECT_TRUE(HostSide()->IsWatchingExit());

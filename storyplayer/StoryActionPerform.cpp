@@ -1,0 +1,54 @@
+#include <memory>
+
+#include "engine/device/Application.h"
+#include "storyplayer/StoryActions.h"
+#include "storyplayer/StoryNavigationStore.h"
+#include "storyplayer/StoryPlayContext.h"
+#include "storyplayer/StoryPlayerActions.h"
+#include "storyplayer/StoryPlayerDispatcher.h"
+
+namespace vta {
+namespace {
+
+void RequestPage(int index) {
+  StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(index));
+}
+
+}  // namespace
+
+void StoryAction::Perform(bool ignoreDelegate) const {
+  const StoryPlayContext& context = StoryPlayContext::Current();
+  if (!ignoreDelegate && context.NavigationDelegate &&
+      context.NavigationDelegate->WillPerformAction(*this) == StoryNavigationDelegateResponse::Stop)
+    return;
+  switch (Type) {
+    case StoryActionType::None:
+      break;
+    case StoryActionType::GoToPage:
+      if (Page >= 0)
+        RequestPage(Page);
+      else
+        StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE_BY_ID>(ToPage.PageId));
+      break;
+    case StoryActionType::GoToNextPage:
+      RequestPage(StoryNavigationStore::Instance()->CurrentPageIndex + 1);
+      break;
+    case StoryActionType::GoToPreviousPage:
+      RequestPage(StoryNavigationStore::Instance()->CurrentPageIndex - 1);
+      break;
+    case StoryActionType::OpenVideo:
+      engine::Application::OpenURL(VideoURL);
+      break;
+    case StoryActionType::ExitStory:
+      StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_EXIT_STORY>());
+      break;
+    case StoryActionType::ReloadPage:
+      RequestPage(StoryNavigationStore::Instance()->CurrentPageIndex);
+      break;
+    case StoryActionType::OpenAr:
+      if (context.EventHandler) context.EventHandler->RaiseOpenAr();
+      break;
+  }
+}
+
+}  // namespace vta

@@ -1,0 +1,15 @@
+#include "storyplayer/StoryProgressNotifier.h"
+
+#include "storyplayer/StoryPlayerActions.h"
+#include "storyplayer/StoryPlayerDispatcher.h"
+
+namespace vta {
+
+void StoryProgressNotifier::Refresh(Flux::EventPtr refreshEvent) {
+  if (!Flux::Is<PageChanged>(refreshEvent) && !Flux::Is<FirstPageLoaded>(refreshEvent)) return;
+  const StoryPage* page = StoryNavigationStore::Instance()->CurrentPage();
+  if (page && page->IsMilestone)
+    StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPROGRESS_REACHED_MILESTONE_PAGE>(page->Index));
+}
+
+}  // namespace vta
