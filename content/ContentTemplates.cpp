@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "storyplayer/StoryNavigationStore.h"
 #include "storyplayer/StoryPlayerContentRenderer.h"
+#include "storyplayer/StoryPlayerLogger.h"
+#include "storyplayer/StoryProgressNotifier.h"
 
 namespace vta {
 
@@ -41,6 +43,8 @@ void BuildStoryPlayerScene(engine::Scene&) {
   engine::SceneObject* storyRoot = engine::SceneObject::Create("NonCustomizableStoryRoot", &sceneRoot->GetTransform());
   auto* player = storyRoot->AddComponent<StoryPlayerContentRenderer>();
   storyRoot->AddComponent<StoryNavigationStore>();
+  storyRoot->AddComponent<StoryPlayerLogger>();
+  storyRoot->AddComponent<StoryProgressNotifier>();
   sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
 
   engine::SceneObject* host = engine::SceneObject::Create("StoryPlayerVontrelContentRenderer");

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "storyplayer/STORYPLAYER_LOAD_STORY.h"
-#include "storyplayer/StoryLogger.h"
+#include "storyplayer/StoryPlayerLogger.h"
 #include "storyplayer/StoryPlayerDispatcher.h"
 
 namespace vta {
@@ -26,7 +26,7 @@ void StoryPlayerContentRenderer::Render(const Story& story, const StoryPlaySetti
                                         const StoryProgress& progress) {
   engine::Log::Info(std::string("[StoryPlayer v") + RuntimeVersion + " -> rendering " + story.Name + " v" +
                     std::to_string(story.ExportSettings.Version) + "]");
-  StoryLogger::SetMinimumLevel(story.ExportSettings.Debug ? engine::LogLevel::Debug : engine::LogLevel::Info);
+  StoryPlayerLogger::SetLogMinimumLevel(story.ExportSettings.Debug ? LogLevel::Debug : LogLevel::Info);
 
   m_story = std::make_shared<const Story>(story);
   m_context = std::make_shared<StoryPlayContext>();

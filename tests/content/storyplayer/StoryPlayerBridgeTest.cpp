@@ -27,7 +27,7 @@
 #include "services/accounts/Locale.h"
 #include "services/accounts/User.h"
 #include "shell/navigation/AppNavigationStore.h"
-#include "storyplayer/StoryLogger.h"
+#include "storyplayer/StoryPlayerLogger.h"
 #include "storyplayer/StoryNavigationStore.h"
 #include "storyplayer/StoryPlayerContentRenderer.h"
 #include "tests/content/AlwaysAvailableDescriptor.h"
@@ -133,7 +133,8 @@ TEST_F(StoryPlayerBridgeTest, AFirstReadingStartsEmptyAndItsProgressIsSavedWhenT
   EXPECT_EQ(player->CurrentStory()->NumberOfPages(), 12);
   EXPECT_EQ(player->PlayContext().Language, StoryLanguage::French);
   EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[StoryPlayer v1.0.0 -> rendering The Moon v23]"), 1);
-  EXPECT_EQ(StoryLogger::MinimumLevel(), engine::LogLevel::Debug);
+  ASSERT_NE(StoryPlayerLogger::Current(), nullptr);
+  EXPECT_EQ(StoryPlayerLogger::Current()->MinimumLevel, LogLevel::Debug);
 
   // The player got the first page and an empty (not missing) milestone list.
   EXPECT_EQ(StoryNavigationStore::Instance()->CurrentPageIndex, 2);
