@@ -19,14 +19,14 @@ std::vector<std::pair<std::string, std::string>>& Pairs() {
   return pairs;
 }
 
-// The console table as usual, keeping the real time per iteration of every run by name.
+// The console table as usual, keeping the CPU time per iteration of every run by name.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
   }
   std::map<std::string, double> times;

@@ -4,7 +4,8 @@
 //   BENCH_COMPARE("BM_TextureEncodeJpg/90", "BM_LibjpegEncodeDirect/90");
 //
 // Names are the full benchmark names as printed (arguments included). The shared main prints, after the
-// usual table, one line per pair: subject / reference of the real time per iteration.
+// usual table, one line per pair: subject / reference of the CPU time per iteration (steadier than wall
+// time on a shared machine).
 
 #include <string>
 

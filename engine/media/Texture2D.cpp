@@ -186,23 +186,47 @@ void Texture2D::Scale(int width, int height, FilterMode mode) {
   width = std::max(1, width);
   height = std::max(1, height);
   std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
-  // Resampling never wraps around the edges.
-  TextureWrapMode keepWrap = wrapMode;
-  wrapMode = TextureWrapMode::Clamp;
-  for (int y = 0; y < height; ++y) {
-    float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-    for (int x = 0; x < width; ++x) {
-      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-      if (mode == FilterMode::Point) {
+  if (mode == FilterMode::Point) {
+    for (int y = 0; y < height; ++y) {
+      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+      int sy = std::min(m_height - 1, static_cast<int>(v * static_cast<float>(m_height)));
+      for (int x = 0; x < width; ++x) {
+        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
         int sx = std::min(m_width - 1, static_cast<int>(u * static_cast<float>(m_width)));
-        int sy = std::min(m_height - 1, static_cast<int>(v * static_cast<float>(m_height)));
         out[static_cast<size_t>(y) * width + x] = m_pixels[Index(sx, sy)];
-      } else {
-        out[static_cast<size_t>(y) * width + x] = Color32(GetPixelBilinear(u, v));
+      }
+    }
+  } else {
+    // Bilinear, as GetPixelBilinear reads with clamped edges (resampling never wraps around), with the
+    // columns' neighbours and weights worked out once.
+    struct Tap {
+      int a, b;
+      float t;
+    };
+    auto taps = [](int count, int size) {
+      std::vector<Tap> out(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(count) * static_cast<float>(size) - 0.5f;
+        int i0 = static_cast<int>(std::floor(f));
+        out[static_cast<size_t>(i)] = {std::clamp(i0, 0, size - 1), std::clamp(i0 + 1, 0, size - 1),
+                                       f - static_cast<float>(i0)};
+      }
+      return out;
+    };
+    const std::vector<Tap> columns = taps(width, m_width), rows = taps(height, m_height);
+    for (int y = 0; y < height; ++y) {
+      const Tap& r = rows[static_cast<size_t>(y)];
+      const Color32* lower = m_pixels.data() + static_cast<size_t>(r.a) * m_width;
+      const Color32* upper = m_pixels.data() + static_cast<size_t>(r.b) * m_width;
+      Color32* dst = out.data() + static_cast<size_t>(y) * width;
+      for (int x = 0; x < width; ++x) {
+        const Tap& c = columns[static_cast<size_t>(x)];
+        Color bottom = Color::Lerp(lower[c.a], lower[c.b], c.t);
+        Color top = Color::Lerp(upper[c.a], upper[c.b], c.t);
+        dst[x] = Color32(Color::Lerp(bottom, top, r.t));
       }
     }
   }
-  wrapMode = keepWrap;
   m_width = width;
   m_height = height;
   m_pixels = std::move(out);
@@ -229,45 +253,48 @@ void Texture2D::FlipHorizontally() {
   Touch();
 }
 
-namespace {
-// Texture rows run bottom-up, image files top-down.
-ImageCodec::Image ToImage(std::span<const Color32> pixels, int w, int h, bool alpha) {
-  ImageCodec::Image img;
-  img.width = w;
-  img.height = h;
-  img.hasAlpha = alpha;
-  img.rgba.resize(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(img.rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4, pixels.data() + static_cast<size_t>(y) * w,
-                static_cast<size_t>(w) * 4);
-  return img;
-}
-}  // namespace
-
+// Texture rows run bottom-up, image files top-down: the codecs take and give the rows in place.
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   CheckReadable();
-  return ImageCodec::EncodePng(ToImage(m_pixels, m_width, m_height, true));
+  return ImageCodec::EncodePng(reinterpret_cast<const uint8_t*>(m_pixels.data()), m_width, m_height,
+                               ImageCodec::RowOrder::BottomUp);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
   CheckReadable();
-  return ImageCodec::EncodeJpeg(ToImage(m_pixels, m_width, m_height, false), std::clamp(quality, 1, 100));
+  return ImageCodec::EncodeJpeg(reinterpret_cast<const uint8_t*>(m_pixels.data()), m_width, m_height,
+                                ImageCodec::RowOrder::BottomUp, std::clamp(quality, 1, 100));
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) {
-  ImageCodec::Image img;
+  // Decoded into new pixels first, so bad data leaves the texture as it was.
+  std::vector<Color32> pixels;
+  int width = 0, height = 0;
+  auto allocate = [&](int w, int h) {
+    width = w;
+    height = h;
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    return reinterpret_cast<uint8_t*>(pixels.data());
+  };
+  bool hasAlpha = false;
   try {
     if (ImageCodec::IsPng(bytes)) {
-      img = ImageCodec::DecodePng(bytes);
+      hasAlpha = ImageCodec::DecodePng(bytes, ImageCodec::RowOrder::BottomUp, allocate);
     } else if (ImageCodec::IsJpeg(bytes)) {
-      img = ImageCodec::DecodeJpeg(bytes);
+      hasAlpha = ImageCodec::DecodeJpeg(bytes, ImageCodec::RowOrder::BottomUp, allocate);
     } else {
       return false;
     }
   } catch (const std::exception&) {
     return false;
   }
-  SetImage(img, markNonReadable);
+  if (width < 1 || height < 1) return false;
+  m_width = width;
+  m_height = height;
+  m_pixels = std::move(pixels);
+  m_format = hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+  m_readable = true;
+  Apply(true, markNonReadable);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // Textures are assets shared through std::shared_ptr.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -173,8 +174,14 @@ class Texture2D : public Texture {
   uint64_t m_version = 0;
 };
 
-// Image coding without a texture: RGBA8 rows, top row first (as image files store them).
+// Image coding without a texture: RGBA8 rows, top row first (as image files store them) unless asked
+// for bottom-up rows (as textures keep them). The row order is handed to the codec libraries, so no path
+// copies the pixels on the way in or out.
 namespace ImageCodec {
+enum class RowOrder { TopDown, BottomUp };
+// The memory for a decoded picture, asked for once its size is known: room for width * height * 4 bytes.
+using Allocate = std::function<uint8_t*(int width, int height)>;
+
 struct Image {
   int width = 0;
   int height = 0;
@@ -188,6 +195,12 @@ Image DecodePng(std::span<const uint8_t> bytes);
 Image DecodeJpeg(std::span<const uint8_t> bytes);
 std::vector<uint8_t> EncodePng(const Image& image);
 std::vector<uint8_t> EncodeJpeg(const Image& image, int quality);
+// The same on rows in memory (`rgba` holds width * height * 4 bytes, the first row in memory first).
+std::vector<uint8_t> EncodePng(const uint8_t* rgba, int width, int height, RowOrder order);
+std::vector<uint8_t> EncodeJpeg(const uint8_t* rgba, int width, int height, RowOrder order, int quality);
+// Decode into memory from `allocate`; return whether the picture has alpha.
+bool DecodePng(std::span<const uint8_t> bytes, RowOrder order, const Allocate& allocate);
+bool DecodeJpeg(std::span<const uint8_t> bytes, RowOrder order, const Allocate& allocate);
 }  // namespace ImageCodec
 
 }  // namespace engine

@@ -89,6 +89,47 @@ TEST(Texture2DCodec, JpegKeepsOrientation) {
   EXPECT_GT(back.GetPixel32(4, 14).r, 200);  // top stays red
 }
 
+TEST(Texture2DCodec, TextureRowsCodeToTheSameBytesAsTopDownImages) {
+  // The texture hands its bottom-up rows to the codecs in place; a top-down copy must code identically.
+  Texture2D src = PatternTexture(13, 9);
+  ImageCodec::Image topDown;
+  topDown.width = 13;
+  topDown.height = 9;
+  for (int y = 8; y >= 0; --y)
+    for (int x = 0; x < 13; ++x) {
+      Color32 c = src.GetPixel32(x, y);
+      topDown.rgba.insert(topDown.rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  EXPECT_EQ(src.EncodeToPNG(), ImageCodec::EncodePng(topDown));
+  EXPECT_EQ(src.EncodeToJPG(85), ImageCodec::EncodeJpeg(topDown, 85));
+  ImageCodec::Image decoded = ImageCodec::DecodeJpeg(src.EncodeToJPG(85));
+  Texture2D back(1, 1);
+  ASSERT_TRUE(back.LoadImage(src.EncodeToJPG(85)));
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 13; ++x) {
+      const uint8_t* p = decoded.rgba.data() + (static_cast<size_t>(8 - y) * 13 + x) * 4;
+      ASSERT_EQ(back.GetPixel32(x, y), Color32(p[0], p[1], p[2], p[3])) << x << "," << y;
+    }
+}
+
+TEST(Texture2DPixels, BilinearScaleSamplesEachPixelCentreWithClampedEdges) {
+  Texture2D src = PatternTexture(11, 7);
+  src.wrapMode = TextureWrapMode::Repeat;  // scaling clamps whatever the wrap mode
+  Texture2D clamped = src;
+  clamped.wrapMode = TextureWrapMode::Clamp;
+  for (auto [w, h] : {std::pair{5, 3}, std::pair{23, 16}}) {
+    SCOPED_TRACE(w);
+    Texture2D scaled = src;
+    scaled.Scale(w, h, FilterMode::Bilinear);
+    EXPECT_EQ(scaled.wrapMode, TextureWrapMode::Repeat);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        Color expected = clamped.GetPixelBilinear((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h));
+        ASSERT_EQ(scaled.GetPixel32(x, y), Color32(expected)) << x << "," << y;
+      }
+  }
+}
+
 TEST(Texture2DCodec, BadBytesLeaveTheTextureAsItWas) {
   Texture2D src = PatternTexture(6, 6);
   std::vector<uint8_t> png = src.EncodeToPNG();
