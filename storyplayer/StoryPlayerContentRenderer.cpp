@@ -34,7 +34,7 @@ void StoryPlayerContentRenderer::Render(const Story& story, const StoryPlaySetti
   if (settings.EventHandler) m_context->EventHandler = settings.EventHandler;
   m_context->MyOwnStorySettings = settings.MyOwnStorySettings;
   m_context->BaseURL = StoryBaseURL;
-  m_context->NavigationDelegate = DefaultDelegate;
+  if (DefaultDelegate) StoryPlayerDefaultDelegate::FillSlots(*m_context, DefaultDelegate);
   StoryPlayContext::SetCurrent(m_context);
 
   auto load = std::make_shared<STORYPLAYER_LOAD_STORY>(m_story, StoryInitialPageIndex, progress);

@@ -16,7 +16,9 @@ namespace vta {
 class StoryPlayerContentRenderer : public engine::Component {
  public:
   // The story player's own version, shown when a story is rendered.
-  static constexpr const char* RuntimeVersion = "1.0.0";
+  static constexpr const char* RuntimeVersion = "2.0.4";
+  // Stories exported for this player version or later carry their GUID in resource addresses.
+  static constexpr SemanticVersion VersionWhereStoryGUIDWasIntroduced{1, 0, 11};
 
   // The page to open first.
   int StoryInitialPageIndex = 0;

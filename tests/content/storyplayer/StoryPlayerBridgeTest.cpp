@@ -132,7 +132,11 @@ TEST_F(StoryPlayerBridgeTest, AFirstReadingStartsEmptyAndItsProgressIsSavedWhenT
   EXPECT_EQ(player->CurrentStory()->Name, "The Moon");
   EXPECT_EQ(player->CurrentStory()->NumberOfPages(), 12);
   EXPECT_EQ(player->PlayContext().Language, StoryLanguage::French);
-  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[StoryPlayer v1.0.0 -> rendering The Moon v23]"), 1);
+  EXPECT_EQ(&StoryPlayContext::Current(), &player->PlayContext());
+  // An ordinary story puts the scene's default delegate in every slot.
+  EXPECT_EQ(player->PlayContext().NavigationDelegate.get(), player->DefaultDelegate.get());
+  EXPECT_EQ(player->PlayContext().PageLoaderDelegate.get(), player->DefaultDelegate.get());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[StoryPlayer v2.0.4 -> rendering The Moon v23]"), 1);
   ASSERT_NE(StoryPlayerLogger::Current(), nullptr);
   EXPECT_EQ(StoryPlayerLogger::Current()->MinimumLevel, LogLevel::Debug);
 
