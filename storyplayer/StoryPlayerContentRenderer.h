@@ -31,9 +31,6 @@ class StoryPlayerContentRenderer : public engine::Component {
   // dispatches the load-story action with the story, StoryInitialPageIndex and the progress. Returns at once.
   virtual void Render(const Story& story, const StoryPlaySettings& settings, const StoryProgress& progress);
 
-  // A resource address of the story: absolute ones ("scheme:...") unchanged, others joined to the base.
-  static std::string ResolveAddress(const std::string& baseURL, const std::string& address);
-
   // The story being played and its context; null / default before the first Render.
   const std::shared_ptr<const Story>& CurrentStory() const { return m_story; }
   const StoryPlayContext& PlayContext() const { return *m_context; }
