@@ -752,6 +752,12 @@ void ContentManager::OpenFixed(ContentType contentType, const char* errorPrefix,
   OpenContent(contentType, {}, {}, qrCode, std::move(payload));
 }
 
+void ContentManager::TellModuleNotAvailable(const std::string& what, const std::string& asker) {
+  constexpr const char* kNotAvailableKey = "CONTENT_NOT_AVAILABLE";
+  engine::Log::Info("[" + asker + "] " + what + " is not in this build: showing " + kNotAvailableKey);
+  if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(kNotAvailableKey, {}, {}, 1.3f);
+}
+
 bool ContentManager::ModuleIsPresent(ContentType contentType) {
   ContentManager* manager = Manager();
   std::shared_ptr<ContentInfo> record = manager ? manager->RecordToOpen(contentType) : nullptr;

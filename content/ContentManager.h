@@ -134,6 +134,8 @@ class ContentManager : public ComponentSingleton<ContentManager> {
   // Whether this build holds the module's entry scene (a module that is not built yet has none), so a
   // button can say so instead of opening an empty screen.
   static bool ModuleIsPresent(ContentType contentType);
+  // Tells the child that a module is not in this build ("CONTENT_NOT_AVAILABLE") and logs which one.
+  static void TellModuleNotAvailable(const std::string& what, const std::string& asker);
   static void OpenSurpriseland(IslandType island);
   // Opens the parental dashboard with `url` (empty: its start page) as the module's payload.
   static void OpenParentalDashboard(const std::string& url = {});

@@ -39,7 +39,6 @@ namespace {
 
 constexpr float kMessageScale = 1.3f;
 // Shown by a hub button whose module this build does not hold yet.
-constexpr const char* kNotAvailableKey = "CONTENT_NOT_AVAILABLE";
 
 void SetActive(engine::SceneObject* object, bool on) {
   if (object) object->SetActive(on);
@@ -288,8 +287,7 @@ void VTMainMenu::ShowOnboardingTip() {
 
 bool VTMainMenu::PresentOrTold(bool present, const char* what) {
   if (present) return true;
-  engine::Log::Info(std::string("[VTMainMenu] ") + what + " is not in this build: showing " + kNotAvailableKey);
-  if (MessageBox* box = MessageBox::Instance()) box->ShowMessage(kNotAvailableKey, {}, {}, kMessageScale);
+  ContentManager::TellModuleNotAvailable(what, "VTMainMenu");
   SetActive(m_Blocker.Get(), false);
   return false;
 }

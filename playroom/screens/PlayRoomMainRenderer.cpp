@@ -30,12 +30,22 @@ namespace {
 
 void Dispatch(Flux::ActionPtr action) { VTDispatcher::Instance().Dispatch(std::move(action)); }
 
-void OpenDrawing(VTExternal::DrawingCategory category) {
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (host.OpenDrawingMode) host.OpenDrawingMode(category, "");
+// A module this build does not hold is not opened: the child is told so.
+bool Present(bool present, const std::string& what) {
+  if (!present) ContentManager::TellModuleNotAvailable(what, "PlayRoom");
+  return present;
 }
 
-void OpenByType(ContentType type) { ContentManager::OpenContent(type, "", "", "", {}); }
+bool Present(ContentType type) { return Present(ContentManager::ModuleIsPresent(type), ContentTypeName(type)); }
+
+void OpenDrawing(VTExternal::DrawingCategory category, ContentType type) {
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  if (host.OpenDrawingMode && Present(type)) host.OpenDrawingMode(category, "");
+}
+
+void OpenByType(ContentType type) {
+  if (Present(type)) ContentManager::OpenContent(type, "", "", "", {});
+}
 
 }  // namespace
 
@@ -65,16 +75,19 @@ void PlayRoomMainRenderer::OpenContent(PlayRoomObjectType type) {
   PlayRoomStore* store = PlayRoomStore::Instance();
   switch (type) {
     case PlayRoomObjectType::Planet: OpenByType(ContentType::Planet); break;
-    case PlayRoomObjectType::PhysicsDraw: OpenDrawing(Category::Physics); break;
-    case PlayRoomObjectType::MagicDraw: OpenDrawing(Category::Magic); break;
-    case PlayRoomObjectType::FreeDraw: OpenDrawing(Category::Free); break;
-    case PlayRoomObjectType::CameraDraw: OpenDrawing(Category::Photography); break;
-    case PlayRoomObjectType::AnimatedDraw: OpenDrawing(Category::Animated); break;
+    case PlayRoomObjectType::PhysicsDraw: OpenDrawing(Category::Physics, ContentType::DrawingsPhysics); break;
+    case PlayRoomObjectType::MagicDraw: OpenDrawing(Category::Magic, ContentType::DrawingsMagic); break;
+    case PlayRoomObjectType::FreeDraw: OpenDrawing(Category::Free, ContentType::DrawingsFree); break;
+    case PlayRoomObjectType::CameraDraw: OpenDrawing(Category::Photography, ContentType::DrawingsPhoto); break;
+    case PlayRoomObjectType::AnimatedDraw: OpenDrawing(Category::Animated, ContentType::DrawingsAnimated); break;
     case PlayRoomObjectType::Videos:
-      AppServiceManager::OpenVideoService(store->VideosCatalog(), store->VideosContainer(),
-                                          [] { Dispatch(std::make_shared<VTOpenPlayRoom>()); });
+      if (Present(AppServiceManager::ServiceIsPresent(AppServiceType::VideoService), "The video channel"))
+        AppServiceManager::OpenVideoService(store->VideosCatalog(), store->VideosContainer(),
+                                            [] { Dispatch(std::make_shared<VTOpenPlayRoom>()); });
       break;
-    case PlayRoomObjectType::Surpriseland: ContentManager::OpenSurpriseland(std::shared_ptr<SvSurpriseState>()); break;
+    case PlayRoomObjectType::Surpriseland:
+      if (Present(ContentType::Surpriseland)) ContentManager::OpenSurpriseland(std::shared_ptr<SvSurpriseState>());
+      break;
     case PlayRoomObjectType::BrandedContent1:
     case PlayRoomObjectType::BrandedContent2:
     case PlayRoomObjectType::BrandedContent3:
@@ -94,7 +107,7 @@ void PlayRoomMainRenderer::OpenRemoteContent(const PlayRoomContentInfo& record) 
     params->StoryID = std::to_string(record.ServerID());
     params->EnglishTitle = record.AnalyticsTitle();
     params->SceneIndex = 0;
-    ContentManager::OpenStoryPlayer(params);
+    if (Present(ContentType::StoryPlayer)) ContentManager::OpenStoryPlayer(params);
     return;
   }
   ContentManager* manager = ContentManager::Instance();

@@ -168,12 +168,15 @@ TEST_F(VtaProgramTest, HubButtonsOpenARegisteredSceneOrSayNotAvailable) {
 }
 
 // The play room as a child reaches it: through the main menu's play-room button, with the camera on the
-// magic easel on a first visit; a tap on the easel in focus asks for the magic-paint module.
+// magic easel on a first visit; a tap on the easel in focus asks for the magic-paint module, which this
+// build does not hold yet, so the child is told so.
 TEST_F(VtaProgramTest, ATapOnTheRoomObjectInFocusOpensItsModule) {
   const std::string script = Script("tap Canvas/ARWarning/ConfirmButton\n+30 tap PlayRoomButton\n+120 tap 960,540\n");
   std::string out, err;
   ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "600", "--input", script, "--dump-tree"}), &out, &err), 0) << err;
-  EXPECT_NE(err.find("DrawingsMagicScene"), std::string::npos) << err;
+  EXPECT_NE(err.find("[PlayRoom] DrawingsMagic is not in this build"), std::string::npos) << err;
+  EXPECT_NE(out.find("text=\"This is not here yet. Come back soon!\""), std::string::npos) << out;
+  EXPECT_EQ(err.find("[Error]"), std::string::npos) << err;
   EXPECT_EQ(err.find("[Warning]"), std::string::npos) << err;
   EXPECT_EQ(err.find("[Exception]"), std::string::npos) << err;
 }

@@ -35,7 +35,14 @@ class PlayRoomSceneFixture : public ContentFixture {
     engine::Settings::Set("device.language", "en");
     engine::Settings::Set("device.country", "US");
     Server().Route("GET", "v3/catalog", Credential::None, [](const LoggedRequest&) { return Reply{500, "", {}}; });
-    StartAndFetch({});
+    // The painting modules, present as empty scenes.
+    std::vector<StaticContentInfo> modules;
+    for (auto type : {ContentType::DrawingsMagic, ContentType::DrawingsFree, ContentType::DrawingsPhoto}) {
+      modules.push_back(Descriptor(static_cast<int>(type), type, ContentBootType::Static, ""));
+      modules.back().m_AlwaysAvailable = true;
+      Eng().Scenes().Register(modules.back().m_EntrySceneName, [](engine::Scene&) {});
+    }
+    StartAndFetch(modules);
     VTLanguageManager::Instance();
     UserStore::Instance();
     TickFrames(3);

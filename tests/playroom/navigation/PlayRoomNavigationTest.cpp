@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appbase/dialogs/MessageBox.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/media/Camera.h"
@@ -169,6 +170,21 @@ TEST_F(PlayRoomNavigationTest, TapsOnTheOverlayOrOnNothingDoNothing) {
   EXPECT_EQ(navigation->CurrentWaypoint(), 0);
   EXPECT_TRUE(drawingsOpened.empty());
   EXPECT_EQ(store->State(), PlayRoomState::None);
+}
+
+}  // namespace
+}  // namespace vta::test
+
+namespace vta::test {
+namespace {
+
+TEST_F(PlayRoomNavigationTest, AnObjectWhoseModuleIsNotInTheBuildSaysSo) {
+  navigation->SetWaypoint(4);  // SurpriseLand: no scene registered here
+  TapCentre();
+  ASSERT_TRUE(MessageBox::HasInstance());
+  EXPECT_TRUE(MessageBox::Instance()->Active);
+  EXPECT_TRUE(drawingsOpened.empty());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "Surpriseland is not in this build"), 1);
 }
 
 }  // namespace
