@@ -86,6 +86,7 @@ void Engine::RunHooks(FramePhase phase) {
 // ---- components ---------------------------------------------------------------------------------
 
 void Engine::RegisterComponent(Component* c) {
+  TouchTree();
   c->m_engineIndex = m_components.size();
   m_components.push_back(c);
 }
@@ -118,6 +119,7 @@ void Engine::SetEnabledState(Component* c, bool on) {
 }
 
 void Engine::UpdateActivation(SceneObject& root) {
+  TouchTree();
   std::vector<SceneObject*> objects;
   std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
     objects.push_back(&o);
@@ -207,6 +209,7 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::DestroyObjectNow(SceneObject* object) {
   if (!object || !object->IsAlive() || object->m_destroying) return;
+  TouchTree();
   std::vector<SceneObject*> subtree;
   std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
     subtree.push_back(&o);
@@ -243,6 +246,7 @@ void Engine::DestroyObjectNow(SceneObject* object) {
 
 void Engine::DestroyComponentNow(Component* c) {
   if (!c || !c->IsAlive() || c->m_destroying) return;
+  TouchTree();
   SceneObject& o = c->Object();
   const bool replacingTransform = &o.GetTransform() != c && dynamic_cast<Transform*>(c) != nullptr;
   if (!replacingTransform && &o.GetTransform() == c) {

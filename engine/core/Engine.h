@@ -81,6 +81,12 @@ class Engine {
   void Quit();
   bool IsQuitting() const { return m_quitting; }
 
+  // Changes whenever the object tree or its components may have changed: components added or destroyed,
+  // objects destroyed, activated, enabled, re-parented, re-ordered or moved between scenes. What derives
+  // from the tree (the root canvases, say) is kept while it stays the same.
+  uint64_t TreeVersion() const { return m_treeVersion; }
+  void TouchTree() { ++m_treeVersion; }
+
   // Inside a build scope, components added to objects are awakened when the outermost scope closes, so a
   // builder can set their fields first. Objects created without a parent go to `scene`.
   class BuildScope {
@@ -154,6 +160,7 @@ class Engine {
   std::multimap<FramePhase, std::pair<int, std::function<void()>>> m_hooks;
   int m_nextHook = 1;
   bool m_quitting = false;
+  uint64_t m_treeVersion = 0;
   std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> m_facilities;
 };
 

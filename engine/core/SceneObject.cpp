@@ -145,6 +145,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(s, this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  if (Engine::Exists()) Engine::Current().TouchTree();
 }
 
 void Transform::SetAsLastSibling() {
@@ -327,6 +328,7 @@ void ForEachLoadedComponent(const std::function<void(Component*)>& fn, bool incl
 
 namespace detail {
 void MoveSubtreeToScene(SceneObject& root, Scene* from, Scene* to) {
+  if (Engine::Exists()) Engine::Current().TouchTree();
   std::vector<SceneObject*> subtree;
   CollectSubtree(root, subtree);
   for (SceneObject* obj : subtree) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
@@ -102,14 +103,42 @@ void Canvas::UpdateLayout() {
   }
 }
 
+namespace {
+// The root canvases in the order the scenes hold them, found again only when the object tree changed.
+struct RootCanvases {
+  std::vector<Canvas*> roots;
+  uint64_t tree = 0;
+  const Engine* engine = nullptr;
+};
+RootCanvases& Roots() {
+  static RootCanvases cache;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Engine::AtShutdown([] { Roots() = RootCanvases{}; });
+  }
+  return cache;
+}
+}  // namespace
+
 void Canvas::ForceUpdateCanvases() {
   if (!Engine::Exists()) return;
+  Engine& e = Engine::Current();
+  RootCanvases& cache = Roots();
+  if (cache.engine != &e || cache.tree != e.TreeVersion()) {
+    cache.roots.clear();
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+      if (c->IsRootCanvas()) cache.roots.push_back(c);
+    cache.engine = &e;
+    cache.tree = e.TreeVersion();
+  }
   int order = 0;
-  for (Canvas* c : FindObjectsOfType<Canvas>()) {
-    if (!c->IsRootCanvas()) continue;
+  const bool layouts = LayoutRebuilder::ActiveLayouts() > 0;
+  for (Canvas* c : cache.roots) {
     c->m_renderOrder = order++;
     c->UpdateLayout();
     // Layout groups and fitters below it take their places now too, not only at the next late update.
+    if (!layouts) continue;
     if (RectTransform* rt = c->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
   }
 }

@@ -1,5 +1,11 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
 namespace engine {
 namespace {
 // Visits the enabled groups from `object` upwards until one ignores its parents; stops when `fn` says so.
@@ -42,6 +48,58 @@ float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
     return true;
   });
   return alpha;
+}
+
+namespace {
+struct GroupWatch {
+  std::vector<CanvasGroup*> groups;  // awake and not yet destroyed
+  uint64_t generation = 1;
+  int64_t polledFrame = -1;
+  uint64_t polledTree = 0;
+  const Engine* engine = nullptr;
+};
+GroupWatch& Watch() {
+  static GroupWatch watch;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Engine::AtShutdown([] {
+      Watch().groups.clear();
+      Watch().engine = nullptr;
+      ++Watch().generation;
+    });
+  }
+  return watch;
+}
+}  // namespace
+
+void CanvasGroup::Awake() {
+  Watch().groups.push_back(this);
+  ++Watch().generation;
+}
+
+void CanvasGroup::OnDestroy() {
+  std::erase(Watch().groups, this);
+  ++Watch().generation;
+}
+
+uint64_t CanvasGroup::InteractionGeneration() {
+  GroupWatch& w = Watch();
+  if (!Engine::Exists()) return w.generation;
+  const Engine& e = Engine::Current();
+  const int64_t frame = Time::FrameCount();
+  if (w.engine == &e && w.polledFrame == frame && w.polledTree == e.TreeVersion()) return w.generation;
+  if (w.engine != &e || w.polledTree != e.TreeVersion()) ++w.generation;
+  w.engine = &e;
+  w.polledFrame = frame;
+  w.polledTree = e.TreeVersion();
+  for (CanvasGroup* g : w.groups) {
+    const Seen now{g->Enabled(), g->interactable, g->ignoreParentGroups};
+    if (now == g->m_seen) continue;
+    g->m_seen = now;
+    ++w.generation;
+  }
+  return w.generation;
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // interactable makes every control below it non-interactable; one that does not block raycasts lets
 // pointers through its graphics. A group with ignoreParentGroups is not affected by groups above it.
 
+#include <cstdint>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -18,6 +20,21 @@ class CanvasGroup : public Component {
   static bool AllowsInteraction(const SceneObject& object);
   static bool AllowsRaycasts(const SceneObject& object);
   static float EffectiveAlpha(const SceneObject& object);
+
+  // Changes whenever what AllowsInteraction answers may have changed anywhere: the object tree changed,
+  // or a group's enabled, interactable or ignoreParentGroups changed. The groups' flags are plain fields,
+  // so they are compared with what was seen at most once a frame (and whenever the tree changed).
+  static uint64_t InteractionGeneration();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  struct Seen {
+    bool enabled = false, interactable = false, ignoreParentGroups = false;
+    bool operator==(const Seen&) const = default;
+  };
+  Seen m_seen;
 };
 
 }  // namespace engine

@@ -19,7 +19,19 @@ LayoutGroup* GroupOf(const RectTransform& rect) {
   auto* g = rect.Object().GetComponent<LayoutGroup>();
   return g && g->Enabled() ? g : nullptr;
 }
+// Layout groups and size fitters enabled now.
+int g_activeLayouts = 0;
 }  // namespace
+
+int LayoutRebuilder::ActiveLayouts() { return g_activeLayouts; }
+
+void LayoutGroup::OnEnable() {
+  ++g_activeLayouts;
+  SetLayout();
+}
+void LayoutGroup::OnDisable() { --g_activeLayouts; }
+void ContentSizeFitter::OnEnable() { ++g_activeLayouts; }
+void ContentSizeFitter::OnDisable() { --g_activeLayouts; }
 
 // ---- LayoutUtility --------------------------------------------------------------------------------
 

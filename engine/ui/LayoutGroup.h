@@ -45,7 +45,8 @@ class LayoutGroup : public Component {
   virtual float MinSize(int axis) { return PreferredSize(axis); }
 
   void LateUpdate() override { SetLayout(); }
-  void OnEnable() override { SetLayout(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   RectTransform* Rect() const;
@@ -116,12 +117,16 @@ class ContentSizeFitter : public Component {
 
   void SetLayout();
   void LateUpdate() override { SetLayout(); }
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 class LayoutRebuilder {
  public:
   // Fits and lays out `rect` and everything below it, innermost first.
   static void ForceRebuildLayoutImmediate(RectTransform& rect);
+  // How many layout groups and size fitters are enabled: with none, there is no layout to rebuild.
+  static int ActiveLayouts();
 };
 
 }  // namespace engine

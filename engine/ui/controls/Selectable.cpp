@@ -78,6 +78,7 @@ void Selectable::OnEnable() {
   if (EventSystem* es = EventSystem::Current(); es && es->CurrentSelectedGameObject() == &Object())
     m_hasSelection = true;
   m_lastAllowed = CanvasGroup::AllowsInteraction(Object());
+  m_groupGeneration = CanvasGroup::InteractionGeneration();
   EvaluateAndTransition(true);
 }
 
@@ -87,7 +88,10 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Update() {
-  // A canvas group above may have changed.
+  // A canvas group above may have changed; looked at again only when some group or the tree did.
+  const uint64_t generation = CanvasGroup::InteractionGeneration();
+  if (generation == m_groupGeneration) return;
+  m_groupGeneration = generation;
   bool allowed = CanvasGroup::AllowsInteraction(Object());
   if (allowed != m_lastAllowed) {
     m_lastAllowed = allowed;

@@ -84,6 +84,7 @@ class Selectable : public Component,
   bool m_pointerDown = false;
   bool m_hasSelection = false;
   bool m_lastAllowed = true;
+  uint64_t m_groupGeneration = 0;  // of CanvasGroup::InteractionGeneration when m_lastAllowed was found
 };
 
 }  // namespace engine

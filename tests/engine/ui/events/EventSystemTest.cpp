@@ -322,3 +322,32 @@ TEST_F(EventSystemTest, OverlayCoversACameraCanvasAndTheCameraCanvasIsHitThrough
 }
 
 }  // namespace
+
+TEST_F(EventSystemTest, ControlsShowTheirGroupsStateAfterAFlagChangeOrAMove) {
+  // The button tints itself Disabled when a group above stops interaction, whether the group's flag
+  // changed or the button moved under such a group, and tints back when it is allowed again.
+  ok->colors.fadeDuration = 0;
+  Graphic* look = ok->targetGraphic.Get();
+  ASSERT_NE(look, nullptr);
+  const Color disabled = ok->colors.disabledColor * ok->colors.colorMultiplier;
+  auto* group = panel->Object().AddComponent<CanvasGroup>();
+  TickFrames(1);
+  EXPECT_NE(look->RendererColor(), disabled);
+
+  group->interactable = false;
+  TickFrames(1);
+  EXPECT_EQ(look->RendererColor(), disabled);
+  group->interactable = true;
+  TickFrames(1);
+  EXPECT_NE(look->RendererColor(), disabled);
+
+  RectTransform* locked = ui::CreateRect("Locked", &canvas->GetTransform(), {100, 100});
+  locked->Object().AddComponent<CanvasGroup>()->interactable = false;
+  TickFrames(1);
+  ok->GetTransform().SetParent(locked, false);
+  TickFrames(1);
+  EXPECT_EQ(look->RendererColor(), disabled);
+  ok->GetTransform().SetParent(panel, false);
+  TickFrames(1);
+  EXPECT_NE(look->RendererColor(), disabled);
+}
