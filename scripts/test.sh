@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, configures, builds and runs the whole test suite.
-# Usage: scripts/test.sh [preset]   (preset: default or asan; default: default)
+# Usage: scripts/test.sh [preset]   (preset: default, asan or tsan; default: default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
