@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -30,6 +32,8 @@ struct State {
   Backend backend = Backend::Unchosen;
   std::string program;
   std::vector<TtsVoice> voices;
+  // The speech program's voice list, read on a thread of its own (it means starting a process).
+  std::future<std::vector<TtsVoice>> pendingVoices;
   TtsSpeech current;
   bool speaking = false;
   bool started = false;
@@ -161,13 +165,29 @@ void Choose() {
     s.backend = Backend::Timing;
   }
   if (s.backend == Backend::Espeak) {
-    s.voices = EspeakVoices(s.program);
-    if (s.voices.empty()) {
-      Log::Warning("[TextToSpeech] " + s.program + " lists no voices; using the timing stand-in");
-      s.backend = Backend::Timing;
-    }
+    s.pendingVoices = std::async(std::launch::async, EspeakVoices, s.program);
+    return;
   }
   if (s.backend == Backend::Timing) s.voices = TimingVoices();
+}
+
+// Takes the voice list once it has been read; with `wait`, waits for it.
+void CollectVoices(bool wait) {
+  State& s = S();
+  if (!s.pendingVoices.valid()) return;
+  if (!wait && s.pendingVoices.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  s.voices = s.pendingVoices.get();
+  if (s.voices.empty()) {
+    Log::Warning("[TextToSpeech] " + s.program + " lists no voices; using the timing stand-in");
+    s.backend = Backend::Timing;
+    s.voices = TimingVoices();
+  }
+}
+
+// Chooses the back end and, for uses that need the voices, waits for their list.
+void Ready() {
+  Choose();
+  CollectVoices(true);
 }
 
 // Length of a WAV file in seconds, or a negative value when it cannot be read.
@@ -269,21 +289,24 @@ double SynthesizeEspeak(TtsSpeech& speech, bool markup) {
 
 bool TextToSpeech::IsAvailable() {
   Choose();
+  CollectVoices(false);
   return S().backend != Backend::None;
 }
 
 bool TextToSpeech::AreVoicesReady() {
+  // Never waits: the list is read off the main thread and is ready a few frames after the first ask.
   Choose();
+  CollectVoices(false);
   return S().backend != Backend::None && !S().voices.empty();
 }
 
 const std::vector<TtsVoice>& TextToSpeech::Voices() {
-  Choose();
+  Ready();
   return S().voices;
 }
 
 TtsVoice TextToSpeech::GetVoiceForCulture(const std::string& culture, bool fuzzy, const std::string& fallbackCulture) {
-  Choose();
+  Ready();
   auto find = [&](const std::string& wanted) -> TtsVoice {
     if (wanted.empty()) return {};
     std::string lw = Lower(wanted);
@@ -303,7 +326,7 @@ TtsVoice TextToSpeech::GetVoiceForCulture(const std::string& culture, bool fuzzy
 
 int TextToSpeech::Speak(const std::string& text, const TtsVoice& voice, float rate, float pitch, float volume,
                         bool markup) {
-  Choose();
+  Ready();
   State& s = S();
   if (s.backend == Backend::None || !Engine::Exists()) return 0;
   if (s.speaking) Finish(false);
@@ -354,7 +377,7 @@ Signal<const TtsSpeech&>& TextToSpeech::OnSpeakStart() { return S().onStart; }
 Signal<const TtsSpeech&>& TextToSpeech::OnSpeakComplete() { return S().onComplete; }
 
 std::string TextToSpeech::EngineName() {
-  Choose();
+  Ready();
   switch (S().backend) {
     case Backend::Espeak: return "espeak-ng";
     case Backend::Timing: return "timing";
@@ -368,6 +391,8 @@ void TextToSpeech::Reset() {
   if (s.hookEngine && Engine::Exists() && &Engine::Current() == s.hookEngine && s.hookId) s.hookEngine->RemoveHook(s.hookId);
   s.hookEngine = nullptr;
   s.hookId = 0;
+  if (s.pendingVoices.valid()) s.pendingVoices.wait();
+  s.pendingVoices = {};
   s.backend = Backend::Unchosen;
   s.voices.clear();
 }
