@@ -410,6 +410,35 @@ TEST_F(CacheManagerTest, AFullMemoryReleasesTheLeastRecentlyUsedPicture) {
   EXPECT_TRUE(Cache().HasEntry(a));  // still on disk
 }
 
+// A cached copy that no longer decodes is dropped and the picture is fetched again, once.
+TEST_F(CacheManagerTest, AnUndecodableCachedPictureIsFetchedAgain) {
+  const std::string url = "http://example.test/pics/dog.png";
+  const std::string dir = engine::Application::TemporaryCachePath() + "/ResourceCache";
+  engine::Files::CreateDirectories(dir);
+  engine::Files::WriteText(dir + "/_pics_dog.png.img", "not a picture any more");
+  CachePersistentData data = CachePersistentData::Load(CacheManager::FileName);
+  CachedFile row;
+  row.URL = url;
+  row.Filename = "/_pics_dog.png.img";
+  row.ResourceType = static_cast<int>(ResourceType::TEXTURE);
+  row.LastAccess = 1000;
+  row.SizeOnDisk = 22;
+  data.m_CachedFiles.Add({url, row});
+  data.Save();
+  transport->replies[url] = {200, PngBytes(6, 3)};
+  std::shared_ptr<engine::Texture2D> got;
+  int failures = 0;
+  Cache().LoadResource(url, ResourceType::TEXTURE,
+                       [&](uint64_t, HostObject r) { got = VTExternal::HostObjectAs<engine::Texture2D>(r); },
+                       [&](uint64_t) { ++failures; }, nullptr);
+  Settle(6);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Width(), 6);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(transport->starts[url], 1);
+  EXPECT_FALSE(engine::Files::Exists(dir + "/_pics_dog.png.img"));
+}
+
 TEST_F(CacheManagerTest, UnknownMemorySizeGivesTheSmallBudget) {
   engine::Settings::Set("device.systemMemory", "0");
   EXPECT_EQ(Cache().MaxMemUsage, 26843546u);
