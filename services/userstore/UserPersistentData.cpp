@@ -19,28 +19,43 @@ std::shared_ptr<Child> FirstStoredChild(const User& user) {
 }  // namespace
 
 void UserPersistentData::Initialize() {
+  // The start's own changes (the active account, the session count) go into the migration's save when
+  // there is one, so a start writes the record once.
+  bool begun = false, saved = false;
+  auto begin = [this, &begun] {
+    if (begun) return;
+    begun = true;
+    BeginSession();
+  };
   if (!m_Migrated) {
     try {
       // The migrated accounts are saved before the old database is emptied: a failing save (or a kill)
       // leaves the old accounts where they were for the next start.
-      MigrationHandler::GetMigrationResult([this](const MigrationResult& result) {
+      MigrationHandler::GetMigrationResult([this, &begin, &saved](const MigrationResult& result) {
         for (const auto& user : result.UserList) {
           if (user) m_UserList.Add({user->UserID(), user});
         }
         m_LastUserID = result.LastUser;
         m_Migrated = true;
+        begin();
         try {
           Save();
         } catch (...) {
           m_Migrated = false;
           throw;
         }
+        saved = true;
       });
     } catch (const std::exception& e) {
       // The old database stays as it is and the migration is tried again at the next start.
       engine::Log::Error(std::string("[UserPersistentData] The migration of the old database failed: ") + e.what());
     }
   }
+  begin();
+  if (!saved) Save();
+}
+
+void UserPersistentData::BeginSession() {
   // Secrets whose key is lost are absent: a pending registration can no longer be finished, and a parent
   // whose credential is gone must sign in again.
   if (!m_RegisterInfo.Email.empty() && m_RegisterInfo.KeyPairLost()) {
@@ -58,7 +73,6 @@ void UserPersistentData::Initialize() {
   if (!account) account = User::CreateGuest();
   SetActiveUser(account);
   ++m_SessionCount;
-  Save();
 }
 
 void UserPersistentData::SetActiveUser(std::shared_ptr<User> user) {

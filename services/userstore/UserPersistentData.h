@@ -63,6 +63,8 @@ class UserPersistentData : public PersistentDataHelper<UserPersistentData> {
   }
 
  private:
+  // Picks the account this start opens with and counts the session (Initialize saves after it).
+  void BeginSession();
   UserDictionary m_UserList;
   int m_LastUserID = User::GuestID;
   bool m_AppRaterCanShow = true;
