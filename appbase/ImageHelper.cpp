@@ -1,5 +1,6 @@
 #include "appbase/ImageHelper.h"
 
+#include "engine/core/EngineState.h"
 #include "appbase/AppConfig.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/Engine.h"
@@ -17,13 +18,10 @@ using VTExternal::HostObject;
 using VTExternal::ResourceType;
 
 ImageHelper::RequestMap& ImageHelper::lastRequestedURLS() {
-  static RequestMap urls;
-  static bool resetRegistered = false;
-  if (!resetRegistered) {
-    resetRegistered = true;
-    engine::Engine::AtShutdown([] { urls.clear(); });
-  }
-  return urls;
+  struct Urls {
+    RequestMap byTarget;
+  };
+  return engine::EngineState<Urls>().byTarget;
 }
 
 void ImageHelper::ForgetDestroyedTargets() {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/EngineState.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "camservice/CamServiceContext.h"
 #include "content/ContentManager.h"
@@ -23,13 +24,10 @@ namespace vta {
 namespace {
 
 AppServiceManager::PermissionAsker& Asker() {
-  static AppServiceManager::PermissionAsker asker;
-  static bool resetRegistered = false;
-  if (!resetRegistered) {
-    resetRegistered = true;
-    engine::Engine::AtShutdown([] { Asker() = nullptr; });
-  }
-  return asker;
+  struct Scripted {
+    AppServiceManager::PermissionAsker asker;
+  };
+  return engine::EngineState<Scripted>().asker;
 }
 
 void ShowNoCameraMessage() {

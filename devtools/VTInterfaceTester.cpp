@@ -14,14 +14,13 @@ namespace vta {
 
 namespace {
 
-int g_stars = 0;
-bool g_resetRegistered = false;
+engine::EngineLocal<int> g_stars{0};
 
 void Note(const std::string& what) { engine::Log::Info("[VTInterfaceTester] " + what); }
 
 }  // namespace
 
-int VTInterfaceTester::Stars() { return g_stars; }
+int VTInterfaceTester::Stars() { return g_stars.Get(); }
 
 VTExternal::VTAppContextData VTInterfaceTester::TestContext() {
   VTExternal::VTAppContextData context;
@@ -33,19 +32,12 @@ VTExternal::VTAppContextData VTInterfaceTester::TestContext() {
   context.ChildAge = 5;
   context.ChildName = "Tester";
   context.Gender = "none";
-  context.ContentSavePath = engine::Application::PersistentDataPath() + "/ContentManager/" + SaveFolder + "/";
+  context.ContentSavePath = engine::Application::PersistentDataPath() + "/ContentManager/" + SaveFolder.Get() + "/";
   engine::Files::CreateDirectories(context.ContentSavePath);
   return context;
 }
 
 void VTInterfaceTester::Initialize() {
-  if (!g_resetRegistered) {
-    g_resetRegistered = true;
-    engine::Engine::AtShutdown([] {
-      g_stars = 0;
-      SaveFolder.clear();
-    });
-  }
   auto& host = VTExternal::VTExternalInterface::Instance();
   host.UseStars = [](int amount, const std::string& reason) {
     g_stars = std::max(0, g_stars - amount);
@@ -55,7 +47,7 @@ void VTInterfaceTester::Initialize() {
     g_stars += amount;
     Note("AddStars " + std::to_string(amount) + " " + reason);
   };
-  host.GetStars = [] { return g_stars; };
+  host.GetStars = [] { return g_stars.Get(); };
   host.CloseExternalApp = [](const std::string&) { Note("CloseExternalApp"); };
   host.GetAppContext = [] { return TestContext(); };
   host.OpenQRService = [](VTExternal::Callback onExit, VTExternal::VT_EI_OnQRScanSuccess, VTExternal::Callback) {

@@ -12,12 +12,14 @@
 
 #include "framework/VTExternal/VTAppContextData.h"
 
+#include "engine/core/EngineState.h"
+
 namespace vta {
 
 class VTInterfaceTester {
  public:
   // The module's folder name under the save root; empty until a module sets it.
-  static inline std::string SaveFolder;
+  static inline engine::EngineLocal<std::string> SaveFolder;
 
   // Installs the stand-alone operations (stars, close, context, QR service, analytics, avatar, scenes,
   // memory, localized strings, permissions) into the host interface.

@@ -1,15 +1,17 @@
 #include "storyplayer/StoryPlayContext.h"
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "storyplayer/StoryResources.h"
 
 namespace vta {
 namespace {
 
-std::shared_ptr<const StoryPlayContext>& Slot() {
-  static std::shared_ptr<const StoryPlayContext> current;
-  return current;
-}
+struct CurrentContext {
+  std::shared_ptr<const StoryPlayContext> current;
+};
+
+std::shared_ptr<const StoryPlayContext>& Slot() { return engine::EngineState<CurrentContext>().current; }
 
 }  // namespace
 
@@ -20,11 +22,6 @@ const StoryPlayContext& StoryPlayContext::Current() {
 }
 
 void StoryPlayContext::SetCurrent(std::shared_ptr<const StoryPlayContext> context) {
-  static const bool resetAtShutdown = [] {
-    engine::Engine::AtShutdown([] { Slot().reset(); });
-    return true;
-  }();
-  (void)resetAtShutdown;
   Slot() = std::move(context);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,22 +13,13 @@
 namespace vta {
 namespace {
 
-StoryPlayerLogger* s_current = nullptr;
-
-void ClearAtShutdown() {
-  static const bool registered = [] {
-    engine::Engine::AtShutdown([] { s_current = nullptr; });
-    return true;
-  }();
-  (void)registered;
-}
+engine::EngineLocal<StoryPlayerLogger*> s_current{nullptr};
 
 }  // namespace
 
-StoryPlayerLogger* StoryPlayerLogger::Current() { return s_current; }
+StoryPlayerLogger* StoryPlayerLogger::Current() { return s_current.Get(); }
 
 void StoryPlayerLogger::Awake() {
-  ClearAtShutdown();
   s_current = this;
 }
 

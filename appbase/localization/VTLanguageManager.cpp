@@ -60,13 +60,6 @@ std::vector<std::string> VTLanguageManager::GetSupportedLanguages() const {
 }
 
 void VTLanguageManager::Start() {
-  if (!s_resetRegistered) {
-    s_resetRegistered = true;
-    engine::Engine::AtShutdown([] {
-      s_Initialized = false;
-      s_CurrentFontData.reset();
-    });
-  }
   StartCoroutine(StartRoutine());
 }
 

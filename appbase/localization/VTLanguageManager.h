@@ -18,6 +18,8 @@
 #include "engine/device/TextToSpeech.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 
+#include "engine/core/EngineState.h"
+
 namespace engine {
 class AssetBundle;
 class AudioSource;
@@ -117,9 +119,8 @@ class VTLanguageManager : public ComponentSingleton<VTLanguageManager> {
   std::map<std::string, std::shared_ptr<VTVoicesData>> m_LoadedVoices;
   engine::Connection m_SpeechStartConnection, m_SpeechCompleteConnection;
 
-  static inline std::shared_ptr<VTFontData> s_CurrentFontData;
-  static inline bool s_Initialized = false;
-  static inline bool s_resetRegistered = false;
+  static inline engine::EngineLocal<std::shared_ptr<VTFontData>> s_CurrentFontData;
+  static inline engine::EngineLocal<bool> s_Initialized{false};
 };
 
 }  // namespace vta

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -13,8 +14,12 @@
 
 namespace vta {
 namespace {
-engine::Ref<FileStreamingDownloader> g_instance;
-bool g_resetRegistered = false;
+struct DownloaderSlot {
+  engine::Ref<FileStreamingDownloader> instance;
+  std::map<std::string, bool> cancelled;
+};
+
+DownloaderSlot& Slot() { return engine::EngineState<DownloaderSlot>(); }
 
 void Call(const FileStreamingDownloader::DoneCallback& fn) {
   if (!fn) return;
@@ -40,29 +45,20 @@ std::mutex& FileStreamingDownloader::Lock() {
 }
 
 std::map<std::string, bool>& FileStreamingDownloader::requestsCancelled() {
-  static std::map<std::string, bool> marks;
-  return marks;
+  return Slot().cancelled;
 }
 
 FileStreamingDownloader& FileStreamingDownloader::Instance() {
-  if (FileStreamingDownloader* d = g_instance.Get()) return *d;
-  if (!g_resetRegistered) {
-    g_resetRegistered = true;
-    engine::Engine::AtShutdown([] {
-      g_instance.Reset();
-      std::lock_guard<std::mutex> lock(Lock());
-      requestsCancelled().clear();
-    });
-  }
+  if (FileStreamingDownloader* d = Slot().instance.Get()) return *d;
   engine::SceneObject* host =
       engine::Engine::Current().SceneLoader().PersistentScene().CreateObject("File Downloader");
   auto* downloader = host->AddComponent<FileStreamingDownloader>();
-  g_instance = engine::Ref<FileStreamingDownloader>(downloader);
+  Slot().instance = engine::Ref<FileStreamingDownloader>(downloader);
   return *downloader;
 }
 
 void FileStreamingDownloader::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
+  if (Slot().instance.Get() == this) Slot().instance.Reset();
 }
 
 void FileStreamingDownloader::CancelDownload(const std::string& url) {

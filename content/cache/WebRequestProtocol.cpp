@@ -1,28 +1,28 @@
 #include "content/cache/WebRequestProtocol.h"
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
 namespace vta {
 namespace {
-engine::Ref<WebRequestProtocol> g_webRequestProtocol;
-bool g_resetRegistered = false;
+struct ProtocolSlot {
+  engine::Ref<WebRequestProtocol> protocol;
+};
+
+engine::Ref<WebRequestProtocol>& Protocol() { return engine::EngineState<ProtocolSlot>().protocol; }
 }  // namespace
 
 WebRequestProtocol& WebRequestProtocol::WebRequest() {
-  if (WebRequestProtocol* p = g_webRequestProtocol.Get()) return *p;
-  if (!g_resetRegistered) {
-    g_resetRegistered = true;
-    engine::Engine::AtShutdown([] { g_webRequestProtocol.Reset(); });
-  }
+  if (WebRequestProtocol* p = Protocol().Get()) return *p;
   auto* protocol = engine::HttpClient::HostObject().AddComponent<WebRequestProtocol>();
   protocol->InitProtocol(engine::HttpProtocol::DefaultRequestTimeOut, engine::HttpProtocol::DefaultTimeOutCheckPeriod);
-  g_webRequestProtocol = engine::Ref<WebRequestProtocol>(protocol);
+  Protocol() = engine::Ref<WebRequestProtocol>(protocol);
   return *protocol;
 }
 
 void WebRequestProtocol::OnDestroy() {
-  if (g_webRequestProtocol.Get() == this) g_webRequestProtocol.Reset();
+  if (Protocol().Get() == this) Protocol().Reset();
 }
 
 std::string WebRequestProtocol::GetString(const std::string& url, TextCallback onText, ErrorCallback onError,

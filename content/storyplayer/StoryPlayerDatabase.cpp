@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/EngineState.h"
 #include "appbase/DeviceUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,21 +12,17 @@
 namespace vta {
 namespace {
 
-std::unique_ptr<StoryPlayerDatabase>& Slot() {
-  static std::unique_ptr<StoryPlayerDatabase> instance;
-  return instance;
-}
+struct DatabaseSlot {
+  std::unique_ptr<StoryPlayerDatabase> instance;
+};
+
+std::unique_ptr<StoryPlayerDatabase>& Slot() { return engine::EngineState<DatabaseSlot>().instance; }
 
 }  // namespace
 
 StoryPlayerDatabase& StoryPlayerDatabase::Instance() {
   auto& slot = Slot();
   if (!slot) {
-    static const bool resetRegistered = [] {
-      engine::Engine::AtShutdown([] { Slot().reset(); });
-      return true;
-    }();
-    (void)resetRegistered;
     slot.reset(new StoryPlayerDatabase());
   }
   return *slot;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -28,8 +29,12 @@ void Fire(const std::function<void()>& fn) {
   }
 }
 
-Ease g_defaultEase = Ease::OutQuad;
-float g_globalScale = 1.0f;
+struct TweenDefaults {
+  Ease defaultEase = Ease::OutQuad;
+  float globalScale = 1.0f;
+};
+
+TweenDefaults& Defaults() { return EngineState<TweenDefaults>(); }
 }  // namespace
 
 struct TweenCore {
@@ -73,7 +78,7 @@ struct TweenCore {
   double Total() const { return loops < 0 ? kInf : static_cast<double>(duration) * loops; }
   float EaseAt(float s) const {
     if (customEase) return customEase(s);
-    return EvaluateEase(ease == Ease::Unset ? g_defaultEase : ease, s, overshoot, period);
+    return EvaluateEase(ease == Ease::Unset ? Defaults().defaultEase : ease, s, overshoot, period);
   }
   // Reads start values (and computes end values).
   virtual void Capture() {}
@@ -438,9 +443,11 @@ struct SequenceCore : TweenCore {
 
 class TweenManager {
  public:
-  static TweenManager& Get() {
-    static TweenManager m;
-    return m;
+  static TweenManager& Get() { return EngineState<TweenManager>(); }
+
+  // Tweens still held by callers stop with the engine.
+  ~TweenManager() {
+    for (auto& c : m_tweens) c->killed = true;
   }
 
   void Add(const std::shared_ptr<TweenCore>& c) {
@@ -458,7 +465,7 @@ class TweenManager {
         continue;
       }
       if (!c.playing) continue;
-      double dt = static_cast<double>(c.unscaled ? unscaled : scaled) * c.timeScale * g_globalScale;
+      double dt = static_cast<double>(c.unscaled ? unscaled : scaled) * c.timeScale * Defaults().globalScale;
       if (c.backwards) {
         double to = c.position - dt;
         if (to < kSnap) to = 0;
@@ -495,16 +502,6 @@ class TweenManager {
   std::vector<std::shared_ptr<TweenCore>>& All() { return m_tweens; }
 
  private:
-  TweenManager() {
-    Engine::AtShutdown([] {
-      auto& m = Get();
-      for (auto& c : m.m_tweens) c->killed = true;
-      m.m_tweens.clear();
-      m.m_engine = nullptr;
-      g_defaultEase = Ease::OutQuad;
-      g_globalScale = 1.0f;
-    });
-  }
   void Hook() {
     if (!Engine::Exists()) return;
     Engine* e = &Engine::Current();
@@ -1060,10 +1057,10 @@ int Tween::PlayingCount() {
     n += (!c->killed && !c->inSequence && !c->LinkDead() && c->playing) ? 1 : 0;
   return n;
 }
-void Tween::SetDefaultEase(Ease ease) { detail::g_defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
-Ease Tween::DefaultEase() { return detail::g_defaultEase; }
-void Tween::SetGlobalTimeScale(float scale) { detail::g_globalScale = std::max(0.0f, scale); }
-float Tween::GlobalTimeScale() { return detail::g_globalScale; }
+void Tween::SetDefaultEase(Ease ease) { detail::Defaults().defaultEase = ease == Ease::Unset ? Ease::OutQuad : ease; }
+Ease Tween::DefaultEase() { return detail::Defaults().defaultEase; }
+void Tween::SetGlobalTimeScale(float scale) { detail::Defaults().globalScale = std::max(0.0f, scale); }
+float Tween::GlobalTimeScale() { return detail::Defaults().globalScale; }
 void Tween::Step(float scaledDelta, float unscaledDelta) { TweenManager::Get().Tick(scaledDelta, unscaledDelta); }
 
 // ---- sequences ------------------------------------------------------------------------------------------------

@@ -14,20 +14,17 @@ namespace {
 
 Engine* g_current = nullptr;
 
-std::vector<std::function<void()>>& ShutdownHooks() {
-  static std::vector<std::function<void()>> hooks;
-  return hooks;
-}
-
 }  // namespace
 
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
     : m_options(options),
+      m_state(std::make_unique<StateRegistry>()),
       m_platform(std::make_unique<Platform>()) {
   if (g_current) throw std::logic_error("Only one engine may exist at a time");
   g_current = this;
+  SetCurrentState(m_state.get());
   MainThread::SetCurrent();
   m_time.fixedDelta = options.fixedDeltaTime;
   if (!options.virtualClock) m_platform->SetTimeSource(std::make_unique<SystemTimeSource>());
@@ -44,11 +41,11 @@ Engine::~Engine() {
   m_deadComponents.clear();
   m_deadObjects.clear();
   m_sceneManager->ReleaseUnloaded();
-  // Newest first: a later facility may lean on an earlier one.
-  while (!m_facilities.empty()) m_facilities.pop_back();
-  for (auto& hook : ShutdownHooks()) Guarded(hook);
+  // Newest first: a later entry may lean on an earlier one.
+  m_state->Clear();
   // Pool work still running belongs to this engine: what it posts from now on is dropped.
   MainThreadQueue::EndEra();
+  SetCurrentState(nullptr);
   g_current = nullptr;
 }
 
@@ -58,8 +55,6 @@ Engine& Engine::Current() {
 }
 
 bool Engine::Exists() { return g_current != nullptr; }
-
-void Engine::AtShutdown(std::function<void()> reset) { ShutdownHooks().push_back(std::move(reset)); }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
   int id = m_nextHook++;

@@ -10,9 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -59,13 +59,14 @@ class Engine {
   // `setUp` runs once with it, and destroyed with the engine after its scenes are gone.
   template <class T>
   T& Facility(const std::function<void(Engine&, T&)>& setUp = {}) {
-    for (auto& [type, ptr] : m_facilities)
-      if (*type == typeid(T)) return *static_cast<T*>(ptr.get());
-    auto made = std::make_shared<T>();
-    m_facilities.emplace_back(&typeid(T), made);
-    if (setUp) setUp(*this, *made);
-    return *made;
+    bool made = false;
+    T& facility = m_state->Get<T>(&made);
+    if (made && setUp) setUp(*this, facility);
+    return facility;
   }
+  // Everything the engine owns besides its scenes: the device stand-ins' state, the process-wide
+  // services, the singletons of the layers above and the facilities (see EngineState).
+  StateRegistry& State() { return *m_state; }
 
   // The machine under the engine (clock, input source, window, audio device); every part null by default.
   Platform& GetPlatform() { return *m_platform; }
@@ -103,10 +104,6 @@ class Engine {
   bool Building() const { return m_buildDepth > 0; }
   Scene* BuildTarget() const { return m_buildTarget; }
 
-  // Test and shutdown support: called once when an engine is destroyed, after its objects are gone.
-  // Process-wide singletons register here to drop what pointed into the engine.
-  static void AtShutdown(std::function<void()> reset);
-
   // ---- used by objects and components ----
   void RegisterComponent(Component* c);
   void OnComponentAttached(Component* c);
@@ -137,6 +134,7 @@ class Engine {
   void CompactComponents();
 
   Options m_options;
+  std::unique_ptr<StateRegistry> m_state;
   std::unique_ptr<Platform> m_platform;
   TimeState m_time;
   SceneRegistry m_sceneRegistry;
@@ -161,7 +159,6 @@ class Engine {
   int m_nextHook = 1;
   bool m_quitting = false;
   uint64_t m_treeVersion = 0;
-  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> m_facilities;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/device/DeviceCamera.h"
 #include "engine/device/Screen.h"
@@ -97,12 +98,7 @@ void ARSession::Tick() {
 namespace {
 
 ARState& S() {
-  static ARState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] { ARSession::Reset(); });
-  }
+  ARState& s = EngineState<ARState>();
   if (Engine::Exists() && s.engine != &Engine::Current()) {
     s.engine = &Engine::Current();
     // After the frame's updates (and the cameras' pictures, taken at its start), once per frame.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -13,28 +14,25 @@
 namespace engine {
 namespace {
 
-struct AppState {
+// The data folders outlive every engine: a program or a test sets them before it starts one.
+struct Folders {
   std::string persistentOverride;
   std::string cacheOverride;
   std::string configOverride;
+};
+
+Folders& F() {
+  static Folders folders;
+  return folders;
+}
+
+struct AppState {
   int targetFrameRate = -1;
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
 };
 
-AppState& A() {
-  static AppState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] {
-      A().quitRequested = false;
-      A().openedUrls.clear();
-      A().targetFrameRate = -1;
-    });
-  }
-  return s;
-}
+AppState& A() { return EngineState<AppState>(); }
 
 std::string HomeFolder(const char* xdgVar, const char* fallback) {
   if (const char* x = std::getenv(xdgVar); x && *x) return std::string(x) + "/vta";
@@ -50,14 +48,14 @@ std::string Ensure(std::string path) {
 }  // namespace
 
 std::string Application::PersistentDataPath() {
-  if (!A().persistentOverride.empty()) return Ensure(A().persistentOverride);
+  if (!F().persistentOverride.empty()) return Ensure(F().persistentOverride);
   if (auto s = Settings::GetRaw("app.persistentDataPath"); s && !s->empty()) return Ensure(*s);
   if (const char* env = std::getenv("VTA_DATA_DIR"); env && *env) return Ensure(env);
   return Ensure(HomeFolder("XDG_DATA_HOME", ".local/share"));
 }
 
 std::string Application::TemporaryCachePath() {
-  if (!A().cacheOverride.empty()) return Ensure(A().cacheOverride);
+  if (!F().cacheOverride.empty()) return Ensure(F().cacheOverride);
   if (auto s = Settings::GetRaw("app.temporaryCachePath"); s && !s->empty()) return Ensure(*s);
   if (const char* env = std::getenv("VTA_CACHE_DIR"); env && *env) return Ensure(env);
   return Ensure(HomeFolder("XDG_CACHE_HOME", ".cache"));
@@ -65,8 +63,8 @@ std::string Application::TemporaryCachePath() {
 
 std::string Application::ConfigurationPath() {
   std::string path;
-  if (!A().configOverride.empty()) {
-    path = A().configOverride;
+  if (!F().configOverride.empty()) {
+    path = F().configOverride;
   } else if (auto s = Settings::GetRaw("app.configurationPath"); s && !s->empty()) {
     path = *s;
   } else if (const char* env = std::getenv("VTA_CONFIG_DIR"); env && *env) {
@@ -82,9 +80,9 @@ std::string Application::ConfigurationPath() {
 
 std::string Application::StreamingAssetsPath() { return Resources::FullPath("StreamingAssets"); }
 
-void Application::SetPersistentDataPath(const std::string& path) { A().persistentOverride = path; }
-void Application::SetTemporaryCachePath(const std::string& path) { A().cacheOverride = path; }
-void Application::SetConfigurationPath(const std::string& path) { A().configOverride = path; }
+void Application::SetPersistentDataPath(const std::string& path) { F().persistentOverride = path; }
+void Application::SetTemporaryCachePath(const std::string& path) { F().cacheOverride = path; }
+void Application::SetConfigurationPath(const std::string& path) { F().configOverride = path; }
 
 RuntimePlatform Application::Platform() { return RuntimePlatform::Android; }
 std::string Application::Version() { return Settings::GetString("app.version", "1.0.0"); }

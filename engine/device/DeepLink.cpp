@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
@@ -13,21 +14,12 @@ namespace {
 
 struct State {
   std::mutex mutex;
-  bool resetRegistered = false;
   bool launchRead = false;
   std::vector<std::string> deferred;
   std::shared_ptr<DeepLink::Handler> receiver;
 };
 
-State& S() {
-  static State s;
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.resetRegistered) {
-    s.resetRegistered = true;
-    Engine::AtShutdown([] { DeepLink::Reset(); });
-  }
-  return s;
-}
+State& S() { return EngineState<State>(); }
 
 // Takes the launch link into the deferred list once per run; the caller holds the lock.
 void ReadLaunchLink(State& s) {

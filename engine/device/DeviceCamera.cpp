@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -38,30 +39,14 @@ struct TestFeed {
   uint64_t version = 0;
 };
 
-TestFeed& Feed() {
-  static TestFeed feed;
-  return feed;
-}
+TestFeed& Feed() { return EngineState<TestFeed>(); }
 
 struct Registry {
   std::vector<DeviceCamera*> cameras;
   Engine* engine = nullptr;
 };
 
-Registry& Cameras() {
-  static Registry r;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] {
-      Cameras().engine = nullptr;
-      std::lock_guard guard(Feed().lock);
-      Feed().frame = {};
-      Feed().version = 0;
-    });
-  }
-  return r;
-}
+Registry& Cameras() { return EngineState<Registry>(); }
 
 void HookCameras() {
   Registry& r = Cameras();

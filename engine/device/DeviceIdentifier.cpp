@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
@@ -12,19 +13,10 @@ namespace {
 
 struct State {
   std::mutex mutex;
-  bool resetRegistered = false;
   std::optional<std::string> id;
 };
 
-State& S() {
-  static State s;
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.resetRegistered) {
-    s.resetRegistered = true;
-    Engine::AtShutdown([] { DeviceIdentifier::Reset(); });
-  }
-  return s;
-}
+State& S() { return EngineState<State>(); }
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();

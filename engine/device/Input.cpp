@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -52,15 +53,7 @@ struct InputState {
   int hookId = 0;
 };
 
-InputState& S() {
-  static InputState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] { S() = InputState{}; });
-  }
-  return s;
-}
+InputState& S() { return EngineState<InputState>(); }
 
 // The engine's input phase applies the injected events; registered once per engine, on first use.
 void EnsureHook() {

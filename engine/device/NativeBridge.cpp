@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -15,26 +16,15 @@ struct NativeClassEntry {
 struct BridgeState {
   std::map<std::string, NativeClassEntry> classes;
   int openHandles = 0;
+
+  // The player class is there from the start, with its current activity.
+  BridgeState() {
+    classes[NativeBridge::kPlayerClass].fields[NativeBridge::kCurrentActivityField] =
+        NativeObject{"android.app.Activity", "main"};
+  }
 };
 
-void AddPlayerClass(BridgeState& s) {
-  s.classes[NativeBridge::kPlayerClass].fields[NativeBridge::kCurrentActivityField] =
-      NativeObject{"android.app.Activity", "main"};
-}
-
-BridgeState& B() {
-  static BridgeState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    AddPlayerClass(s);
-    Engine::AtShutdown([] {
-      B().classes.clear();
-      AddPlayerClass(B());
-    });
-  }
-  return s;
-}
+BridgeState& B() { return EngineState<BridgeState>(); }
 
 }  // namespace
 

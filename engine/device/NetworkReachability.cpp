@@ -2,26 +2,24 @@
 
 #include <atomic>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Settings.h"
 
 namespace engine {
 namespace {
 
-// -1: not set, read the settings.
-std::atomic<int> g_reachability{-1};
-std::atomic<bool> g_resetRegistered{false};
+struct Reachability {
+  // -1: not set, read the settings.
+  std::atomic<int> set{-1};
+};
 
-void RegisterReset() {
-  if (g_resetRegistered.exchange(true)) return;
-  Engine::AtShutdown([] { Network::Reset(); });
-}
+std::atomic<int>& Set() { return EngineState<Reachability>().set; }
 
 }  // namespace
 
 NetworkReachability Network::InternetReachability() {
-  RegisterReset();
-  int set = g_reachability.load();
+  int set = Set().load();
   if (set >= 0) return static_cast<NetworkReachability>(set);
   const std::string value = Settings::GetString("device.internetReachability", "lan");
   if (value == "none") return NetworkReachability::NotReachable;
@@ -30,10 +28,9 @@ NetworkReachability Network::InternetReachability() {
 }
 
 void Network::SetInternetReachability(NetworkReachability reachability) {
-  RegisterReset();
-  g_reachability = static_cast<int>(reachability);
+  Set() = static_cast<int>(reachability);
 }
 
-void Network::Reset() { g_reachability = -1; }
+void Network::Reset() { Set() = -1; }
 
 }  // namespace engine

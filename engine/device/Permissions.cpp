@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Settings.h"
 
@@ -17,17 +18,9 @@ struct PermissionState {
   std::set<std::string> withdrawn;
   std::map<std::string, bool> answers;
   std::map<std::string, int> requests;
-  bool resetRegistered = false;
 };
 
-PermissionState& P() {
-  static PermissionState state;
-  if (!state.resetRegistered) {
-    state.resetRegistered = true;
-    Engine::AtShutdown([] { Permissions::Reset(); });
-  }
-  return state;
-}
+PermissionState& P() { return EngineState<PermissionState>(); }
 
 struct DownloaderState {
   std::optional<bool> running;
@@ -35,17 +28,9 @@ struct DownloaderState {
   std::string mainFile;
   std::function<void()> fetch;
   int fetches = 0;
-  bool resetRegistered = false;
 };
 
-DownloaderState& D() {
-  static DownloaderState state;
-  if (!state.resetRegistered) {
-    state.resetRegistered = true;
-    Engine::AtShutdown([] { ExpansionFileDownloader::Reset(); });
-  }
-  return state;
-}
+DownloaderState& D() { return EngineState<DownloaderState>(); }
 
 bool GrantedBySetting(const std::string& name) {
   std::stringstream list(Settings::GetString("permissions.granted"));

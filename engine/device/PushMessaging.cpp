@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Settings.h"
 
@@ -12,21 +13,12 @@ namespace {
 struct State {
   std::mutex mutex;
   bool initialized = false;
-  bool resetRegistered = false;
   std::vector<std::string> senders;
   std::optional<std::string> id;
   PushMessaging::Handler error, message, registered, unregistered, deleted;
 };
 
-State& S() {
-  static State s;
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.resetRegistered) {
-    s.resetRegistered = true;
-    Engine::AtShutdown([] { PushMessaging::Reset(); });
-  }
-  return s;
-}
+State& S() { return EngineState<State>(); }
 
 }  // namespace
 

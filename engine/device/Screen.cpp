@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Settings.h"
 
@@ -20,13 +21,7 @@ struct ScreenState {
 };
 
 ScreenState& S() {
-  static ScreenState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    // Everything, the sync count included, returns to its defaults on the next use.
-    Engine::AtShutdown([] { Screen::Reset(); });
-  }
+  ScreenState& s = EngineState<ScreenState>();
   if (!s.init) {
     s = ScreenState{};
     s.init = true;

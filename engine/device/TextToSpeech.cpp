@@ -14,6 +14,7 @@
 #include <future>
 #include <sstream>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -43,12 +44,14 @@ struct State {
   int hookId = 0;
   Signal<const TtsSpeech&> onStart;
   Signal<const TtsSpeech&> onComplete;
+
+  // A speech cut short by the engine's end leaves no recording behind.
+  ~State() {
+    if (speaking && !current.WavPath.empty()) Files::Delete(current.WavPath);
+  }
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return EngineState<State>(); }
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -229,17 +232,6 @@ void EnsureHook() {
   if (s.hookEngine == engine && s.hookId != 0) return;
   s.hookEngine = engine;
   s.hookId = engine->AddHook(FramePhase::Input, [] { Advance(); });
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] {
-      State& st = S();
-      st.hookEngine = nullptr;
-      st.hookId = 0;
-      if (st.speaking) Finish(false);
-      TextToSpeech::Reset();
-    });
-  }
 }
 
 // Synthesizes with espeak-ng; the recording's length, or a negative value on failure.

@@ -1,22 +1,18 @@
 #include "engine/device/TouchScreenKeyboard.h"
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 
 namespace {
-bool g_visible = false;
-bool g_resetRegistered = false;
+struct KeyboardState {
+  bool visible = false;
+};
 }  // namespace
 
-bool TouchScreenKeyboard::Visible() { return g_visible; }
+bool TouchScreenKeyboard::Visible() { return EngineState<KeyboardState>().visible; }
 
-void TouchScreenKeyboard::SetVisible(bool visible) {
-  if (!g_resetRegistered) {
-    g_resetRegistered = true;
-    Engine::AtShutdown([] { g_visible = false; });
-  }
-  g_visible = visible;
-}
+void TouchScreenKeyboard::SetVisible(bool visible) { EngineState<KeyboardState>().visible = visible; }
 
 }  // namespace engine

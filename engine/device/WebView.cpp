@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -9,18 +10,10 @@ namespace engine {
 namespace {
 
 struct WebViewState {
-  bool resetRegistered = false;
   WebView::Responder responder;
 };
 
-WebViewState& S() {
-  static WebViewState s;
-  if (!s.resetRegistered) {
-    s.resetRegistered = true;
-    Engine::AtShutdown([] { S().responder = nullptr; });
-  }
-  return s;
-}
+WebViewState& S() { return EngineState<WebViewState>(); }
 
 }  // namespace
 

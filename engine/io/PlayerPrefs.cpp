@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -24,10 +25,7 @@ struct Prefs {
   bool keepFileBeforeWrite = false;
 };
 
-Prefs& Storage() {
-  static Prefs p;
-  return p;
-}
+Prefs& Storage() { return EngineState<Prefs>(); }
 
 // Collects the top-level keys with plain values of a damaged file up to the damage.
 class Salvage : public nlohmann::json_sax<Json> {
@@ -104,11 +102,6 @@ void LoadFile(Prefs& p) {
 
 Prefs& P() {
   Prefs& p = Storage();
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] { PlayerPrefs::Reset(); });
-  }
   if (!p.loaded) {
     p.loaded = true;
     p.path = Application::PersistentDataPath() + "/PlayerPrefs.json";

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
@@ -14,12 +15,12 @@
 namespace engine {
 namespace {
 
+// The shipped and the user's settings files, read once for the process.
 struct State {
   std::mutex mutex;
   bool loaded = false;
   nlohmann::json defaults;
   nlohmann::json user;
-  std::map<std::string, std::string> overrides;
 };
 
 State& S() {
@@ -27,13 +28,13 @@ State& S() {
   return s;
 }
 
-void RegisterReset() {
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] { Settings::ClearOverrides(); });
-  }
-}
+// Values set by the program or a test belong to the engine: the next one starts without them.
+struct Overrides {
+  std::mutex mutex;
+  std::map<std::string, std::string> values;
+};
+
+Overrides& O() { return EngineState<Overrides>(); }
 
 nlohmann::json ReadJsonFile(const std::string& path) {
   std::string readError;
@@ -97,11 +98,15 @@ std::string Settings::EnvironmentName(const std::string& key) {
 }
 
 std::optional<std::string> Settings::GetRaw(const std::string& key) {
+  {
+    Overrides& o = O();
+    std::lock_guard lock(o.mutex);
+    // Values from the command line and the environment may hold any bytes: what goes on from here (into
+    // saved records, requests, the log) is valid UTF-8.
+    if (auto it = o.values.find(key); it != o.values.end()) return Utf8::MakeValid(it->second);
+  }
   State& s = S();
   std::lock_guard lock(s.mutex);
-  // Values from the command line and the environment may hold any bytes: what goes on from here (into
-  // saved records, requests, the log) is valid UTF-8.
-  if (auto it = s.overrides.find(key); it != s.overrides.end()) return Utf8::MakeValid(it->second);
   if (const char* env = std::getenv(EnvironmentName(key).c_str())) return Utf8::MakeValid(env);
   EnsureLoaded(s);
   if (auto v = AsText(Lookup(s.user, key))) return v;
@@ -143,16 +148,15 @@ bool Settings::GetBool(const std::string& key, bool fallback) {
 bool Settings::Has(const std::string& key) { return GetRaw(key).has_value(); }
 
 void Settings::Set(const std::string& key, const std::string& value) {
-  RegisterReset();
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  s.overrides[key] = value;
+  Overrides& o = O();
+  std::lock_guard lock(o.mutex);
+  o.values[key] = value;
 }
 
 void Settings::ClearOverrides() {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  s.overrides.clear();
+  Overrides& o = O();
+  std::lock_guard lock(o.mutex);
+  o.values.clear();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Time.h"
@@ -19,21 +20,7 @@ struct AudioState {
   std::vector<float> mix;
 };
 
-AudioState& A() {
-  static AudioState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] {
-      A().sources.clear();
-      A().listenerVolume = 1.0f;
-      A().listenerPaused = false;
-      A().outputEngine = nullptr;
-      A().pendingFrames = 0;
-    });
-  }
-  return s;
-}
+AudioState& A() { return EngineState<AudioState>(); }
 
 // Feeds the audio device at the end of each frame of the current engine.
 void HookOutput() {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Settings.h"
 #include "engine/media/AudioClip.h"
@@ -32,19 +33,42 @@ struct MicState {
   SDL_AudioDeviceID device = 0;
 };
 
-MicState& M() {
+// The capture device is the process's; what a run set up on it ends with the engine (EndWithEngine).
+MicState& Device() {
   static MicState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] {
-      Microphone::Release();
-      std::lock_guard guard(M().lock);
-      M().test.reset();
-      M().error.clear();
-    });
-  }
   return s;
+}
+
+void ReleaseDevice(MicState& m) {
+  SDL_AudioDeviceID device = 0;
+  {
+    std::lock_guard guard(m.lock);
+    device = m.device;
+    m.device = 0;
+  }
+  if (device != 0) SDL_CloseAudioDevice(device);  // waits for a running callback; outside the lock
+  {
+    std::lock_guard guard(m.lock);
+    m.recording = false;
+    m.sourceEnded = true;
+    m.captured.clear();
+  }
+  m.arrived.notify_all();
+}
+
+struct EndWithEngine {
+  ~EndWithEngine() {
+    MicState& m = Device();
+    ReleaseDevice(m);
+    std::lock_guard guard(m.lock);
+    m.test.reset();
+    m.error.clear();
+  }
+};
+
+MicState& M() {
+  EngineState<EndWithEngine>();
+  return Device();
 }
 
 // Mono samples of a decoded clip at `rate` (linear interpolation between the clip's frames).
@@ -71,7 +95,7 @@ std::vector<int16_t> ToMono16(const AudioClip& clip, int rate) {
 }
 
 void SDLCALL OnCaptured(void*, Uint8* stream, int length) {
-  MicState& m = M();
+  MicState& m = Device();
   const auto* samples = reinterpret_cast<const int16_t*>(stream);
   {
     std::lock_guard guard(m.lock);
@@ -191,23 +215,7 @@ int Microphone::Read(std::span<int16_t> samples) {
   return static_cast<int>(written);
 }
 
-void Microphone::Release() {
-  MicState& m = M();
-  SDL_AudioDeviceID device = 0;
-  {
-    std::lock_guard guard(m.lock);
-    device = m.device;
-    m.device = 0;
-  }
-  if (device != 0) SDL_CloseAudioDevice(device);  // waits for a running callback; outside the lock
-  {
-    std::lock_guard guard(m.lock);
-    m.recording = false;
-    m.sourceEnded = true;
-    m.captured.clear();
-  }
-  m.arrived.notify_all();
-}
+void Microphone::Release() { ReleaseDevice(M()); }
 
 std::string Microphone::LastError() {
   std::lock_guard guard(M().lock);

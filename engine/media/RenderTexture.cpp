@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderDevice.h"
@@ -16,18 +17,7 @@ struct RenderState {
   std::vector<std::shared_ptr<RenderTexture>> pool;  // released temporaries
 };
 
-RenderState& R() {
-  static RenderState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] {
-      R().active = nullptr;
-      R().pool.clear();
-    });
-  }
-  return s;
-}
+RenderState& R() { return EngineState<RenderState>(); }
 
 Color Sample(const Texture& tex, float u, float v) {
   auto px = tex.Pixels();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -16,8 +17,11 @@
 namespace engine {
 namespace {
 
-Ref<HttpClient> g_client;
-bool g_resetRegistered = false;
+struct ClientSlot {
+  Ref<HttpClient> client;
+};
+
+Ref<HttpClient>& Client() { return EngineState<ClientSlot>().client; }
 
 std::string HttpErrorText(const WebRequest& web) {
   if (!web.Error().empty()) return web.Error();
@@ -151,25 +155,21 @@ Routine HttpProtocol::Run(std::shared_ptr<HttpRequest> request, std::shared_ptr<
 }
 
 HttpClient& HttpClient::Instance() {
-  if (HttpClient* client = g_client.Get()) return *client;
-  if (!g_resetRegistered) {
-    g_resetRegistered = true;
-    Engine::AtShutdown([] { g_client = Ref<HttpClient>(); });
-  }
+  if (HttpClient* client = Client().Get()) return *client;
   SceneObject* host = Engine::Current().SceneLoader().PersistentScene().CreateObject("HTTPClient");
   HttpClient* client = host->AddComponent<HttpClient>();
-  g_client = Ref<HttpClient>(client);
+  Client() = Ref<HttpClient>(client);
   return *client;
 }
 
-bool HttpClient::Exists() { return g_client.Get() != nullptr; }
+bool HttpClient::Exists() { return Client().Get() != nullptr; }
 
 SceneObject& HttpClient::HostObject() { return Instance().Object(); }
 
 void HttpClient::Awake() { InitProtocol(); }
 
 void HttpClient::OnDestroy() {
-  if (g_client.Get() == this) g_client = Ref<HttpClient>();
+  if (Client().Get() == this) Client() = Ref<HttpClient>();
 }
 
 std::string HttpClient::GetTextureNonReadable(HttpRequest request, float timeOut) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
@@ -15,13 +16,9 @@ namespace {
 struct TransportSlot {
   std::mutex mutex;
   std::shared_ptr<WebTransport> installed;
-  bool resetRegistered = false;
 };
 
-TransportSlot& Slot() {
-  static TransportSlot s;
-  return s;
-}
+TransportSlot& Slot() { return EngineState<TransportSlot>(); }
 
 // A "file://" address is read from the device's own files, the way the platform's web requests read them:
 // the content arrives at once with status 200; a file that cannot be read is a connection error.
@@ -92,14 +89,6 @@ void WebTransport::SetCurrent(std::shared_ptr<WebTransport> transport) {
   TransportSlot& s = Slot();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.installed = std::move(transport);
-  if (!s.resetRegistered) {
-    s.resetRegistered = true;
-    Engine::AtShutdown([] {
-      TransportSlot& slot = Slot();
-      std::lock_guard<std::mutex> l(slot.mutex);
-      slot.installed.reset();
-    });
-  }
 }
 
 WebRequest::WebRequest(std::string method, std::string url) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -15,7 +16,6 @@
 namespace engine {
 namespace {
 
-Physics2DWorld* g_world = nullptr;
 
 constexpr float kPositionTolerance = 1e-5f;
 constexpr float kAngleTolerance = 1e-5f;
@@ -72,21 +72,10 @@ bool MakePolygon(std::vector<b2Vec2> points, b2PolygonShape& shape) {
 // ---- the world's life -------------------------------------------------------------------------------
 
 Physics2DWorld& Physics2DWorld::Get() {
-  if (!g_world) {
-    static bool registered = false;
-    if (!registered) {
-      registered = true;
-      Engine::AtShutdown([] {
-        delete g_world;
-        g_world = nullptr;
-      });
-    }
-    g_world = new Physics2DWorld();
-  }
-  return *g_world;
+  return EngineState<Physics2DWorld>();
 }
 
-Physics2DWorld* Physics2DWorld::Find() { return g_world; }
+Physics2DWorld* Physics2DWorld::Find() { return CurrentState().Find<Physics2DWorld>(); }
 
 Physics2DWorld::Physics2DWorld() : m_world(b2Vec2(0.0f, -9.81f)) {
   for (int& m : layerMasks) m = -1;

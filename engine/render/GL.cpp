@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/media/RenderTexture.h"
@@ -16,15 +17,7 @@ struct MatrixState {
   std::vector<std::optional<ClipMatrix>> stack;
 };
 
-MatrixState& M() {
-  static MatrixState s;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] { GL::Reset(); });
-  }
-  return s;
-}
+MatrixState& M() { return EngineState<MatrixState>(); }
 
 }  // namespace
 

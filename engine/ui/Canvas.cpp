@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/media/Camera.h"
@@ -110,15 +111,7 @@ struct RootCanvases {
   uint64_t tree = 0;
   const Engine* engine = nullptr;
 };
-RootCanvases& Roots() {
-  static RootCanvases cache;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] { Roots() = RootCanvases{}; });
-  }
-  return cache;
-}
+RootCanvases& Roots() { return EngineState<RootCanvases>(); }
 }  // namespace
 
 void Canvas::ForceUpdateCanvases() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -58,19 +59,7 @@ struct GroupWatch {
   uint64_t polledTree = 0;
   const Engine* engine = nullptr;
 };
-GroupWatch& Watch() {
-  static GroupWatch watch;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] {
-      Watch().groups.clear();
-      Watch().engine = nullptr;
-      ++Watch().generation;
-    });
-  }
-  return watch;
-}
+GroupWatch& Watch() { return EngineState<GroupWatch>(); }
 }  // namespace
 
 void CanvasGroup::Awake() {

@@ -32,6 +32,8 @@
 #include "framework/Flux/FluxInterfaces.h"
 #include "framework/Flux/RefreshCallback.h"
 
+#include "engine/core/EngineState.h"
+
 namespace Flux {
 
 template <class T>
@@ -40,7 +42,7 @@ class FluxBaseComponentStore : public engine::Component, public IFluxStore {
   // The live store; when there is none, a scene object named after T is made and a T added to it.
   static T* Instance();
   // Whether a store of this type exists now; never creates one.
-  static bool InstanceExists() { return s_Instantiated; }
+  static bool InstanceExists() { return S().instantiated; }
 
   int FluxStoreID() const override = 0;
   virtual IFluxDispatcher& Dispatcher() = 0;
@@ -68,7 +70,7 @@ class FluxBaseComponentStore : public engine::Component, public IFluxStore {
   void OnEnable() final;
   void OnDisable() final { OnDeactivated(); }
   void OnDestroy() override;
-  void OnApplicationQuit() override { s_QuittingApp = true; }
+  void OnApplicationQuit() override { S().quittingApp = true; }
 
  protected:
   std::vector<IFluxStoreObserver*> m_ObserverList;
@@ -76,17 +78,18 @@ class FluxBaseComponentStore : public engine::Component, public IFluxStore {
   bool m_Registered = false;
 
  private:
-  static void RegisterReset();
-
   // This component found another store of its type when it was created and is going away.
   bool m_duplicate = false;
   // Whether this store is in its dispatcher's map right now.
   bool m_inDispatcher = false;
 
-  static inline T* s_Instance = nullptr;
-  static inline bool s_Instantiated = false;
-  static inline bool s_QuittingApp = false;
-  static inline bool s_resetRegistered = false;
+  // The store of the running engine.
+  struct Slot {
+    T* instance = nullptr;
+    bool instantiated = false;
+    bool quittingApp = false;
+  };
+  static Slot& S() { return engine::EngineState<Slot>(); }
 };
 
 // A component store whose object survives scene loads.
@@ -99,36 +102,23 @@ class FluxBaseComponentPersistentStore : public FluxBaseComponentStore<T> {
 // ---- implementation -------------------------------------------------------------------------------
 
 template <class T>
-void FluxBaseComponentStore<T>::RegisterReset() {
-  if (s_resetRegistered) return;
-  s_resetRegistered = true;
-  engine::Engine::AtShutdown([] {
-    s_Instance = nullptr;
-    s_Instantiated = false;
-    s_QuittingApp = false;
-  });
-}
-
-template <class T>
 T* FluxBaseComponentStore<T>::Instance() {
-  if (!s_Instantiated) {
-    RegisterReset();
+  if (!S().instantiated) {
     engine::SceneObject* object = engine::SceneObject::Create(engine::TypeName<T>());
     object->AddComponent<T>();
   }
-  return s_Instance;
+  return S().instance;
 }
 
 template <class T>
 void FluxBaseComponentStore<T>::OnCreated() {
-  RegisterReset();
-  if (s_Instantiated && s_Instance != this) {
+  if (S().instantiated && S().instance != this) {
     m_duplicate = true;
     engine::Destroy(&Object());
     return;
   }
-  s_Instance = static_cast<T*>(this);
-  s_Instantiated = true;
+  S().instance = static_cast<T*>(this);
+  S().instantiated = true;
   if (!ShouldDestroyOnLoad()) engine::DontDestroyOnLoad(&Object());
   Initialize();
 }
@@ -150,7 +140,7 @@ void FluxBaseComponentStore<T>::OnActivated() {
 template <class T>
 void FluxBaseComponentStore<T>::OnDeactivated() {
   if (m_duplicate) return;
-  if (ShouldDestroyOnLoad() && !s_QuittingApp && m_Registered && m_inDispatcher) {
+  if (ShouldDestroyOnLoad() && !S().quittingApp && m_Registered && m_inDispatcher) {
     Dispatcher().UnregisterStore(this);
     m_inDispatcher = false;
   }
@@ -160,13 +150,13 @@ template <class T>
 void FluxBaseComponentStore<T>::OnDestroy() {
   // A store kept across scene loads stays registered while it lives; once it is destroyed outside of
   // shutdown, the dispatcher must not keep calling it.
-  if (m_inDispatcher && !s_QuittingApp) {
+  if (m_inDispatcher && !S().quittingApp) {
     Dispatcher().UnregisterStore(this);
     m_inDispatcher = false;
   }
-  if (s_Instance == this) {
-    s_Instance = nullptr;
-    s_Instantiated = false;
+  if (S().instance == this) {
+    S().instance = nullptr;
+    S().instantiated = false;
   }
 }
 
@@ -176,9 +166,9 @@ void FluxBaseComponentStore<T>::Dispose() {
     Dispatcher().UnregisterStore(this);
     m_inDispatcher = false;
   }
-  if (s_Instance == this) {
-    s_Instance = nullptr;
-    s_Instantiated = false;
+  if (S().instance == this) {
+    S().instance = nullptr;
+    S().instantiated = false;
   }
 }
 

@@ -28,6 +28,8 @@
 #include "framework/Flux/FluxSingleton.h"
 #include "framework/Flux/RefreshCallback.h"
 
+#include "engine/core/EngineState.h"
+
 namespace Flux {
 
 template <class T>
@@ -56,19 +58,26 @@ class FluxBaseStore : public IFluxStore {
   std::vector<RefreshCallback> m_OnRefresh;
 
  private:
-  static inline std::atomic<T*> s_Instance{nullptr};
+  // The store of the running engine, destroyed with it.
+  struct Slot {
+    std::atomic<T*> instance{nullptr};
+    ~Slot() { Destroy(instance.exchange(nullptr)); }
+  };
+  static Slot& S() { return engine::EngineState<Slot>(); }
+  static void Destroy(T* store) { delete store; }
+
   static inline bool s_creating = false;
-  static inline bool s_resetRegistered = false;
 };
 
 // ---- implementation -------------------------------------------------------------------------------
 
 template <class T>
 T& FluxBaseStore<T>::Instance() {
-  if (T* existing = s_Instance.load(std::memory_order_acquire)) return *existing;
+  Slot& slot = S();
+  if (T* existing = slot.instance.load(std::memory_order_acquire)) return *existing;
   static std::mutex creation;
   std::lock_guard lock(creation);
-  if (T* existing = s_Instance.load(std::memory_order_acquire)) return *existing;
+  if (T* existing = slot.instance.load(std::memory_order_acquire)) return *existing;
   s_creating = true;
   std::unique_ptr<T> made;
   try {
@@ -79,11 +88,7 @@ T& FluxBaseStore<T>::Instance() {
   }
   s_creating = false;
   T* store = made.release();
-  s_Instance.store(store, std::memory_order_release);
-  if (!s_resetRegistered) {
-    s_resetRegistered = true;
-    engine::Engine::AtShutdown([] { delete s_Instance.exchange(nullptr); });
-  }
+  slot.instance.store(store, std::memory_order_release);
   // What the constructor of the store does once the object is whole.
   store->Dispatcher().RegisterStore(store);
   store->Initialize();

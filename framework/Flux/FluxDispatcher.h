@@ -27,6 +27,8 @@
 #include "framework/Flux/FluxInterfaces.h"
 #include "framework/Flux/FluxSingleton.h"
 
+#include "engine/core/EngineState.h"
+
 namespace Flux {
 
 template <class T>
@@ -52,11 +54,13 @@ class FluxDispatcher : public IFluxDispatcher {
   ~FluxDispatcher() override = default;
 
  private:
-  // Each engine run starts with an empty store map.
-  void ResetForShutdown() {
-    m_StoreList.clear();
-    m_Ordered.reset();
-  }
+  // The dispatcher of the running engine, destroyed with it: each engine starts with an empty store map.
+  struct Slot {
+    std::atomic<T*> instance{nullptr};
+    ~Slot() { Destroy(instance.exchange(nullptr)); }
+  };
+  static Slot& S() { return engine::EngineState<Slot>(); }
+  static void Destroy(T* dispatcher) { delete dispatcher; }
   void RebuildOrdered();
 
   // A store as a dispatch holds it: the store and its lifetime, so that one destroyed by an earlier store's
@@ -66,7 +70,6 @@ class FluxDispatcher : public IFluxDispatcher {
     std::weak_ptr<const void> lifetime;
   };
 
-  static inline std::atomic<T*> s_instance{nullptr};
   static inline bool s_creating = false;
 
   std::thread::id m_MainThread;
@@ -80,10 +83,11 @@ class FluxDispatcher : public IFluxDispatcher {
 
 template <class T>
 T& FluxDispatcher<T>::Instance() {
-  if (T* existing = s_instance.load(std::memory_order_acquire)) return *existing;
+  Slot& slot = S();
+  if (T* existing = slot.instance.load(std::memory_order_acquire)) return *existing;
   static std::mutex creation;
   std::lock_guard lock(creation);
-  if (T* existing = s_instance.load(std::memory_order_acquire)) return *existing;
+  if (T* existing = slot.instance.load(std::memory_order_acquire)) return *existing;
   s_creating = true;
   T* made = nullptr;
   try {
@@ -93,10 +97,7 @@ T& FluxDispatcher<T>::Instance() {
     throw;
   }
   s_creating = false;
-  s_instance.store(made, std::memory_order_release);
-  engine::Engine::AtShutdown([] {
-    if (T* d = s_instance.load(std::memory_order_acquire)) static_cast<FluxDispatcher<T>*>(d)->ResetForShutdown();
-  });
+  slot.instance.store(made, std::memory_order_release);
   return *made;
 }
 

@@ -27,6 +27,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
 
+#include "engine/core/EngineState.h"
+
 namespace vta {
 
 // Names the resource path of the object template from which a manager is built when none exists.
@@ -46,7 +48,7 @@ class ComponentSingleton : public engine::Component {
   // The manager; found or created when needed. Null (with an error logged) when it can be neither.
   static T* Instance();
   // Whether a manager of type T is registered; never creates one.
-  static bool HasInstance() { return s_instantiated; }
+  static bool HasInstance() { return S().instantiated; }
 
   // True: the manager's object survives scene loads.
   virtual bool m_PersistOnLoad() const { return true; }
@@ -58,35 +60,26 @@ class ComponentSingleton : public engine::Component {
  private:
   void OnCreated();
   static void Register(T* manager);
-  static void RegisterReset();
 
-  static inline T* s_instance = nullptr;
-  static inline bool s_instantiated = false;
-  static inline bool s_resetRegistered = false;
+  // The manager of the running engine.
+  struct Slot {
+    T* instance = nullptr;
+    bool instantiated = false;
+  };
+  static Slot& S() { return engine::EngineState<Slot>(); }
 };
 
 // ---- implementation -------------------------------------------------------------------------------
 
 template <class T>
-void ComponentSingleton<T>::RegisterReset() {
-  if (s_resetRegistered) return;
-  s_resetRegistered = true;
-  engine::Engine::AtShutdown([] {
-    s_instance = nullptr;
-    s_instantiated = false;
-  });
-}
-
-template <class T>
 void ComponentSingleton<T>::Register(T* manager) {
-  RegisterReset();
-  s_instance = manager;
-  s_instantiated = manager != nullptr;
+  S().instance = manager;
+  S().instantiated = manager != nullptr;
 }
 
 template <class T>
 T* ComponentSingleton<T>::Instance() {
-  if (s_instantiated) return s_instance;
+  if (S().instantiated) return S().instance;
   const std::string typeName = engine::TypeName<T>();
 
   // Active managers, also those of a scene still being built that have not woken up yet.
@@ -100,7 +93,7 @@ T* ComponentSingleton<T>::Instance() {
                            "\". Keeping the first. Destroying the others.");
       for (size_t i = 1; i < found.size(); ++i) engine::DestroyImmediate(&found[i]->Object());
     }
-    return s_instance;
+    return S().instance;
   }
 
   std::string templateName;
@@ -124,20 +117,19 @@ T* ComponentSingleton<T>::Instance() {
   if (!object) return nullptr;
   object->SetName(templateName);
   if (T* manager = object->GetComponent<T>()) {
-    if (!s_instantiated) Register(manager);
+    if (!S().instantiated) Register(manager);
   }
-  if (!s_instantiated) {
+  if (!S().instantiated) {
     engine::Log::Warning("No " + typeName + " was found in the template " + templateName + "; creating one");
     T* added = object->AddComponent<T>();
-    if (!s_instantiated) Register(added);
+    if (!S().instantiated) Register(added);
   }
-  return s_instance;
+  return S().instance;
 }
 
 template <class T>
 void ComponentSingleton<T>::OnCreated() {
-  RegisterReset();
-  if (s_instantiated && s_instance != this) {
+  if (S().instantiated && S().instance != this) {
     engine::Destroy(&Object());
     return;
   }
@@ -149,9 +141,9 @@ void ComponentSingleton<T>::OnCreated() {
 
 template <class T>
 void ComponentSingleton<T>::OnDestroy() {
-  if (s_instance == this) {
-    s_instance = nullptr;
-    s_instantiated = false;
+  if (S().instance == this) {
+    S().instance = nullptr;
+    S().instantiated = false;
   }
 }
 

@@ -1,17 +1,22 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 
 namespace VTExternal {
 
+// The interface outlives engines, but the operations a host installed capture its managers: none may
+// outlive the engine they point into, so the engine's end empties them.
+struct VTExternalInterface::ClearWithEngine {
+  static VTExternalInterface& Face() {
+    static VTExternalInterface* face = new VTExternalInterface();
+    return *face;
+  }
+  ~ClearWithEngine() { Face().Clear(); }
+};
+
 VTExternalInterface& VTExternalInterface::Instance() {
-  static VTExternalInterface* instance = [] {
-    auto* created = new VTExternalInterface();
-    // The operations a host installed capture its managers; none may outlive the engine they point into.
-    engine::Engine::AtShutdown([created] { created->Clear(); });
-    return created;
-  }();
-  return *instance;
+  engine::EngineState<ClearWithEngine>();
+  return ClearWithEngine::Face();
 }
 
 void VTExternalInterface::Clear() {

@@ -86,7 +86,8 @@ using VT_EI_SetText = std::function<void(TextElement* textElement, const std::st
 
 class VTExternalInterface {
  public:
-  // The one interface of the process, created empty on first use; never replaced.
+  // The one interface of the process, created empty on first use; never replaced. Its operations are
+  // emptied when the engine that was running while they were set ends.
   static VTExternalInterface& Instance();
 
   VTExternalInterface(const VTExternalInterface&) = delete;
@@ -170,10 +171,11 @@ class VTExternalInterface {
     visit("UpdateContentGameData", UpdateContentGameData);
     visit("SetLiteralText", SetLiteralText);
   }
-  // Empties every operation. The engine calls it at shutdown, since the host's operations point into it.
+  // Empties every operation.
   void Clear();
 
  private:
+  struct ClearWithEngine;
   VTExternalInterface() = default;
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,15 +17,11 @@ namespace vta {
 namespace {
 
 // The instance in use; dropped when an engine shuts down, so each run (and test) starts without one.
-std::shared_ptr<Child>& CurrentSlot() {
-  static std::shared_ptr<Child> current;
-  static const bool registered = [] {
-    engine::Engine::AtShutdown([] { current.reset(); });
-    return true;
-  }();
-  (void)registered;
-  return current;
-}
+struct CurrentOne {
+  std::shared_ptr<Child> current;
+};
+
+std::shared_ptr<Child>& CurrentSlot() { return engine::EngineState<CurrentOne>().current; }
 
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 

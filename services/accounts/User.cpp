@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/core/EngineState.h"
 #include "appbase/DeviceUtils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,15 +16,11 @@ namespace vta {
 namespace {
 
 // The instance in use; dropped when an engine shuts down, so each run (and test) starts without one.
-std::shared_ptr<User>& CurrentSlot() {
-  static std::shared_ptr<User> current;
-  static const bool registered = [] {
-    engine::Engine::AtShutdown([] { current.reset(); });
-    return true;
-  }();
-  (void)registered;
-  return current;
-}
+struct CurrentOne {
+  std::shared_ptr<User> current;
+};
+
+std::shared_ptr<User>& CurrentSlot() { return engine::EngineState<CurrentOne>().current; }
 
 }  // namespace
 

@@ -57,12 +57,6 @@ const StoryPlayerParams* StoryParams(const std::any& payload) {
 
 }  // namespace
 
-void AnalyticsStore::RegisterProcessReset() {
-  if (s_resetRegistered) return;
-  s_resetRegistered = true;
-  engine::Engine::AtShutdown([] { s_IsFirstScreenTrack = true; });
-}
-
 void AnalyticsStore::RegisterTemplate(engine::TemplateRegistry& templates) {
   templates.Register(std::string(Template.Name), [](engine::SceneObject& root) {
     auto* plugin = root.AddComponent<engine::WebAnalytics>();
@@ -72,7 +66,6 @@ void AnalyticsStore::RegisterTemplate(engine::TemplateRegistry& templates) {
 }
 
 void AnalyticsStore::Initialize() {
-  RegisterProcessReset();
   FluxBaseComponentPersistentStore::Initialize();
 }
 

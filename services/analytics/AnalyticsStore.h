@@ -20,6 +20,8 @@
 #include "framework/Flux/FluxBaseComponentStore.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 
+#include "engine/core/EngineState.h"
+
 namespace vta {
 
 class ContentInfo;
@@ -76,7 +78,6 @@ class AnalyticsStore : public Flux::FluxBaseComponentPersistentStore<AnalyticsSt
   static std::shared_ptr<ContentInfo> ActiveContent();
   static std::shared_ptr<AppServiceInfo> ActiveService();
   void AddUserDimensions(std::map<int, std::string>& dimensions) const;
-  static void RegisterProcessReset();
 
   bool m_IsReady = false;
   AnalyticsTrackEvent m_ReusableTrackEvent;
@@ -87,8 +88,7 @@ class AnalyticsStore : public Flux::FluxBaseComponentPersistentStore<AnalyticsSt
   float m_CurrentScreenStart = 0;
 
   // True until the first content screen of the process has been sent.
-  static inline bool s_IsFirstScreenTrack = true;
-  static inline bool s_resetRegistered = false;
+  static inline engine::EngineLocal<bool> s_IsFirstScreenTrack{true};
 };
 
 }  // namespace vta

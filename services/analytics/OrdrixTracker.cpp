@@ -8,18 +8,7 @@
 
 namespace Ordrix {
 
-void OrdrixTracker::RegisterReset() {
-  if (s_ResetRegistered) return;
-  s_ResetRegistered = true;
-  engine::Engine::AtShutdown([] {
-    s_Instance = nullptr;
-    s_EventManager.reset();
-    s_Initialized = false;
-  });
-}
-
 void OrdrixTracker::Awake() {
-  RegisterReset();
   if (s_Instance && s_Instance != this) {
     engine::Destroy(&Object());
     return;
@@ -66,7 +55,7 @@ void OrdrixTracker::OnApplicationPause(bool paused) {
 void OrdrixTracker::OnDestroy() {
   if (s_Instance != this) return;
   if (s_EventManager) s_EventManager->Destroy();
-  s_EventManager.reset();
+  s_EventManager = nullptr;
   s_Initialized = false;
   s_Instance = nullptr;
 }

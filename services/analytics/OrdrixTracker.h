@@ -11,6 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "services/analytics/Constants.h"
 
+#include "engine/core/EngineState.h"
+
 namespace Ordrix {
 
 class EventManager;
@@ -37,19 +39,17 @@ class OrdrixTracker : public engine::Component {
 
   static OrdrixTracker* Instance() { return s_Instance; }
   static bool Initialized() { return s_Initialized; }
-  static EventManager* Manager() { return s_EventManager.get(); }
+  static EventManager* Manager() { return s_EventManager.Get().get(); }
 
   void Awake() override;
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:
-  static void RegisterReset();
 
-  static inline OrdrixTracker* s_Instance = nullptr;
-  static inline std::shared_ptr<EventManager> s_EventManager;
-  static inline bool s_Initialized = false;
-  static inline bool s_ResetRegistered = false;
+  static inline engine::EngineLocal<OrdrixTracker*> s_Instance{nullptr};
+  static inline engine::EngineLocal<std::shared_ptr<EventManager>> s_EventManager;
+  static inline engine::EngineLocal<bool> s_Initialized{false};
 };
 
 }  // namespace Ordrix

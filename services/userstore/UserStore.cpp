@@ -28,14 +28,6 @@
 namespace vta {
 namespace {
 
-void ResetStarted() {
-  static const bool registered = [] {
-    engine::Engine::AtShutdown([] { UserStore::Started = false; });
-    return true;
-  }();
-  (void)registered;
-}
-
 void ShowScreenLock() {
   if (auto* lock = ScreenlockHelper::Instance()) lock->Show();
 }
@@ -59,7 +51,6 @@ std::shared_ptr<TaskWithResult<ServiceRequestPtr>> Send(engine::Component* owner
 // ---- engine hooks ---------------------------------------------------------------------------------
 
 void UserStore::Initialize() {
-  ResetStarted();
   m_UserData = UserPersistentData::Load(FileName);
   try {
     m_UserData.Initialize();

@@ -22,6 +22,8 @@
 #include "services/accounts/Country.h"
 #include "services/userstore/UserPersistentData.h"
 
+#include "engine/core/EngineState.h"
+
 namespace vta {
 
 class UserStore : public Flux::FluxBaseComponentPersistentStore<UserStore>, public ChildEditor {
@@ -41,7 +43,7 @@ class UserStore : public Flux::FluxBaseComponentPersistentStore<UserStore>, publ
   Country FirstCountry;
 
   // Set once the store has started.
-  static inline bool Started = false;
+  static inline engine::EngineLocal<bool> Started{false};
 
   int FluxStoreID() const override { return static_cast<int>(VTStoreType::UserStore); }
   Flux::IFluxDispatcher& Dispatcher() override { return VTDispatcher::Instance(); }

@@ -59,10 +59,6 @@ void AppNavigator::Start() {
     engine::Destroy(&Object());
     return;
   }
-  if (!s_resetRegistered) {
-    s_resetRegistered = true;
-    engine::Engine::AtShutdown([] { m_Instance = nullptr; });
-  }
   engine::DontDestroyOnLoad(&Object());
   m_Instance = this;
   m_Store = &AppNavigationStore::Instance();

@@ -17,6 +17,8 @@
 #include "engine/device/ScreenOrientation.h"
 #include "framework/Flux/FluxInterfaces.h"
 
+#include "engine/core/EngineState.h"
+
 namespace engine {
 class AssetBundle;
 }
@@ -63,8 +65,7 @@ class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
   // Releases the cache's memory items and whatever the engine holds unreferenced.
   static void ReleaseUnusedMemory();
 
-  static inline AppNavigator* m_Instance = nullptr;
-  static inline bool s_resetRegistered = false;
+  static inline engine::EngineLocal<AppNavigator*> m_Instance{nullptr};
 
   AppNavigationStore* m_Store = nullptr;
   bool m_PerformingSceneTransition = false;

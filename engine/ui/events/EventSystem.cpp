@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Input.h"
@@ -14,15 +15,11 @@
 
 namespace engine {
 namespace {
-std::vector<EventSystem*>& Systems() {
-  static std::vector<EventSystem*> systems;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    Engine::AtShutdown([] { Systems().clear(); });
-  }
-  return systems;
-}
+struct SystemList {
+  std::vector<EventSystem*> systems;
+};
+
+std::vector<EventSystem*>& Systems() { return EngineState<SystemList>().systems; }
 
 bool Topmost(const RaycastResult& a, const RaycastResult& b) {
   if (a.module != b.module) {
