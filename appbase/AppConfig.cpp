@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/core/TextCase.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -11,13 +12,6 @@
 namespace vta {
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -64,7 +58,7 @@ std::string AppConfig::GetTermsOfUseURL(const std::string& countryCode) {
 }
 
 std::string AppConfig::TransformImageURL(const std::string& url) {
-  if (StartsWithNoCase(url, "file://") || StartsWithNoCase(url, "jar:file://")) return url;
+  if (engine::TextCase::StartsWithIgnoreCase(url, "file://") || engine::TextCase::StartsWithIgnoreCase(url, "jar:file://")) return url;
   if (EndsWith(url, "_BLUR") || EndsWith(url, LOW_SUFIX)) return url;
   return url + LOW_SUFIX;
 }

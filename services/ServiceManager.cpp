@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
+#include "engine/core/TextCase.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
 #include "engine/net/WebRequest.h"
@@ -52,17 +53,6 @@ std::string TrimSlash(std::string base) {
 
 bool IsCredentialFailure(int code) { return code == 452 || code == 454 || code == 475 || code == 477; }
 
-bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
-  if (part.size() > text.size()) return false;
-  for (size_t i = 0; i + part.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < part.size() &&
-           std::tolower(static_cast<unsigned char>(text[i + k])) == std::tolower(static_cast<unsigned char>(part[k])))
-      ++k;
-    if (k == part.size()) return true;
-  }
-  return false;
-}
 
 bool ParseInt(const std::string& word, int& out) {
   if (word.empty()) return false;
@@ -351,7 +341,7 @@ engine::Routine ServiceManager::Login() {
   switch (request->ResponseCode()) {
     case 200:
       for (const auto& [name, value] : request->ResponseHeaders()) {
-        if (ContainsIgnoringCase(name, kTokenHeader)) {
+        if (engine::TextCase::ContainsIgnoreCase(name, kTokenHeader)) {
           m_ServiceData.SetToken(TokenType::USER, value);
           state = LoginState::Ok;
           break;

@@ -11,6 +11,7 @@
 #include "content/cache/WebRequestProtocol.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TextCase.h"
 #include "engine/core/Threads.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/io/Files.h"
@@ -191,13 +192,7 @@ void CacheManager::DeleteEntry(const std::shared_ptr<ICacheItem>& item) {
     item->Release();  // a local URL's entry: its path is the URL, which the cache does not own
 }
 
-bool CacheManager::IsLocal(const std::string& url) {
-  static const std::string scheme = "file://";
-  if (url.size() < scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  return true;
-}
+bool CacheManager::IsLocal(const std::string& url) { return engine::TextCase::StartsWithIgnoreCase(url, "file://"); }
 
 std::string CacheManager::GenFilename(ResourceType type, const std::string& url) const {
   std::string name = LocalPath(url);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextCase.h"
 #include "engine/core/Threads.h"
 #include "engine/io/Files.h"
 #include "engine/net/WebRequest.h"
@@ -30,13 +31,7 @@ void Call(const FileStreamingDownloader::DoneCallback& fn) {
   }
 }
 
-bool IsFileUrl(const std::string& url) {
-  static const std::string scheme = "file://";
-  if (url.size() < scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  return true;
-}
+bool IsFileUrl(const std::string& url) { return engine::TextCase::StartsWithIgnoreCase(url, "file://"); }
 }  // namespace
 
 std::mutex& FileStreamingDownloader::Lock() {

@@ -4,18 +4,13 @@
 #include <cctype>
 #include <set>
 
+#include "engine/core/TextCase.h"
 #include "services/accounts/User.h"
 
 namespace vta {
 namespace {
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+using engine::TextCase::EqualsIgnoreCase;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "content/surprises/SPUpdateSurprise.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextCase.h"
 #include "engine/device/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
@@ -21,17 +22,10 @@
 namespace vta {
 namespace {
 
-bool EqualsOrdinalIgnoreCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 bool HoldsCode(const std::vector<std::string>& codes, const std::string& code) {
   for (const std::string& c : codes)
-    if (EqualsOrdinalIgnoreCase(c, code)) return true;
+    if (engine::TextCase::EqualsIgnoreCase(c, code)) return true;
   return false;
 }
 

@@ -4,6 +4,7 @@
 // Azerbaijani map "i" to the dotted capital "İ". Bytes that are not valid UTF-8 are kept as they are.
 
 #include <string>
+#include <string_view>
 
 namespace engine::TextCase {
 
@@ -11,5 +12,11 @@ namespace engine::TextCase {
 // culture.
 std::string ToUpper(const std::string& utf8, const std::string& language = {});
 std::string ToLower(const std::string& utf8, const std::string& language = {});
+
+// ASCII letters only, the rest compared as they are: for protocol text (header names, URL schemes, codes,
+// bundle and scene names), where culture rules must not apply.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+bool ContainsIgnoreCase(std::string_view text, std::string_view part);
 
 }  // namespace engine::TextCase

@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TextCase.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 
@@ -43,25 +44,13 @@ class LocalFileExchange : public WebExchange {
   WebResponseData m_response;
 };
 
-bool IsFileUrl(const std::string& url) {
-  static const std::string scheme = "file://";
-  if (url.size() < scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  return true;
-}
+bool IsFileUrl(const std::string& url) { return TextCase::StartsWithIgnoreCase(url, "file://"); }
 
 double Now() { return Engine::Exists() ? static_cast<double>(Time::RealtimeSinceStartup()) : 0.0; }
 
 }  // namespace
 
-bool HeaderNameEquals(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
+bool HeaderNameEquals(const std::string& a, const std::string& b) { return TextCase::EqualsIgnoreCase(a, b); }
 
 const char* ToString(WebResult result) {
   switch (result) {

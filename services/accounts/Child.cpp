@@ -7,6 +7,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextCase.h"
 #include "engine/core/Time.h"
 #include "engine/io/Base64.h"
 #include "services/accounts/LocalClock.h"
@@ -25,11 +26,7 @@ std::shared_ptr<Child>& CurrentSlot() { return engine::EngineState<CurrentOne>()
 
 bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
+using engine::TextCase::EqualsIgnoreCase;
 
 bool IsValidAvatar(int id) { return id >= 0 && id < static_cast<int>(AvatarModelType::Total); }
 

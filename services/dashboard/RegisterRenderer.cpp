@@ -11,6 +11,7 @@
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
+#include "engine/core/TextCase.h"
 #include "engine/device/Application.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -54,12 +55,6 @@ std::string AccountLocaleText() {
   return user ? user->LocaleText() : std::string();
 }
 
-bool ContainsIgnoreCase(const std::string& text, const std::string& part) {
-  auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-  return it != text.end();
-}
 
 void SetActive(const engine::Ref<engine::SceneObject>& object, bool on) {
   if (object) object->SetActive(on);
@@ -178,7 +173,7 @@ engine::Routine RegisterRenderer::EmailCheck(std::string address) {
   if (!task->returnVal) co_return;
   const int code = request->ResponseCode();
   if (code == 477) co_return;
-  if (code == 200 && ContainsIgnoreCase(request->Body(), "false")) {
+  if (code == 200 && engine::TextCase::ContainsIgnoreCase(request->Body(), "false")) {
     if (EmailLabel) EmailLabel->text = address;
     SetActive(Step1Panel, false);
     SetActive(Step2Panel, true);

@@ -8,6 +8,7 @@
 #include "content/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextCase.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTConstants.h"
 
@@ -15,11 +16,7 @@ namespace vta {
 
 namespace {
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
+using engine::TextCase::EqualsIgnoreCase;
 
 // The content manager is placed in the first scene; without one (a scene run alone) there is nothing to
 // open, and nothing is built in its place.

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextCase.h"
 #include "engine/device/Screen.h"
 #include "engine/io/AssetBundle.h"
 #include "framework/App/VTActions.h"
@@ -25,11 +26,7 @@ namespace vta {
 
 namespace {
 
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
+using engine::TextCase::EqualsIgnoreCase;
 
 ContentManager* Manager() { return ContentManager::HasInstance() ? ContentManager::Instance() : nullptr; }
 
