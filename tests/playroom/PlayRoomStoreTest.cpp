@@ -14,6 +14,7 @@
 #include "devtools/VTInterfaceTester.h"
 #include "engine/device/Application.h"
 #include "engine/io/Files.h"
+#include "engine/media/Mesh.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
@@ -108,6 +109,7 @@ class PlayRoomStoreTest : public ContentFixture {
     auto* object = engine::SceneObject::Create(PlayRoomObjectTypeName(type))->AddComponent<PlayRoomObject>();
     object->ObjectType = type;
     object->AlwaysShow = alwaysShow;
+    if (withPlaceholders) object->ImagePlaceholder = object->Object().AddComponent<engine::MeshRenderer>();
     objects.push_back(object);
     return object;
   }
@@ -129,6 +131,7 @@ class PlayRoomStoreTest : public ContentFixture {
       store->m_ContentDB.m_Database.push_back(std::make_shared<PlayRoomContentInfo>(id, type));
     store->m_BrandedContentInfos = {store->m_ContentDB.GetContentByID("shelf_1"),
                                     store->m_ContentDB.GetContentByID("shelf_2")};
+    for (const std::string& id : extraBranded) store->m_BrandedContentInfos.push_back(store->m_ContentDB.GetContentByID(id));
     AddObject(Type::MagicDraw, true);
     AddObject(Type::Videos);
     AddObject(Type::BrandedContent1);
@@ -169,6 +172,8 @@ class PlayRoomStoreTest : public ContentFixture {
   VTExternal::HostObject payload;
   std::vector<std::tuple<std::string, std::string, std::string, std::optional<int>>> analytics;
   std::vector<PlayRoomObject*> objects;
+  std::vector<std::string> extraBranded;  // further branded records, after the scene's two
+  bool withPlaceholders = false;          // room objects get a picture placeholder
   PlayRoomStore* store = nullptr;
   EventLog log;
 };
@@ -294,6 +299,21 @@ TEST_F(PlayRoomStoreTest, CatalogMatchingKeepsTheFirstItemPerObjectAndSkipsUnkno
   // No container: no Videos object and no container.
   EXPECT_FALSE(room.VideosContainer());
   EXPECT_FALSE(Object(Type::Videos)->IsActive);
+}
+
+TEST_F(PlayRoomStoreTest, ABrandedObjectShowsThePictureOfTheFirstRecordOfItsType) {
+  // Two records stand for the first branded object; both are in the catalog with pictures of their own.
+  const std::string items = "[" + Content(1, 5, "shelf_1", "First") + "," + Content(2, 170, "shelf_1b", "Second") + "]";
+  SaveRecord(Catalog(30, items, R"([{"id":1},{"id":2}])"), "en-US", User::Current()->CountryID());
+  std::vector<std::string> pictures;
+  VTExternalInterface::Instance().DownloadResource = [&](const std::string& url, VTExternal::ResourceType,
+                                                         VTExternal::ResourceCallback, VTExternal::FailureCallback,
+                                                         VTExternal::ProgressCallback) { pictures.push_back(url); };
+  extraBranded = {"shelf_1b"};
+  withPlaceholders = true;
+  OpenRoom();
+  ASSERT_TRUE(Object(Type::BrandedContent1)->IsActive);
+  EXPECT_EQ(pictures, std::vector<std::string>{"http://127.0.0.1:1/pic-1.png"});
 }
 
 TEST_F(PlayRoomStoreTest, StateFollowsTheGuardedTransitions) {
