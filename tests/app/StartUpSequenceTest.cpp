@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "app/AppRegistration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/MoviePlayer.h"
 #include "engine/device/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+#include "services/userstore/UserPersistentData.h"
 #include "services/userstore/UserStore.h"
 #include "shell/Bootstraper.h"
 #include "shell/IntroVideoPlayer.h"
@@ -59,13 +64,18 @@ TEST_F(StartUpSequenceTest, FirstStartShowsTheWarningThenTheVideoThenTheMainMenu
   EXPECT_EQ(CountLogged(engine::LogLevel::Exception), 0);
 }
 
-// A player that never gets ready is abandoned 5 s after Play and start-up goes on.
+// A player that never gets ready is abandoned 5 s after Play, which is reported, and start-up goes on.
 TEST_F(StartUpSequenceTest, AnIntroVideoThatNeverGetsReadyIsAbandoned) {
   vta::Bootstraper* boot = Boot();
   ASSERT_NE(boot, nullptr);
   engine::MoviePlayer* player = boot->m_IntroPlayer->m_Player.Get();
   player->PrepareSeconds = 1000.0f;
   TickSeconds(2);
+  std::vector<std::string> events;
+  VTExternal::VTExternalInterface::Instance().TrackAnalyticsEvent =
+      [&](const std::string& c, const std::string& a, const std::string& l, std::optional<int> v) {
+        events.push_back(c + "|" + a + "|" + l + "|" + (v ? std::to_string(*v) : "none"));
+      };
   vta::test::Tap("Canvas/ARWarning/ConfirmButton");
   TickSeconds(4);
   EXPECT_FALSE(boot->Launched());
@@ -73,6 +83,51 @@ TEST_F(StartUpSequenceTest, AnIntroVideoThatNeverGetsReadyIsAbandoned) {
   EXPECT_FALSE(boot->m_IntroPlayer->CanShow());
   EXPECT_FALSE(boot->m_IntroPlayer->IsPlayTaskRunning());
   EXPECT_TRUE(boot->Launched());
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Intro Video|Auto Skip (timeout)||none"), 1);
+}
+
+// A later start with the warning accepted long ago: no deep-link check, no video, the main menu.
+TEST_F(StartUpSequenceTest, ALaterStartSkipsTheCheckAndTheVideo) {
+  {
+    // The first start, as it left the record.
+    auto earlier = vta::UserPersistentData::Load(vta::UserStore::FileName);
+    earlier.AcceptedARWarning = true;
+    earlier.Initialize();
+  }
+  vta::Bootstraper* boot = Boot();
+  ASSERT_NE(boot, nullptr);
+  TickFrames(3);
+  EXPECT_EQ(vta::UserStore::Instance()->NumberOfSessions(), 2);
+  std::vector<std::string> stages;
+  for (int i = 0; i < 60 && !boot->Launched(); ++i) {
+    if (stages.empty() || stages.back() != boot->LastStageText()) stages.push_back(boot->LastStageText());
+    TickFrames(1);
+  }
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "No deeplink check needed"), stages.end());
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "Skipping video"), stages.end());
+  EXPECT_EQ(std::find(stages.begin(), stages.end(), "Playing Intro Video"), stages.end());
+  TickSeconds(1);
+  EXPECT_TRUE(boot->Launched());
+  EXPECT_EQ(boot->LastStageText(), "All done, Opening Main Menu.");
+}
+
+// A registration link and a QR code both waiting at launch: only the dashboard opens; the code stays.
+TEST_F(StartUpSequenceTest, ARegistrationLinkAtLaunchOpensOnlyTheDashboard) {
+  {
+    auto earlier = vta::UserPersistentData::Load(vta::UserStore::FileName);
+    earlier.AcceptedARWarning = true;
+    earlier.Initialize();
+  }
+  vta::Bootstraper* boot = Boot();
+  ASSERT_NE(boot, nullptr);
+  boot->PerformRegisterURL = "https://example.org/register?x=1";
+  boot->ContentToOpen = "SOME-QR";
+  TickSeconds(3);
+  ASSERT_TRUE(boot->Launched());
+  EXPECT_TRUE(boot->PerformRegisterURL.empty());
+  EXPECT_EQ(boot->ContentToOpen, "SOME-QR");
+  EXPECT_NE(boot->LastStageText(), "All done, Opening Main Menu.");
+  EXPECT_FALSE(vta::VTMainMenu::HasInstance() && vta::VTMainMenu::Instance()->Active);
 }
 
 // A save killed half-way leaves its temporary file; the next start removes it and keeps the record.
