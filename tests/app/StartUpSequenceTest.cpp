@@ -9,6 +9,8 @@
 #include "engine/device/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTConstants.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/userstore/UserPersistentData.h"
 #include "services/userstore/UserStore.h"
@@ -16,6 +18,7 @@
 #include "shell/IntroVideoPlayer.h"
 #include "shell/VTMainMenu.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/UiDriver.h"
 
 using vta::test::EngineFixture;
@@ -111,7 +114,8 @@ TEST_F(StartUpSequenceTest, ALaterStartSkipsTheCheckAndTheVideo) {
   EXPECT_EQ(boot->LastStageText(), "All done, Opening Main Menu.");
 }
 
-// A registration link and a QR code both waiting at launch: only the dashboard opens; the code stays.
+// A registration link and a QR code both waiting at launch: only the dashboard opens (its scene replaces
+// the start-up one), the QR code's content does not.
 TEST_F(StartUpSequenceTest, ARegistrationLinkAtLaunchOpensOnlyTheDashboard) {
   {
     auto earlier = vta::UserPersistentData::Load(vta::UserStore::FileName);
@@ -122,12 +126,19 @@ TEST_F(StartUpSequenceTest, ARegistrationLinkAtLaunchOpensOnlyTheDashboard) {
   ASSERT_NE(boot, nullptr);
   boot->PerformRegisterURL = "https://example.org/register?x=1";
   boot->ContentToOpen = "SOME-QR";
+  vta::test::ActionRecorder sent;
+  sent.Attach();
+  engine::Ref<vta::Bootstraper> alive(boot);
+  for (int i = 0; i < 90 && alive && !alive->Launched(); ++i) TickFrames(1);
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(alive->PerformRegisterURL.empty());
+  EXPECT_EQ(alive->ContentToOpen, "SOME-QR");
   TickSeconds(3);
-  ASSERT_TRUE(boot->Launched());
-  EXPECT_TRUE(boot->PerformRegisterURL.empty());
-  EXPECT_EQ(boot->ContentToOpen, "SOME-QR");
-  EXPECT_NE(boot->LastStageText(), "All done, Opening Main Menu.");
+  EXPECT_TRUE(sent.Of<vta::VTOpenQRContent>().empty());
   EXPECT_FALSE(vta::VTMainMenu::HasInstance() && vta::VTMainMenu::Instance()->Active);
+  ASSERT_NE(Eng().SceneLoader().GetActiveScene(), nullptr);
+  EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->Name(), vta::VTConstants::ParentalDashboardSceneName);
+  sent.Detach();
 }
 
 // A save killed half-way leaves its temporary file; the next start removes it and keeps the record.
