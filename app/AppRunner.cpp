@@ -16,7 +16,7 @@
 #include "app/AppRegistration.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
-#include "engine/device/SdlAudio.h"
+#include "engine/audio/SdlAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Platform.h"
 #include "engine/io/Files.h"

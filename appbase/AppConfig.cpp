@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"

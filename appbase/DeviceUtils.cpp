@@ -6,7 +6,7 @@
 
 #include "appbase/NativeDeviceUtils.h"
 #include "engine/device/Application.h"
-#include "engine/device/NativeBridge.h"
+#include "engine/device/services/NativeBridge.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/io/PlayerPrefs.h"
 

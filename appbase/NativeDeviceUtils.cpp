@@ -2,7 +2,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/device/Device.h"
-#include "engine/device/NativeBridge.h"
+#include "engine/device/services/NativeBridge.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 

@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"

@@ -1,6 +1,6 @@
 #include "services/PushtokenHelper.h"
 
-#include "engine/device/PushMessaging.h"
+#include "engine/device/services/PushMessaging.h"
 #include "engine/io/Settings.h"
 #include "services/ServiceManager.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
 #include "engine/net/WebRequest.h"

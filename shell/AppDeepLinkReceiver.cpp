@@ -7,7 +7,7 @@
 #include "content/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/device/DeepLink.h"
+#include "engine/device/services/DeepLink.h"
 #include "engine/device/Screen.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Url.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "services/parental/ParentGate.h"

@@ -2,7 +2,7 @@
 
 #include "appbase/DeviceUtils.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "framework/App/VTActions.h"
 #include "services/accounts/Locale.h"
 

@@ -4,7 +4,7 @@
 
 #include "appbase/DeviceUtils.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/media/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "services/accounts/Locale.h"

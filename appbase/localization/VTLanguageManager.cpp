@@ -8,11 +8,11 @@
 #include "appbase/localization/LanguageStore.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/device/Application.h"
 #include "engine/io/AssetBundle.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 namespace vta {
 

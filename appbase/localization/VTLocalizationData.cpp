@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/AssetBundle.h"
-#include "engine/media/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/media/Material.h"
 
 namespace vta {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/DateTime.h"
+#include "engine/util/DateTime.h"
 #include "framework/VTExternal/HostObject.h"
 #include "framework/VTExternal/ResourceType.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/core/Threads.h"
 #include "engine/io/Files.h"
 #include "engine/net/WebRequest.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "services/accounts/User.h"
 
 namespace vta {

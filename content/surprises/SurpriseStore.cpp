@@ -5,7 +5,7 @@
 
 #include "content/surprises/SPUpdateSurprise.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/device/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"

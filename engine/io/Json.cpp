@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
+#include "engine/util/Utf8.h"
 
 namespace engine {
 

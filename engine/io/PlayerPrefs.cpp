@@ -8,7 +8,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
+#include "engine/util/Utf8.h"
 #include "engine/device/Application.h"
 #include "engine/io/Files.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/media/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/media/Texture2D.h"
 #include "engine/net/WebRequest.h"
 

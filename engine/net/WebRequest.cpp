@@ -7,7 +7,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 

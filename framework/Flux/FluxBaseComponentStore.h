@@ -27,7 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeName.h"
+#include "engine/util/TypeName.h"
 #include "framework/Flux/FluxExtensions.h"
 #include "framework/Flux/FluxInterfaces.h"
 #include "framework/Flux/RefreshCallback.h"

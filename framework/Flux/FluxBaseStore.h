@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/TypeName.h"
+#include "engine/util/TypeName.h"
 #include "framework/Flux/FluxInterfaces.h"
 #include "framework/Flux/FluxSingleton.h"
 #include "framework/Flux/RefreshCallback.h"

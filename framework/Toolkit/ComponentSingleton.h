@@ -25,7 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeName.h"
+#include "engine/util/TypeName.h"
 
 #include "engine/core/EngineState.h"
 

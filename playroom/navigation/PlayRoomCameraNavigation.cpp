@@ -10,7 +10,7 @@
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Random.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Physics.h"

@@ -4,7 +4,7 @@
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/anim/Animator.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

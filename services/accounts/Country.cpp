@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 
 namespace vta {
 

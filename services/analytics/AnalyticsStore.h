@@ -12,7 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/device/WebAnalytics.h"
+#include "engine/device/services/WebAnalytics.h"
 #include "framework/App/AnalyticsTrackEvent.h"
 #include "framework/App/AnalyticsTrackScreen.h"
 #include "framework/App/VTDispatcher.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
-#include "engine/core/Utf8.h"
+#include "engine/util/Utf8.h"
 #include "engine/device/Application.h"
 #include "engine/device/DeviceIdentifier.h"
 #include "engine/io/Files.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/core/DateTime.h"
+#include "engine/util/DateTime.h"
 
 namespace Ordrix {
 

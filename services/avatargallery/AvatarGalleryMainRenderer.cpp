@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/device/Screen.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

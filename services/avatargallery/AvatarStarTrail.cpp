@@ -5,7 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vta::AvatarGallery {

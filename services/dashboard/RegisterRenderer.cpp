@@ -11,7 +11,7 @@
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/device/Application.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"

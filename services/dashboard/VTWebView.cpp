@@ -7,7 +7,7 @@
 #include "appbase/dialogs/MessageBox.h"
 #include "content/ContentManager.h"
 #include "engine/device/Screen.h"
-#include "engine/device/WebView.h"
+#include "engine/device/services/WebView.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Url.h"
 #include "framework/App/VTActions.h"

@@ -6,7 +6,7 @@
 
 #include "appbase/DeviceUtils.h"
 #include "engine/core/Log.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "services/accounts/ChildProgress.h"
 #include "services/migration/DBManager.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Utf8.h"
+#include "engine/util/Utf8.h"
 #include "engine/device/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"

@@ -8,7 +8,7 @@
 #include "content/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTConstants.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/device/Screen.h"
 #include "engine/io/AssetBundle.h"
 #include "framework/App/VTActions.h"

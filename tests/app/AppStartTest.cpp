@@ -2,7 +2,7 @@
 
 #include "app/AppRegistration.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/PushMessaging.h"
+#include "engine/device/services/PushMessaging.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/PushtokenHelper.h"
 #include "services/ServiceManager.h"

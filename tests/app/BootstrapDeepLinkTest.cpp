@@ -2,7 +2,7 @@
 
 #include "app/AppRegistration.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/DeepLink.h"
+#include "engine/device/services/DeepLink.h"
 #include "engine/io/Settings.h"
 #include "shell/AppDeepLinkReceiver.h"
 #include "shell/Bootstraper.h"

@@ -10,7 +10,7 @@
 
 #include "appbase/DeviceUtils.h"
 #include "appbase/NativeDeviceUtils.h"
-#include "engine/device/NativeBridge.h"
+#include "engine/device/services/NativeBridge.h"
 #include "engine/io/Files.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/Settings.h"

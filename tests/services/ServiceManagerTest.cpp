@@ -402,7 +402,7 @@ TEST_F(ServiceManagerTest, PushIdIsStoredOnlyAfterA2xxOtherThan200) {
 }  // namespace
 }  // namespace vta::test
 
-#include "engine/device/PushMessaging.h"
+#include "engine/device/services/PushMessaging.h"
 #include "services/PushtokenHelper.h"
 
 namespace vta::test {

@@ -8,7 +8,7 @@
 #include "content/ContentInfo.h"
 #include "content/ContentManager.h"
 #include "engine/core/Scene.h"
-#include "engine/device/DeepLink.h"
+#include "engine/device/services/DeepLink.h"
 #include "engine/device/Screen.h"
 #include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/media/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 namespace vta {
 

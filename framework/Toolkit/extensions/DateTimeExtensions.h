@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/DateTime.h"
+#include "engine/util/DateTime.h"
 
 namespace vta {
 

@@ -7,7 +7,7 @@
 
 #include "appbase/dialogs/SleepLock.h"
 #include "engine/core/SceneObject.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/Flux/FluxBaseStore.h"

@@ -11,7 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/TextToSpeech.h"
 #include "engine/io/Settings.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/media/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/Threads.h"
-#include "engine/device/DeepLink.h"
+#include "engine/device/services/DeepLink.h"
 #include "engine/device/Input.h"
 #include "engine/device/Permissions.h"
 #include "engine/device/Screen.h"

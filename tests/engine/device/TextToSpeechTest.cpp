@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 #include "engine/device/TextToSpeech.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentInfo.h"
-#include "engine/core/DateTime.h"
+#include "engine/util/DateTime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/ui/RectTransform.h"

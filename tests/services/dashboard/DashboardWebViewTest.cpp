@@ -9,7 +9,7 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "engine/device/Screen.h"
-#include "engine/device/WebView.h"
+#include "engine/device/services/WebView.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"

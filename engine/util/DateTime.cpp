@@ -1,4 +1,4 @@
-#include "engine/core/DateTime.h"
+#include "engine/util/DateTime.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/device/WebAnalytics.h"
+#include "engine/device/services/WebAnalytics.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
-#include "engine/device/DeepLink.h"
+#include "engine/device/services/DeepLink.h"
 #include "engine/io/Settings.h"
 #include "tests/support/EngineFixture.h"
 

@@ -9,9 +9,9 @@
 #include "engine/core/Platform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/AudioMixer.h"
-#include "engine/media/AudioSource.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/Microphone.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Microphone.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/media/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 #include <sndfile.h>
 

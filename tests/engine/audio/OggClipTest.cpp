@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "engine/io/Files.h"
-#include "engine/media/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

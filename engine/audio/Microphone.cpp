@@ -1,4 +1,4 @@
-#include "engine/media/Microphone.h"
+#include "engine/audio/Microphone.h"
 
 #include <SDL2/SDL.h>
 
@@ -12,7 +12,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Settings.h"
-#include "engine/media/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/media/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/device/PushMessaging.h"
+#include "engine/device/services/PushMessaging.h"
 
 #include <mutex>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/core/TextCase.h"
+#include "engine/util/TextCase.h"
 
 #include <locale.h>
 #include <wctype.h>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/AudioMixer.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace engine {
 

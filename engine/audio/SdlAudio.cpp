@@ -1,4 +1,4 @@
-#include "engine/device/SdlAudio.h"
+#include "engine/audio/SdlAudio.h"
 
 #include <SDL2/SDL.h>
 

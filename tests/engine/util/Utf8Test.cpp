@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Utf8.h"
+#include "engine/util/Utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/device/DeepLink.h"
+#include "engine/device/services/DeepLink.h"
 
 #include <memory>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/device/WebView.h"
+#include "engine/device/services/WebView.h"
 
 #include <memory>
 

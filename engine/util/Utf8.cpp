@@ -1,4 +1,4 @@
-#include "engine/core/Utf8.h"
+#include "engine/util/Utf8.h"
 
 namespace engine::Utf8 {
 namespace {

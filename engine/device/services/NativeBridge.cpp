@@ -1,4 +1,4 @@
-#include "engine/device/NativeBridge.h"
+#include "engine/device/services/NativeBridge.h"
 
 #include <map>
 
