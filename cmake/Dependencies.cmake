@@ -40,3 +40,8 @@ find_library(DETOUR_LIBRARY Detour REQUIRED)
 add_library(vta_recast INTERFACE)
 target_include_directories(vta_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(vta_recast INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+# Zip archives (story bundles), QR and DataMatrix decoding and encoding (zxing-cpp), tempo and pitch
+# changes of recorded voices (SoundTouch).
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
+pkg_check_modules(SOUNDTOUCH REQUIRED IMPORTED_TARGET soundtouch)
