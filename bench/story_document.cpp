@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/support/Compare.h"
-#include "storyplayer/Story.h"
+#include "storyplayer/model/Story.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "content/storyplayer/StoryPlayerScene.h"
 #include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
 #include "engine/core/SceneObject.h"
-#include "storyplayer/StoryNavigationStore.h"
-#include "storyplayer/StoryPlayerContentRenderer.h"
-#include "storyplayer/StoryPlayerLogger.h"
-#include "storyplayer/StoryProgressNotifier.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/player/StoryPlayerContentRenderer.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
+#include "storyplayer/navigation/StoryProgressNotifier.h"
 
 namespace vta {
 

@@ -9,7 +9,7 @@
 
 #include "engine/io/Json.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
-#include "storyplayer/StoryProgress.h"
+#include "storyplayer/navigation/StoryProgress.h"
 
 namespace vta {
 

@@ -16,7 +16,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/accounts/Locale.h"
 #include "services/accounts/User.h"
-#include "storyplayer/StoryNavigationStore.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
 
 namespace vta {
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "storyplayer/Story.h"
-#include "storyplayer/StoryLanguage.h"
-#include "storyplayer/StoryPlaySettings.h"
-#include "storyplayer/StoryPlayerContentRenderer.h"
+#include "storyplayer/model/Story.h"
+#include "storyplayer/model/StoryLanguage.h"
+#include "storyplayer/player/StoryPlaySettings.h"
+#include "storyplayer/player/StoryPlayerContentRenderer.h"
 
 namespace vta {
 

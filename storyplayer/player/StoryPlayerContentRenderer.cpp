@@ -1,10 +1,10 @@
-#include "storyplayer/StoryPlayerContentRenderer.h"
+#include "storyplayer/player/StoryPlayerContentRenderer.h"
 
 #include "engine/core/Log.h"
-#include "storyplayer/STORYPLAYER_LOAD_STORY.h"
-#include "storyplayer/StoryPlayerLogger.h"
-#include "storyplayer/StoryPlayerDispatcher.h"
-#include "storyplayer/StoryResourceURLResolver.h"
+#include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
+#include "storyplayer/loading/StoryResourceURLResolver.h"
 
 namespace vta {
 

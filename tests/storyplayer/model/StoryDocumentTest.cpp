@@ -8,8 +8,8 @@
 
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
-#include "storyplayer/Story.h"
-#include "storyplayer/StoryPlayContext.h"
+#include "storyplayer/model/Story.h"
+#include "storyplayer/player/StoryPlayContext.h"
 
 namespace vta::test {
 namespace {

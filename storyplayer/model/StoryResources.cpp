@@ -1,4 +1,4 @@
-#include "storyplayer/StoryResources.h"
+#include "storyplayer/model/StoryResources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "storyplayer/StoryNavigationStore.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
 
 #include <algorithm>
 
 #include "engine/media/Camera.h"
-#include "storyplayer/STORYPLAYER_LOAD_STORY.h"
-#include "storyplayer/StoryPlayContext.h"
-#include "storyplayer/StoryPlayerActions.h"
-#include "storyplayer/StoryPlayerDispatcher.h"
+#include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
+#include "storyplayer/player/StoryPlayContext.h"
+#include "storyplayer/navigation/StoryPlayerActions.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
 namespace {

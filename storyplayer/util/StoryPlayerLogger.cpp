@@ -1,4 +1,4 @@
-#include "storyplayer/StoryPlayerLogger.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
 
 #include <algorithm>
 #include <string>

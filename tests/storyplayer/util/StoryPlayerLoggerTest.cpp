@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VertexHelper.h"
-#include "storyplayer/StoryPlayerLogger.h"
-#include "storyplayer/StoryPlayerUtils.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
+#include "storyplayer/util/StoryPlayerUtils.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "framework/Flux/FluxBaseComponentStore.h"
-#include "storyplayer/Story.h"
-#include "storyplayer/StoryProgress.h"
+#include "storyplayer/model/Story.h"
+#include "storyplayer/navigation/StoryProgress.h"
 
 namespace vta {
 

@@ -4,8 +4,8 @@
 
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
-#include "storyplayer/StoryPlayerLogger.h"
-#include "storyplayer/StoryResourceLoading.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
+#include "storyplayer/loading/StoryResourceLoading.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

@@ -1,4 +1,4 @@
-#include "storyplayer/Story.h"
+#include "storyplayer/model/Story.h"
 
 #include <charconv>
 #include <cmath>

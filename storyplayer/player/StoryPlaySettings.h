@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "storyplayer/StoryLanguage.h"
-#include "storyplayer/StoryPlayerEventHandler.h"
+#include "storyplayer/model/StoryLanguage.h"
+#include "storyplayer/player/StoryPlayerEventHandler.h"
 
 namespace vta {
 

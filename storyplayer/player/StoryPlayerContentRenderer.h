@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "storyplayer/Story.h"
-#include "storyplayer/StoryPlayContext.h"
-#include "storyplayer/StoryPlaySettings.h"
-#include "storyplayer/StoryProgress.h"
+#include "storyplayer/model/Story.h"
+#include "storyplayer/player/StoryPlayContext.h"
+#include "storyplayer/player/StoryPlaySettings.h"
+#include "storyplayer/navigation/StoryProgress.h"
 
 namespace vta {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "storyplayer/StoryActions.h"
-#include "storyplayer/StoryLayout.h"
-#include "storyplayer/StoryResources.h"
+#include "storyplayer/model/StoryActions.h"
+#include "storyplayer/model/StoryLayout.h"
+#include "storyplayer/model/StoryResources.h"
 
 namespace vta {
 

@@ -1,8 +1,8 @@
-#include "storyplayer/StoryPlayContext.h"
+#include "storyplayer/player/StoryPlayContext.h"
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
-#include "storyplayer/StoryResources.h"
+#include "storyplayer/model/StoryResources.h"
 
 namespace vta {
 namespace {

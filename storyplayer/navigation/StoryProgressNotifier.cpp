@@ -1,7 +1,7 @@
-#include "storyplayer/StoryProgressNotifier.h"
+#include "storyplayer/navigation/StoryProgressNotifier.h"
 
-#include "storyplayer/StoryPlayerActions.h"
-#include "storyplayer/StoryPlayerDispatcher.h"
+#include "storyplayer/navigation/StoryPlayerActions.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
 

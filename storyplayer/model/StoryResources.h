@@ -9,7 +9,7 @@
 
 #include "engine/io/Json.h"
 #include "engine/math/Math.h"
-#include "storyplayer/StoryLanguage.h"
+#include "storyplayer/model/StoryLanguage.h"
 
 namespace engine {
 class Sprite;

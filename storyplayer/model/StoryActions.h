@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "storyplayer/StoryLayout.h"
-#include "storyplayer/StoryResources.h"
+#include "storyplayer/model/StoryLayout.h"
+#include "storyplayer/model/StoryResources.h"
 
 namespace vta {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "storyplayer/StoryLanguage.h"
-#include "storyplayer/StoryPlaySettings.h"
-#include "storyplayer/StoryPlayerEventHandler.h"
+#include "storyplayer/model/StoryLanguage.h"
+#include "storyplayer/player/StoryPlaySettings.h"
+#include "storyplayer/player/StoryPlayerEventHandler.h"
 
 namespace vta {
 

@@ -1,11 +1,11 @@
-#include "storyplayer/StoryResourceURLResolver.h"
+#include "storyplayer/loading/StoryResourceURLResolver.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/device/Application.h"
-#include "storyplayer/StoryPlayerContentRenderer.h"
-#include "storyplayer/StoryPlayerLogger.h"
+#include "storyplayer/player/StoryPlayerContentRenderer.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
 
 namespace vta {
 

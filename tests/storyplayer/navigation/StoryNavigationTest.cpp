@@ -9,12 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
 #include "engine/media/Camera.h"
-#include "storyplayer/STORYPLAYER_LOAD_STORY.h"
-#include "storyplayer/StoryNavigationStore.h"
-#include "storyplayer/StoryPlayContext.h"
-#include "storyplayer/StoryPlayerActions.h"
-#include "storyplayer/StoryPlayerDispatcher.h"
-#include "storyplayer/StoryProgressNotifier.h"
+#include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/player/StoryPlayContext.h"
+#include "storyplayer/navigation/StoryPlayerActions.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
+#include "storyplayer/navigation/StoryProgressNotifier.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "storyplayer/StoryResources.h"
+#include "storyplayer/model/StoryResources.h"
 
 namespace engine {
 class Sprite;

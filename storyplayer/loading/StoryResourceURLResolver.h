@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/SceneObject.h"
-#include "storyplayer/Story.h"
+#include "storyplayer/model/Story.h"
 
 namespace vta {
 

@@ -3,7 +3,7 @@
 // the reached-milestone action. A page reload never counts.
 
 #include "framework/Flux/FluxBaseRenderer.h"
-#include "storyplayer/StoryNavigationStore.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
 
 namespace vta {
 

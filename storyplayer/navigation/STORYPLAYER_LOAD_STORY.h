@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "framework/Flux/FluxInterfaces.h"
-#include "storyplayer/Story.h"
-#include "storyplayer/StoryProgress.h"
+#include "storyplayer/model/Story.h"
+#include "storyplayer/navigation/StoryProgress.h"
 
 namespace vta {
 

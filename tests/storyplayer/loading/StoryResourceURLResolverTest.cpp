@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/Application.h"
-#include "storyplayer/StoryPlayerLogger.h"
-#include "storyplayer/StoryResourceURLResolver.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
+#include "storyplayer/loading/StoryResourceURLResolver.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

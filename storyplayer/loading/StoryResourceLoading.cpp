@@ -1,8 +1,8 @@
-#include "storyplayer/StoryResourceLoading.h"
+#include "storyplayer/loading/StoryResourceLoading.h"
 
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
-#include "storyplayer/StoryPlayerLogger.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
 
 namespace vta {
 

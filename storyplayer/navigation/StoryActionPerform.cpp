@@ -1,11 +1,11 @@
 #include <memory>
 
 #include "engine/device/Application.h"
-#include "storyplayer/StoryActions.h"
-#include "storyplayer/StoryNavigationStore.h"
-#include "storyplayer/StoryPlayContext.h"
-#include "storyplayer/StoryPlayerActions.h"
-#include "storyplayer/StoryPlayerDispatcher.h"
+#include "storyplayer/model/StoryActions.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/player/StoryPlayContext.h"
+#include "storyplayer/navigation/StoryPlayerActions.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
 namespace {
