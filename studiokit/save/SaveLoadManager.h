@@ -1,0 +1,80 @@
+#pragma once
+// A studio module's save file: every registered record written as one chunk of JSON, and loaded back into
+// the same record objects by id.
+//
+// The file holds a DataBuffer with one BufferChunk per registered record, in registration order.
+// Json form (extension ".json"): one line, {"chuncks":[{"classTypeName":"<full class>","jsonChunk":
+// ["<record JSON>"]}, ...]}.
+// Binary form (extension ".vta"), all integers little-endian, every text a u32 byte length and UTF-8 bytes:
+//   "SLMB" u32 version (1)
+//   text "DataBuffer"  u32 field count (1)
+//     text "chuncks"  text element type "BufferChunk"  u32 element count, then per element:
+//       u32 field count (2)
+//       text "classTypeName"  text value
+//       text "jsonChunk"  u32 text count, then the texts
+// and nothing after it.
+//
+// A file that cannot be read whole (truncated, damaged, an unknown record class, a text that is not a
+// record) loads nothing: every record keeps its values, the reason is logged and the file is moved aside
+// as "<file>.damaged<unix seconds>" so that the next save does not overwrite it unseen.
+
+#include <string>
+#include <vector>
+
+#include "studiokit/save/SaveLoadData.h"
+#include "studiokit/save/SaveType.h"
+
+namespace Tessant::StudioKit {
+
+class SaveLoadManager {
+ public:
+  // The module folders under the persistent-data folder.
+  static constexpr const char* MusicModuleFolder = "Gnombles";
+  static constexpr const char* SafariModuleFolder = "PellowMiniSafari";
+
+  struct BufferChunk {
+    std::string classTypeName;
+    std::vector<std::string> jsonChunk;
+    VTA_FIELDS(classTypeName, jsonChunk)
+    bool operator==(const BufferChunk&) const = default;
+  };
+  struct DataBuffer {
+    std::vector<BufferChunk> chuncks;
+    VTA_FIELDS(chuncks)
+  };
+
+  SaveLoadManager(SaveType saveType, std::string moduleFolderName);
+
+  SaveType saveType;
+  std::string extension;
+  std::string moduleFolder;
+  // The module's records (not owned), in registration order.
+  std::vector<SaveLoadData*> dataList;
+  // The file's contents as last written or read.
+  DataBuffer dataBuffer;
+
+  // Appends the root's records (again when called again).
+  void Register(ISaveLoadRoot& saveLoadRoot);
+
+  // Writes every registered record; false (logged) when the folder or the file cannot be written, in which
+  // case the file keeps its former contents.
+  bool Save(const std::string& fileName, const std::string& folderName = {});
+  // Reads the file back into the registered records; true when there is no file or it was read, false
+  // (logged, file kept aside, nothing applied) when it could not be.
+  bool Load(const std::string& fileName, const std::string& folderName = {});
+  // persistent data / module folder [/ folderName] / fileName + extension, with the folder created; an
+  // absolute folderName replaces what comes before it.
+  std::string ComputeFilePath(const std::string& fileName, const std::string& folderName) const;
+
+  // Developer operations on persistent data / module folder.
+  static void DeleteAllSaves(const std::string& moduleFolderName);
+  static void OpenSaveFolder(const std::string& moduleFolderName);
+
+  // The two file forms of a buffer. The readers throw engine::JsonError on anything they cannot read.
+  static std::string ToJsonText(const DataBuffer& buffer);
+  static DataBuffer FromJsonText(const std::string& text);
+  static std::string ToBinary(const DataBuffer& buffer);
+  static DataBuffer FromBinary(const std::string& bytes);
+};
+
+}  // namespace Tessant::StudioKit
