@@ -85,6 +85,7 @@ void VTRecycler::Recycle(engine::Component* item) {
   if (!item || !item->IsAlive()) return;
   engine::SceneObject& object = item->Object();
   if (object.IsDestroying()) return;
+  if (auto* handler = object.GetComponent<IOnRecycleHandler>()) handler->OnRecycled();
   const VTRecycleTicket* ticket = object.GetComponent<VTRecycleTicket>();
   BinFor(ticket ? ticket->BinID : TemplateID(object.Name())).Enqueue(item);
   if (engine::Transform* bin = RecycleBin.Get())

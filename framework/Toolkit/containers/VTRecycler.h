@@ -23,6 +23,13 @@
 
 namespace vta {
 
+// A component of a recycled object that wants to hear that it was parked.
+class IOnRecycleHandler {
+ public:
+  virtual ~IOnRecycleHandler() = default;
+  virtual void OnRecycled() = 0;
+};
+
 // The bin of the template an object was made from.
 class VTRecycleTicket : public engine::Component {
  public:
@@ -73,8 +80,9 @@ class VTRecycler : public engine::Component {
   }
   engine::SceneObject* Create(const std::string& templatePath);
 
-  // Files the item in its bin (made with DefaultMaxObjects when missing) and moves its object under
-  // RecycleBin, keeping its local placement. Null or destroyed items are ignored.
+  // Tells the item's IOnRecycleHandler (when its object has one), files the item in its bin (made with
+  // DefaultMaxObjects when missing) and moves its object under RecycleBin, keeping its local placement.
+  // Null or destroyed items are ignored.
   void Recycle(engine::Component* item);
   void Recycle(engine::SceneObject* item);
 

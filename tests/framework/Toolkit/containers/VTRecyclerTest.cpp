@@ -16,6 +16,11 @@ namespace {
 
 class Star : public engine::Component {};
 class Leaf : public engine::Component {};
+class Shell : public engine::Component, public IOnRecycleHandler {
+ public:
+  void OnRecycled() override { parkedWhileActive.push_back(Object().ActiveInHierarchy()); }
+  std::vector<bool> parkedWhileActive;
+};
 
 class VTRecyclerTest : public test::EngineFixture {
  protected:
@@ -72,6 +77,13 @@ TEST_F(VTRecyclerTest, RecycledObjectsWaitInactiveAndComeBackForTheirTemplate) {
   Star* fresh = recycler->Create<Star>("Templates/Star");
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, first);
+}
+
+TEST_F(VTRecyclerTest, ARecycledObjectHearsItBeforeItIsParked) {
+  engine::SceneObject* object = engine::SceneObject::Create("Shell");
+  auto* shell = object->AddComponent<Shell>();
+  recycler->Recycle(shell);
+  EXPECT_EQ(shell->parkedWhileActive, std::vector<bool>{true});
 }
 
 TEST_F(VTRecyclerTest, WaitingObjectsComeOutOldestFirstWhateverTheyWereRenamed) {
