@@ -443,192 +443,104 @@ void CacheManager::CountMemory(const std::shared_ptr<ICacheItem>& item) {
   if (item->HasLoaded()) m_CurrentMemUsage += static_cast<uint64_t>(std::max(0, item->SizeOnMemory()));
 }
 
+void CacheManager::Uncount(const std::shared_ptr<ICacheItem>& item) {
+  if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
+}
+
 void CacheManager::OnTextDownloaded(const std::string& text, const RequestPtr& request) {
-  if (!IsCurrent(request)) return;
-  const int length = static_cast<int>(CharacterCount(text));
-  std::shared_ptr<ICacheItem> item;
-  if (request->CacheItem) {
-    item = request->CacheItem;
-    Enqueue(item);
-    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
-    if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
-    item->SetResource(HostObject(text));
-    CountMemory(item);
-    FinishRequest(request);
-    UpdateAccessTime(item);
-  } else if (request->IgnoreDisk) {
-    auto found = m_CacheList.find(request->URL);
-    if (found != m_CacheList.end()) {
-      item = found->second;
-      item->Update(HostObject(text), request->URL, length, true);
-    } else {
-      item = CacheItem::Create(ResourceType::TEXT, request->URL, request->URL, HostObject(text), length);
-      m_CacheList[request->URL] = item;
-    }
-    Enqueue(item);
-    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
-    CountMemory(item);
-    FinishRequest(request);
-    UpdateAccessTime(item);
-  } else {
-    const std::string filename = GenFilename(ResourceType::TEXT, request->URL);
-    FileSaveRequest save;
-    save.Filename = filename;
-    save.ReceivedString = text;
-    save.IsText = true;
-    SaveToDisk(std::move(save));
-    auto found = m_CacheList.find(request->URL);
-    if (found != m_CacheList.end()) {
-      item = found->second;
-      item->Update(HostObject(text), filename, length, true);
-    } else {
-      item = CacheItem::Create(ResourceType::TEXT, request->URL, filename, HostObject(text), length);
-      m_CacheList[request->URL] = item;
-    }
-    Enqueue(item);
-    AddCachedFile(item);
-    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
-    CountMemory(item);
-    FinishRequest(request);
-  }
-  CallResource(request, HostObject(text));
+  Received received{ResourceType::TEXT, HostObject(text), {}, static_cast<int>(CharacterCount(text))};
+  received.Save.ReceivedString = text;
+  received.Save.IsText = true;
+  OnResourceReceived(std::move(received), request);
 }
 
 void CacheManager::OnTextureDownloaded(std::shared_ptr<engine::Texture2D> texture, const std::vector<uint8_t>& bytes,
                                        const RequestPtr& request) {
-  if (!IsCurrent(request)) return;
-  std::shared_ptr<ICacheItem> item;
-  HostObject answer;
-  if (request->CacheItem) {
-    if (!texture) {
-      DropCachedCopyAndRetry(request);
-      return;
-    }
-    item = request->CacheItem;
-    Enqueue(item);
-    item->SetResource(HostObject(texture));
-    CountMemory(item);
-    FinishRequest(request);
-    UpdateAccessTime(item);
-    answer = HostObject(texture);
-  } else if (!request->IgnoreMemory && !texture) {
-    Retry(request);
-    return;
-  } else if (request->IgnoreDisk) {
-    FinishRequest(request);
-    if (texture) {
-      const int size = static_cast<int>(bytes.size());
-      auto found = m_CacheList.find(request->URL);
-      if (found != m_CacheList.end()) {
-        item = found->second;
-        if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
-        item->Update(HostObject(texture), request->URL, size, true);
-      } else {
-        item = CacheItem::Create(ResourceType::TEXTURE, request->URL, request->URL, HostObject(texture), size);
-        m_CacheList[request->URL] = item;
-      }
-      Enqueue(item);
-      UpdateAccessTime(item);
-      CountMemory(item);
-      answer = HostObject(texture);
-    }
-  } else {
-    const std::string filename = GenFilename(ResourceType::TEXTURE, request->URL);
-    const int size = static_cast<int>(bytes.size());
-    FileSaveRequest save;
-    save.Filename = filename;
-    save.ReceivedBytes = bytes;
-    SaveToDisk(std::move(save));
-    HostObject held = request->IgnoreMemory || !texture ? HostObject() : HostObject(texture);
-    auto found = m_CacheList.find(request->URL);
-    if (found != m_CacheList.end()) {
-      item = found->second;
-      if (item->HasLoaded()) m_CurrentMemUsage -= std::min<uint64_t>(m_CurrentMemUsage, item->SizeOnMemory());
-      item->Update(held, filename, size, true);
-    } else if (held.has_value()) {
-      item = CacheItem::Create(ResourceType::TEXTURE, request->URL, filename, held, size);
-      m_CacheList[request->URL] = item;
-    } else {
-      const auto now = engine::DateTimes::Now();
-      item = CacheItem::FromIndex(ResourceType::TEXTURE, request->URL, filename, now, now, size, 0);
-      m_CacheList[request->URL] = item;
-    }
-    Enqueue(item);
-    AddCachedFile(item);
-    CountMemory(item);
-    FinishRequest(request);
-    answer = held;
-  }
-  if (item) FreeMemSpace(item->HasLoaded() ? static_cast<uint64_t>(item->SizeOnMemory()) : 0);
-  CallResource(request, answer);
+  OnBytesReceived(ResourceType::TEXTURE, texture ? HostObject(std::move(texture)) : HostObject(), bytes, request);
 }
 
 void CacheManager::OnAudioDownloaded(std::shared_ptr<engine::AudioClip> clip, const std::vector<uint8_t>& bytes,
                                      const RequestPtr& request) {
+  OnBytesReceived(ResourceType::AUDIO, clip ? HostObject(std::move(clip)) : HostObject(), bytes, request);
+}
+
+void CacheManager::OnBytesReceived(ResourceType type, HostObject resource, const std::vector<uint8_t>& bytes,
+                                   const RequestPtr& request) {
+  Received received{type, std::move(resource), {}, static_cast<int>(bytes.size())};
+  received.Save.ReceivedBytes = bytes;
+  OnResourceReceived(std::move(received), request);
+}
+
+// One path for texts, textures and clips. A text always arrives whole and is always held; a texture or a
+// clip may come without a resource (it did not decode, or a preload fetched bytes only). Texts and clips
+// make room before their size is counted, textures after.
+void CacheManager::OnResourceReceived(Received received, const RequestPtr& request) {
   if (!IsCurrent(request)) return;
+  const bool decoded = received.Resource.has_value();
+  const bool roomFirst = received.Type != ResourceType::TEXTURE;
+  const bool ignoreMemory = request->IgnoreMemory && received.Type != ResourceType::TEXT;
   std::shared_ptr<ICacheItem> item;
   HostObject answer;
+  const auto makeRoom = [&] {
+    if (roomFirst) FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+  };
+  const auto upsert = [&](const std::string& path, const HostObject& held) {
+    auto found = m_CacheList.find(request->URL);
+    if (found != m_CacheList.end()) {
+      item = found->second;
+      Uncount(item);
+      item->Update(held, path, received.Size, true);
+    } else if (held.has_value()) {
+      item = CacheItem::Create(received.Type, request->URL, path, held, received.Size);
+      m_CacheList[request->URL] = item;
+    } else {
+      const auto now = engine::DateTimes::Now();
+      item = CacheItem::FromIndex(received.Type, request->URL, path, now, now, received.Size, 0);
+      m_CacheList[request->URL] = item;
+    }
+  };
+
   if (request->CacheItem) {
-    if (!clip) {
+    if (!decoded) {
       DropCachedCopyAndRetry(request);
       return;
     }
     item = request->CacheItem;
     Enqueue(item);
-    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
-    item->SetResource(HostObject(clip));
+    Uncount(item);
+    makeRoom();
+    item->SetResource(received.Resource);
     CountMemory(item);
     FinishRequest(request);
     UpdateAccessTime(item);
-    answer = HostObject(clip);
-  } else if (!request->IgnoreMemory && !clip) {
+    answer = received.Resource;
+  } else if (!ignoreMemory && !decoded) {
     Retry(request);
     return;
   } else if (request->IgnoreDisk) {
     FinishRequest(request);
-    if (clip) {
-      const int size = static_cast<int>(bytes.size());
-      auto found = m_CacheList.find(request->URL);
-      if (found != m_CacheList.end()) {
-        item = found->second;
-        item->Update(HostObject(clip), request->URL, size, true);
-      } else {
-        item = CacheItem::Create(ResourceType::AUDIO, request->URL, request->URL, HostObject(clip), size);
-        m_CacheList[request->URL] = item;
-      }
+    if (decoded) {
+      upsert(request->URL, received.Resource);
       Enqueue(item);
-      FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+      makeRoom();
       CountMemory(item);
       UpdateAccessTime(item);
-      answer = HostObject(clip);
+      answer = received.Resource;
     }
   } else {
-    const std::string filename = GenFilename(ResourceType::AUDIO, request->URL);
-    const int size = static_cast<int>(bytes.size());
-    FileSaveRequest save;
-    save.Filename = filename;
-    save.ReceivedBytes = bytes;
-    SaveToDisk(std::move(save));
-    HostObject held = request->IgnoreMemory || !clip ? HostObject() : HostObject(clip);
-    auto found = m_CacheList.find(request->URL);
-    if (found != m_CacheList.end()) {
-      item = found->second;
-      item->Update(held, filename, size, true);
-    } else if (held.has_value()) {
-      item = CacheItem::Create(ResourceType::AUDIO, request->URL, filename, held, size);
-      m_CacheList[request->URL] = item;
-    } else {
-      const auto now = engine::DateTimes::Now();
-      item = CacheItem::FromIndex(ResourceType::AUDIO, request->URL, filename, now, now, size, 0);
-      m_CacheList[request->URL] = item;
-    }
+    const std::string filename = GenFilename(received.Type, request->URL);
+    received.Save.Filename = filename;
+    SaveToDisk(std::move(received.Save));
+    const HostObject held = ignoreMemory || !decoded ? HostObject() : received.Resource;
+    upsert(filename, held);
     Enqueue(item);
     AddCachedFile(item);
-    FreeMemSpace(static_cast<uint64_t>(item->SizeOnMemory()));
+    makeRoom();
     CountMemory(item);
     FinishRequest(request);
     answer = held;
   }
+  if (!roomFirst && item) FreeMemSpace(item->HasLoaded() ? static_cast<uint64_t>(item->SizeOnMemory()) : 0);
   CallResource(request, answer);
 }
 

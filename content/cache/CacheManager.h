@@ -118,6 +118,16 @@ class CacheManager : public ComponentSingleton<CacheManager> {
                            const RequestPtr& request);
   void OnAudioDownloaded(std::shared_ptr<engine::AudioClip> clip, const std::vector<uint8_t>& bytes,
                          const RequestPtr& request);
+  // A text, texture or clip as it arrived, with what goes to disk and the size the index records.
+  struct Received {
+    VTExternal::ResourceType Type;
+    VTExternal::HostObject Resource;
+    FileSaveRequest Save;
+    int Size = 0;
+  };
+  void OnBytesReceived(VTExternal::ResourceType type, VTExternal::HostObject resource,
+                       const std::vector<uint8_t>& bytes, const RequestPtr& request);
+  void OnResourceReceived(Received received, const RequestPtr& request);
   void OnGenericFileDownloaded(const std::string& path, const RequestPtr& request);
   void OnHTTPError(const RequestPtr& request);
   void OnHTTPTimeOut(const RequestPtr& request);
@@ -134,6 +144,8 @@ class CacheManager : public ComponentSingleton<CacheManager> {
   void FreeDiskSpace(uint64_t length);
   void FreeMemSpace(uint64_t length);
   void CountMemory(const std::shared_ptr<ICacheItem>& item);
+  // Takes a held entry's memory size off the usage before its resource is replaced.
+  void Uncount(const std::shared_ptr<ICacheItem>& item);
   std::string RelativeFilename(const std::string& fullPath) const;
 
   engine::Routine WaitAndLoad(std::string url, VTExternal::ResourceType resType, VTExternal::ResourceCallback callback,
