@@ -69,7 +69,7 @@ class AppServiceManagerTest : public EngineFixture {
   }
   std::vector<std::shared_ptr<AppServiceInfo>> Opened() {
     std::vector<std::shared_ptr<AppServiceInfo>> opened;
-    for (const auto& action : recorder.Actions<VTOpenAppService>()) opened.push_back(action->Service);
+    for (const auto& action : recorder.Of<VTOpenAppService>()) opened.push_back(action->Service);
     return opened;
   }
   bool NoCameraMessageShown() {
@@ -91,7 +91,7 @@ class AppServiceManagerTest : public EngineFixture {
     std::function<void(bool)> answer;
   };
   std::vector<Dialog> dialogs;
-  Recorder recorder;
+  ActionRecorder recorder;
   AppServiceManager* launcher = nullptr;
   std::shared_ptr<AppServiceInfo> camera, video;
 };

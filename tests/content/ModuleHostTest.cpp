@@ -49,13 +49,13 @@ class ModuleHostTest : public EngineFixture {
   }
   // What the navigation store does with VTOpenContent: the opened record becomes the active one.
   std::shared_ptr<ContentInfo> LastOpened() {
-    auto opens = recorder.Actions<VTOpenContent>();
+    auto opens = recorder.Of<VTOpenContent>();
     if (opens.empty()) return nullptr;
     AppNavigationStore::Instance().ActiveContent = opens.back()->Content;
     return opens.back()->Content;
   }
 
-  Recorder recorder;
+  ActionRecorder recorder;
   ContentManager* manager = nullptr;
 };
 
@@ -99,7 +99,7 @@ TEST_F(ModuleHostTest, TheOpeningCodeReachesTheModuleAndIsGoneAfterClosing) {
   ContentManager::OpenContent(ContentType::StoryPlayer, "", "", "STORY-QR", std::string("payload"));
   auto record = LastOpened();
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(recorder.Actions<VTOpenContent>().back()->SceneName, "StoryScene");
+  EXPECT_EQ(recorder.Of<VTOpenContent>().back()->SceneName, "StoryScene");
   VTExternal::VTAppContextData context = VTExternalInterface::Instance().GetAppContext();
   EXPECT_EQ(context.ScannedQRCode, std::optional<std::string>("STORY-QR"));
   EXPECT_EQ(std::any_cast<std::string>(context.Payload), "payload");
@@ -111,8 +111,8 @@ TEST_F(ModuleHostTest, TheOpeningCodeReachesTheModuleAndIsGoneAfterClosing) {
   // Closing with no game data hands nothing back but still goes back.
   recorder.Clear();
   VTExternalInterface::Instance().CloseExternalApp("");
-  EXPECT_TRUE(recorder.Actions<VTUpdateContentGameData>().empty());
-  EXPECT_EQ(recorder.Actions<VTOpenPreviousContent>().size(), 1u);
+  EXPECT_TRUE(recorder.Of<VTUpdateContentGameData>().empty());
+  EXPECT_EQ(recorder.Of<VTOpenPreviousContent>().size(), 1u);
   EXPECT_FALSE(record->Payload.has_value());
 
   ContentManager::OpenContent(ContentType::StoryPlayer, "", "", "", {});
@@ -121,7 +121,7 @@ TEST_F(ModuleHostTest, TheOpeningCodeReachesTheModuleAndIsGoneAfterClosing) {
 
   // Game data handed back travels with the module's type.
   VTExternalInterface::Instance().UpdateContentGameData("data");
-  auto updates = recorder.Actions<VTUpdateContentGameData>();
+  auto updates = recorder.Of<VTUpdateContentGameData>();
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_EQ(updates[0]->ContentType, ContentType::StoryPlayer);
   EXPECT_EQ(updates[0]->GameData, "data");
@@ -146,7 +146,7 @@ TEST_F(ModuleHostTest, APermissionGatedModuleOpensOneSecondAfterTheConsent) {
   VTExternalInterface::Instance().OpenDrawingMode(VTExternal::DrawingCategory::Photography, "cat");
   EXPECT_EQ(asked, 2);  // the photo module's own request and the module's permission
   TickSeconds(0.9f);
-  EXPECT_TRUE(recorder.Actions<VTOpenContent>().empty());
+  EXPECT_TRUE(recorder.Of<VTOpenContent>().empty());
   TickSeconds(0.2f);
   auto record = LastOpened();
   ASSERT_NE(record, nullptr);
@@ -163,7 +163,7 @@ TEST_F(ModuleHostTest, APhotoModuleThatIsNotReadyAsksForNoPermission) {
   VTExternalInterface::Instance().OpenDrawingMode(VTExternal::DrawingCategory::Free, "cat");  // not registered
   TickSeconds(2);
   EXPECT_EQ(asked, 0);
-  EXPECT_TRUE(recorder.Actions<VTOpenContent>().empty());
+  EXPECT_TRUE(recorder.Of<VTOpenContent>().empty());
 }
 
 TEST_F(ModuleHostTest, FixedOpenersNeedAReadyModule) {
@@ -177,9 +177,9 @@ TEST_F(ModuleHostTest, FixedOpenersNeedAReadyModule) {
   EXPECT_THROW(ContentManager::OpenContent(ContentType::Gnombles, "", "", "", {}), std::runtime_error);
   // OpenContent on an unavailable module does nothing.
   ContentManager::OpenContent(ContentType::AvatarGallery, "", "", "", {});
-  EXPECT_TRUE(recorder.Actions<VTOpenContent>().empty());
+  EXPECT_TRUE(recorder.Of<VTOpenContent>().empty());
   ContentManager::OpenStoryPlayer(std::make_shared<StoryPlayerParams>());
-  EXPECT_EQ(recorder.Actions<VTOpenContent>().size(), 1u);
+  EXPECT_EQ(recorder.Of<VTOpenContent>().size(), 1u);
 }
 
 TEST_F(ModuleHostTest, DragThresholdGrowsWithTheScreenDensityAndNeverDrops) {

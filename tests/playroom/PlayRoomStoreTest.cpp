@@ -26,6 +26,7 @@
 #include "services/accounts/User.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/services/accounts/AccountTestSupport.h"
+#include "tests/support/ActionRecorder.h"
 #include "video/VTVideosCatalog.h"
 
 namespace vta::test {
@@ -54,19 +55,6 @@ const std::string kFallback = Catalog(
 std::string ServerCatalog(int timestamp) {
   return Catalog(timestamp, "[" + Content(3, 170, "shelf_2", "Photo") + "]", R"([{"id":3}])");
 }
-
-class EventLog : public Flux::IFluxStoreObserver {
- public:
-  void Refresh(Flux::EventPtr e) override { events.push_back(e); }
-  template <class T>
-  std::vector<std::shared_ptr<T>> Of() const {
-    std::vector<std::shared_ptr<T>> out;
-    for (const auto& e : events)
-      if (auto t = std::dynamic_pointer_cast<T>(e)) out.push_back(t);
-    return out;
-  }
-  std::vector<Flux::EventPtr> events;
-};
 
 class PlayRoomStoreTest : public ContentFixture {
  protected:
@@ -175,7 +163,7 @@ class PlayRoomStoreTest : public ContentFixture {
   std::vector<std::string> extraBranded;  // further branded records, after the scene's two
   bool withPlaceholders = false;          // room objects get a picture placeholder
   PlayRoomStore* store = nullptr;
-  EventLog log;
+  ActionRecorder log;
 };
 
 TEST_F(PlayRoomStoreTest, FirstStartWithoutNetworkMatchesAndSavesTheShippedCatalog) {
@@ -223,7 +211,7 @@ TEST_F(PlayRoomStoreTest, FirstStartWithoutNetworkMatchesAndSavesTheShippedCatal
     EXPECT_EQ(Object(type)->IsActive, active);
     EXPECT_EQ(Object(type)->Object().ActiveSelf(), active);
   }
-  EXPECT_EQ(log.Of<PlayRoomCatalogLoaded>().size(), 1u);
+  EXPECT_EQ(log.Events<PlayRoomCatalogLoaded>().size(), 1u);
 }
 
 TEST_F(PlayRoomStoreTest, FetchedCatalogReplacesTheStoredOneOnlyWhenNewerOrForAnotherCountry) {
@@ -263,12 +251,12 @@ TEST_F(PlayRoomStoreTest, FetchedCatalogReplacesTheStoredOneOnlyWhenNewerOrForAn
       EXPECT_EQ(ActiveTypes(), std::vector<Type>{Type::BrandedContent2});
       EXPECT_TRUE(Object(Type::BrandedContent2)->IsActive);
       EXPECT_FALSE(Object(Type::BrandedContent1)->IsActive);
-      EXPECT_EQ(log.Of<PlayRoomCatalogLoaded>().size(), 2u);
+      EXPECT_EQ(log.Events<PlayRoomCatalogLoaded>().size(), 2u);
     } else {
       EXPECT_EQ(saved.CatalogJson(), kFallback);
       EXPECT_EQ(saved.CountryID(), "us");
       EXPECT_EQ(ActiveTypes(), (std::vector<Type>{Type::Videos, Type::BrandedContent1}));
-      EXPECT_EQ(log.Of<PlayRoomCatalogLoaded>().size(), 1u);
+      EXPECT_EQ(log.Events<PlayRoomCatalogLoaded>().size(), 1u);
     }
     engine::DestroyImmediate(&store->Object());
     for (auto* o : objects) engine::DestroyImmediate(&o->Object());
@@ -295,7 +283,7 @@ TEST_F(PlayRoomStoreTest, CatalogMatchingKeepsTheFirstItemPerObjectAndSkipsUnkno
   // The second item's content is on no object, so it does not open from outside.
   Dispatch(std::make_shared<VTOpenQRContent>("PHOTO-QR"));
   EXPECT_EQ(room.State(), PlayRoomState::None);
-  EXPECT_TRUE(log.Of<PlayRoomNavigateAndOpen>().empty());
+  EXPECT_TRUE(log.Events<PlayRoomNavigateAndOpen>().empty());
   // No container: no Videos object and no container.
   EXPECT_FALSE(room.VideosContainer());
   EXPECT_FALSE(Object(Type::Videos)->IsActive);
@@ -369,7 +357,7 @@ TEST_F(PlayRoomStoreTest, StateFollowsTheGuardedTransitions) {
       log.events.clear();
       Dispatch(steps[i].action);
       EXPECT_EQ(room.State(), steps[i].state);
-      EXPECT_EQ(log.Of<PlayRoomStateChanged>().size(), steps[i].event ? 1u : 0u);
+      EXPECT_EQ(log.Events<PlayRoomStateChanged>().size(), steps[i].event ? 1u : 0u);
     }
   }
 }
@@ -408,7 +396,7 @@ TEST_F(PlayRoomStoreTest, SelectingAnObjectSavesItsIndexTracksItAndPassesTheSame
   EXPECT_EQ(analytics[0], std::make_tuple(std::string("PlayRoom"), std::string("Clicked Item"), std::string("Story"),
                                           std::optional<int>()));
   EXPECT_EQ(std::get<2>(analytics[1]), "MagicDraw");
-  auto passed = log.Of<PlayRoomObjectSelected>();
+  auto passed = log.Events<PlayRoomObjectSelected>();
   ASSERT_EQ(passed.size(), 2u);
   EXPECT_EQ(passed[0], selected);
 
@@ -425,21 +413,21 @@ TEST_F(PlayRoomStoreTest, ContentsOpenFromOutsideOnlyWhenAvailableAndCarriedByAn
   Dispatch(std::make_shared<VTOpenQRContent>("GALLERY-QR"));
   Dispatch(std::make_shared<VTOpenQRContent>("UNKNOWN"));
   EXPECT_EQ(room.State(), PlayRoomState::None);
-  EXPECT_TRUE(log.Of<PlayRoomNavigateAndOpen>().empty());
+  EXPECT_TRUE(log.Events<PlayRoomNavigateAndOpen>().empty());
 
   // Under the main menu, a content on no object closes the menu and opens nothing.
   Dispatch(std::make_shared<PlayRoomOpenMap>());
   log.events.clear();
   Dispatch(std::make_shared<PlayRoomOpenContent>(170));
   EXPECT_EQ(room.State(), PlayRoomState::None);
-  EXPECT_EQ(log.Of<PlayRoomStateChanged>().size(), 1u);
-  EXPECT_TRUE(log.Of<PlayRoomNavigateAndOpen>().empty());
+  EXPECT_EQ(log.Events<PlayRoomStateChanged>().size(), 1u);
+  EXPECT_TRUE(log.Events<PlayRoomNavigateAndOpen>().empty());
 
   log.events.clear();
   Dispatch(std::make_shared<VTOpenQRContent>("story-qr"));
   EXPECT_EQ(room.State(), PlayRoomState::DeepLink);
-  EXPECT_TRUE(log.Of<PlayRoomStateChanged>().empty());
-  auto open = log.Of<PlayRoomNavigateAndOpen>();
+  EXPECT_TRUE(log.Events<PlayRoomStateChanged>().empty());
+  auto open = log.Events<PlayRoomNavigateAndOpen>();
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0]->ObjectType, Type::BrandedContent1);
   // The end of the camera move leaves the deep link.
@@ -448,7 +436,7 @@ TEST_F(PlayRoomStoreTest, ContentsOpenFromOutsideOnlyWhenAvailableAndCarriedByAn
 
   Dispatch(std::make_shared<PlayRoomOpenContent>(5));
   EXPECT_EQ(room.State(), PlayRoomState::DeepLink);
-  EXPECT_EQ(log.Of<PlayRoomNavigateAndOpen>().size(), 2u);
+  EXPECT_EQ(log.Events<PlayRoomNavigateAndOpen>().size(), 2u);
 }
 
 TEST_F(PlayRoomStoreTest, APayloadNamingACarriedContentMovesThereOnceStarted) {
@@ -459,10 +447,10 @@ TEST_F(PlayRoomStoreTest, APayloadNamingACarriedContentMovesThereOnceStarted) {
 
   EXPECT_EQ(room.State(), PlayRoomState::DeepLink);
   EXPECT_FALSE(room.AppContextData().Payload.has_value());
-  auto open = log.Of<PlayRoomNavigateAndOpen>();
+  auto open = log.Events<PlayRoomNavigateAndOpen>();
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0]->ObjectType, Type::BrandedContent1);
-  EXPECT_TRUE(log.Of<PlayRoomStateChanged>().empty());
+  EXPECT_TRUE(log.Events<PlayRoomStateChanged>().empty());
 }
 
 TEST_F(PlayRoomStoreTest, SavedDrawingListsAreReadFromTheChildsLocalData) {

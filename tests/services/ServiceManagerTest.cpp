@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/RefusingPort.h"
 
@@ -140,22 +141,16 @@ TEST_F(ServiceManagerTest, RecoveryStepsFollowTheRequestKind) {
 }
 
 TEST_F(ServiceManagerTest, ReloginOfARejectedParentSignsOutAndCompletes) {
-  struct Observer : Flux::IFluxStore {
-    int logouts = 0;
-    int FluxStoreID() const override { return 3; }
-    void OnDispatch(Flux::ActionPtr a) override { logouts += Flux::Is<VTUserDoLogout>(a) ? 1 : 0; }
-    void RegisterObserver(Flux::IFluxStoreObserver*) override {}
-    void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
-  } store;
-  VTDispatcher::Instance().RegisterStore(&store);
+  ActionRecorder store;
+  store.Attach();
   SignInParent();
   Server().AddAccount("parent@example.org", "another-hash");  // the stored hash no longer matches: 403
   Server().FailNext(475, 1, "user/info");
   auto request = UserRequest();
   auto task = Call(request);
   ASSERT_TRUE(RunUntilFinished(task, 30));
-  VTDispatcher::Instance().UnregisterStore(&store);
-  EXPECT_EQ(store.logouts, 1);
+  store.Detach();
+  EXPECT_EQ(store.Count<VTUserDoLogout>(), 1);
   EXPECT_EQ(request->ResponseCode(), 475);
   EXPECT_EQ(Server().RequestsTo("user/info").size(), 1u);
   EXPECT_EQ(Server().RequestsTo("user/login").back().status, 403);

@@ -16,6 +16,7 @@
 #include "shell/AppDeepLinkReceiver.h"
 #include "shell/Bootstraper.h"
 #include "shell/navigation/AppNavigationStore.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -24,24 +25,6 @@ using namespace vta;
 
 constexpr const char* kQrDomain = "qr.corvanta.biz/";
 constexpr const char* kWebDomain = "vta.corvanta.com";
-
-// Sees every action on the app dispatcher after the shell's stores.
-class ActionLog : public Flux::IFluxStore {
- public:
-  int FluxStoreID() const override { return 900; }
-  void OnDispatch(Flux::ActionPtr action) override { actions.push_back(action); }
-  void RegisterObserver(Flux::IFluxStoreObserver*) override {}
-  void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
-
-  template <class T>
-  std::vector<std::shared_ptr<T>> Of() const {
-    std::vector<std::shared_ptr<T>> found;
-    for (auto& a : actions)
-      if (auto t = Flux::As<T>(a)) found.push_back(t);
-    return found;
-  }
-  std::vector<Flux::ActionPtr> actions;
-};
 
 class DeepLinkReceiverTest : public vta::test::EngineFixture {
  protected:
@@ -90,7 +73,8 @@ class DeepLinkReceiverTest : public vta::test::EngineFixture {
     m_log.actions.clear();
   }
 
-  ActionLog m_log;
+  // Sees every action on the app dispatcher after the shell's stores.
+  vta::test::ActionRecorder m_log;
   engine::Ref<Bootstraper> m_boot;
   engine::Ref<AppDeepLinkReceiver> m_receiver;
 };

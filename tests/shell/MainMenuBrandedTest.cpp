@@ -38,7 +38,7 @@ class MainMenuBrandedTest : public ContentFixture {
     VTDispatcher::Instance().UnregisterStore(&recorder);
     ContentFixture::TearDown();
   }
-  Recorder recorder;
+  ActionRecorder recorder;
 };
 
 TEST_F(MainMenuBrandedTest, InThePlayRoomTheShortcutWalksTheRoomToItsContent) {
@@ -69,10 +69,10 @@ TEST_F(MainMenuBrandedTest, InThePlayRoomTheShortcutWalksTheRoomToItsContent) {
   ASSERT_TRUE(RunUntil([&] { return menu->m_BrandedContentContainer->ActiveSelf(); }, 30));
   AppNavigationStore::Instance().ActiveContent = manager->PlayRoomContentInfo;
   menu->m_BrandedButton->Press();
-  auto walks = recorder.Actions<PlayRoomOpenContent>();
+  auto walks = recorder.Of<PlayRoomOpenContent>();
   ASSERT_EQ(walks.size(), 1u);
   EXPECT_EQ(walks[0]->ContentID, 150);
-  EXPECT_TRUE(recorder.Actions<VTUpdateAndOpenContent>().empty());
+  EXPECT_TRUE(recorder.Of<VTUpdateAndOpenContent>().empty());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class MainMenuQRTest : public EngineFixture {
            MessageBox::Instance()->m_TextMessage->text ==
                VTLanguageManager::Instance()->GetTextValue("NO_CAMERA_AUTHORIZED");
   }
-  Recorder recorder;
+  ActionRecorder recorder;
   VTMainMenu* menu = nullptr;
 };
 
@@ -60,7 +60,7 @@ TEST_F(MainMenuQRTest, ARefusedCameraShowsTheMessageAndFreesTheMenu) {
   EXPECT_EQ(engine::Permissions::RequestCount("android.permission.CAMERA"), 1);
   EXPECT_TRUE(NoCameraMessageShown());
   EXPECT_FALSE(menu->m_Blocker->ActiveSelf());
-  EXPECT_TRUE(recorder.Actions<VTOpenAppService>().empty());
+  EXPECT_TRUE(recorder.Of<VTOpenAppService>().empty());
 }
 
 TEST_F(MainMenuQRTest, AnAllowedCameraOpensTheScannerWhoseExitClosesTheService) {
@@ -68,7 +68,7 @@ TEST_F(MainMenuQRTest, AnAllowedCameraOpensTheScannerWhoseExitClosesTheService) 
   engine::Permissions::SetAnswer("android.permission.CAMERA", true);
   menu->m_QRButton->Press();
   TickFrames(1);
-  auto opened = recorder.Actions<VTOpenAppService>();
+  auto opened = recorder.Of<VTOpenAppService>();
   ASSERT_EQ(opened.size(), 1u);
   ASSERT_NE(opened[0]->Service, nullptr);
   EXPECT_EQ(opened[0]->Service->ServiceType, AppServiceType::CamService);
@@ -78,7 +78,7 @@ TEST_F(MainMenuQRTest, AnAllowedCameraOpensTheScannerWhoseExitClosesTheService) 
   EXPECT_FALSE(NoCameraMessageShown());
   ASSERT_TRUE(context->OnExit);
   context->OnExit();
-  EXPECT_EQ(recorder.Actions<VTCloseAppService>().size(), 1u);
+  EXPECT_EQ(recorder.Of<VTCloseAppService>().size(), 1u);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@
 #include "surpriseland/SLSaveData.h"
 #include "surpriseland/SLStore.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/EventLog.h"
+#include "tests/support/ActionRecorder.h"
 
 namespace vta {
 // The account tests' stand-in for the user store, the one caller that may edit a child.
@@ -44,7 +44,7 @@ class UserStoreTestDouble : public ChildEditor {};
 namespace vta {
 namespace {
 
-using test::EventLog;
+using test::ActionRecorder;
 
 using VTExternal::VTExternalInterface;
 
@@ -170,7 +170,7 @@ class SLStoreTest : public test::EngineFixture {
   std::vector<std::pair<int, std::string>> awarded;
   std::vector<std::string> saves;
   std::vector<std::string> closed;
-  EventLog log;
+  ActionRecorder log;
   SLStore* m_store = nullptr;
 };
 
@@ -243,7 +243,7 @@ TEST_F(SLStoreTest, OpeningOnHomeNeedsNoIsland) {
   SLStore& store = Open();
   EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
   EXPECT_TRUE(requests.empty());
-  auto loaded = log.All<SLIslandFinishedLoading>();
+  auto loaded = log.Events<SLIslandFinishedLoading>();
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_TRUE(loaded[0]->Teleport);
   EXPECT_EQ(loaded[0]->SurpriseInfo, nullptr);
@@ -263,7 +263,7 @@ TEST_F(SLStoreTest, OpeningOnAnIslandLoadsItAndSharesItsClaimedStars) {
   EXPECT_EQ(store.CurrentIsland()->IslandType(), IslandType::City);
   EXPECT_EQ(store.LoadedIslandTemplate(), TemplatePath(IslandType::City));
   EXPECT_EQ(store.SurpriseStarCost(), 70);
-  auto loaded = log.All<SLIslandFinishedLoading>();
+  auto loaded = log.Events<SLIslandFinishedLoading>();
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_TRUE(loaded[0]->Teleport);
   EXPECT_EQ(clearMemory, 0);
@@ -340,7 +340,7 @@ TEST_F(SLStoreTest, HandedOverSurpriseOpensItsIslandOnlyWhenOwned) {
       ASSERT_EQ(requests.size(), 1u);
       EXPECT_EQ(requests.front().first, ResourceName(IslandType::City));
       Deliver();
-      auto loaded = log.All<SLIslandFinishedLoading>();
+      auto loaded = log.Events<SLIslandFinishedLoading>();
       ASSERT_EQ(loaded.size(), 1u);
       ASSERT_NE(loaded[0]->SurpriseInfo, nullptr);
       EXPECT_EQ(loaded[0]->SurpriseInfo->SurpriseID(), 31);
@@ -368,8 +368,8 @@ TEST_F(SLStoreTest, JustUnlockedSurprisePlaysItsUnlockOnceAndClearsTheFlag) {
   Deliver();
   Dispatch(std::make_shared<SLIslandReady>());
   Dispatch(std::make_shared<SLIslandReady>());
-  EXPECT_EQ(log.All<SLUnlockSurprise>().size(), 1u);
-  EXPECT_TRUE(log.All<SLNavigateToSurprise>().empty());
+  EXPECT_EQ(log.Events<SLUnlockSurprise>().size(), 1u);
+  EXPECT_TRUE(log.Events<SLNavigateToSurprise>().empty());
   EXPECT_FALSE(record->JustUnlocked);
 }
 
@@ -382,8 +382,8 @@ TEST_F(SLStoreTest, SurpriseAlreadyUnlockedIsNavigatedTo) {
   Open();
   Deliver();
   Dispatch(std::make_shared<SLIslandReady>());
-  EXPECT_EQ(log.All<SLNavigateToSurprise>().size(), 1u);
-  EXPECT_TRUE(log.All<SLUnlockSurprise>().empty());
+  EXPECT_EQ(log.Events<SLNavigateToSurprise>().size(), 1u);
+  EXPECT_TRUE(log.Events<SLUnlockSurprise>().empty());
 }
 
 // ---- islands ------------------------------------------------------------------------------------------
@@ -394,7 +394,7 @@ TEST_F(SLStoreTest, NavigatingToTheLoadedIslandTeleportsWithoutLoading) {
   Dispatch(std::make_shared<SLNavigateToIsland>(IslandType::Nature));
   EXPECT_TRUE(requests.empty());
   EXPECT_EQ(clearMemory, 0);
-  auto loaded = log.All<SLIslandFinishedLoading>();
+  auto loaded = log.Events<SLIslandFinishedLoading>();
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_TRUE(loaded[0]->Teleport);
   EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
@@ -413,7 +413,7 @@ TEST_F(SLStoreTest, LoadingAnotherIslandReplacesTheOldOneAndFreesMemory) {
   EXPECT_EQ(store.CurrentIsland()->IslandType(), IslandType::Creative);
   EXPECT_EQ(store.LoadedIsland(), IslandType::Creative);
   EXPECT_EQ(clearMemory, 1);
-  auto loaded = log.All<SLIslandFinishedLoading>();
+  auto loaded = log.Events<SLIslandFinishedLoading>();
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_FALSE(loaded[0]->Teleport);
 }
@@ -437,7 +437,7 @@ TEST_F(SLStoreTest, FailedTemplateLoadKeepsTheIslandAndShowsTheMap) {
   EXPECT_EQ(store.CurrentIsland(), first.Get());
   EXPECT_EQ(store.LoadedIsland(), IslandType::Home);
   EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
-  EXPECT_EQ(log.All<SLStateUpdated>().size(), 1u);
+  EXPECT_EQ(log.Events<SLStateUpdated>().size(), 1u);
   EXPECT_GE(CountLogged(engine::LogLevel::Error, "did not load"), 1);
 }
 
@@ -481,7 +481,7 @@ TEST_F(SLStoreTest, SuccessfulPurchasesRaiseThePriceAndFailedOnesDoNot) {
   auto bubbleObject = engine::SceneObject::Create("Bubble");
   Dispatch(std::make_shared<SLSelectBubble>(bubbleObject, nullptr));
   EXPECT_EQ(store.CurrentBubble(), bubbleObject);
-  EXPECT_EQ(log.All<SLSelectedBubbleChanged>().size(), 1u);
+  EXPECT_EQ(log.Events<SLSelectedBubbleChanged>().size(), 1u);
 
   struct Step {
     bool success;
@@ -497,8 +497,8 @@ TEST_F(SLStoreTest, SuccessfulPurchasesRaiseThePriceAndFailedOnesDoNot) {
       EXPECT_EQ(store.CurrentBubble(), nullptr);
     }
   }
-  EXPECT_EQ(log.All<SLBeginUnlockWithStars>().size(), 3u);
-  EXPECT_EQ(log.All<SLFinishUnlockWithStars>().size(), 3u);
+  EXPECT_EQ(log.Events<SLBeginUnlockWithStars>().size(), 3u);
+  EXPECT_EQ(log.Events<SLFinishUnlockWithStars>().size(), 3u);
   // Other islands keep their price.
   EXPECT_EQ(store.SaveData().Find(IslandType::Nature)->SurpriseStarCost, 50);
 }
@@ -509,21 +509,21 @@ TEST_F(SLStoreTest, SurprisePanelOpensOnlyWhileWalkingTheIsland) {
   SLStore& store = Open();  // the map
   Dispatch(std::make_shared<SLOpenSurprisePanel>(31));
   EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
-  EXPECT_TRUE(log.All<SLOpenSurprisePanel>().empty());
+  EXPECT_TRUE(log.Events<SLOpenSurprisePanel>().empty());
 
   Dispatch(std::make_shared<VTMainMenuClosed>());
   EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
   Dispatch(std::make_shared<SLOpenSurprisePanel>(31));
   EXPECT_EQ(store.State(), SurpriseLandState::SurprisePanelView);
-  EXPECT_EQ(log.All<SLOpenSurprisePanel>().size(), 1u);
+  EXPECT_EQ(log.Events<SLOpenSurprisePanel>().size(), 1u);
   Dispatch(std::make_shared<SLOpenSurprisePanel>(32));  // already open
-  EXPECT_EQ(log.All<SLOpenSurprisePanel>().size(), 1u);
+  EXPECT_EQ(log.Events<SLOpenSurprisePanel>().size(), 1u);
 
   Dispatch(std::make_shared<SLCloseSurprisePanel>());
   EXPECT_EQ(store.State(), SurpriseLandState::IslandNavigation);
   Dispatch(std::make_shared<SLOpenMap>());
   EXPECT_EQ(store.State(), SurpriseLandState::MapNavigation);
-  EXPECT_EQ(log.All<SLStateUpdated>().size(), 2u);
+  EXPECT_EQ(log.Events<SLStateUpdated>().size(), 2u);
 }
 
 TEST_F(SLStoreTest, QuitSavesAtOnceAndCloseHandsTheDataBack) {
@@ -550,7 +550,7 @@ TEST_F(SLStoreTest, FocusAvatarAndOnboardingAreRecorded) {
   // The surprise store names no onboarding surprise, so the focus is cleared.
   Dispatch(std::make_shared<SLOnboardingNavigateSurprise>());
   EXPECT_EQ(store.FocusedSurprised(), nullptr);
-  EXPECT_EQ(log.All<SLNavigateToSurprise>().size(), 1u);
+  EXPECT_EQ(log.Events<SLNavigateToSurprise>().size(), 1u);
 }
 
 // The main menu's island button while SurpriseLand is open moves within SurpriseLand behind the curtain.
@@ -576,7 +576,7 @@ TEST_F(SLStoreTest, MainMenuIslandButtonNavigatesInsideSurpriseLand) {
   EXPECT_EQ(saves.size(), 1u);
   Deliver();
   EXPECT_EQ(store.LoadedIsland(), IslandType::City);
-  auto loaded = log.All<SLIslandFinishedLoading>();
+  auto loaded = log.Events<SLIslandFinishedLoading>();
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_TRUE(loaded[0]->Teleport);
 }

@@ -28,6 +28,7 @@
 #include "framework/App/VTDispatcher.h"
 #include "framework/Flux/FluxBaseStore.h"
 #include "shell/ReturnToPreviousSceneButton.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/UiDriver.h"
 
@@ -214,31 +215,16 @@ TEST_F(UiWidgetsTest, NoRenderElementDrawsNothingButStillTakesTaps) {
   EXPECT_EQ(clicks, 1);
 }
 
-// Counts the back-navigation actions the dispatcher carries.
-class BackRecorder : public Flux::FluxBaseStore<BackRecorder> {
- public:
-  int FluxStoreID() const override { return 902; }
-  Flux::IFluxDispatcher& Dispatcher() override { return vta::VTDispatcher::Instance(); }
-  void OnDispatch(Flux::ActionPtr action) override {
-    if (Flux::Is<vta::VTOpenPreviousContent>(action)) ++previous;
-  }
-  int previous = 0;
-
- protected:
-  friend class Flux::FluxBaseStore<BackRecorder>;
-  BackRecorder() = default;
-};
-
 TEST_F(UiWidgetsTest, BackButtonClosesTheContentOnceUntilItStartsAgain) {
-  BackRecorder& recorder = BackRecorder::Instance();
-  recorder.previous = 0;
+  vta::test::ActionRecorder recorder;
+  recorder.Attach();
   engine::SceneObject* back = MakeButton("Back", {0, 0});
   auto* component = back->AddComponent<vta::ReturnToPreviousSceneButton>();
   TickFrames(1);
   vta::test::Tap("Canvas/Back");
   vta::test::Tap("Canvas/Back");
   back->GetComponent<engine::Button>()->Press();
-  EXPECT_EQ(recorder.previous, 1);
+  EXPECT_EQ(recorder.Count<vta::VTOpenPreviousContent>(), 1);
   EXPECT_TRUE(component->WasBackButtonPressed());
 
   // A new button (as the module's scene opens again) closes once more.
@@ -246,9 +232,9 @@ TEST_F(UiWidgetsTest, BackButtonClosesTheContentOnceUntilItStartsAgain) {
   again->AddComponent<vta::ReturnToPreviousSceneButton>();
   TickFrames(1);
   vta::test::Tap("Canvas/Back2");
-  EXPECT_EQ(recorder.previous, 2);
+  EXPECT_EQ(recorder.Count<vta::VTOpenPreviousContent>(), 2);
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
-  recorder.previous = 0;
+  recorder.Detach();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "services/ServicesTemplates.h"
 #include "services/parental/ParentGate.h"
 #include "shell/ShellTemplates.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/UiDriver.h"
 
@@ -170,40 +171,26 @@ TEST_F(ShellDialogTest, TipOnA3DObjectUsesItsViewportPositionOnTheCameraCanvas) 
   EXPECT_NEAR(tip->HandRT()->AnchoredPosition().x, hand.x, 1e-3);
 }
 
-// Records the app-rater actions the dispatcher carries.
-class RaterRecorder : public Flux::FluxBaseStore<RaterRecorder> {
- public:
-  int FluxStoreID() const override { return 901; }
-  Flux::IFluxDispatcher& Dispatcher() override { return vta::VTDispatcher::Instance(); }
-  void OnDispatch(Flux::ActionPtr action) override {
-    if (Flux::Is<vta::VTOpenAppRater>(action)) seen.push_back("open");
-    if (Flux::Is<vta::VTAppRaterAccepted>(action)) seen.push_back("accepted");
-    if (Flux::Is<vta::VTAppRaterRejected>(action)) seen.push_back("rejected");
-    if (Flux::Is<vta::VTAppRaterLater>(action)) seen.push_back("later");
-  }
-  std::vector<std::string> seen;
-
- protected:
-  friend class Flux::FluxBaseStore<RaterRecorder>;
-  RaterRecorder() = default;
-};
-
 class AppRaterTest : public ShellDialogTest {
  protected:
   void SetUp() override {
     ShellDialogTest::SetUp();
     engine::Application::ClearOpenedURLs();
-    recorder = &RaterRecorder::Instance();
-    recorder->seen.clear();
+    recorder.Attach();
     rater = AppRaterRenderer::Instance();
     ASSERT_NE(rater, nullptr);
     TickFrames(1);
   }
   void TearDown() override {
-    recorder->seen.clear();
+    recorder.Detach();
     ShellDialogTest::TearDown();
   }
-  RaterRecorder* recorder = nullptr;
+  std::vector<std::string> Seen() const {
+    using vta::test::Named;
+    return recorder.Names(Named<vta::VTOpenAppRater>{"open"}, Named<vta::VTAppRaterAccepted>{"accepted"},
+                          Named<vta::VTAppRaterRejected>{"rejected"}, Named<vta::VTAppRaterLater>{"later"});
+  }
+  vta::test::ActionRecorder recorder;
   AppRaterRenderer* rater = nullptr;
 };
 
@@ -214,7 +201,7 @@ TEST_F(AppRaterTest, ShowsLocalizedTextsAndEachDeclineClosesAfterItsAnimation) {
   };
   for (const Case& c : {Case{"NoButton", "rejected"}, Case{"LaterButton", "later"}}) {
     SCOPED_TRACE(c.button);
-    recorder->seen.clear();
+    recorder.Clear();
     rater = AppRaterRenderer::Instance();
     TickFrames(1);
     EXPECT_FALSE(rater->m_Root->ActiveSelf());
@@ -227,7 +214,7 @@ TEST_F(AppRaterTest, ShowsLocalizedTextsAndEachDeclineClosesAfterItsAnimation) {
     button->Press();
     // A second answer while the box closes is not reported again.
     button->Press();
-    EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open", c.action}));
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"open", c.action}));
     EXPECT_TRUE(rater->m_BoxAnimator->GetBool("Hidden"));
     TickSeconds(1.1f);
     ASSERT_TRUE(ref);
@@ -242,7 +229,7 @@ TEST_F(AppRaterTest, YesAsksTheGateFirstACancelKeepsTheBoxAndASuccessOpensTheSto
   rater->Show();
   rater->m_YesButton->Press();
   ASSERT_TRUE(ParentGate::Active());
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"open"}));
   ParentGate::Instance()->Cancel();
   TickSeconds(2);
   engine::Ref<AppRaterRenderer> ref(rater);
@@ -253,7 +240,7 @@ TEST_F(AppRaterTest, YesAsksTheGateFirstACancelKeepsTheBoxAndASuccessOpensTheSto
   rater->m_YesButton->Press();
   ASSERT_TRUE(ParentGate::Active());
   ParentGate::Instance()->Succeed();
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open", "accepted"}));
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"open", "accepted"}));
   ASSERT_EQ(engine::Application::OpenedURLs().size(), 1u);
   EXPECT_EQ(engine::Application::OpenedURLs()[0], "market://details?id=" + vta::AppConfig::AppID());
   TickSeconds(1.3f);

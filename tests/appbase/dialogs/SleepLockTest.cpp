@@ -14,28 +14,13 @@
 #include "services/ServicesTemplates.h"
 #include "services/parental/ParentGate.h"
 #include "shell/ShellTemplates.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using vta::ParentGate;
 using vta::SleepLock;
-
-// Records the sleep-lock actions the dispatcher carries.
-class RecordingStore : public Flux::FluxBaseStore<RecordingStore> {
- public:
-  int FluxStoreID() const override { return 900; }
-  Flux::IFluxDispatcher& Dispatcher() override { return vta::VTDispatcher::Instance(); }
-  void OnDispatch(Flux::ActionPtr action) override {
-    if (Flux::Is<vta::VTSleepLockOpened>(action)) seen.push_back("opened");
-    if (Flux::Is<vta::VTSleepLockClosed>(action)) seen.push_back("closed");
-  }
-  std::vector<std::string> seen;
-
- protected:
-  friend class Flux::FluxBaseStore<RecordingStore>;
-  RecordingStore() = default;
-};
 
 class SleepLockTest : public vta::test::EngineFixture {
  protected:
@@ -44,12 +29,14 @@ class SleepLockTest : public vta::test::EngineFixture {
     vta::RegisterShellTemplates(Eng().Templates());
     vta::RegisterServicesTemplates(Eng().Templates());
     engine::AudioListener::SetVolume(0.8f);
-    RecordingStore::Instance();
+    recorder.Attach();
   }
   void TearDown() override {
+    recorder.Detach();
     engine::AudioListener::SetVolume(1.0f);
     EngineFixture::TearDown();
   }
+  vta::test::ActionRecorder recorder;
 };
 
 TEST_F(SleepLockTest, MutesEverythingButTheSnoreAndRestoresTheSoundWhenLifted) {
@@ -88,7 +75,7 @@ TEST_F(SleepLockTest, MutesEverythingButTheSnoreAndRestoresTheSoundWhenLifted) {
   EXPECT_FALSE(SleepLock::HasInstance());
   EXPECT_FLOAT_EQ(engine::AudioListener::Volume(), 0.8f);
   EXPECT_GT(music->EffectiveVolume(), 0.0f);
-  EXPECT_EQ(RecordingStore::Instance().seen, (std::vector<std::string>{"opened", "closed"}));
+  EXPECT_EQ(recorder.Names(vta::test::Named<vta::VTSleepLockOpened>{"opened"}, vta::test::Named<vta::VTSleepLockClosed>{"closed"}), (std::vector<std::string>{"opened", "closed"}));
 
   // The next Show builds a fresh lock from the template.
   SleepLock* again = SleepLock::Instance();

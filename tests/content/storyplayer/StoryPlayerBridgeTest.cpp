@@ -80,7 +80,7 @@ class StoryPlayerBridgeTest : public ServerFixture {
   // Opens the story module with the payload, as the navigation store would, and loads its scene.
   void OpenWith(std::any payload) {
     ContentManager::OpenContent(ContentType::StoryPlayer, "", "", "", std::move(payload));
-    auto opens = recorder.Actions<VTOpenContent>();
+    auto opens = recorder.Of<VTOpenContent>();
     ASSERT_FALSE(opens.empty());
     AppNavigationStore::Instance().ActiveContent = opens.back()->Content;
     recorder.Clear();
@@ -106,15 +106,15 @@ class StoryPlayerBridgeTest : public ServerFixture {
   static StoryPlayerContentRenderer* Player() { return engine::FindObjectOfType<StoryPlayerContentRenderer>(); }
   static Bridge* HostSide() { return engine::FindObjectOfType<Bridge>(); }
   static std::string SavedFile() { return engine::Files::ReadText(StoryPlayerDatabase::FilePath()).value_or(""); }
-  size_t Closes() const { return recorder.Actions<VTOpenPreviousContent>().size(); }
+  size_t Closes() const { return recorder.Of<VTOpenPreviousContent>().size(); }
   size_t PlayRoomOpens() const {
     size_t n = 0;
-    for (auto& open : recorder.Actions<VTOpenContent>())
+    for (auto& open : recorder.Of<VTOpenContent>())
       if (open->Content && open->Content->ContentType == ContentType::PlayRoom) ++n;
     return n;
   }
 
-  Recorder recorder;
+  ActionRecorder recorder;
   ContentManager* manager = nullptr;
   std::map<std::string, int> fetches;
 };

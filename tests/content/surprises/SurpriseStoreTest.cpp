@@ -19,7 +19,7 @@
 #include "framework/App/VTDispatcher.h"
 #include "services/accounts/User.h"
 #include "tests/services/ServiceClientFixture.h"
-#include "tests/support/EventLog.h"
+#include "tests/support/ActionRecorder.h"
 
 namespace vta::test {
 namespace {
@@ -112,8 +112,8 @@ class SurpriseStoreTest : public ServiceClientFixture {
 
   template <class E>
   std::shared_ptr<E> WaitFor(size_t count = 1) {
-    RunUntil([&] { return log.All<E>().size() >= count; }, 60);
-    auto all = log.All<E>();
+    RunUntil([&] { return log.Events<E>().size() >= count; }, 60);
+    auto all = log.Events<E>();
     return all.size() >= count ? all[count - 1] : nullptr;
   }
 
@@ -122,7 +122,7 @@ class SurpriseStoreTest : public ServiceClientFixture {
   int catalogStatus = 200;
   std::string catalogBody;
   std::map<std::string, std::string> files;
-  EventLog log;
+  ActionRecorder log;
   SurpriseStore* m_store = nullptr;
 };
 
@@ -227,13 +227,13 @@ TEST_F(SurpriseStoreTest, FailedFileStopsTheDownloadAndKeepsWhatArrived) {
 TEST_F(SurpriseStoreTest, UnknownSurprisesFailAtOnce) {
   Store();
   Dispatch(std::make_shared<SPDownloadRequest>(404));
-  auto download = log.All<SPDownloadSurpriseResult>();
+  auto download = log.Events<SPDownloadSurpriseResult>();
   ASSERT_EQ(download.size(), 1u);
   EXPECT_FALSE(download[0]->Success);
   EXPECT_EQ(download[0]->SurpriseID, 404);
   Dispatch(std::make_shared<SPGameRequestLoad>(404));
   Frames(1);
-  auto load = log.All<SPLoadResult>();
+  auto load = log.Events<SPLoadResult>();
   ASSERT_EQ(load.size(), 1u);
   EXPECT_FALSE(load[0]->Success);
   EXPECT_FALSE(load[0]->LoadResult);

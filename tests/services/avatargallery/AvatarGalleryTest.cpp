@@ -14,6 +14,7 @@
 #include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
+#include "tests/support/ActionRecorder.h"
 
 namespace vta::test {
 namespace {
@@ -21,21 +22,18 @@ namespace {
 using AvatarGallery::AvatarGalleryMainRenderer;
 using AvatarGallery::AvatarGalleryModelRenderer;
 
-// Records the avatar actions in the order the stores see them.
-class AvatarActionLog : public Flux::IFluxStore {
- public:
-  int FluxStoreID() const override { return 941; }
-  void OnDispatch(Flux::ActionPtr action) override {
+// The avatar actions recorded, in the order the stores saw them.
+std::vector<std::string> AvatarActions(const ActionRecorder& recorder) {
+  std::vector<std::string> seen;
+  for (const auto& action : recorder.actions) {
     if (auto use = Flux::As<VTUseStars>(action)) seen.push_back("use " + std::to_string(use->Amount) + " " + use->Reason);
     if (auto unlock = Flux::As<VTUnlockAvatar>(action)) seen.push_back("unlock " + std::to_string(unlock->AvatarID));
     if (auto select = Flux::As<VTSelectAvatar>(action)) seen.push_back("select " + std::to_string(select->AvatarID));
     if (auto panel = Flux::As<VTOpenAvatarPurchasePanel>(action))
       seen.push_back("panel " + std::to_string(panel->AvatarID) + " " + std::to_string(panel->StarCost));
   }
-  void RegisterObserver(Flux::IFluxStoreObserver*) override {}
-  void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
-  std::vector<std::string> seen;
-};
+  return seen;
+}
 
 class AvatarGalleryTest : public ServiceClientFixture {
  protected:
@@ -45,7 +43,7 @@ class AvatarGalleryTest : public ServiceClientFixture {
     UserStore::Instance();
     Frames(1);
     ASSERT_NE(Child::Current(), nullptr);
-    VTDispatcher::Instance().RegisterStore(&log);
+    log.Attach();
     auto* root = engine::SceneObject::Create("Gallery");
     gallery = root->AddComponent<AvatarGalleryMainRenderer>();
     scuba = AddTile(AvatarModelType::Scuba, 0);
@@ -53,7 +51,7 @@ class AvatarGalleryTest : public ServiceClientFixture {
     Frames(2);
   }
   void TearDown() override {
-    VTDispatcher::Instance().UnregisterStore(&log);
+    log.Detach();
     ServiceClientFixture::TearDown();
   }
   AvatarGalleryModelRenderer* AddTile(AvatarModelType id, int cost) {
@@ -68,11 +66,11 @@ class AvatarGalleryTest : public ServiceClientFixture {
     if (have > 0) VTDispatcher::Instance().Dispatch(std::make_shared<VTUseStars>(have, "reset"));
     if (stars > 0) VTDispatcher::Instance().Dispatch(std::make_shared<VTAddStars>(stars, "test"));
     ASSERT_EQ(Child::Current()->Stars(), stars);
-    log.seen.clear();
+    log.Clear();
   }
   bool RobotUnlocked() { return Child::Current()->AvatarUnlocked(static_cast<int>(AvatarModelType::Robot)); }
 
-  AvatarActionLog log;
+  ActionRecorder log;
   AvatarGalleryMainRenderer* gallery = nullptr;
   AvatarGalleryModelRenderer* scuba = nullptr;
   AvatarGalleryModelRenderer* robot = nullptr;
@@ -80,11 +78,11 @@ class AvatarGalleryTest : public ServiceClientFixture {
 
 TEST_F(AvatarGalleryTest, TappingAnUnlockedTileSelectsAndALockedOneOffersIt) {
   scuba->AvatarButtonClicked();
-  EXPECT_EQ(log.seen, (std::vector<std::string>{"select 0"}));
-  log.seen.clear();
+  EXPECT_EQ(AvatarActions(log), (std::vector<std::string>{"select 0"}));
+  log.Clear();
   const int before = Child::Current()->AvatarID();
   robot->AvatarButtonClicked();
-  EXPECT_EQ(log.seen, (std::vector<std::string>{"panel 3 10"}));
+  EXPECT_EQ(AvatarActions(log), (std::vector<std::string>{"panel 3 10"}));
   EXPECT_EQ(Child::Current()->AvatarID(), before);
   // The store's refresh event opened the panel for that avatar and price.
   EXPECT_EQ(gallery->m_SelectedAvatar, 3);
@@ -100,21 +98,21 @@ TEST_F(AvatarGalleryTest, PurchaseNeedsAtLeastThePrice) {
     SCOPED_TRACE(c.stars);
     GiveStars(c.stars);
     robot->AvatarButtonClicked();
-    log.seen.clear();
+    log.Clear();
     gallery->OnAvatarPurchase();
     EXPECT_EQ(RobotUnlocked(), c.bought);
     if (c.bought) {
       // The spend comes first, so the selection finds the avatar unlocked.
-      EXPECT_EQ(log.seen, (std::vector<std::string>{"use 10 Purchased Avatar Robot", "unlock 3", "select 3"}));
+      EXPECT_EQ(AvatarActions(log), (std::vector<std::string>{"use 10 Purchased Avatar Robot", "unlock 3", "select 3"}));
       EXPECT_EQ(Child::Current()->Stars(), c.stars - 10);
       EXPECT_EQ(Child::Current()->AvatarID(), 3);
       // Bought: the tile now selects instead of offering.
-      log.seen.clear();
+      log.Clear();
       robot->AvatarButtonClicked();
-      EXPECT_EQ(log.seen, (std::vector<std::string>{"select 3"}));
+      EXPECT_EQ(AvatarActions(log), (std::vector<std::string>{"select 3"}));
       break;
     }
-    EXPECT_TRUE(log.seen.empty());
+    EXPECT_TRUE(AvatarActions(log).empty());
     EXPECT_EQ(Child::Current()->Stars(), c.stars);
     RunFor(0.5f);
   }

@@ -21,24 +21,11 @@
 #include "services/dashboard/VTWebView.h"
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/RefusingPort.h"
 
 namespace vta::test {
 namespace {
-
-// Counts the log-outs and back-navigations dispatched.
-class ActionRecorder : public Flux::IFluxStore {
- public:
-  int FluxStoreID() const override { return 940; }
-  void OnDispatch(Flux::ActionPtr action) override {
-    if (Flux::Is<VTUserDoLogout>(action)) ++logouts;
-    if (Flux::Is<VTOpenPreviousContent>(action)) ++closes;
-  }
-  void RegisterObserver(Flux::IFluxStoreObserver*) override {}
-  void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
-  int logouts = 0;
-  int closes = 0;
-};
 
 class DashboardWebViewTest : public ServiceClientFixture {
  protected:
@@ -54,11 +41,11 @@ class DashboardWebViewTest : public ServiceClientFixture {
       context.CountryCode = "de";
       return context;
     };
-    VTDispatcher::Instance().RegisterStore(&recorder);
+    recorder.Attach();
     holder = engine::SceneObject::Create("Dashboard")->AddComponent<VTWebView>();
   }
   void TearDown() override {
-    VTDispatcher::Instance().UnregisterStore(&recorder);
+    recorder.Detach();
     VTExternal::VTExternalInterface::Instance().GetAppContext = nullptr;
     ServiceClientFixture::TearDown();
   }
@@ -119,7 +106,7 @@ TEST_F(DashboardWebViewTest, AnUnreachablePageShowsForbiddenAndItsOkClosesTheDas
   engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
   MessageBox::Instance()->Apply();
   Frames(2);
-  EXPECT_EQ(recorder.closes, 1);
+  EXPECT_EQ(recorder.Count<VTOpenPreviousContent>(), 1);
   EXPECT_EQ(engine::Screen::Orientation(), engine::ScreenOrientation::LandscapeLeft);
   EXPECT_EQ(holder->Current(), nullptr);
 }
@@ -170,7 +157,7 @@ TEST_F(DashboardWebViewTest, PageMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    recorder.logouts = recorder.closes = 0;
+    recorder.Clear();
     engine::WebView* view = Open(Dashboard::WelcomePage());
     ASSERT_NE(view, nullptr);
     if (!c.pageUrl.empty()) {
@@ -179,8 +166,8 @@ TEST_F(DashboardWebViewTest, PageMessages) {
     }
     view->PostMessage(c.message);
     Frames(1);
-    EXPECT_EQ(recorder.logouts, c.logouts);
-    EXPECT_EQ(recorder.closes, c.closes);
+    EXPECT_EQ(recorder.Count<VTUserDoLogout>(), c.logouts);
+    EXPECT_EQ(recorder.Count<VTOpenPreviousContent>(), c.closes);
     EXPECT_EQ(holder->Current() == nullptr, c.removed);
   }
 }
@@ -190,7 +177,7 @@ TEST_F(DashboardWebViewTest, ACloseRequestClosesTheDashboardInLandscape) {
   ASSERT_NE(view, nullptr);
   engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
   EXPECT_TRUE(view->RequestClose());
-  EXPECT_EQ(recorder.closes, 1);
+  EXPECT_EQ(recorder.Count<VTOpenPreviousContent>(), 1);
   EXPECT_EQ(engine::Screen::Orientation(), engine::ScreenOrientation::LandscapeLeft);
 }
 

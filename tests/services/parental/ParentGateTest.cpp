@@ -24,6 +24,7 @@
 #include "services/ServicesTemplates.h"
 #include "services/parental/ParentGate.h"
 #include "shell/ShellTemplates.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/UiDriver.h"
 
@@ -32,31 +33,15 @@ namespace {
 using vta::ParentGate;
 using vta::ParentGateButton;
 
-// Records the gate actions the dispatcher carries.
-class GateRecorder : public Flux::FluxBaseStore<GateRecorder> {
- public:
-  int FluxStoreID() const override { return 902; }
-  Flux::IFluxDispatcher& Dispatcher() override { return vta::VTDispatcher::Instance(); }
-  void OnDispatch(Flux::ActionPtr action) override {
-    if (Flux::Is<vta::VTParentGateOpen>(action)) seen.push_back("open");
-  }
-  std::vector<std::string> seen;
-
- protected:
-  friend class Flux::FluxBaseStore<GateRecorder>;
-  GateRecorder() = default;
-};
-
 class ParentGateTest : public vta::test::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
     if (HasFatalFailure()) return;
-    recorder = &GateRecorder::Instance();
-    recorder->seen.clear();
+    recorder.Attach();
   }
   void TearDown() override {
-    recorder->seen.clear();
+    recorder.Detach();
     EngineFixture::TearDown();
   }
 
@@ -94,7 +79,7 @@ class ParentGateTest : public vta::test::ShellFixture {
     return vta::VTLanguageManager::Instance()->GetTextValue(std::string("PARENTAL_GATE_NUMBER_") + keys[number]);
   }
 
-  GateRecorder* recorder = nullptr;
+  vta::test::ActionRecorder recorder;
   int successes = 0;
   int cancels = 0;
 };
@@ -102,7 +87,7 @@ class ParentGateTest : public vta::test::ShellFixture {
 TEST_F(ParentGateTest, ShowingDrawsThreeDistinctNumbersFromOneToEightAndWritesThemAsWords) {
   ParentGate* gate = Show();
   EXPECT_TRUE(ParentGate::Active());
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(recorder.Count<vta::VTParentGateOpen>(), 1);
   EXPECT_EQ(gate->m_TitleText->text, vta::VTLanguageManager::Instance()->GetTextValue("PARENTAL_GATE_HEADER"));
   EXPECT_EQ(gate->m_SubTitleText->text, vta::VTLanguageManager::Instance()->GetTextValue("PARENTAL_GATE_TEXT"));
   EXPECT_FALSE(gate->m_MessageContainer->ActiveSelf());
@@ -282,7 +267,7 @@ TEST_F(ParentGateTest, ASecondShowingReplacesCallbacksAndNumbersButKeepsEnteredB
   TapDigit(*gate, first);
   int replaced = 0;
   gate->ShowGate([&replaced] { ++replaced; });
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open", "open"}));
+  EXPECT_EQ(recorder.Count<vta::VTParentGateOpen>(), 2);
   EXPECT_TRUE(Button(*gate, first).IsOn());
   ASSERT_EQ(gate->m_EnteredNumbers.size(), 1u);
 

@@ -34,6 +34,7 @@
 #include "services/parental/ParentalControl.h"
 #include "services/parental/ReasonRegisterRenderer.h"
 #include "shell/ShellTemplates.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/ShellFixture.h"
 #include "tests/support/UiDriver.h"
 
@@ -42,41 +43,23 @@ namespace {
 using vta::ParentGate;
 using vta::ReasonRegisterRenderer;
 
-// Records the prompt's actions and the content openings the dispatcher carries.
-class PromptRecorder : public Flux::FluxBaseStore<PromptRecorder> {
- public:
-  int FluxStoreID() const override { return 903; }
-  Flux::IFluxDispatcher& Dispatcher() override { return vta::VTDispatcher::Instance(); }
-  void OnDispatch(Flux::ActionPtr action) override {
-    if (Flux::Is<vta::VTRTROpen>(action)) seen.push_back("open");
-    if (Flux::Is<vta::VTCancelRTR>(action)) seen.push_back("cancel");
-    if (Flux::Is<vta::VTRTRAccept>(action)) seen.push_back("accept");
-    if (Flux::Is<vta::VTRTRFail>(action)) seen.push_back("fail");
-    if (auto open = Flux::As<vta::VTOpenContent>(action)) {
-      seen.push_back("content");
-      opened = open;
-    }
-  }
-  std::vector<std::string> seen;
-  std::shared_ptr<vta::VTOpenContent> opened;
-
- protected:
-  friend class Flux::FluxBaseStore<PromptRecorder>;
-  PromptRecorder() = default;
-};
+// The prompt's actions and the content openings, in the order the dispatcher carried them.
+std::vector<std::string> PromptActions(const vta::test::ActionRecorder& recorder) {
+  using vta::test::Named;
+  return recorder.Names(Named<vta::VTRTROpen>{"open"}, Named<vta::VTCancelRTR>{"cancel"},
+                        Named<vta::VTRTRAccept>{"accept"}, Named<vta::VTRTRFail>{"fail"},
+                        Named<vta::VTOpenContent>{"content"});
+}
 
 class ParentalAreaTest : public vta::test::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
     if (HasFatalFailure()) return;
-    recorder = &PromptRecorder::Instance();
-    recorder->seen.clear();
-    recorder->opened.reset();
+    recorder.Attach();
   }
   void TearDown() override {
-    recorder->seen.clear();
-    recorder->opened.reset();
+    recorder.Detach();
     EngineFixture::TearDown();
   }
   // A content manager whose registry holds the parental dashboard, shipped with the app.
@@ -90,7 +73,13 @@ class ParentalAreaTest : public vta::test::ShellFixture {
   }
   std::string TextOf(const std::string& key) const { return vta::VTLanguageManager::Instance()->GetTextValue(key); }
 
-  PromptRecorder* recorder = nullptr;
+  // The last content opening recorded.
+  std::shared_ptr<vta::VTOpenContent> Opened() const {
+    auto openings = recorder.Of<vta::VTOpenContent>();
+    return openings.empty() ? nullptr : openings.back();
+  }
+
+  vta::test::ActionRecorder recorder;
 };
 
 // ---- reason to register ----------------------------------------------------------------------------------
@@ -111,11 +100,11 @@ TEST_F(ParentalAreaTest, ThePromptShowsItsTextsOnceAndTheCloseButtonTakesItAway)
   EXPECT_NE(prompt->m_TitleText->text, "rtr_title");
 
   prompt->Show(5);
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(PromptActions(recorder), (std::vector<std::string>{"open"}));
 
   prompt->m_CloseButton->Press();
   prompt->m_CloseButton->Press();
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open", "cancel"}));
+  EXPECT_EQ(PromptActions(recorder), (std::vector<std::string>{"open", "cancel"}));
   TickSeconds(0.9f);
   ASSERT_TRUE(ref);
   EXPECT_TRUE(prompt->m_Canvas->Enabled());
@@ -142,17 +131,17 @@ TEST_F(ParentalAreaTest, RegisterHidesThePromptAndThePassedGateOpensTheDashboard
     vta::test::TapAt(vta::test::ScreenPointOf(button->Object()));
   }
   TickFrames(2);
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"open", "accept", "content"}));
-  ASSERT_TRUE(recorder->opened && recorder->opened->Content);
-  EXPECT_EQ(recorder->opened->Content->ContentType, vta::ContentType::UserDashboard);
-  EXPECT_EQ(recorder->opened->SceneName, "UserDashboardScene");
-  EXPECT_EQ(std::any_cast<std::string>(recorder->opened->Content->Payload), "");
+  EXPECT_EQ(PromptActions(recorder), (std::vector<std::string>{"open", "accept", "content"}));
+  ASSERT_TRUE(Opened() && Opened()->Content);
+  EXPECT_EQ(Opened()->Content->ContentType, vta::ContentType::UserDashboard);
+  EXPECT_EQ(Opened()->SceneName, "UserDashboardScene");
+  EXPECT_EQ(std::any_cast<std::string>(Opened()->Content->Payload), "");
 
   // The instance stays, hidden, and is not shown again in this scene.
   ASSERT_TRUE(ref);
   prompt->Show(5);
   EXPECT_FALSE(prompt->m_Canvas->Enabled());
-  EXPECT_EQ(recorder->seen.size(), 3u);
+  EXPECT_EQ(PromptActions(recorder).size(), 3u);
 }
 
 TEST_F(ParentalAreaTest, ACancelledGateAfterRegisterLeavesThePromptHiddenAndReportsOnlyTheFailure) {
@@ -160,11 +149,11 @@ TEST_F(ParentalAreaTest, ACancelledGateAfterRegisterLeavesThePromptHiddenAndRepo
   engine::Ref<ReasonRegisterRenderer> ref(prompt);
   TickFrames(1);
   prompt->Show(5);
-  recorder->seen.clear();
+  recorder.Clear();
   prompt->GoToRegisterScreen();
   ParentGate::Instance()->Cancel();
   TickSeconds(1.1f);
-  EXPECT_EQ(recorder->seen, (std::vector<std::string>{"fail"}));
+  EXPECT_EQ(PromptActions(recorder), (std::vector<std::string>{"fail"}));
   EXPECT_FALSE(ParentGate::Active());
   ASSERT_TRUE(ref);
   EXPECT_FALSE(prompt->m_Canvas->Enabled());
@@ -178,13 +167,13 @@ TEST_F(ParentalAreaTest, TheDashboardOpensWithItsAddressAndOnlyWhenReady) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "UserDashboard Bundle was not properly initialized: Unavailable");
   }
-  EXPECT_TRUE(recorder->seen.empty());
+  EXPECT_TRUE(PromptActions(recorder).empty());
   engine::DestroyImmediate(engine::Find("ContentManager"));
 
   RegisterDashboard();
   vta::ContentManager::OpenParentalDashboard("https://dash.example/register?x=1");
-  ASSERT_TRUE(recorder->opened && recorder->opened->Content);
-  EXPECT_EQ(std::any_cast<std::string>(recorder->opened->Content->Payload), "https://dash.example/register?x=1");
+  ASSERT_TRUE(Opened() && Opened()->Content);
+  EXPECT_EQ(std::any_cast<std::string>(Opened()->Content->Payload), "https://dash.example/register?x=1");
 }
 
 TEST_F(ParentalAreaTest, AHiddenPromptIsNotShownAgain) {
@@ -194,7 +183,7 @@ TEST_F(ParentalAreaTest, AHiddenPromptIsNotShownAgain) {
   TickSeconds(1.1f);
   prompt->Show(5);
   EXPECT_FALSE(prompt->m_Canvas->Enabled());
-  EXPECT_TRUE(recorder->seen.empty());
+  EXPECT_TRUE(PromptActions(recorder).empty());
 }
 
 // ---- keyboard lift -------------------------------------------------------------------------------------

@@ -27,8 +27,8 @@
 #include "services/accounts/VTBeginRegistration.h"
 #include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/services/ServiceClientFixture.h"
-#include "tests/support/EventLog.h"
 #include "tests/support/RsaSeal.h"
 
 namespace vta::test {
@@ -82,7 +82,7 @@ class UserStoreTest : public ServiceClientFixture {
   int infoTimestamp = 1;
   int infoMaxPlayTime = 0;
   std::string infoCountry = "12";
-  EventLog log;
+  ActionRecorder log;
 
  private:
   bool m_observed = false;
@@ -117,14 +117,14 @@ TEST_F(UserStoreTest, ChildActionsChangeTheCurrentChildAndSave) {
   Frames(1);
   Dispatch(std::make_shared<VTAddStars>(10, "quiz"));
   Dispatch(std::make_shared<VTUseStars>(3, "shop"));
-  EXPECT_EQ(log.Count<VTStarsUpdated>(), 2);
+  EXPECT_EQ(log.EventCount<VTStarsUpdated>(), 2);
   auto state = std::make_shared<SvSurpriseState>();
   state->SurpriseID = 42;
   state->State = 1;
   Dispatch(std::make_shared<SPUpdateSurprise>(state, "code"));
   Dispatch(std::make_shared<VTRegisterQRCode>("abc"));
   Dispatch(std::make_shared<VTRegisterToolTip>(VTToolTipType::QRButton));
-  EXPECT_EQ(log.Count<VTOnboardingStepAdvanced>(), 1);
+  EXPECT_EQ(log.EventCount<VTOnboardingStepAdvanced>(), 1);
   Dispatch(std::make_shared<VTAppRaterRejected>());
 
   UserPersistentData saved = SavedRecord();
@@ -165,11 +165,11 @@ TEST_F(UserStoreTest, RefusedSurpriseAndUnownedAvatarChangeNothing) {
   const int avatar = Child::Current()->AvatarID();
   Dispatch(std::make_shared<VTSelectAvatar>(static_cast<int>(AvatarModelType::Robot)));
   EXPECT_EQ(Child::Current()->AvatarID(), avatar);
-  EXPECT_EQ(log.Count<VTSelectAvatar>(), 0);
+  EXPECT_EQ(log.EventCount<VTSelectAvatar>(), 0);
   Dispatch(std::make_shared<VTUnlockAvatar>(static_cast<int>(AvatarModelType::Robot)));
   Dispatch(std::make_shared<VTSelectAvatar>(static_cast<int>(AvatarModelType::Robot)));
   EXPECT_EQ(Child::Current()->AvatarID(), static_cast<int>(AvatarModelType::Robot));
-  EXPECT_EQ(log.Count<VTSelectAvatar>(), 1);
+  EXPECT_EQ(log.EventCount<VTSelectAvatar>(), 1);
 }
 
 TEST_F(UserStoreTest, RegistrationIsKeptOnlyWhenComplete) {
@@ -200,11 +200,11 @@ TEST_F(UserStoreTest, LoginAndLogoutSwitchAccountsAndKeepBoth) {
   EXPECT_EQ(User::Current()->Password(), ServiceManager::ToMD5Hash("secret"));
   EXPECT_EQ(Child::Current()->ChildID(), 70);
   EXPECT_TRUE(SavedRecord().RegisterInfo().Email.empty());
-  EXPECT_EQ(log.Count<VTUserChanged>(), 1);
+  EXPECT_EQ(log.EventCount<VTUserChanged>(), 1);
 
   Dispatch(std::make_shared<VTUserDoLogout>());
   EXPECT_TRUE(User::Current()->IsGuest());
-  EXPECT_EQ(log.Count<VTUserChanged>(), 2);
+  EXPECT_EQ(log.EventCount<VTUserChanged>(), 2);
   EXPECT_EQ(Client().UserToken(), ServicePersistentData::NilToken);
   UserPersistentData saved = SavedRecord();
   EXPECT_TRUE(saved.GetUser(7));
@@ -310,25 +310,17 @@ TEST_F(UserStoreTest, SyncSendsChangesAndKeepsThemWhenItFails) {
   infoStatus = 200;
   infoTimestamp = 2;
   infoCountry = "31";
-  int countryChanges = 0;
-  struct CountryWatch : Flux::IFluxStore {
-    int* seen;
-    int FluxStoreID() const override { return 50; }
-    void OnDispatch(Flux::ActionPtr a) override { *seen += Flux::Is<VTUserCountryChanged>(a) ? 1 : 0; }
-    void RegisterObserver(Flux::IFluxStoreObserver*) override {}
-    void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
-  } watch;
-  watch.seen = &countryChanges;
-  VTDispatcher::Instance().RegisterStore(&watch);
+  ActionRecorder watch;
+  watch.Attach();
   Dispatch(std::make_shared<VTOpenContent>(nullptr, "Scene"));
   Settle();
-  VTDispatcher::Instance().UnregisterStore(&watch);
+  watch.Detach();
   const auto sent = Server().RequestsTo("v3/user/info");
   ASSERT_GE(sent.size(), 3u);
   EXPECT_NE(sent.back().body.find("\"StarsDelta\":6"), std::string::npos);
   EXPECT_EQ(Child::Current()->StarsDelta(), 0);
   EXPECT_EQ(User::Current()->CountryID(), "31");
-  EXPECT_EQ(countryChanges, 1);
+  EXPECT_EQ(watch.Count<VTUserCountryChanged>(), 1);
 }
 
 TEST_F(UserStoreTest, ChangesMadeWhileASyncIsUnderWayGoWithTheNextSync) {

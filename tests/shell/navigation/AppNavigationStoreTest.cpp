@@ -235,7 +235,7 @@ TEST_F(StoreTest, BrandedButtonForAnUnavailableContentDoesNothing) {
 
 TEST_F(StoreTest, ContentManagerOpensByTypeWithTheEntrySceneAndTheCode) {
   ContentManager::OpenContent(ContentType::StoryPlayer, {}, "label", "STORY-CODE", std::string("params"));
-  auto sent = recorder.Actions<VTOpenContent>();
+  auto sent = recorder.Of<VTOpenContent>();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->Content, story);
   EXPECT_EQ(sent[0]->SceneName, "StoryScene");
@@ -243,12 +243,12 @@ TEST_F(StoreTest, ContentManagerOpensByTypeWithTheEntrySceneAndTheCode) {
   EXPECT_EQ(std::any_cast<std::string>(store->TransitionPayload()), "params");
   Finish();
   ContentManager::OpenContent(ContentType::StoryPlayer, "PlanetMap", {}, {}, {});
-  EXPECT_EQ(recorder.Actions<VTOpenContent>().back()->SceneName, "PlanetMap");
+  EXPECT_EQ(recorder.Of<VTOpenContent>().back()->SceneName, "PlanetMap");
 
   // An unavailable content does not open; an unregistered type is a programming error.
   recorder.Clear();
   ContentManager::OpenContent(ContentType::Gnombles, {}, {}, {}, {});
-  EXPECT_TRUE(recorder.Actions<VTOpenContent>().empty());
+  EXPECT_TRUE(recorder.Events<VTOpenContent>().empty());
   try {
     ContentManager::OpenContent(ContentType::DrawingsFree, {}, {}, {}, {});
     FAIL() << "no throw";
@@ -265,20 +265,20 @@ TEST_F(StoreTest, ClosingTheContentClearsItsPayloadAndCodeAndHandsBackItsGameDat
   ContentManager::CloseExternalContent(R"({"page":3})");
   EXPECT_FALSE(story->Payload.has_value());
   EXPECT_EQ(story->ActivatedQR, "");
-  auto data = recorder.Actions<VTUpdateContentGameData>();
+  auto data = recorder.Of<VTUpdateContentGameData>();
   ASSERT_EQ(data.size(), 1u);
   EXPECT_EQ(data[0]->ContentType, ContentType::StoryPlayer);
   EXPECT_EQ(data[0]->GameData, R"({"page":3})");
   EXPECT_TRUE(data[0]->RemoteSync);
   // Back along the breadcrumb: the play room.
   EXPECT_EQ(store->ActiveContent, playRoom);
-  EXPECT_EQ(recorder.Actions<VTOpenPreviousContent>().size(), 1u);
+  EXPECT_EQ(recorder.Of<VTOpenPreviousContent>().size(), 1u);
 
   Finish();
   recorder.Clear();
   ContentManager::CloseExternalContent({});
-  EXPECT_TRUE(recorder.Actions<VTUpdateContentGameData>().empty());
-  EXPECT_EQ(recorder.Actions<VTOpenPreviousContent>().size(), 1u);
+  EXPECT_TRUE(recorder.Of<VTUpdateContentGameData>().empty());
+  EXPECT_EQ(recorder.Of<VTOpenPreviousContent>().size(), 1u);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class NavigatorTest : public NavigationFixture {
     std::ofstream(bundles + name + "/manifest.json")
         << R"({"name": ")" << name << R"(", "assets": [], "scenes": [")" << scene << R"("]})";
   }
-  size_t Finished() const { return recorder.Actions<VTFinishedOpeningScene>().size(); }
+  size_t Finished() const { return recorder.Of<VTFinishedOpeningScene>().size(); }
 
   std::string bundles;
   AppNavigator* navigator = nullptr;
@@ -220,7 +220,7 @@ TEST_F(NavigatorTest, CameraServiceReturnsToTheSceneItOpenedFromWithTheContentsO
   auto serviceBundle = navigator->CurrentServiceBundle();
   ASSERT_NE(serviceBundle, nullptr);
   // The service is announced after the end of the move.
-  ASSERT_EQ(recorder.Actions<VTServiceOpenened>().size(), 1u);
+  ASSERT_EQ(recorder.Of<VTServiceOpenened>().size(), 1u);
   EXPECT_TRUE(Flux::Is<VTServiceOpenened>(recorder.actions.back()));
   EXPECT_TRUE(Flux::Is<VTFinishedOpeningScene>(recorder.actions[recorder.actions.size() - 2]));
   EXPECT_FALSE(store->IsTransitioning);

@@ -18,40 +18,10 @@
 #include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
 #include "shell/navigation/AppNavigationStore.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {
-
-// Records what reaches it; as a store it sees every action after the app's stores.
-class Recorder : public Flux::IFluxStore, public Flux::IFluxStoreObserver {
- public:
-  int FluxStoreID() const override { return 950; }
-  void OnDispatch(Flux::ActionPtr action) override { actions.push_back(action); }
-  void RegisterObserver(Flux::IFluxStoreObserver*) override {}
-  void UnregisterObserver(Flux::IFluxStoreObserver*) override {}
-  void Refresh(Flux::EventPtr e) override {
-    if (e) events.push_back(e);
-  }
-
-  template <class T, class P>
-  static std::vector<std::shared_ptr<T>> Of(const std::vector<std::shared_ptr<P>>& list) {
-    std::vector<std::shared_ptr<T>> found;
-    for (auto& a : list)
-      if (auto t = Flux::As<T>(a)) found.push_back(t);
-    return found;
-  }
-  template <class T>
-  std::vector<std::shared_ptr<T>> Actions() const { return Of<T>(actions); }
-  template <class T>
-  std::vector<std::shared_ptr<T>> Events() const { return Of<T>(events); }
-  void Clear() {
-    actions.clear();
-    events.clear();
-  }
-
-  std::vector<Flux::ActionPtr> actions;
-  std::vector<Flux::EventPtr> events;
-};
 
 class NavigationFixture : public EngineFixture {
  protected:
@@ -130,7 +100,8 @@ class NavigationFixture : public EngineFixture {
 
   ContentManager* manager = nullptr;
   AppNavigationStore* store = nullptr;
-  Recorder recorder;
+  // As a store it sees every action after the app's stores.
+  ActionRecorder recorder;
   std::shared_ptr<ContentInfo> playRoom, surpriseland, planet, story, safari, gnombles;
   std::shared_ptr<AppServiceInfo> camera, video;
 };
