@@ -24,6 +24,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterPlayRoomScenes(scenes);
   // A room opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
+  VTInterfaceTester::InstallForPainting();
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

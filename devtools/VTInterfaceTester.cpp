@@ -8,6 +8,7 @@
 #include "engine/device/Application.h"
 #include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
+#include "painting/engine/PaintHost.h"
 #include "playroom/PlayRoomStore.h"
 
 namespace vta {
@@ -84,6 +85,13 @@ void VTInterfaceTester::Initialize() {
 
 void VTInterfaceTester::InstallForPlayRoom() {
   PlayRoomStore::StandAloneHost = [](const std::string& saveFolder) {
+    Initialize();
+    SaveFolder = saveFolder;
+  };
+}
+
+void VTInterfaceTester::InstallForPainting() {
+  VTPaintEngine::StandAloneHost = [](const std::string& saveFolder) {
     Initialize();
     SaveFolder = saveFolder;
   };

@@ -30,6 +30,8 @@ class VTInterfaceTester {
   static int Stars();
   // The play room installs this host when it runs alone.
   static void InstallForPlayRoom();
+  // The painting activities install this host when they run alone.
+  static void InstallForPainting();
 };
 
 }  // namespace vta

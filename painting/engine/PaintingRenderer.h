@@ -1,0 +1,134 @@
+#pragma once
+// The painter: a component on the canvas quad that stamps a brush texture into a render texture along a
+// chain of quadratic Bezier segments as the finger moves, reports every pointer event of a stroke as a
+// recorded step, replays recorded steps (instantly, at most MaxStrokeReplayPerFrame a frame, or slowly as a
+// film) and saves the picture: the canvas laid over a background, scaled to 640 x 360 and encoded as JPEG.
+//
+// The canvas keeps premultiplied colour: painting lays a stamp over it (source alpha, one minus source
+// alpha), erasing keeps destination x (1 - source alpha), so the brush's alpha removes paint and leaves the
+// canvas transparent.
+//
+// Each activity derives its painter and gives what differs: its store's state, its actions, its stamp
+// size and spacing, its analytics labels and what lies under the canvas when saving.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
+#include "engine/ui/events/EventHandlers.h"
+#include "painting/engine/PaintRecording.h"
+
+namespace engine {
+class AudioSource;
+class Material;
+class RenderTexture;
+class Texture;
+class Texture2D;
+}  // namespace engine
+
+namespace VTPaintEngine {
+
+// The pixel size of saved pictures and the JPEG quality of the picture.
+inline constexpr int kSavedWidth = 640;
+inline constexpr int kSavedHeight = 360;
+inline constexpr int kPictureJpegQuality = 90;
+
+class PaintingRenderer : public engine::Component,
+                         public engine::IPointerDownHandler,
+                         public engine::IPointerUpHandler,
+                         public engine::IDragHandler {
+ public:
+  static constexpr int MaxStrokeReplayPerFrame = 50;
+
+  // Editor fields.
+  std::shared_ptr<engine::RenderTexture> m_RenderTexture;
+  std::shared_ptr<engine::Material> m_PenMaterial;
+  std::shared_ptr<engine::Material> m_RenderTextureMergeMat;
+
+  // State.
+  std::shared_ptr<engine::Material> m_PenMaterialInstance;
+  std::shared_ptr<engine::Material> m_CanvasMaterial;
+  engine::Ref<engine::AudioSource> m_BrushAudioSource;
+  int m_PointerCurrentId = -1;
+  int m_SavedDragThreshold = 0;
+  bool m_StartedDrawing = false;
+  bool m_StartedLine = false;
+  bool m_IsDraggingOutsideArea = false;
+  bool m_IsReplayDraggingOutsideArea = false;
+  engine::Vector3 m_StartPoint;
+  engine::Vector3 m_ControlPoint;
+  bool m_IsErase = false;
+  bool m_Initialized = false;
+  std::function<void()> OnUserStartedDrawing;
+
+  void OnPointerDown(engine::PointerEventData& event) override;
+  void OnDrag(engine::PointerEventData& event) override;
+  void OnPointerUp(engine::PointerEventData& event) override;
+
+  // One stamp of `texture`, `lineWidth` canvas pixels wide, centred on the world position's canvas pixel,
+  // into the active render texture.
+  void DrawToRenderTexture(engine::RenderTexture& renderTexture, engine::Vector3 worldPosition,
+                           const engine::Texture& texture, float lineWidth);
+  // Clears the canvas and, unless `reset`, replays the history up to the current stroke.
+  void ReplayDrawing(bool instant, bool reset);
+  // Composes, scales and encodes the picture and hands it to the store; nothing without a render texture.
+  void SavePaint();
+
+  bool IsErase() const { return m_IsErase; }
+  void SetIsErase(bool value);
+
+  void ReplayPointerDown(const RecordedStep& step);
+  void ReplayOnDrag(const RecordedStep& step);
+  void ReplayPointerUp(const RecordedStep& step);
+
+  // The canvas pixel of a world point (the canvas quad spans -0.5..0.5 in its local x and y).
+  engine::Vector2 CanvasPixel(engine::Vector3 worldPosition) const;
+
+ protected:
+  // Binds store and settings, prepares the materials and clears the canvas.
+  void InitializePainter(engine::AudioSource* brush);
+  // Clears the canvas to transparent black.
+  void ClearCanvas();
+
+  // What the activity gives.
+  virtual void BindStore() = 0;
+  virtual bool IgnoresPointer() const = 0;
+  virtual bool StoreIsReplaying() const = 0;
+  virtual bool StoreRubberSelected() const = 0;
+  virtual engine::Color StoreCurrentColor() const = 0;
+  virtual const std::vector<RecordedStep>* RecordedSteps() const = 0;
+  virtual int CurrentStepLastIdx() const = 0;
+  virtual engine::Vector2 PaintCanvasSize() const = 0;
+  virtual std::shared_ptr<engine::Texture> BrushTexture() const = 0;
+  virtual float StampWidth() const = 0;
+  // World units between stamps along a segment's chord.
+  virtual float StampSpacing() const = 0;
+  virtual void ReportStartedDrawing() = 0;
+  virtual void DispatchStartDrawing() = 0;
+  virtual void DispatchStopDrawing() = 0;
+  virtual void DispatchTexturePaint(const RecordedStep& step) = 0;
+  virtual void DispatchStartedReplay() = 0;
+  virtual void DispatchEndedReplay() = 0;
+  // What lies under the canvas in the saved picture.
+  virtual std::shared_ptr<engine::Texture> SaveBackground() = 0;
+  // The scaled 640 x 360 picture, to be encoded and handed to the store.
+  virtual void OnPictureScaled(engine::Texture2D& picture) = 0;
+
+ private:
+  void StampAt(engine::Vector3 worldPosition);
+  // Draws the segment from the start point to `c` and moves the start and control points on (the drag's
+  // segment, live and replayed alike).
+  void DrawSegmentTo(engine::Vector3 c, bool& outsideFlag);
+  RecordedStep PointerDownStep() const;
+  void PlayBrush();
+  void StopBrush();
+  // The instant replay (at most MaxStrokeReplayPerFrame steps a frame) or the slow one (a second's wait,
+  // then 1/60 s after each step and 0.5 s after each stroke).
+  engine::Routine Replay(bool instant);
+  void ReplayStep(const RecordedStep& step);
+};
+
+}  // namespace VTPaintEngine

@@ -1,0 +1,80 @@
+#pragma once
+// The one store of Free paint: the host context, the drawing being painted (its name, recording and stroke
+// history), colour, rubber, UI state and replay flag; it saves the picture and the recording, keeps the
+// list of the child's last drawings and hands it back to the host on close.
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/Flux/FluxBaseComponentStore.h"
+#include "framework/VTExternal/VTAppContextData.h"
+#include "painting/engine/DrawingPathList.h"
+#include "painting/engine/PaintRecording.h"
+#include "painting/freepaint/FPActions.h"
+#include "painting/freepaint/FPSettings.h"
+
+namespace VTFreePaint {
+
+enum class FPUIState { Main = 0, ColorPencilSet = 1 };
+
+class FPStore : public Flux::FluxBaseComponentStore<FPStore> {
+ public:
+  using DrawingPathList = VTPaintEngine::DrawingPathList;
+  static constexpr int MAX_DRAWINGS = 3;
+  static constexpr const char* AnalyticsCategory = "Free Paint";
+  static constexpr const char* StandAloneSaveFolder = "FreePaint";
+
+  int FluxStoreID() const override { return static_cast<int>(StoreType::FPStore); }
+  Flux::IFluxDispatcher& Dispatcher() override { return FPDispatcher::Instance(); }
+  void Initialize() override;
+  void OnDispatch(Flux::ActionPtr action) override;
+  void Start() override;
+
+  VTExternal::VTAppContextData AppContextData;
+  std::string ChildID;
+  engine::Color CurrentColor{0, 0, 1, 1};
+  bool IsRubberSelected = false;
+  FPUIState CurrentUIState = FPUIState::Main;
+  std::string CurrentDrawingName;
+  bool IsReplaying = false;
+  std::shared_ptr<FPSettings> Settings = std::make_shared<FPSettings>();
+
+  FPRecordingData* PaintRecorder() { return m_PaintRecorder ? &*m_PaintRecorder : nullptr; }
+  const std::optional<DrawingPathList>& DrawingsData() const { return m_DrawingsData; }
+  bool Initialized() const { return m_Initialized; }
+  bool Closing() const { return m_Closing; }
+
+  // The stroke history.
+  int CurrentStartingStepIdx() const { return m_History.CurrentStartingStepIdx; }
+  int TargetStepIdx() const { return m_History.TargetStepIdx(); }
+  int CurrentStepLastIdx() const { return m_History.CurrentStepLastIdx(); }
+  bool CanUndoStep() const { return m_History.CanUndoStep(); }
+  bool CanRedoStep() const { return m_History.CanRedoStep(); }
+  bool CanPlay() const { return m_History.CanPlay(); }
+
+  // Stores the picture's JPEG bytes, the recording and the list of drawings.
+  void SaveDrawing(const std::vector<uint8_t>& data);
+  // A fresh drawing name, "FP_" and the seconds since 1970.
+  static std::string NewDrawingName();
+
+ private:
+  engine::Routine StartTask();
+  engine::Routine ReopenTask();
+  void SetRecording(std::optional<FPRecordingData> recording);
+  void NewDrawing();
+  void Close();
+  void EmitReplay(VTPaintEngine::ReplayRequest request);
+
+  std::optional<DrawingPathList> m_DrawingsData;
+  std::optional<FPRecordingData> m_PaintRecorder;
+  VTPaintEngine::StrokeHistory m_History;
+  std::any m_Payload;
+  bool m_Initialized = false;
+  bool m_Closing = false;
+};
+
+}  // namespace VTFreePaint
