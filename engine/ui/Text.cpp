@@ -231,7 +231,7 @@ void Text::PopulateMesh(VertexHelper& vh) const {
   const RectTransform* rt = GetRectTransform();
   if (!rt) return;
   const Color c = DrawColor();
-  for (const GlyphQuad& g : TextLayout::Layout(VisibleText(), SettingsOf(*this, *rt)).glyphs)
+  for (const GlyphQuad& g : TextLayout::Layout(DisplayedText(), SettingsOf(*this, *rt)).glyphs)
     GraphicMesh::AddQuad(vh, g.position, g.uv, c);
 }
 

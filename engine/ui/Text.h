@@ -72,7 +72,11 @@ class Text : public Graphic {
   // at FontSizeUsed() with the shaped glyphs' widths.
   std::vector<int> LineStarts() const;
 
-  // The shaped glyphs as quads over the glyph atlas.
+  // What is drawn: the visible text; a text control of its own kind may re-form it (explicit line breaks,
+  // letter forms) while `text` keeps what was stored.
+  virtual std::string DisplayedText() const { return VisibleText(); }
+
+  // The shaped glyphs of DisplayedText() as quads over the glyph atlas.
   void PopulateMesh(VertexHelper& vh) const override;
   const Texture* MainTexture() const override;
 };

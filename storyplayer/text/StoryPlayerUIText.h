@@ -1,0 +1,24 @@
+#pragma once
+// The story player's text control. It stores the text as given; what it draws is that text, except for
+// right-to-left text, which it breaks into the lines it lays out at its current size and gives its
+// letter forms (StoryTextUtils::RtlFix), line by line, so each drawn line is shaped on its own.
+
+#include <string>
+
+#include "engine/ui/Text.h"
+
+namespace vta {
+
+class StoryPlayerUIText : public engine::Text {
+ public:
+  static constexpr char LINE_ENDING = '\n';
+
+  bool IsRTL = false;
+
+  // The stored text (the control's own `text`).
+  const std::string& BaseText() const { return text; }
+  // What the control draws (see above).
+  std::string DisplayedText() const override;
+};
+
+}  // namespace vta
