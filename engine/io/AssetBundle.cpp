@@ -1,7 +1,14 @@
 #include "engine/io/AssetBundle.h"
 
+#include <zip.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 #include "engine/io/Base64.h"
@@ -16,7 +23,229 @@ std::string Lower(std::string s) {
   return s;
 }
 
+std::mutex g_limitsMutex;
+ArchiveLimits g_limits;
+
+ArchiveLimits CurrentLimits() {
+  std::lock_guard lock(g_limitsMutex);
+  return g_limits;
+}
+
+// An asset entry of a manifest, without its content.
+BundleAsset ReadAssetEntry(const JsonNode& a) {
+  BundleAsset asset{a["name"].AsString(), a["type"].AsString("file"), a["file"].AsString(), std::nullopt, {}};
+  JsonNode frames = a["sprites"];
+  for (size_t i = 0; i < frames.Size(); ++i) {
+    JsonNode f = frames.At(i);
+    auto number = [&f](const char* key) { return static_cast<float>(f[key].AsDouble()); };
+    asset.Frames.push_back({f["name"].AsString(), number("x"), number("y"), number("width"), number("height")});
+  }
+  return asset;
+}
+
+// A name that stays inside the bundle: relative, without "." or ".." segments, without backslashes
+// (another system's separator) and without a drive letter.
+bool IsInsideName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      (name.size() >= 2 && name[1] == ':'))
+    return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view segment = name.substr(start, end - start);
+    if (segment == ".." || segment == ".") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool IsZipFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, 4) && std::memcmp(magic, "PK\x03\x04", 4) == 0;
+}
+
+uint32_t LittleEndian(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
+  return value;
+}
+
+// Whether each central-directory name holds a NUL byte, in directory order (libzip's entry order); the
+// library shows such a byte as another character, so the raw names are read here. None when the
+// directory cannot be read this way (a zip64 archive included).
+std::optional<std::vector<bool>> RawNamesWithNul(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(0, std::ios::end);
+  const int64_t size = in.tellg();
+  const int64_t tailSize = std::min<int64_t>(size, 22 + 65535);
+  if (tailSize < 22) return std::nullopt;
+  std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+  in.seekg(size - tailSize);
+  if (!in.read(reinterpret_cast<char*>(tail.data()), tailSize)) return std::nullopt;
+  for (int64_t at = tailSize - 22; at >= 0; --at) {
+    const unsigned char* eocd = tail.data() + at;
+    if (LittleEndian(eocd, 4) != 0x06054b50) continue;
+    const uint32_t count = LittleEndian(eocd + 10, 2);
+    const uint32_t cdSize = LittleEndian(eocd + 12, 4);
+    const uint32_t cdOffset = LittleEndian(eocd + 16, 4);
+    if (count == 0xffff || cdSize == 0xffffffffu || cdOffset == 0xffffffffu ||
+        static_cast<int64_t>(cdOffset) + cdSize > size)
+      return std::nullopt;
+    std::vector<unsigned char> cd(cdSize);
+    in.seekg(cdOffset);
+    if (!in.read(reinterpret_cast<char*>(cd.data()), cdSize)) return std::nullopt;
+    std::vector<bool> withNul;
+    size_t p = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (p + 46 > cd.size() || LittleEndian(&cd[p], 4) != 0x02014b50) return std::nullopt;
+      const size_t nameLength = LittleEndian(&cd[p + 28], 2);
+      const size_t rest = nameLength + LittleEndian(&cd[p + 30], 2) + LittleEndian(&cd[p + 32], 2);
+      if (p + 46 + rest > cd.size()) return std::nullopt;
+      withNul.push_back(std::find(cd.begin() + static_cast<std::ptrdiff_t>(p + 46),
+                                  cd.begin() + static_cast<std::ptrdiff_t>(p + 46 + nameLength), 0) !=
+                        cd.begin() + static_cast<std::ptrdiff_t>(p + 46 + nameLength));
+      p += 46 + rest;
+    }
+    return withNul;
+  }
+  return std::nullopt;
+}
+
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+// The archive's entries that may be read, by name; refused entries are logged and left out.
+std::map<std::string, zip_uint64_t> AcceptedEntries(zip_t* archive, const std::string& path, bool& ok) {
+  std::map<std::string, zip_uint64_t> accepted;
+  const ArchiveLimits limits = CurrentLimits();
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  const int64_t archiveSize = Files::Size(path);
+  ok = count >= 0 && static_cast<uint64_t>(count) <= limits.maxEntries;
+  if (!ok) {
+    Log::Error("Unable to open asset bundle at " + path + ": too many entries");
+    return accepted;
+  }
+  const std::optional<std::vector<bool>> nul = RawNamesWithNul(path);
+  ok = nul && nul->size() == static_cast<size_t>(count);
+  if (!ok) {
+    Log::Error("Unable to open asset bundle at " + path + ": its central directory cannot be read");
+    return accepted;
+  }
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    const char* raw = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
+    std::string name = raw ? raw : "";
+    const bool unique = raw && zip_name_locate(archive, raw, ZIP_FL_ENC_RAW) == static_cast<zip_int64_t>(i);
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    zip_file_get_external_attributes(archive, i, 0, &system, &attributes);
+    const bool link = system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+    if (!unique || link || (*nul)[i] || !IsInsideName(name)) {
+      Log::Warning("Asset bundle at " + path + ": refusing the archive entry \"" + name + "\"");
+      continue;
+    }
+    if (!name.empty() && name.back() == '/') continue;  // a folder
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE) ||
+        st.size > limits.maxEntryBytes || static_cast<int64_t>(st.comp_size) > archiveSize ||
+        (st.comp_method == ZIP_CM_STORE && st.comp_size != st.size)) {
+      Log::Error("Unable to open asset bundle at " + path + ": the archive entry \"" + name +
+                 "\" has an impossible size");
+      ok = false;
+      return accepted;
+    }
+    accepted.emplace(name, i);
+  }
+  return accepted;
+}
+
+// The whole content of an entry, exactly its declared size and with its checksum; none otherwise.
+std::optional<std::vector<uint8_t>> Inflate(zip_t* archive, zip_uint64_t index) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive, index, 0, &st) != 0) return std::nullopt;
+  std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, index, 0));
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(st.size));
+  zip_uint64_t done = 0;
+  while (done < st.size) {
+    const zip_int64_t n = zip_fread(file.get(), bytes.data() + done, st.size - done);
+    if (n <= 0) return std::nullopt;
+    done += static_cast<zip_uint64_t>(n);
+  }
+  // Reading past the declared end must find nothing more (and lets the checksum be verified).
+  uint8_t extra = 0;
+  if (zip_fread(file.get(), &extra, 1) != 0) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace
+
+void AssetBundle::SetArchiveLimits(const ArchiveLimits& limits) {
+  std::lock_guard lock(g_limitsMutex);
+  g_limits = limits;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadArchive(const std::string& path) {
+  int error = 0;
+  std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  if (!archive) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, error);
+    Log::Error("Unable to open asset bundle at " + path + ": " + zip_error_strerror(&ze));
+    zip_error_fini(&ze);
+    return nullptr;
+  }
+  bool ok = false;
+  const std::map<std::string, zip_uint64_t> entries = AcceptedEntries(archive.get(), path, ok);
+  if (!ok) return nullptr;
+  auto manifestEntry = entries.find("manifest.json");
+  std::optional<std::vector<uint8_t>> manifest =
+      manifestEntry == entries.end() ? std::nullopt : Inflate(archive.get(), manifestEntry->second);
+  auto root = manifest ? JsonNode::TryParse(std::string(manifest->begin(), manifest->end())) : std::nullopt;
+  if (!root || !root->IsObject()) {
+    Log::Error("Unable to open asset bundle at " + path + ": the archive has no readable manifest.json");
+    return nullptr;
+  }
+  const ArchiveLimits limits = CurrentLimits();
+  auto bundle = std::make_shared<AssetBundle>();
+  bundle->m_path = path;
+  bundle->m_name = (*root)["name"].AsString(Files::FileName(path));
+  uint64_t total = 0;
+  JsonNode assets = (*root)["assets"];
+  for (size_t i = 0; i < assets.Size(); ++i) {
+    BundleAsset asset = ReadAssetEntry(assets.At(i));
+    auto entry = entries.find(asset.File);
+    if (asset.Name.empty() || entry == entries.end()) {
+      Log::Warning("Asset bundle " + bundle->m_name + ": skipping an asset entry without a name or a file inside the bundle");
+      continue;
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat_index(archive.get(), entry->second, 0, &st);
+    total += st.size;
+    if (total > limits.maxTotalBytes) {
+      Log::Error("Unable to open asset bundle at " + path + ": its content is larger than allowed");
+      return nullptr;
+    }
+    asset.Data = Inflate(archive.get(), entry->second);
+    if (!asset.Data) {
+      Log::Error("Unable to open asset bundle at " + path + ": the archive entry \"" + asset.File + "\" is damaged");
+      return nullptr;
+    }
+    asset.File.clear();
+    bundle->m_assets.push_back(std::move(asset));
+  }
+  JsonNode scenes = (*root)["scenes"];
+  for (size_t i = 0; i < scenes.Size(); ++i) bundle->m_scenes.push_back(scenes.At(i).AsString());
+  return bundle;
+}
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadPacked(const std::string& path) {
   auto text = Files::ReadText(path);
@@ -36,7 +265,9 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadPacked(const std::string& path) {
       Log::Error("Unable to open asset bundle at " + path + ": an asset has no name or no readable data");
       return nullptr;
     }
-    BundleAsset asset{a["name"].AsString(), a["type"].AsString("file"), {}, std::move(*data)};
+    BundleAsset asset = ReadAssetEntry(a);
+    asset.File.clear();
+    asset.Data = std::move(*data);
     bundle->m_assets.push_back(std::move(asset));
   }
   JsonNode scenes = (*root)["scenes"];
@@ -45,7 +276,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadPacked(const std::string& path) {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
-  if (!path.empty() && Files::Exists(path) && !Files::IsDirectory(path)) return LoadPacked(path);
+  if (!path.empty() && Files::Exists(path) && !Files::IsDirectory(path))
+    return IsZipFile(path) ? LoadArchive(path) : LoadPacked(path);
   if (!Files::IsDirectory(path)) {
     Log::Error("Unable to open asset bundle at " + path);
     return nullptr;
@@ -66,7 +298,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) 
   JsonNode assets = (*root)["assets"];
   for (size_t i = 0; i < assets.Size(); ++i) {
     JsonNode a = assets.At(i);
-    BundleAsset asset{a["name"].AsString(), a["type"].AsString("file"), a["file"].AsString(), std::nullopt};
+    BundleAsset asset = ReadAssetEntry(a);
     // A file must lie inside the bundle folder, also once symbolic links are followed.
     if (asset.Name.empty() || asset.File.empty() || asset.File.find("..") != std::string::npos ||
         asset.File.front() == '/' || !Files::ResolvesInside(path, Files::Combine(path, asset.File))) {

@@ -14,7 +14,16 @@
 //
 //   {"name": "Surprise12", "assets": [{"name": "Owl", "type": "file", "data": "aGVsbG8="}]}
 //
-// FIXME: archive bundles (zip) are read once a content bundle needs them; folders serve until then.
+// or a zip archive holding "manifest.json" and the files it names, read whole when opened. An archive entry
+// that would leave the bundle (a ".." segment, an absolute name, a symbolic link, a name with a NUL byte or
+// one that is not unique) is refused like a folder entry outside its folder; sizes are checked against
+// the archive and the limits below before anything is inflated, and every inflated entry must come out at
+// its declared size with its checksum, so a truncated or lying archive opens as no bundle.
+//
+// A "sprite" asset may name frames of its picture, each a sub-object of its own (y grows upward):
+//
+//   {"name": "Stars", "type": "sprite", "file": "stars.png",
+//    "sprites": [{"name": "star1", "x": 0, "y": 64, "width": 64, "height": 64}, ...]}
 
 #include <cstdint>
 #include <memory>
@@ -26,18 +35,35 @@
 
 namespace engine {
 
+// A named frame of a sprite asset's picture, in pixels from its bottom-left corner.
+struct BundleSpriteFrame {
+  std::string Name;
+  float X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 struct BundleAsset {
   std::string Name;
   std::string Type;
   std::string File;  // relative to the bundle folder
-  // The content of an asset of a one-file bundle (its File is empty then).
+  // The content of an asset of a one-file or archive bundle (its File is empty then).
   std::optional<std::vector<uint8_t>> Data;
+  std::vector<BundleSpriteFrame> Frames;
+};
+
+// What an archive bundle may hold at most, inflated.
+struct ArchiveLimits {
+  uint64_t maxEntryBytes = 256ull << 20;
+  uint64_t maxTotalBytes = 1ull << 30;
+  size_t maxEntries = 10000;
 };
 
 class AssetBundle {
  public:
-  // The bundle at `path`, or null (with an error logged) when there is none or its manifest is unreadable.
+  // The bundle at `path` (folder, one-file bundle or zip archive), or null (with an error logged) when there
+  // is none, its manifest is unreadable or the archive is damaged.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
+  // Limits for archives opened from now on (tests lower them).
+  static void SetArchiveLimits(const ArchiveLimits& limits);
 
   const std::string& Name() const { return m_name; }
   const std::string& Path() const { return m_path; }
@@ -56,6 +82,7 @@ class AssetBundle {
 
  private:
   static std::shared_ptr<AssetBundle> LoadPacked(const std::string& path);
+  static std::shared_ptr<AssetBundle> LoadArchive(const std::string& path);
 
   std::string m_name;
   std::string m_path;
