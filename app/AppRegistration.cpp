@@ -3,6 +3,7 @@
 #include "content/ContentTemplates.h"
 #include "devtools/VTInterfaceTester.h"
 #include "framework/Toolkit/RoutineRunner.h"
+#include "geoquiz/PlanetScene.h"
 #include "playroom/PlayRoomScene.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
@@ -22,9 +23,11 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterContentTemplates(templates);
   RegisterContentScenes(scenes);
   RegisterPlayRoomScenes(scenes);
-  // A room opened without the app finds the substitute host.
+  Planet::RegisterGeoQuizScenes(scenes);
+  // A room or quiz opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();
+  VTInterfaceTester::InstallForPlanet();
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

@@ -8,6 +8,7 @@
 #include "engine/device/Application.h"
 #include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
+#include "geoquiz/PlanetStore.h"
 #include "painting/engine/PaintHost.h"
 #include "playroom/PlayRoomStore.h"
 
@@ -92,6 +93,13 @@ void VTInterfaceTester::InstallForPlayRoom() {
 
 void VTInterfaceTester::InstallForPainting() {
   VTPaintEngine::StandAloneHost = [](const std::string& saveFolder) {
+    Initialize();
+    SaveFolder = saveFolder;
+  };
+}
+
+void VTInterfaceTester::InstallForPlanet() {
+  Planet::PlanetStore::StandAloneHost = [](const std::string& saveFolder) {
     Initialize();
     SaveFolder = saveFolder;
   };

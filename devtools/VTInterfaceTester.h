@@ -6,7 +6,7 @@
 //   VTInterfaceTester::Initialize();
 //   VTInterfaceTester::SaveFolder = "PlayRoom";
 //
-// InstallForPlayRoom() makes the play room call it when it finds no host.
+// InstallForPlayRoom() makes the play room call it when it finds no host (and so for the other modules).
 
 #include <string>
 
@@ -32,6 +32,8 @@ class VTInterfaceTester {
   static void InstallForPlayRoom();
   // The painting activities install this host when they run alone.
   static void InstallForPainting();
+  // The geography quiz installs this host when it runs alone.
+  static void InstallForPlanet();
 };
 
 }  // namespace vta

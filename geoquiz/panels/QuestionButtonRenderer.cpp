@@ -1,0 +1,44 @@
+#include "geoquiz/panels/QuestionButtonRenderer.h"
+
+#include "engine/ui/controls/Button.h"
+#include "geoquiz/PlanetActions.h"
+
+namespace vta::Planet {
+
+void QuestionButtonRenderer::Start() {
+  // The button waits for its first enabling: no question can be asked before the camera has arrived.
+  if (m_Button) {
+    m_Button->SetInteractable(false);
+    m_Button->onClick.AddListener([this] { OnButtonPressed(); });
+  }
+  FluxStoreRenderer<PlanetStore>::Start();
+}
+
+void QuestionButtonRenderer::EnableAfter(float seconds) {
+  Invoke([this] {
+    if (m_Button) m_Button->SetInteractable(true);
+  }, seconds);
+}
+
+void QuestionButtonRenderer::Refresh(Flux::EventPtr refreshEvent) {
+  if (!refreshEvent) return;
+  PlanetStore* store = PlanetStore::Instance();
+  if (Flux::Is<PlanetShowButtonsEvt>(refreshEvent)) {
+    if (store->CurrentUiState() == PlanetUIState::Planet)
+      EnableAfter(store->CurrentGameState() == PlanetGameState::NewGame ? 1.0f : 0.25f);
+  } else if (Flux::Is<PlanetStopReachedEvt>(refreshEvent)) {
+    if (store->Database()->CurrentWp() != store->Database()->StartWp()) EnableAfter(0.0f);
+  } else if (Flux::Is<PlanetRestartGameEvt>(refreshEvent)) {
+    EnableAfter(1.0f);
+  }
+}
+
+void QuestionButtonRenderer::OnButtonPressed() {
+  PlanetDispatcher::Instance().Dispatch(std::make_shared<PlanetShowQuestion>());
+  PlanetStore::Instance()->PlayAudioEffect(m_ClickClip, 1.0f);
+  Invoke([this] {
+    if (m_Button) m_Button->SetInteractable(false);
+  }, 0.0f);
+}
+
+}  // namespace vta::Planet

@@ -1,0 +1,102 @@
+// The child's progress file: its exact bytes, its life through a tour and a restart, and a damaged file.
+
+#include <gtest/gtest.h>
+
+#include "engine/io/Files.h"
+#include "geoquiz/PlanetDatabase.h"
+#include "tests/support/EngineFixture.h"
+
+namespace vta::Planet {
+namespace {
+
+class PlanetDatabaseTest : public test::EngineFixture {
+ protected:
+  std::string Folder() const { return DataDir() + "/ContentManager/Planet/7"; }
+  std::string File() const { return Folder() + "/db.json"; }
+  std::string Read() const { return engine::Files::ReadText(File()).value_or("<none>"); }
+};
+
+TEST_F(PlanetDatabaseTest, ANewChildGetsTheFolderAndTheDefaultFileAtOnce) {
+  PlanetDatabase db(Folder());
+  db.LoadOrCreateProgress();
+  EXPECT_EQ(Read(),
+            R"({"m_StartWp":0,"m_CurrentWp":0,"m_AnsweredRemoteQuestions":[],"m_AnsweredLocalQuestions":[],"m_Finished":false})");
+}
+
+TEST_F(PlanetDatabaseTest, ProgressSurvivesARestartByteForByte) {
+  const std::string expected =
+      R"({"m_StartWp":3,"m_CurrentWp":5,"m_AnsweredRemoteQuestions":["eu1","as2"],"m_AnsweredLocalQuestions":["99999999908"],"m_Finished":true})";
+  {
+    PlanetDatabase db(Folder());
+    db.LoadOrCreateProgress();
+    db.SetStartWp(3);
+    db.SetCurrentWp(5);
+    db.RegisterAnsweredRemoteQuestion("eu1");
+    db.RegisterAnsweredRemoteQuestion("as2");
+    db.RegisterAnsweredRemoteQuestion("eu1");
+    db.RegisterAnsweredLocalQuestion("99999999908");
+    db.SetFinished(true);
+    EXPECT_EQ(db.TotalAnsweredQuestions(), 3);
+    db.SaveToDisk();
+  }
+  EXPECT_EQ(Read(), expected);
+  PlanetDatabase again(Folder());
+  again.LoadOrCreateProgress();
+  again.SaveToDisk();
+  EXPECT_EQ(Read(), expected);
+  EXPECT_TRUE(again.HasQuestionsAnswered());
+}
+
+TEST_F(PlanetDatabaseTest, ARestartKeepsTheStartStopAndTheFinishedFlag) {
+  PlanetDatabase db(Folder());
+  db.LoadOrCreateProgress();
+  db.SetStartWp(12);
+  db.SetCurrentWp(4);
+  db.RegisterAnsweredLocalQuestion("x");
+  db.SetFinished(true);
+  db.ResetSave();
+  EXPECT_EQ(Read(),
+            R"({"m_StartWp":12,"m_CurrentWp":12,"m_AnsweredRemoteQuestions":[],"m_AnsweredLocalQuestions":[],"m_Finished":true})");
+}
+
+TEST_F(PlanetDatabaseTest, MissingKeysReadAsTheirDefaults) {
+  engine::Files::CreateDirectories(Folder());
+  engine::Files::WriteText(File(), R"({"m_CurrentWp":4,"m_AnsweredLocalQuestions":["a"]})");
+  PlanetDatabase db(Folder());
+  db.LoadOrCreateProgress();
+  EXPECT_EQ(db.StartWp(), 0);
+  EXPECT_EQ(db.CurrentWp(), 4);
+  EXPECT_FALSE(db.Finished());
+  EXPECT_EQ(db.TotalAnsweredQuestions(), 1);
+}
+
+TEST_F(PlanetDatabaseTest, ADamagedFileIsKeptAsideAndAFreshTourStarts) {
+  engine::Files::CreateDirectories(Folder());
+  engine::Files::WriteText(File(), R"({"m_StartWp":3,"m_Curr)");
+  PlanetDatabase db(Folder());
+  db.LoadOrCreateProgress();
+  EXPECT_EQ(db.StartWp(), 0);
+  EXPECT_EQ(Read(),
+            R"({"m_StartWp":0,"m_CurrentWp":0,"m_AnsweredRemoteQuestions":[],"m_AnsweredLocalQuestions":[],"m_Finished":false})");
+  int kept = 0;
+  for (const std::string& name : engine::Files::List(Folder()))
+    if (name != "db.json" && engine::Files::ReadText(Folder() + "/" + name) == R"({"m_StartWp":3,"m_Curr)") ++kept;
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "could not be read"), 1);
+}
+
+TEST_F(PlanetDatabaseTest, AFailedWriteKeepsTheRecordForTheNextSave) {
+  PlanetDatabase db(Folder());
+  db.LoadOrCreateProgress();
+  db.SetCurrentWp(2);
+  engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Write);
+  db.SaveToDisk();
+  engine::Files::FailAtomicWritesAt(std::nullopt);
+  EXPECT_EQ(db.CurrentWp(), 2);
+  EXPECT_NE(Read().find("\"m_CurrentWp\":0"), std::string::npos);
+  db.SaveToDisk();
+  EXPECT_NE(Read().find("\"m_CurrentWp\":2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vta::Planet
