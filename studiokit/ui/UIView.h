@@ -1,0 +1,27 @@
+#pragma once
+// The root of one scene's interface. When it starts it runs ExtendStart, then registers as the current view
+// with the module's application object as soon as that exists (in the same frame when it already does) and
+// runs InitAfterRegistration. When it is destroyed it stops being the current view (without an event) and
+// runs ExtendOnDestroy.
+
+#include "engine/core/SceneObject.h"
+
+namespace Tessant::StudioKit {
+
+class UIView : public engine::Component {
+ public:
+  void Start() override;
+  void OnDestroy() override;
+
+  virtual void ExtendStart() {}
+  virtual void ExtendOnDestroy() {}
+  // Set-up that needs the application object; runs once per start, after registration.
+  virtual void InitAfterRegistration() {}
+  // The device back key: true when the view consumed it.
+  virtual bool SelectBackOnDevice() { return false; }
+
+ private:
+  engine::Routine Register();
+};
+
+}  // namespace Tessant::StudioKit
