@@ -15,6 +15,7 @@
 #include "appbase/localization/VTLanguageManager.h"
 #include "content/AppServiceInfo.h"
 #include "content/AppServiceManager.h"
+#include "content/BundleAsset.h"
 #include "content/ContentInfo.h"
 #include "content/ContentPersistedData.h"
 #include "content/RemoteContent.h"
@@ -64,37 +65,6 @@ bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
 
 std::string ResourcesFileOrFallback(const ContentInfo& record) {
   return record.ResourcesBundleName.empty() ? record.BundleName + "_resources" : record.ResourcesBundleName;
-}
-
-// An asset of a bundle as the host hands it to a module: a texture for pictures, a clip for sounds, the
-// text itself for text, the bytes for anything else. None when the bundle has no such asset or it does
-// not decode.
-VTExternal::HostObject LoadBundleAsset(const engine::AssetBundle& bundle, const std::string& name) {
-  const engine::BundleAsset* asset = bundle.Find(name);
-  if (!asset || bundle.IsUnloaded()) return {};
-  if (asset->Type == "text") {
-    if (auto text = bundle.LoadText(name)) return std::make_shared<std::string>(std::move(*text));
-    return {};
-  }
-  std::optional<std::vector<uint8_t>> bytes = bundle.LoadBytes(name);
-  if (!bytes) return {};
-  if (asset->Type == "texture" || asset->Type == "sprite") {
-    auto texture = std::make_shared<engine::Texture2D>();
-    if (!texture->LoadImage(*bytes)) {
-      engine::Log::Error("[ContentManager] The picture " + name + " of the bundle " + bundle.Name() +
-                         " does not decode");
-      return {};
-    }
-    return texture;
-  }
-  if (asset->Type == "audio") {
-    std::string error;
-    if (auto clip = engine::AudioClip::Decode(*bytes, name, &error)) return clip;
-    engine::Log::Error("[ContentManager] The sound " + name + " of the bundle " + bundle.Name() +
-                       " does not decode: " + error);
-    return {};
-  }
-  return std::make_shared<std::vector<uint8_t>>(std::move(*bytes));
 }
 
 }  // namespace

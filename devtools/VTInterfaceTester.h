@@ -1,39 +1,104 @@
 #pragma once
-// The substitute host: fills the host interface so that a content module runs without the app, and answers
-// GetAppContext with a fixed test context whose save path is
-// <persistent data>/ContentManager/<SaveFolder>/ (created on each call).
+// The substitute host for a content module started without the app. A module that finds the host
+// interface's GetAppContext unset runs alone and, in this order:
 //
-//   VTInterfaceTester::Initialize();
-//   VTInterfaceTester::SaveFolder = "PlayRoom";
+//   VTInterfaceTester::Instance().Initialize();
+//   VTInterfaceTester::Instance().SaveFolder = "Planet";
+//   VTAppContextData context = VTExternalInterface::Instance().GetAppContext();
 //
-// InstallForPlayRoom() makes the play room call it when it finds no host (and so for the other modules).
+// Initialize installs test operations into sixteen of the interface's fields (stars, closing, the context,
+// the QR and video services, analytics, the avatar operations, scenes, memory, localized strings and
+// permissions) and leaves the other twenty as they were. The tester keeps a star balance (500 at first, no
+// lower bound) and hands out a fixed test context whose save folder is
+// <persistent data>/ContentManager/<SaveFolder>/ ("TestContent" when the module names none), created on each
+// call. Its state lives as long as the running engine, so it survives scene loads.
+//
+// The tester's members are static, so `VTInterfaceTester::Initialize()` and
+// `VTInterfaceTester::Instance().Initialize()` are the same call.
 
+#include <functional>
+#include <optional>
 #include <string>
-
-#include "framework/VTExternal/VTAppContextData.h"
+#include <vector>
 
 #include "engine/core/EngineState.h"
+#include "engine/core/Ref.h"
+#include "engine/device/ScreenOrientation.h"
+#include "engine/math/Math.h"
+#include "framework/VTExternal/ExternalVideoItem.h"
+#include "framework/VTExternal/HostObject.h"
+#include "framework/VTExternal/RequestPermissionType.h"
+#include "framework/VTExternal/VTAppContextData.h"
+
+namespace engine {
+class Component;
+}
 
 namespace vta {
 
 class VTInterfaceTester {
  public:
-  // The module's folder name under the save root; empty until a module sets it.
-  static inline engine::EngineLocal<std::string> SaveFolder;
+  // The one tester.
+  static VTInterfaceTester& Instance();
 
-  // Installs the stand-alone operations (stars, close, context, QR service, analytics, avatar, scenes,
-  // memory, localized strings, permissions) into the host interface.
+  // The test child's star balance.
+  static inline engine::EngineLocal<int> StarCount{500};
+  // The module's folder under the test save root; empty until a module (or GetAppContext) sets it.
+  static inline engine::EngineLocal<std::string> SaveFolder;
+  // The asset-bundle file that LoadResource and LoadResourceAsync read (a developer sets it).
+  static inline engine::EngineLocal<std::string> ResourcebundlePath;
+  // The component on which LoadResourceAsync runs its frame task (a developer sets it).
+  static inline engine::EngineLocal<engine::Ref<engine::Component>> OwnerComponent;
+  // A setting of the tester's own type; nothing reads it.
+  static inline engine::EngineLocal<VTInterfaceTester*> Config{nullptr};
+
+  // Installs the sixteen test operations (fresh ones on each call; the balance and folder stay).
   static void Initialize();
-  // The fixed test context (English, US, the guest child, the save folder).
-  static VTExternal::VTAppContextData TestContext();
-  // The stars of the stand-alone child.
-  static int Stars();
-  // The play room installs this host when it runs alone.
+
+  // The test operations.
+  static void UseStars(int amount, const std::string& reason);
+  static void AddStars(int amount, const std::string& reason);
+  static int GetStars();
+  static void CloseExternalContent(const std::string& gameData);
+  // English ("EN"), "UK", child 1 aged 3, "M", and the save path of SaveFolder.
+  static VTExternal::VTAppContextData GetAppContext();
+  static void OpenQRService(std::function<void()> onExit, std::function<void(const std::string&)> onScanSuccess,
+                            std::function<void()> onPermissionDenied);
+  static void OpenVideoService(const std::vector<VTExternal::ExternalVideoItem>& videoList, bool loop,
+                               std::function<void()> onExit);
+  static void TrackAnalytics(const std::string& category, const std::string& action, const std::string& label,
+                             std::optional<int> value);
+  static void OpenAvatarRenderer(std::function<void()> onShow, engine::Component* caller,
+                                 const std::string& layerName, engine::ScreenOrientation orientation);
+  static void AddStarsAvatar(int amount, engine::Vector3 position, const std::string& reason,
+                             engine::Component* caller, std::function<void()> onComplete);
+  static void UseStarsAvatar(int amount, engine::Vector3 position, const std::string& reason,
+                             engine::Component* caller, std::function<void()> onComplete);
+  static void CloseAvatarRenderer();
+  // Loads the scene alone, without a curtain; onFinish is never called.
+  static void OpenScene(const std::string& sceneName, std::function<void()> onFinish, bool hideTransition);
+  static void ClearMemory();
+  static std::string GetLocalizedString(const std::string& key, const std::string& langCode);
+  // Grants every permission at once.
+  static void RequestPermission(VTExternal::RequestPermissionType type, std::function<void()> onAccepted,
+                                std::function<void()> onDenied);
+
+  // Not installed: an asset of the bundle file at ResourcebundlePath, or none.
+  static VTExternal::HostObject LoadResource(const std::string& resourceName);
+  // Not installed: the same, loaded by a frame task on OwnerComponent (onLoaded(none) without one).
+  static void LoadResourceAsync(const std::string& resourceName, std::function<void(VTExternal::HostObject)> onLoaded);
+
+  // Shorthands kept for the modules' tests: the balance, and the context without installing anything.
+  static int Stars() { return GetStars(); }
+  static VTExternal::VTAppContextData TestContext() { return GetAppContext(); }
+
+  // Hubs that look for a substitute host when they run alone install it through these.
   static void InstallForPlayRoom();
-  // The painting activities install this host when they run alone.
   static void InstallForPainting();
-  // The geography quiz installs this host when it runs alone.
   static void InstallForPlanet();
+
+ private:
+  VTInterfaceTester() = default;
 };
 
 }  // namespace vta

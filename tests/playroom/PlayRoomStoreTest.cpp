@@ -520,7 +520,8 @@ TEST_F(StandAloneRoomTest, TheSubstituteHostGivesTheRoomItsOwnSaveFolder) {
   ASSERT_TRUE(VTExternalInterface::Instance().GetAppContext);
   const std::string folder = engine::Application::PersistentDataPath() + "/ContentManager/PlayRoom/";
   EXPECT_EQ(room.AppContextData().ContentSavePath, folder);
-  EXPECT_TRUE(engine::Files::Exists(folder + "PersistentData-1.vta"));
+  // The substitute host's test child is child 1.
+  EXPECT_TRUE(engine::Files::Exists(folder + "PersistentData1.vta"));
   // Without modules only the television's container is matched.
   ASSERT_EQ(room.ActiveContents().size(), 1u);
   EXPECT_EQ(room.ActiveContents()[0].first, Type::Videos);
