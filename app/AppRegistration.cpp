@@ -4,6 +4,7 @@
 #include "devtools/VTInterfaceTester.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "geoquiz/PlanetScene.h"
+#include "painting/PaintingScenes.h"
 #include "playroom/PlayRoomScene.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
@@ -24,7 +25,8 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterContentScenes(scenes);
   RegisterPlayRoomScenes(scenes);
   Planet::RegisterGeoQuizScenes(scenes);
-  // A room or quiz opened without the app finds the substitute host.
+  VTPaintEngine::RegisterPaintingScenes(scenes);
+  // A room, quiz or painting opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();
   VTInterfaceTester::InstallForPlanet();
