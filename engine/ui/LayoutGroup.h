@@ -1,7 +1,7 @@
 #pragma once
 // Automatic layout: rows, columns and grids of the active children of a rectangle, layout elements that
-// state a child's sizes, and a fitter that sizes a rectangle to its contents. Layouts are applied in
-// LateUpdate, or at once through LayoutRebuilder::ForceRebuildLayoutImmediate.
+// state a child's sizes, a fitter that sizes a rectangle to its contents and one that keeps its aspect.
+// Layouts are applied in LateUpdate, or at once through LayoutRebuilder::ForceRebuildLayoutImmediate.
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -119,6 +119,18 @@ class ContentSizeFitter : public Component {
   void LateUpdate() override { SetLayout(); }
   void OnEnable() override;
   void OnDisable() override;
+};
+
+// Keeps this object's rectangle at an aspect ratio (width / height): one side follows the other, or the
+// rectangle fits inside or covers its parent's.
+class AspectRatioFitter : public Component {
+ public:
+  enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+  AspectMode aspectMode = AspectMode::None;
+  float aspectRatio = 1.0f;
+
+  void SetLayout();
+  void LateUpdate() override { SetLayout(); }
 };
 
 class LayoutRebuilder {

@@ -1,0 +1,61 @@
+#include "camservice/QRModule.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/device/ARSession.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Texture2D.h"
+
+namespace vta {
+
+void QRModule::Init(engine::Camera* camera) {
+  CameraManager = camera;
+  SpeakPrompt();
+  m_FrameConnection = engine::ARSession::OnFrameReceived().ConnectScoped([this] { OnFrameEvent(); });
+}
+
+void QRModule::Stop() {
+  m_FrameConnection.Disconnect();
+  QRBaseModule::Stop();
+}
+
+engine::Routine QRModule::GetSize() { co_return; }
+
+void QRModule::HandOverFrame() {
+  if (m_Converting) return;
+  int width = 0;
+  int height = 0;
+  if (!engine::ARSession::TryGetLatestImageSize(width, height)) return;
+  if (!IsActiveAndEnabled()) return;
+  StartCoroutine(Convert(width / 3, height / 3));
+}
+
+engine::Routine QRModule::Convert(int width, int height) {
+  m_Converting = true;
+  std::shared_ptr<engine::ARImageConversion> conversion = engine::ARSession::ConvertLatestImage(width, height, true);
+  while (!conversion->IsDone()) co_yield nullptr;
+  if (conversion->Succeeded()) {
+    const engine::ARCameraImage& image = conversion->Image();
+    if (!Texture || Texture->Width() != image.width || Texture->Height() != image.height)
+      Texture = std::make_shared<engine::Texture2D>(image.width, image.height, engine::TextureFormat::RGB24);
+    std::vector<uint8_t> rgba(static_cast<size_t>(image.width) * image.height * 4);
+    for (size_t i = 0, j = 0; i + 2 < image.rgb.size() && j + 3 < rgba.size(); i += 3, j += 4) {
+      rgba[j] = image.rgb[i];
+      rgba[j + 1] = image.rgb[i + 1];
+      rgba[j + 2] = image.rgb[i + 2];
+      rgba[j + 3] = 255;
+    }
+    Texture->LoadRawTextureData(rgba);
+    std::span<const engine::Color32> pixels = std::as_const(*Texture).Pixels();
+    SubmitFrame(pixels.data(), Texture->Width(), Texture->Height());
+  } else if (!CamPixels.empty()) {
+    // The previous frame is decoded again. Without one there is nothing to decode: the next picture is
+    // converted instead (handing over an empty frame would stop the scanning for good).
+    ProcessNewFrame.store(false, std::memory_order_release);
+  }
+  conversion.reset();
+  m_Converting = false;
+}
+
+}  // namespace vta
