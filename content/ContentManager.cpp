@@ -865,8 +865,12 @@ engine::Routine ContentManager::LoadResourceAsyncRoutine(std::string resourceNam
   if (onLoaded) onLoaded(asset);
 }
 
+std::shared_ptr<ContentInfo> ContentManager::ActiveContent() { return ActiveRecord(); }
+
+std::shared_ptr<AppServiceInfo> ContentManager::ActiveService() { return AppNavigationStore::Instance().ActiveService; }
+
 VTExternal::HostObject ContentManager::LoadServiceResource(const std::string& name) {
-  std::shared_ptr<AppServiceInfo> service = AppNavigationStore::Instance().ActiveService;
+  std::shared_ptr<AppServiceInfo> service = ActiveService();
   if (!service || service->ResourcesBundleName.empty()) return {};
   if (!service->ResourceBundle) {
     service->ResourceBundle = engine::AssetBundle::LoadFromFile(ContentStaticPath + service->ResourcesBundleName);

@@ -39,6 +39,7 @@ class WebRequest;
 
 namespace vta {
 
+class AppServiceInfo;
 class ContentInfo;
 class ContentPersistedData;
 class StoryPlayerParams;
@@ -146,6 +147,9 @@ class ContentManager : public ComponentSingleton<ContentManager> {
   std::any GetPayload(ContentType contentType) const;
   // Loads the active module's resources bundle when none is loaded yet and it names one.
   void PreloadContentResourceBundle();
+  // The content module and the app service the navigation shows now; null when there is none.
+  static std::shared_ptr<ContentInfo> ActiveContent();
+  static std::shared_ptr<AppServiceInfo> ActiveService();
   // A resource of the open app service's resources bundle; none when there is no service, bundle or asset.
   VTExternal::HostObject LoadServiceResource(const std::string& name);
   // Closes the running content module, handing back `gameData` (empty: none).

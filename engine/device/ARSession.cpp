@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/device/DeviceCamera.h"
 #include "engine/device/Screen.h"
 #include "engine/io/Settings.h"
@@ -25,7 +26,9 @@ struct PendingConversion {
 
 struct ARState {
   std::optional<ARAvailability> state;  // set once checked or installed; else from the setting
-  std::vector<std::shared_ptr<ARSessionOperation>> checks, installs;
+  std::vector<std::shared_ptr<ARSessionOperation>> checks;
+  // Installations with the unscaled time at which they end.
+  std::vector<std::pair<std::shared_ptr<ARSessionOperation>, float>> installs;
   std::vector<PendingConversion> conversions;
   std::vector<ARPlane> planes;
   std::vector<Vector3> points;
@@ -78,7 +81,11 @@ void ARSession::Tick() {
   }
   auto installs = std::move(s.installs);
   s.installs.clear();
-  for (auto& op : installs) {
+  for (auto& [op, endsAt] : installs) {
+    if (Time::UnscaledElapsed() < endsAt) {
+      s.installs.emplace_back(op, endsAt);
+      continue;
+    }
     s.state = Settings::GetBool("ar.installSucceeds", true) ? ARAvailability::Ready : ARAvailability::NeedsInstall;
     op->m_done = true;
     op->m_result = *s.state;
@@ -129,7 +136,7 @@ std::shared_ptr<ARSessionOperation> ARSession::Install() {
     return op;
   }
   s.state = ARAvailability::Installing;
-  s.installs.push_back(op);
+  s.installs.emplace_back(op, Time::UnscaledElapsed() + static_cast<float>(Settings::GetDouble("ar.installSeconds", 0.0)));
   return op;
 }
 

@@ -4,7 +4,8 @@
 //
 // - Availability and installation are awaitable operations that finish in the next frame. The setting
 //   "ar.availability" gives the answer: "unsupported" (the default), "needsInstall" or "ready"; an
-//   installation ends with "ar.installSucceeds" (default true) and makes the runtime ready when it does.
+//   installation takes "ar.installSeconds" of unscaled time (default 0: it ends in the next frame), ends
+//   with "ar.installSucceeds" (default true) and makes the runtime ready when it does.
 // - While the session runs (Run), every new picture of its device camera (engine/device/DeviceCamera.h, the
 //   first camera of "camera.source") raises OnFrameReceived on the main thread; the latest picture is
 //   the CPU image, converted asynchronously to RGB24 at a chosen size.
