@@ -12,6 +12,7 @@
 #include "shell/Bootstraper.h"
 #include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
+#include "storygames/StoryGamesRegistration.h"
 
 namespace vta {
 
@@ -26,6 +27,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterPlayRoomScenes(scenes);
   Planet::RegisterGeoQuizScenes(scenes);
   VTPaintEngine::RegisterPaintingScenes(scenes);
+  RegisterStoryGames(scenes, templates);
   // A room, quiz or painting opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();

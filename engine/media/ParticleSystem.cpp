@@ -73,7 +73,13 @@ void ParticleSystem::Simulate(float seconds, bool withChildren, bool restart) {
 
 std::vector<Color> ParticleSystem::ParticleColors() const {
   std::vector<Color> out;
-  for (auto& p : m_particles) out.push_back(p.color);
+  for (auto& p : m_particles) {
+    if (!colorOverLifetime.enabled || p.lifetime <= 0) {
+      out.push_back(p.color);
+      continue;
+    }
+    out.push_back(p.color * colorOverLifetime.color.Evaluate(p.age / p.lifetime));
+  }
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/media/Gradient.h"
 #include "engine/media/Renderer.h"
 
 namespace engine {
@@ -36,8 +37,15 @@ class ParticleSystem : public Component {
     std::vector<Burst> bursts;
   };
 
+  // The particles' colour over their life: the start colour times the gradient at age / lifetime.
+  struct ColorOverLifetimeModule {
+    bool enabled = false;
+    Gradient color;
+  };
+
   MainModule main;
   EmissionModule emission;
+  ColorOverLifetimeModule colorOverLifetime;
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true,
@@ -58,7 +66,8 @@ class ParticleSystem : public Component {
   int ParticleCount() const { return static_cast<int>(m_particles.size()); }
   // Seconds into the current cycle.
   float Time() const { return m_time; }
-  // Start colours of the living particles (oldest first).
+  // Colours of the living particles (oldest first): their start colour, tinted over their life when
+  // colorOverLifetime is enabled.
   std::vector<Color> ParticleColors() const;
 
   void Awake() override;

@@ -10,7 +10,12 @@ namespace {
 
 struct Registry {
   std::map<std::string, engine::Ref<Pool>> pools;
+  // The pool manager that was newest when each pool registered (0: none yet).
+  std::map<std::string, int> generation;
+  int newestManager = 0;
 };
+
+Registry& R() { return engine::EngineState<Registry>(); }
 
 // The live pool of that name; a destroyed one is dropped from the registry.
 Pool* Live(const std::string& name) {
@@ -27,7 +32,7 @@ Pool* Live(const std::string& name) {
 
 }  // namespace
 
-std::map<std::string, engine::Ref<Pool>>& PoolManager::Pools() { return engine::EngineState<Registry>().pools; }
+std::map<std::string, engine::Ref<Pool>>& PoolManager::Pools() { return R().pools; }
 
 bool PoolManager::Add(Pool* pool) {
   if (!pool) return false;
@@ -37,6 +42,7 @@ bool PoolManager::Add(Pool* pool) {
     return false;
   }
   Pools()[name] = pool;
+  R().generation[name] = R().newestManager;
   return true;
 }
 
@@ -105,6 +111,7 @@ void PoolManager::DestroyPool(const std::string& name) {
   }
   engine::Destroy(&pool->Object());
   Pools().erase(name);
+  R().generation.erase(name);
 }
 
 void PoolManager::DestroyAllPools() {
@@ -112,6 +119,23 @@ void PoolManager::DestroyAllPools() {
   for (auto& [name, pool] : pools)
     if (Pool* live = pool.Get()) engine::Destroy(&live->Object());
   pools.clear();
+  R().generation.clear();
+}
+
+void PoolManager::Awake() { m_generation = ++R().newestManager; }
+
+void PoolManager::OnDestroy() {
+  // A game rebuilt before this one is gone registers its pools under a newer manager; those stay.
+  auto& pools = Pools();
+  for (auto it = pools.begin(); it != pools.end();) {
+    if (R().generation[it->first] > m_generation) {
+      ++it;
+      continue;
+    }
+    if (Pool* live = it->second.Get()) engine::Destroy(&live->Object());
+    R().generation.erase(it->first);
+    it = pools.erase(it);
+  }
 }
 
 void PoolManager::DestroyAllInactive(bool limitToPreLoad) {

@@ -2,6 +2,7 @@
 // The registry of named pools (one per running engine). A pool registers itself under its object's name
 // when it is made; a pool-manager component empties the registry, destroying every pool, when it is
 // destroyed. Each game template carries one on its root, so a rebuilt game finds its pool names free.
+// A pool whose object is being destroyed already counts as absent, so its name can be taken again.
 // A pool whose object was destroyed counts as absent.
 
 #include <map>
@@ -32,7 +33,13 @@ class PoolManager : public engine::Component {
   // Registers the pool under its object's name unless the name is taken (logged as an error).
   static bool Add(Pool* pool);
 
-  void OnDestroy() override { DestroyAllPools(); }
+  // Destroys and unregisters every pool, except those registered after a newer manager woke (a game
+  // rebuilt while this one is still being destroyed keeps its pools).
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int m_generation = 0;
 };
 
 }  // namespace vta::PoolingSystem
