@@ -11,10 +11,10 @@ namespace vta {
 
 class STORYPLAYER_LOAD_STORY : public Flux::IFluxAction {
  public:
-  STORYPLAYER_LOAD_STORY(std::shared_ptr<const vta::Story> story, int pageIndex, StoryProgress progress)
+  STORYPLAYER_LOAD_STORY(std::shared_ptr<vta::Story> story, int pageIndex, StoryProgress progress)
       : Story(std::move(story)), InitialPageIndex(pageIndex), SavedProgress(std::move(progress)) {}
 
-  std::shared_ptr<const vta::Story> Story;
+  std::shared_ptr<vta::Story> Story;
   int InitialPageIndex = 0;
   StoryProgress SavedProgress;
 };

@@ -53,7 +53,8 @@ class StoryNavigationStore : public Flux::FluxBaseComponentStore<StoryNavigation
   // milestones, else the last milestone reached (0 without one).
   static int ChooseFirstPage(const Story& story, const StoryProgress& savedProgress, int initialPageIndex);
 
-  std::shared_ptr<const Story> CurrentStory;
+  // The story played; the loaders fill its resources' loaded parts.
+  std::shared_ptr<Story> CurrentStory;
   // The progress passed in, with the milestones reached during the play; the host saves it at Exit.
   StoryProgress CurrentProgress = StoryProgress::Empty();
   int CurrentPageIndex = 0;

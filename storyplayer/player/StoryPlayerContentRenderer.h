@@ -32,11 +32,11 @@ class StoryPlayerContentRenderer : public engine::Component {
   virtual void Render(const Story& story, const StoryPlaySettings& settings, const StoryProgress& progress);
 
   // The story being played and its context; null / default before the first Render.
-  const std::shared_ptr<const Story>& CurrentStory() const { return m_story; }
+  const std::shared_ptr<Story>& CurrentStory() const { return m_story; }
   const StoryPlayContext& PlayContext() const { return *m_context; }
 
  private:
-  std::shared_ptr<const Story> m_story;
+  std::shared_ptr<Story> m_story;
   std::shared_ptr<StoryPlayContext> m_context = std::make_shared<StoryPlayContext>();
 };
 

@@ -10,16 +10,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/SceneObject.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/media/Sprite.h"
-#include "storyplayer/loading/StoryPlayerAssetBundleManager.h"
-#include "storyplayer/loading/StoryPlayerResourceFetcher.h"
-#include "storyplayer/loading/StoryResourceLoading.h"
-#include "storyplayer/player/StoryPlayContext.h"
-#include "storyplayer/util/StoryPlayerLogger.h"
-#include "tests/support/BundleFiles.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/storyplayer/loading/StoryLoadingFixture.h"
 
 namespace vta::test {
 namespace {
@@ -32,64 +25,17 @@ const char* kPageManifest = R"({"name": "page1",
                           {"name": "b", "x": 32, "y": 0, "width": 32, "height": 32}]},
              {"name": "Hello", "type": "audio", "file": "hello.wav"}]})";
 
-class StoryBundleLoadingTest : public ServerFixture {
+class StoryBundleLoadingTest : public StoryLoadingFixture {
  protected:
   void SetUp() override {
-    ServerFixture::SetUp();
-    Server().Route("GET", "bundles/page1", Credential::None, [](const LoggedRequest&) {
-      return Reply{200, ZipBytes({{"manifest.json", kPageManifest},
-                                  {"bg.png", PngBytes(64, 32)},
-                                  {"sheet.png", PngBytes(512, 256)},
-                                  {"stars.png", PngBytes(64, 32)},
-                                  {"hello.wav", WavBytes(400)}}),
-                   {}};
-    });
-    Server().Route("GET", "bundles/garbage", Credential::None,
-                   [](const LoggedRequest&) { return Reply{200, "not a bundle", {}}; });
-    auto context = std::make_shared<StoryPlayContext>();
-    context->EventHandler->OnResourceFailedToLoad = [this](const std::string& address, const std::string& reason) {
-      failures.push_back(address + " | " + reason);
-    };
-    StoryPlayContext::SetCurrent(context);
-    engine::SceneObject::Create("Logger")->AddComponent<StoryPlayerLogger>();
-    MakeScene();
+    StoryLoadingFixture::SetUp();
+    Serve("page1", ZipBytes({{"manifest.json", kPageManifest},
+                             {"bg.png", PngBytes(64, 32)},
+                             {"sheet.png", PngBytes(512, 256)},
+                             {"stars.png", PngBytes(64, 32)},
+                             {"hello.wav", WavBytes(400)}}));
+    Serve("garbage", "not a bundle");
   }
-  void TearDown() override {
-    StoryPlayContext::SetCurrent(nullptr);
-    ServerFixture::TearDown();
-  }
-
-  // A story scene's manager and fetcher (a fresh pair stands for a later play).
-  void MakeScene(int version = 1) {
-    manager = engine::SceneObject::Create("Bundles")->AddComponent<StoryPlayerAssetBundleManager>();
-    fetcher = engine::SceneObject::Create("Fetcher")->AddComponent<StoryPlayerResourceFetcher>();
-    fetcher->StoryPlayerAssetBundleManager = manager;
-    fetcher->GlobalResourceVersion = version;
-  }
-  std::string Url(const std::string& bundle) { return Server().BaseUrl() + AppServerDouble::ApiRoot + "bundles/" + bundle; }
-  size_t Downloads(const std::string& bundle) { return Server().RequestsTo("bundles/" + bundle).size(); }
-
-  StoryImageResource Image(const std::string& bundle, const std::string& asset) {
-    StoryImageResource image;
-    image.URL = Url(bundle);
-    image.AssetName = asset;
-    return image;
-  }
-  bool RunUntilFinished(const std::vector<std::shared_ptr<StoryResourceLoadOperation>>& operations) {
-    return RunUntil([&] {
-      for (auto& operation : operations)
-        if (!operation->Finished()) return false;
-      return true;
-    }, 30.0f);
-  }
-  int Uses(const std::string& bundle) {
-    auto found = manager->AssetBundleRefMap.find(Url(bundle));
-    return found == manager->AssetBundleRefMap.end() ? -1 : found->second.InternalAssetRefCount;
-  }
-
-  StoryPlayerAssetBundleManager* manager = nullptr;
-  StoryPlayerResourceFetcher* fetcher = nullptr;
-  std::vector<std::string> failures;
 };
 
 TEST_F(StoryBundleLoadingTest, TwoUsersOfABundleMakeOneDownloadAndItUnloadsWithTheLastRelease) {

@@ -46,8 +46,8 @@ class Observer : public Flux::FluxStoreRenderer<StoryNavigationStore> {
 };
 
 // Six pages p0..p5; pages 2 and 4 are milestones.
-std::shared_ptr<const Story> SixPages() {
-  return std::make_shared<const Story>(engine::JsonUtility::FromJson<Story>(
+std::shared_ptr<Story> SixPages() {
+  return std::make_shared<Story>(engine::JsonUtility::FromJson<Story>(
       R"({"Pages":[{"Id":"p0"},{"Id":"p1"},{"Id":"p2","IsMilestone":true},{"Id":"p3"},
                    {"Id":"p4","IsMilestone":true},{"Id":"p5"}]})"));
 }

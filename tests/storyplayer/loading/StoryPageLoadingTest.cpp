@@ -1,0 +1,222 @@
+// The four loaders driven by the navigation store through a scripted read: the story-wide resources, the
+// first page, the background preload of pages 1 to the last, page loads that reuse the preloaded bundles,
+// and the release of the page left once the loading screen covers it. Failed loads leave the store
+// waiting and are tried again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/media/Camera.h"
+#include "storyplayer/loading/StoryPageLoading.h"
+#include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
+#include "storyplayer/navigation/StoryPlayerActions.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
+#include "tests/storyplayer/loading/StoryLoadingFixture.h"
+
+namespace vta::test {
+namespace {
+
+using State = StoryNavigationStore::State;
+
+class LoadingScreen : public engine::Component, public IStoryLoadingScreenState {
+ public:
+  bool IsLoadingScreenFullyVisible() const override { return visible; }
+  bool visible = false;
+};
+
+class StoryPageLoadingTest : public StoryLoadingFixture {
+ protected:
+  void SetUp() override {
+    StoryLoadingFixture::SetUp();
+    for (const char* name : {"ui", "p0", "p1", "p2", "p3", "p4", "shared"}) ServePicture(name, 16);
+    engine::SceneObject::Create("Main Camera")->AddComponent<engine::Camera>()->Object().SetTag("MainCamera");
+    fonts = std::make_shared<StorySharedFontCache>();
+    fonts->Entries = {{StoryFontType::Londrina, "Londrina"}};
+    auto* loaders = engine::SceneObject::Create("Loaders");
+    persistent = loaders->AddComponent<StoryPersistentResourcesLoader>();
+    persistent->SharedFontCache = fonts;
+    persistent->ResourceFetcher = fetcher;
+    pageLoader = loaders->AddComponent<StoryPageLoader>();
+    pageLoader->SharedFontCache = fonts;
+    loaders->AddComponent<StoryPagePreloader>()->SharedFontCache = fonts;
+    screen = engine::SceneObject::Create("Story renderer")->AddComponent<LoadingScreen>();
+    auto* unloader = loaders->AddComponent<StoryPageUnloader>();
+    unloader->StoryRenderer = screen;
+    unloader->PageLoader = pageLoader;
+    unloader->StoryPlayerAssetBundleManager = manager;
+    Frames(1);
+  }
+
+  // Five pages, each with its own background bundle; pages 1 and 2 also show a picture of "shared".
+  std::shared_ptr<Story> FivePages() {
+    auto image = [this](const std::string& bundle) {
+      return R"({"URL": ")" + Url(bundle) + R"(", "AssetName": "Background"})";
+    };
+    std::string pages;
+    for (int i = 0; i < 5; ++i) {
+      const std::string p = "p" + std::to_string(i);
+      std::string elements = R"([{"Text": {"_String": {"Value": "Hello"}}}])";
+      if (i == 1 || i == 2) elements = R"([{"BackgroundImage": )" + image("shared") + "}]";
+      pages += (i ? "," : "") + std::string(R"({"Name": ")") + p + R"(", "BackgroundImage": )" + image(p) +
+               R"(, "Elements": )" + elements + "}";
+    }
+    return std::make_shared<Story>(engine::JsonUtility::FromJson<Story>(
+        R"({"ExportSettings": {"Version": 7}, "NextButton": )" + image("ui") + R"(, "Pages": [)" + pages + "]}"));
+  }
+
+  void Dispatch(Flux::ActionPtr action) { StoryPlayerDispatcher::Instance().Dispatch(std::move(action)); }
+  StoryNavigationStore& Store() { return *StoryNavigationStore::Instance(); }
+  bool RunUntilState(State state) { return RunUntil([&] { return Store().CurrentState == state; }, 30.0f); }
+  // Until the last page's bundle has been downloaded (the preload walk's last step).
+  bool RunUntilPreloaded() {
+    return RunUntil(
+        [&] {
+          auto found = manager->AssetBundleRefMap.find(Url("p4"));
+          return found != manager->AssetBundleRefMap.end() && !found->second.LoadingAssetBundle;
+        },
+        30.0f);
+  }
+  // The pages' own bundles in the order they were first asked for ("shared" goes along with page 1's).
+  std::vector<std::string> DownloadOrder() {
+    std::vector<std::string> names;
+    for (const LoggedRequest& request : Server().RequestsTo("bundles/")) {
+      const std::string name = request.path.substr(request.path.rfind('/') + 1);
+      if (name != "shared" && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+  }
+  // Goes to a page and lets the loading screen cover the change.
+  void GoTo(int page) {
+    screen->visible = false;
+    Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(page));
+    ASSERT_TRUE(RunUntilState(State::Page));
+    Frames(2);
+    screen->visible = true;
+    Frames(2);
+  }
+  std::vector<std::string> Logged(engine::LogLevel level, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (const auto& entry : ServerFixture::Logged())
+      if (entry.level == level && entry.message.find(prefix) != std::string::npos)
+        lines.push_back(entry.message.substr(entry.message.find(prefix) + prefix.size()));
+    return lines;
+  }
+
+  std::shared_ptr<StorySharedFontCache> fonts;
+  StoryPersistentResourcesLoader* persistent = nullptr;
+  StoryPageLoader* pageLoader = nullptr;
+  LoadingScreen* screen = nullptr;
+};
+
+TEST_F(StoryPageLoadingTest, AFivePageReadLoadsPreloadsAndReleasesEachPageItLeaves) {
+  std::shared_ptr<Story> story = FivePages();
+  Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 0, StoryProgress::Empty()));
+  ASSERT_TRUE(RunUntilState(State::Page));
+  EXPECT_EQ(fetcher->GlobalResourceVersion, 7);
+  EXPECT_TRUE(story->NextButton.IsLoaded());
+  EXPECT_TRUE(story->Pages[0].BackgroundImage.IsLoaded());
+  ASSERT_TRUE(RunUntilPreloaded());
+  // Pages 1 to 4 preloaded in order: their bundles are there, without a use.
+  EXPECT_EQ(DownloadOrder(), (std::vector<std::string>{"ui", "p0", "p1", "p2", "p3", "p4"}));
+  EXPECT_EQ(Uses("p3"), 0);
+  EXPECT_FALSE(story->Pages[3].BackgroundImage.IsLoaded());
+
+  // Page 0 -> 1: page 0's bundle goes only once the loading screen covers the change.
+  screen->visible = false;
+  Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(1));
+  ASSERT_TRUE(RunUntilState(State::Page));
+  Frames(3);
+  EXPECT_EQ(Uses("p0"), 1);
+  screen->visible = true;
+  Frames(2);
+  EXPECT_EQ(Uses("p0"), -1);
+  EXPECT_FALSE(story->Pages[0].BackgroundImage.IsLoaded());
+  EXPECT_EQ(Uses("shared"), 1);
+
+  // Page 1 -> 2, both showing "shared": its uses go 2 -> 1 and page 1's picture of it stays loaded.
+  GoTo(2);
+  EXPECT_EQ(Uses("shared"), 1);
+  EXPECT_TRUE(story->Pages[1].Elements[0].BackgroundImage.IsLoaded());
+  EXPECT_FALSE(story->Pages[1].BackgroundImage.IsLoaded());
+  EXPECT_EQ(Uses("p1"), -1);
+  GoTo(3);
+  EXPECT_EQ(Uses("shared"), -1);
+  EXPECT_FALSE(story->Pages[2].Elements[0].BackgroundImage.IsLoaded());
+  GoTo(4);
+  // Reloading the page shown takes its uses before the old ones go: nothing is downloaded again.
+  GoTo(4);
+  EXPECT_EQ(Uses("p4"), 1);
+  EXPECT_TRUE(story->Pages[4].BackgroundImage.IsLoaded());
+
+  // Story-wide resources are never released; every bundle was downloaded once.
+  EXPECT_EQ(Uses("ui"), 1);
+  for (const char* name : {"ui", "p0", "p1", "p2", "p3", "p4", "shared"}) EXPECT_EQ(Downloads(name), 1u) << name;
+  EXPECT_EQ(Store().VisitedPagesBreadcrumb, (std::vector<int>{1, 2, 3, 4, 4}));
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(StoryPageLoadingTest, AStoryStartedAtPageThreeLoadsItFirstAndStillPreloadsFromPageOne) {
+  Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(FivePages(), 3, StoryProgress::Empty()));
+  ASSERT_TRUE(RunUntilState(State::Page));
+  ASSERT_TRUE(RunUntilPreloaded());
+  EXPECT_EQ(Logged(engine::LogLevel::Info, "Loading page "), std::vector<std::string>{"p3"});
+  EXPECT_EQ(DownloadOrder(), (std::vector<std::string>{"ui", "p3", "p1", "p2", "p4"}));
+  EXPECT_EQ(Downloads("p0"), 0u);
+}
+
+TEST_F(StoryPageLoadingTest, FailedLoadsKeepTheStoreWaitingAndAreTriedAgain) {
+  // The story-wide bundle fails once: logged, the store waits, and the next refresh loads it again.
+  Server().FailNext(500, 1, "bundles/ui");
+  std::shared_ptr<Story> story = FivePages();
+  Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 0, StoryProgress::Empty()));
+  ASSERT_TRUE(RunUntil([&] { return CountLogged(engine::LogLevel::Error, "Failed to load required resources") == 1; }, 30.0f));
+  Frames(5);
+  EXPECT_EQ(Store().CurrentState, State::WaitingForRequiredResourcesToLoad);
+  Store().EmitChanges();
+  ASSERT_TRUE(RunUntilState(State::Page));
+  EXPECT_EQ(Downloads("ui"), 2u);
+
+  // Page 2's bundle fails while preloading and once more when the page is entered: the walk goes on, the
+  // store stays loading, and its next refresh downloads the bundle again.
+  Server().FailNext(500, 2, "bundles/p2");
+  ASSERT_TRUE(RunUntilPreloaded());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "Failed to preload page p2"), 1);
+  Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(2));
+  ASSERT_TRUE(RunUntil([&] { return CountLogged(engine::LogLevel::Error, "Failed to load page p2") == 1; }, 30.0f));
+  Frames(5);
+  EXPECT_EQ(Store().CurrentState, State::Loading);
+  Store().EmitChanges();
+  ASSERT_TRUE(RunUntilState(State::Page));
+  EXPECT_TRUE(story->Pages[2].BackgroundImage.IsLoaded());
+  EXPECT_EQ(Downloads("p2"), 3u);
+
+  fonts->Entries.clear();
+  Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(3));
+  ASSERT_TRUE(RunUntil([&] { return CountLogged(engine::LogLevel::Error, "Failed to load page p3") == 1; }, 30.0f));
+  EXPECT_EQ(Store().CurrentState, State::Loading);
+  fonts->Entries = {{StoryFontType::Londrina, "Londrina"}};
+  Store().EmitChanges();
+  ASSERT_TRUE(RunUntilState(State::Page));
+  // The bundle failures reached the host (ui once, p2 twice); the font never does.
+  EXPECT_EQ(failures.size(), 3u);
+}
+
+TEST_F(StoryPageLoadingTest, WithDebugOnAPageWithAnEmptySheetLogsItAndStillOpens) {
+  std::shared_ptr<Story> story = FivePages();
+  story->ExportSettings.Debug = true;
+  story->Pages[0].BackgroundImage.IsSpritesheet = true;
+  story->Pages[0].BackgroundImage.AssetName = "Background";
+  Serve("sheet", ZipBytes({{"manifest.json", R"({"name": "sheet", "assets": [{"name": "Background", "type": "texture", "file": "bg.png"}]})"},
+                           {"bg.png", PngBytes(16, 8)}}));
+  story->Pages[0].BackgroundImage.URL = Url("sheet");
+  Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 0, StoryProgress::Empty()));
+  ASSERT_TRUE(RunUntilState(State::Page));
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "Resource was marked as not loaded Image"), 1);
+}
+
+}  // namespace
+}  // namespace vta::test
