@@ -6,6 +6,7 @@
 #include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
 #include "engine/core/SceneObject.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/pages/StoryStage.h"
 #include "storyplayer/player/StoryPlayerContentRenderer.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 #include "storyplayer/navigation/StoryProgressNotifier.h"
@@ -45,6 +46,7 @@ void BuildStoryPlayerScene(engine::Scene&) {
   storyRoot->AddComponent<StoryNavigationStore>();
   storyRoot->AddComponent<StoryPlayerLogger>();
   storyRoot->AddComponent<StoryProgressNotifier>();
+  BuildStoryStage(&storyRoot->GetTransform());
   sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
 
   engine::SceneObject* host = engine::SceneObject::Create("StoryPlayerVontrelContentRenderer");

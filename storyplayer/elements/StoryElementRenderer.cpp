@@ -1,9 +1,11 @@
 #include "storyplayer/elements/StoryElementRenderer.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "storyplayer/elements/StoryElementLayoutRenderers.h"
 #include "storyplayer/elements/StoryImageResourceRenderer.h"
+#include "storyplayer/effects/StoryTriggeredRenderers.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/text/StoryPlayerUIText.h"
 #include "storyplayer/text/StoryTextRenderer.h"
@@ -61,6 +63,28 @@ void StoryElementRenderer::RenderElement(const StoryElement& element, const Stor
   // 6. Background colour.
   if (Element.BackgroundColor.IsValid())
     SceneObjectExtensions::EnsureComponent<StoryColorRenderer>(Object())->RenderColor(Element.BackgroundColor.Color);
+
+  // 7. Animations, each with its own trigger.
+  const engine::Ref<StoryElementRenderer> self(this);
+  for (size_t i = 0; i < Element.Animations.size(); ++i) {
+    const int index = static_cast<int>(i);
+    Object().AddComponent<StoryTriggeredAnimationEffectRenderer>()->RenderTriggeredAnimation(
+        Element.Animations[i],
+        [self, index] {
+          if (auto* renderer = self.Get()) renderer->OnAnimationStarted(index);
+        },
+        [self, index] {
+          if (auto* renderer = self.Get()) renderer->OnAnimationFinished(index);
+        });
+  }
+
+  // 8. Tap actions, 9. toy actions.
+  for (const StoryTriggeredAction& action : Element.TriggeredActions())
+    Object().AddComponent<StoryTriggeredActionPerformer>()->SetupAction(action, false);
+  for (const StoryTriggeredAction& action : Element.ToyActions()) {
+    Object().AddComponent<StoryTriggeredActionPerformer>()->SetupAction(action, true);
+    engine::Log::Error(std::string("Toy Action Added: ") + vta::ToString(action.Action.Type));
+  }
 }
 
 void StoryElementRenderer::OnAnimationStarted(int index) {

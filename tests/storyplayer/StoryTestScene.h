@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Json.h"
 #include "engine/media/Sprite.h"
@@ -13,7 +14,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "storyplayer/model/Story.h"
+#include "storyplayer/pages/StoryPageRenderer.h"
+#include "storyplayer/pages/StorySharedElements.h"
 #include "storyplayer/player/StoryPlayContext.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {
@@ -47,6 +51,15 @@ inline StoryImageResource LoadedPicture(int width, int height, int frames = 1, s
   return picture;
 }
 
+// A loaded sound of one second of silence.
+inline StoryAudioResource LoadedSound(std::string url = "sounds", float volume = 1.0f) {
+  StoryAudioResource sound;
+  sound.URL = std::move(url);
+  sound.Volume = volume;
+  sound.Clip = engine::AudioClip::Create(sound.URL, 44100, 1, 44100, false);
+  return sound;
+}
+
 inline Story ReadStory(const std::string& json) { return engine::JsonUtility::FromJson<Story>(json); }
 
 // An engine with the test canvas, and a play context of the test's own (reset afterwards).
@@ -56,10 +69,20 @@ class StoryTestFixture : public EngineFixture {
     EngineFixture::SetUp();
     scene = MakeStoryTestCanvas();
     StoryPlayContext::SetCurrent(context);
+    engine::SceneObject::Create("Logger")->AddComponent<StoryPlayerLogger>()->MinimumLevel = LogLevel::Debug;
   }
   void TearDown() override {
     StoryPlayContext::SetCurrent(nullptr);
     EngineFixture::TearDown();
+  }
+
+  // A page of `story` drawn over the test page (no shared buttons unless given).
+  StoryPageRenderer& RenderPageOf(const Story& story, int index, const StorySharedElements& shared = {}) {
+    auto* object = engine::SceneObject::Create("Page " + std::to_string(index), &scene.Page->GetTransform());
+    object->AddComponent<engine::RectTransform>()->Stretch();
+    auto* renderer = object->AddComponent<StoryPageRenderer>();
+    renderer->RenderPage(story.Pages[static_cast<size_t>(index)], shared);
+    return *renderer;
   }
 
   StoryTestCanvas scene;

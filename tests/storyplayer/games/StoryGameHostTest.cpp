@@ -11,60 +11,17 @@
 #include "engine/io/Json.h"
 #include "storyplayer/games/StoryGameHost.h"
 #include "storyplayer/games/StoryGameRegistry.h"
+#include "tests/storyplayer/games/FakeStoryGame.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {
 namespace {
 
-struct FakeParams : IGameParams {
-  int Value = 0;
-};
-
-// A section whose record carries one number and whose lost action comes from the document.
-class FakeSection : public IStoryGame {
- public:
-  int Value = 0;
-  StoryAction Lost;
-
-  StoryGameType GameType() const override { return StoryGameType::Whac; }
-  GameParamsPtr GameParams() const override {
-    auto params = std::make_shared<FakeParams>();
-    params->Value = Value;
-    return params;
-  }
-  std::vector<StoryImageResource*> ImageResources() override { return {}; }
-  std::vector<StoryAudioResource*> AudioResources() override { return {}; }
-  std::vector<const StoryTextAttributes*> TextsAttributes() const override { return {}; }
-  StoryAction OnGameLost() const override { return Lost; }
-};
-
-// A game root that records its calls; the test ends the game.
-class FakeGame : public engine::Component, public IGameAsset {
- public:
-  engine::Signal<>& OnGameWon() override { return m_won; }
-  engine::Signal<>& OnGameLost() override { return m_lost; }
-  void InitializeGame(GameParamsPtr gParams) override {
-    calls.push_back("init");
-    params = GameParamsAs<FakeParams>(gParams);
-  }
-  void StartGame() override { calls.push_back("start"); }
-
-  std::vector<std::string> calls;
-  std::shared_ptr<FakeParams> params;
-  engine::Signal<> m_won, m_lost;
-};
-
 class StoryGameHostTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Eng().Templates().Register("Templates/FakeGame", [](engine::SceneObject& root) { root.AddComponent<FakeGame>(); });
-    StoryGameRegistry::Register(StoryGameType::Whac, "Templates/FakeGame", [](const engine::JsonNode& json) {
-      auto section = std::make_unique<FakeSection>();
-      section->Value = static_cast<int>(json["Value"].AsInt());
-      engine::json::Read(json["Lost"], section->Lost);
-      return section;
-    });
+    RegisterFakeStoryGame(Eng().Templates());
     page = engine::SceneObject::Create("Page");
     page->GetTransform().SetPosition({3, 4, 0});
     host = page->AddComponent<engine::Component>();

@@ -1,0 +1,63 @@
+#pragma once
+// Reveals an element's text letter by letter: a value t runs from 0 to the number of letters shown; the
+// letters below floor(t) are shown, the letter at floor(t) fades in with the fraction of t, the rest are
+// hidden. Two mesh effects on the text control do it: CharLimiter keeps the first letters' quads,
+// CharAlpha sets the alpha of single letters.
+
+#include <map>
+#include <vector>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace engine {
+class Text;
+}
+
+namespace vta {
+
+// Keeps only the first NumberOfLetters letter quads (four vertices each) of the control's mesh.
+class CharLimiter : public engine::Component, public engine::IMeshModifier {
+ public:
+  // -1: no limit.
+  int NumberOfLetters() const { return m_numberOfLetters; }
+  void SetNumberOfLetters(int count);
+
+  void ModifyMesh(engine::VertexHelper& vh) override;
+
+ private:
+  int m_numberOfLetters = -1;
+};
+
+// Replaces the alpha of the letters it has an entry for (0 to 255).
+class CharAlpha : public engine::Component, public engine::IMeshModifier {
+ public:
+  void SetCharAlpha(int charIndex, unsigned char alpha);
+  const std::map<int, unsigned char>& Alphas() const { return m_alpha; }
+
+  void ModifyMesh(engine::VertexHelper& vh) override;
+
+ private:
+  std::map<int, unsigned char> m_alpha;
+};
+
+class StoryTextCharByCharAnimationEffectRenderer : public engine::Component {
+ public:
+  engine::Text* textRenderer = nullptr;
+  CharLimiter* charLimiter = nullptr;
+  CharAlpha* charAlpha = nullptr;
+  float lastInterpolateFactor = 0;
+  int numberOfLettersBeingShown = 0;
+
+  // Finds the text control on the element or below it and hides the whole text.
+  void PrepareAnimation();
+  engine::Tween PerformAnimationWithSpeed(float lettersPerSecond);
+  engine::Tween PerformAnimationWithDuration(float totalDuration);
+
+ private:
+  int LettersShown() const;
+  void Reveal(float t);
+};
+
+}  // namespace vta

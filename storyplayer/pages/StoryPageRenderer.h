@@ -1,0 +1,66 @@
+#pragma once
+// One shown page: its background, its elements in document order (those its milestone rules let show),
+// the shared Close, Next and Previous buttons it asks for, and on a game page the hosted mini-game, a
+// root object of its own in front of the page. Destroyed with everything on it when the next page is
+// shown.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "storyplayer/model/Story.h"
+
+namespace vta {
+
+class IGameAsset;
+class IStoryGame;
+class StoryElementRenderer;
+struct StorySharedElements;
+
+class StoryPageRenderer : public engine::Component {
+ public:
+  // The background is 2436 x 1125 on screens wider than this aspect, else the page's own size.
+  static constexpr float WideScreenAspect = 1.8f;
+  static constexpr StoryElementSize WideBackgroundSize{2436, 1125};
+  static constexpr float NavigationScaleSeconds = 0.4f;
+
+  const StoryPage* Page = nullptr;
+
+  StoryPageRenderer();
+  ~StoryPageRenderer() override;
+
+  // The page renderer enabled last; null once that one is disabled.
+  static StoryPageRenderer* CurrentPageRenderer();
+
+  void RenderPage(const StoryPage& page, const StorySharedElements& sharedElements);
+  void RenderGame(const StoryPage& page);
+  // Destroys the game's root, then the page's object.
+  void Destroy();
+
+  // The first of the page's own elements with that id (ordinal compare); null when there is none.
+  StoryElementRenderer* GetElementRenderer(const std::string& elementId) const;
+  const std::vector<StoryElementRenderer*>& ElementRenderers() const { return m_elements; }
+  const std::vector<StoryElementRenderer*>& NavigationRenderers() const { return m_navigation; }
+  engine::SceneObject* GameRoot() const { return m_gameRoot.Get(); }
+
+  // The shared buttons of the page shrink away (InBack) / grow back (OutBack).
+  void HideAllNavigationElements();
+  void ShowAllNavigationElements();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  StoryElementRenderer* RenderElement(const StoryElement& element, const StoryPage& page, bool hidden);
+  bool IsElementShown(const StoryElement& element) const;
+
+  std::vector<StoryElementRenderer*> m_elements;
+  std::vector<StoryElementRenderer*> m_navigation;
+  int m_numbered = 0;
+  engine::Ref<engine::SceneObject> m_gameRoot;
+  // The game section, kept for the page's life (its resources are the game's).
+  std::unique_ptr<IStoryGame> m_game;
+};
+
+}  // namespace vta
