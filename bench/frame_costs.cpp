@@ -1,5 +1,6 @@
 // What a frame costs as scenes grow: 1,000 idle buttons on a canvas (free-standing, or placed by a grid
-// layout) against the same objects with components that do nothing; destroying N objects in one frame
+// layout) against the same objects with components that do nothing, and the grid beside the same frame
+// with its layout rebuilt in full; destroying N objects in one frame
 // (growth should be linear: see the complexity line) against freeing the same number of plain heap trees.
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,8 @@ constexpr float kDt = 1.0f / 30.0f;
 
 struct Idle : engine::Component {};
 
-// Arg 0: buttons placed by hand; 1: placed by a grid layout group.
+// Arg 0: buttons placed by hand; 1: placed by a grid layout group (laid out again only after a change);
+// 2: the grid laid out again in full every frame, as before layouts knew when they had changed.
 void BM_FrameWithThousandIdleButtons(benchmark::State& state) {
   engine::Engine eng;
   auto* es = engine::SceneObject::Create("EventSystem");
@@ -34,7 +36,7 @@ void BM_FrameWithThousandIdleButtons(benchmark::State& state) {
   es->AddComponent<engine::StandaloneInputModule>();
   engine::Canvas* canvas = dc::CreateCanvas();
   engine::Transform* parent = &canvas->GetTransform();
-  if (state.range(0) == 1) {
+  if (state.range(0) >= 1) {
     engine::RectTransform* grid = dc::CreateRect("Grid", parent, {1000, 1000});
     grid->Object().AddComponent<engine::GridLayoutGroup>()->cellSize = {30, 30};
     parent = grid;
@@ -42,9 +44,14 @@ void BM_FrameWithThousandIdleButtons(benchmark::State& state) {
   for (int i = 0; i < kButtons; ++i)
     dc::CreateButton("Button", parent, {30, 30}, {static_cast<float>(i % 40) * 32, static_cast<float>(i / 40) * 32}, "Go");
   eng.Tick(kDt);
-  for (auto _ : state) eng.Tick(kDt);
+  auto& root = *canvas->GetRectTransform();
+  const bool forced = state.range(0) == 2;
+  for (auto _ : state) {
+    eng.Tick(kDt);
+    if (forced) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+  }
 }
-BENCHMARK(BM_FrameWithThousandIdleButtons)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithThousandIdleButtons)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The same tree (a rectangle with two components and a child with one per button) of do-nothing parts.
 void BM_FrameWithThousandIdleObjects(benchmark::State& state) {
@@ -62,6 +69,7 @@ void BM_FrameWithThousandIdleObjects(benchmark::State& state) {
 BENCHMARK(BM_FrameWithThousandIdleObjects)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE("BM_FrameWithThousandIdleButtons/0", "BM_FrameWithThousandIdleObjects");
 BENCH_COMPARE("BM_FrameWithThousandIdleButtons/1", "BM_FrameWithThousandIdleObjects");
+BENCH_COMPARE("BM_FrameWithThousandIdleButtons/1", "BM_FrameWithThousandIdleButtons/2");
 
 // N objects (each with a child and a component) destroyed in one frame.
 void BM_DestroyObjectsInOneFrame(benchmark::State& state) {

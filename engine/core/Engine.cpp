@@ -224,8 +224,10 @@ void Engine::DestroyObjectNow(SceneObject* object) {
       if (c->m_awake) Guarded([&] { c->OnDestroy(); });
     }
   }
-  if (Transform* parent = object->GetTransform().Parent()) std::erase(parent->m_children, &object->GetTransform());
+  Transform* parent = object->GetTransform().Parent();
+  if (parent) std::erase(parent->m_children, &object->GetTransform());
   object->GetTransform().m_parent = nullptr;
+  if (parent) parent->ChildrenChanged();
   for (SceneObject* o : subtree) {
     for (auto& c : o->m_components) {
       if (c->m_engineIndex < m_components.size() && m_components[c->m_engineIndex] == c.get()) {

@@ -81,9 +81,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 worldPos = Position();
   Quaternion worldRot = Rotation();
   Vector3 worldScale = LossyScale();
+  Transform* previous = m_parent;
   if (m_parent) std::erase(m_parent->m_children, this);
   m_parent = parent;
   if (parent) parent->m_children.push_back(this);
+  if (previous) previous->ChildrenChanged();
+  if (parent) parent->ChildrenChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -146,10 +149,19 @@ void Transform::SetSiblingIndex(int index) {
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
   if (Engine::Exists()) Engine::Current().TouchTree();
+  m_parent->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {
   if (m_parent) SetSiblingIndex(static_cast<int>(m_parent->m_children.size()));
+}
+
+void Transform::ChildrenChanged() {
+  auto& components = Object().m_components;
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = components[i].get();
+    if (c->m_awake && !c->m_destroying) Guarded([&] { c->OnTransformChildrenChanged(); });
+  }
 }
 
 void Transform::DetachChildren() {

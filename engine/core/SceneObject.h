@@ -78,6 +78,8 @@ class Component : public Lifetime {
   virtual void OnLowMemory() {}
   // The object's transform changed parent (for layout-aware components).
   virtual void OnTransformParentChanged() {}
+  // A child joined or left the object's transform, or moved among its siblings.
+  virtual void OnTransformChildrenChanged() {}
   // 3D trigger overlaps and contacts of the object's colliders, told after each physics step.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
@@ -156,6 +158,8 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class Engine;
+  // Tells this object's components that its list of children changed.
+  void ChildrenChanged();
   Transform* m_parent = nullptr;
   std::vector<Transform*> m_children;
   Vector3 m_localPosition;

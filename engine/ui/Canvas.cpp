@@ -130,10 +130,14 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : cache.roots) {
     c->m_renderOrder = order++;
     c->UpdateLayout();
-    // Layout groups and fitters below it take their places now too, not only at the next late update.
-    if (!layouts) continue;
-    if (RectTransform* rt = c->GetRectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
   }
+  if (!layouts) return;
+  // Layout groups and fitters below a canvas take their places now too, not only at the next late update;
+  // only canvases holding a layout that something changed are laid out again.
+  LayoutRebuilder::CheckForChanges();
+  const LayoutRebuilder::Marked marked = LayoutRebuilder::TakeMarked();
+  for (Canvas* c : cache.roots)
+    if (RectTransform* rt = c->GetRectTransform(); rt && marked.Holds(*rt)) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
 }
 
 void Canvas::Awake() {

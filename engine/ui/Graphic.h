@@ -55,6 +55,9 @@ class Graphic : public Component {
   virtual const Texture* MainTexture() const { return nullptr; }
 
   void Update() override;
+  // Shown or hidden, a graphic changes the natural size a layout may read.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   struct Fade {

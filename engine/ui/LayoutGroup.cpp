@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
+#include "engine/core/EngineState.h"
+#include "engine/core/Time.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,27 +16,155 @@ namespace engine {
 namespace {
 float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
+// Layout groups and size fitters enabled now.
+int g_activeLayouts = 0;
+
+// What the layouts read that changes without a call they could see: the settings of layout groups, fitters
+// and layout elements (plain fields), and the natural sizes of texts and images a layout measured. Each
+// watched component keeps what was read last; a check compares and marks the layouts of what changed.
+enum class Watched { Group, Fitter, Element, Text, Image };
+struct Watch {
+  Component* component;
+  std::shared_ptr<LifeToken> token;
+  Watched kind;
+  std::vector<float> seen;
+};
+struct LayoutState {
+  std::vector<Watch> watches;
+  std::unordered_map<const Component*, size_t> index;
+  LayoutRebuilder::Marked marked;
+  int64_t lateCheckFrame = -1;
+};
+LayoutState& State() { return EngineState<LayoutState>(); }
+constexpr size_t kMaxMarkedRoots = 32;
+
+// An enabled image's sprite size in layout units; none without a sprite.
+std::optional<Vector2> NaturalSize(const Image& img) {
+  if (!img.Enabled() || !img.ActiveSprite()) return std::nullopt;
+  Rect r = img.ActiveSprite()->GetRect();
+  float ppu = img.ActiveSprite()->PixelsPerUnit() / 100.0f * img.pixelsPerUnitMultiplier;
+  if (ppu <= 0) ppu = 1;
+  return Vector2(r.width / ppu, r.height / ppu);
+}
+
+void Read(const Watch& w, std::vector<float>& out) {
+  out.clear();
+  switch (w.kind) {
+    case Watched::Group: static_cast<const LayoutGroup*>(w.component)->WriteSettings(out); break;
+    case Watched::Fitter: {
+      auto* f = static_cast<const ContentSizeFitter*>(w.component);
+      out = {static_cast<float>(f->horizontalFit), static_cast<float>(f->verticalFit)};
+      break;
+    }
+    case Watched::Element: {
+      auto* e = static_cast<const LayoutElement*>(w.component);
+      out = {e->Enabled() ? 1.0f : 0.0f, e->ignoreLayout ? 1.0f : 0.0f, e->minWidth, e->minHeight,
+             e->preferredWidth, e->preferredHeight, e->flexibleWidth, e->flexibleHeight};
+      break;
+    }
+    case Watched::Text: {
+      auto* t = static_cast<const Text*>(w.component);
+      if (t->Enabled()) out = {t->PreferredWidth(), t->PreferredHeight()};
+      else out = {-1};
+      break;
+    }
+    case Watched::Image: {
+      auto size = NaturalSize(*static_cast<const Image*>(w.component));
+      out = size ? std::vector<float>{size->x, size->y} : std::vector<float>{-1};
+      break;
+    }
+  }
+}
+
+void StartWatching(Component& c, Watched kind) {
+  LayoutState& state = State();
+  auto [it, added] = state.index.try_emplace(&c, state.watches.size());
+  if (!added) {
+    Watch& w = state.watches[it->second];
+    if (w.token == c.Token()) return;
+    w = Watch{&c, c.Token(), kind, {}};  // the slot of a component since destroyed
+    Read(w, w.seen);
+    return;
+  }
+  state.watches.push_back(Watch{&c, c.Token(), kind, {}});
+  Read(state.watches.back(), state.watches.back().seen);
+}
+
+void StopWatching(Component& c) {
+  LayoutState& state = State();
+  auto it = state.index.find(&c);
+  if (it == state.index.end()) return;
+  const size_t i = it->second;
+  state.index.erase(it);
+  if (i + 1 != state.watches.size()) {
+    state.watches[i] = std::move(state.watches.back());
+    state.index[state.watches[i].component] = i;
+  }
+  state.watches.pop_back();
+}
+
 LayoutElement* ElementOf(const RectTransform& rect) {
   auto* e = rect.Object().GetComponent<LayoutElement>();
+  if (e) StartWatching(*e, Watched::Element);
   return e && e->Enabled() ? e : nullptr;
 }
 LayoutGroup* GroupOf(const RectTransform& rect) {
   auto* g = rect.Object().GetComponent<LayoutGroup>();
   return g && g->Enabled() ? g : nullptr;
 }
-// Layout groups and size fitters enabled now.
-int g_activeLayouts = 0;
+RectTransform* RectOf(const Component& c) { return dynamic_cast<RectTransform*>(&c.GetTransform()); }
+
+// The late update of a layout group or fitter: changes are looked for once a frame, and the layout is
+// applied when something it reads was marked.
+template <class Layout>
+void LayOutIfMarked(bool& marked, Layout& layout) {
+  LayoutState& state = State();
+  if (state.lateCheckFrame != Time::FrameCount()) {
+    state.lateCheckFrame = Time::FrameCount();
+    LayoutRebuilder::CheckForChanges();
+  }
+  if (!marked) return;
+  marked = false;
+  layout.SetLayout();
+}
 }  // namespace
 
 int LayoutRebuilder::ActiveLayouts() { return g_activeLayouts; }
 
 void LayoutGroup::OnEnable() {
   ++g_activeLayouts;
+  StartWatching(*this, Watched::Group);
   SetLayout();
+  if (RectTransform* rect = Rect()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
-void LayoutGroup::OnDisable() { --g_activeLayouts; }
-void ContentSizeFitter::OnEnable() { ++g_activeLayouts; }
-void ContentSizeFitter::OnDisable() { --g_activeLayouts; }
+void LayoutGroup::OnDisable() {
+  // What is above reads this group's sizes no more.
+  if (RectTransform* rect = Rect()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+  StopWatching(*this);
+  --g_activeLayouts;
+}
+void LayoutGroup::OnTransformChildrenChanged() {
+  if (RectTransform* rect = Rect()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+}
+void LayoutGroup::LateUpdate() { LayOutIfMarked(m_layoutDirty, *this); }
+
+void ContentSizeFitter::OnEnable() {
+  ++g_activeLayouts;
+  StartWatching(*this, Watched::Fitter);
+  if (RectTransform* rect = RectOf(*this)) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+}
+void ContentSizeFitter::OnDisable() {
+  StopWatching(*this);
+  --g_activeLayouts;
+}
+void ContentSizeFitter::LateUpdate() { LayOutIfMarked(m_layoutDirty, *this); }
+
+void LayoutElement::OnEnable() {
+  if (RectTransform* rect = RectOf(*this)) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+}
+void LayoutElement::OnDisable() {
+  if (RectTransform* rect = RectOf(*this)) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+}
 
 // ---- LayoutUtility --------------------------------------------------------------------------------
 
@@ -51,13 +184,13 @@ float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
     if (v >= 0) return std::max(v, minSize);
   }
   if (LayoutGroup* g = GroupOf(rect)) return std::max(g->PreferredSize(axis), minSize);
-  if (auto* t = rect.Object().GetComponent<Text>(); t && t->Enabled())
+  if (auto* t = rect.Object().GetComponent<Text>(); t && t->Enabled()) {
+    StartWatching(*t, Watched::Text);
     return std::max(axis == 0 ? t->PreferredWidth() : t->PreferredHeight(), minSize);
-  if (auto* img = rect.Object().GetComponent<Image>(); img && img->Enabled() && img->ActiveSprite()) {
-    Rect r = img->ActiveSprite()->GetRect();
-    float ppu = img->ActiveSprite()->PixelsPerUnit() / 100.0f * img->pixelsPerUnitMultiplier;
-    if (ppu <= 0) ppu = 1;
-    return std::max((axis == 0 ? r.width : r.height) / ppu, minSize);
+  }
+  if (auto* img = rect.Object().GetComponent<Image>()) {
+    StartWatching(*img, Watched::Image);
+    if (auto size = NaturalSize(*img)) return std::max(Axis(*size, axis), minSize);
   }
   return minSize;
 }
@@ -93,6 +226,12 @@ float LayoutGroup::AlignmentOffset(int axis, float available, float size) const 
   return start + (inner - size) * alignment;
 }
 
+void LayoutGroup::WriteSettings(std::vector<float>& out) const {
+  out.insert(out.end(), {static_cast<float>(padding.left), static_cast<float>(padding.right),
+                         static_cast<float>(padding.top), static_cast<float>(padding.bottom),
+                         static_cast<float>(childAlignment)});
+}
+
 void LayoutGroup::PlaceChild(RectTransform& child, int axis, float position, float size) {
   child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, position, size);
 }
@@ -103,6 +242,13 @@ float HorizontalOrVerticalLayoutGroup::ChildSize(RectTransform& child, int axis,
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   if (!control) return Axis(child.GetRect().Size(), axis);  // the child keeps its own size
   return preferred ? LayoutUtility::GetPreferredSize(child, axis) : LayoutUtility::GetMinSize(child, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::WriteSettings(std::vector<float>& out) const {
+  LayoutGroup::WriteSettings(out);
+  auto flag = [](bool b) { return b ? 1.0f : 0.0f; };
+  out.insert(out.end(), {spacing, flag(childForceExpandWidth), flag(childForceExpandHeight), flag(childControlWidth),
+                         flag(childControlHeight), flag(reverseArrangement)});
 }
 
 float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) {
@@ -217,6 +363,13 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
   }
 }
 
+void GridLayoutGroup::WriteSettings(std::vector<float>& out) const {
+  LayoutGroup::WriteSettings(out);
+  out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(startCorner),
+                         static_cast<float>(startAxis), static_cast<float>(constraint),
+                         static_cast<float>(constraintCount)});
+}
+
 float GridLayoutGroup::PreferredSize(int axis) {
   int n = static_cast<int>(LayoutChildren().size());
   int columns = 1, rows = 1;
@@ -304,23 +457,92 @@ void AspectRatioFitter::SetLayout() {
   }
 }
 
-namespace {
-void FitBottomUp(RectTransform& rect) {
+void LayoutRebuilder::FitBottomUp(RectTransform& rect) {
   for (Transform* t : rect.Children())
     if (auto* rt = dynamic_cast<RectTransform*>(t); rt && rt->Object().ActiveSelf()) FitBottomUp(*rt);
-  if (auto* f = rect.Object().GetComponent<ContentSizeFitter>(); f && f->Enabled()) f->SetLayout();
+  if (auto* f = rect.Object().GetComponent<ContentSizeFitter>(); f && f->Enabled()) {
+    f->m_layoutDirty = false;
+    f->SetLayout();
+  }
 }
-void LayoutTopDown(RectTransform& rect) {
-  if (LayoutGroup* g = GroupOf(rect)) g->SetLayout();
+
+void LayoutRebuilder::LayoutTopDown(RectTransform& rect) {
+  if (LayoutGroup* g = GroupOf(rect)) {
+    g->m_layoutDirty = false;
+    g->SetLayout();
+  }
   for (Transform* t : rect.Children())
     if (auto* rt = dynamic_cast<RectTransform*>(t); rt && rt->Object().ActiveSelf()) LayoutTopDown(*rt);
 }
-}  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
   FitBottomUp(rect);
   LayoutTopDown(rect);
   FitBottomUp(rect);
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+  if (g_activeLayouts == 0) return;
+  // Marks the enabled layout group and fitter of an object; whether it has an enabled group.
+  auto mark = [](SceneObject& object) {
+    bool group = false;
+    for (auto& c : object.Components()) {
+      if (!c->IsAlive() || !c->Enabled()) continue;
+      if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
+        g->m_layoutDirty = true;
+        group = true;
+      } else if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) {
+        f->m_layoutDirty = true;
+      }
+    }
+    return group;
+  };
+  mark(rect.Object());
+  // A layout group reads the sizes of its children, and the group above it reads this group's.
+  Transform* top = &rect;
+  while (Transform* parent = top->Parent()) {
+    if (!mark(parent->Object())) break;
+    top = parent;
+  }
+  Marked& marked = State().marked;
+  if (marked.all) return;
+  const Transform* root = top->Root();
+  if (std::find(marked.roots.begin(), marked.roots.end(), root) != marked.roots.end()) return;
+  if (marked.roots.size() == kMaxMarkedRoots) {
+    marked.all = true;
+    marked.roots.clear();
+    return;
+  }
+  marked.roots.push_back(root);
+}
+
+void LayoutRebuilder::CheckForChanges() {
+  if (g_activeLayouts == 0) return;
+  LayoutState& state = State();
+  std::vector<float> now;
+  for (size_t i = 0; i < state.watches.size();) {
+    Watch& w = state.watches[i];
+    if (!w.token->alive) {
+      StopWatching(*w.component);  // moves the last watch here
+      continue;
+    }
+    Read(w, now);
+    if (now != w.seen) {
+      w.seen.swap(now);
+      if (RectTransform* rect = RectOf(*w.component)) MarkLayoutForRebuild(*rect);
+    }
+    ++i;
+  }
+}
+
+LayoutRebuilder::Marked LayoutRebuilder::TakeMarked() {
+  Marked taken;
+  std::swap(taken, State().marked);
+  return taken;
+}
+
+bool LayoutRebuilder::Marked::Holds(const Transform& t) const {
+  return all || std::find(roots.begin(), roots.end(), const_cast<Transform&>(t).Root()) != roots.end();
 }
 
 }  // namespace engine

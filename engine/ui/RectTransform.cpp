@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/LayoutGroup.h"
+
 namespace engine {
 namespace {
 const RectTransform* ParentRectTransform(const Transform& t) { return dynamic_cast<const RectTransform*>(t.Parent()); }
@@ -41,6 +43,12 @@ void RectTransform::ApplyAnchored(Vector2 anchored) {
 }
 
 void RectTransform::ChangeKeepingChildren(const std::function<void()>& change) {
+  // What the layouts read of this rectangle: with a change, the layouts it takes part in are marked.
+  auto shape = [this] {
+    return std::array<Vector2, 5>{m_anchorMin, m_anchorMax, m_pivot, m_sizeDelta, GetRect().Size()};
+  };
+  const bool layouts = LayoutRebuilder::ActiveLayouts() > 0;
+  const std::array<Vector2, 5> before = layouts ? shape() : std::array<Vector2, 5>{};
   std::vector<std::pair<RectTransform*, Vector2>> kept;
   for (Transform* c : Children())
     if (auto* rt = dynamic_cast<RectTransform*>(c)) kept.emplace_back(rt, rt->AnchoredPosition());
@@ -49,7 +57,12 @@ void RectTransform::ChangeKeepingChildren(const std::function<void()>& change) {
     // A child whose own size depends on this rectangle passes the change on to its children.
     rt->ChangeKeepingChildren([&] { rt->ApplyAnchored(anchored); });
   }
+  if (layouts && shape() != before) LayoutRebuilder::MarkLayoutForRebuild(*this);
 }
+
+void RectTransform::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(*this); }
+void RectTransform::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(*this); }
+void RectTransform::OnTransformParentChanged() { LayoutRebuilder::MarkLayoutForRebuild(*this); }
 
 void RectTransform::RefreshFromParent() {
   Vector2 anchored = AnchoredPosition();

@@ -57,6 +57,11 @@ class RectTransform : public Transform {
   // that changed through this class are handled already).
   void RefreshFromParent();
 
+  // Joining, leaving or moving to another parent changes the layouts this rectangle takes part in.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformParentChanged() override;
+
  private:
   Vector2 AnchorReference(const Rect& parent) const;
   // Runs `change` while every child rectangle keeps its anchored position.

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/DefaultControls.h"
+#include "engine/ui/events/EventSystem.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -29,6 +33,7 @@ class LayoutTest : public vta::test::EngineFixture {
     auto c = child.GetWorldCorners();
     return {c[1].x - cc[1].x, cc[1].y - c[1].y};
   }
+ public:
   Canvas* canvas = nullptr;
 };
 
@@ -105,6 +110,118 @@ TEST_F(LayoutTest, FitterGrowsAListToItsRowsAndLayoutElementsStateSizes) {
   EXPECT_FLOAT_EQ(list->GetRect().height, 280);
   EXPECT_FLOAT_EQ(static_cast<RectTransform*>(list->GetChild(3))->GetRect().height, 70);
   EXPECT_EQ(TopLeftIn(*list, static_cast<RectTransform&>(*list->GetChild(3))), Vector2(0, 210));
+}
+
+// ---- laid out again only after a change -------------------------------------------------------------
+
+// A column sized to its rows by a fitter: a row stating its height, a text row, and a row holding a
+// padded inner row (so a change two levels down reaches the column). Frames run with an event system, as
+// in the app.
+class LayoutChangeTest : public LayoutTest {
+ protected:
+  struct CountingColumn : VerticalLayoutGroup {
+    int layouts = 0;
+    void SetLayout() override {
+      ++layouts;
+      VerticalLayoutGroup::SetLayout();
+    }
+  };
+
+  void SetUp() override {
+    LayoutTest::SetUp();
+    SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+    column = ui::CreateRect("Column", &canvas->GetTransform(), {300, 10});
+    group = column->Object().AddComponent<CountingColumn>();
+    group->spacing = 4;
+    group->childControlHeight = true;
+    group->childForceExpandHeight = false;
+    group->childControlWidth = true;
+    fitter = column->Object().AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    stated = ui::CreateRect("Stated", column, {10, 10})->Object().AddComponent<LayoutElement>();
+    stated->preferredHeight = 40;
+    label = ui::CreateText("Label", column, "one");
+    label->fontSize = 20;
+    RectTransform* holder = ui::CreateRect("Holder", column, {10, 10});
+    inner = holder->Object().AddComponent<HorizontalLayoutGroup>();
+    inner->childControlHeight = true;
+    inner->padding = {0, 0, 5, 5};
+    ui::CreateRect("Cell", holder, {10, 10})->Object().AddComponent<LayoutElement>()->preferredHeight = 30;
+    TickFrames(3);
+  }
+
+  // Every rectangle under the canvas: its corners in canvas space.
+  std::vector<std::array<Vector3, 4>> Placement() const {
+    std::vector<std::array<Vector3, 4>> out;
+    std::function<void(const Transform&)> walk = [&](const Transform& t) {
+      if (auto* rt = dynamic_cast<const RectTransform*>(&t)) out.push_back(rt->GetWorldCorners());
+      for (Transform* c : t.Children()) walk(*c);
+    };
+    walk(canvas->GetTransform());
+    return out;
+  }
+
+ public:
+  RectTransform* column = nullptr;
+  CountingColumn* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  LayoutElement* stated = nullptr;
+  Text* label = nullptr;
+  HorizontalLayoutGroup* inner = nullptr;
+};
+
+TEST_F(LayoutChangeTest, IdleFramesLayNothingOutAgain) {
+  EXPECT_FLOAT_EQ(column->GetRect().height, 40 + 20 + 40 + 2 * 4);
+  const int before = group->layouts;
+  TickFrames(10);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(group->layouts, before);
+}
+
+// Each change, made between frames, is laid out by the next frames exactly as a forced full rebuild
+// places it; then the frames go idle again.
+TEST_F(LayoutChangeTest, EachChangeIsLaidOutAsAFullRebuildWouldAndThenGoesIdle) {
+  struct Case {
+    const char* name;
+    std::function<void(LayoutChangeTest&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"padding", [](LayoutChangeTest& t) { t.group->padding.top = 25; }},
+      {"spacing", [](LayoutChangeTest& t) { t.group->spacing = 12; }},
+      {"order reversed", [](LayoutChangeTest& t) { t.group->reverseArrangement = true; }},
+      {"stated size", [](LayoutChangeTest& t) { t.stated->preferredHeight = 90; }},
+      {"element ignored", [](LayoutChangeTest& t) { t.stated->ignoreLayout = true; }},
+      {"element disabled", [](LayoutChangeTest& t) { t.stated->SetEnabled(false); }},
+      {"text lines", [](LayoutChangeTest& t) { t.label->text = "one\ntwo\nthree"; }},
+      {"text size", [](LayoutChangeTest& t) { t.label->fontSize = 36; }},
+      {"inner padding", [](LayoutChangeTest& t) { t.inner->padding.bottom = 45; }},
+      {"fitter mode", [](LayoutChangeTest& t) { t.fitter->verticalFit = ContentSizeFitter::FitMode::MinSize; }},
+      {"column width", [](LayoutChangeTest& t) { t.column->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500); }},
+      {"child added",
+       [](LayoutChangeTest& t) {
+         ui::CreateRect("Added", t.column, {10, 10})->Object().AddComponent<LayoutElement>()->preferredHeight = 15;
+       }},
+      {"child hidden", [](LayoutChangeTest& t) { t.label->Object().SetActive(false); }},
+      {"child destroyed", [](LayoutChangeTest& t) { DestroyImmediate(&t.label->Object()); }},
+      {"child moved first", [](LayoutChangeTest& t) { t.label->GetTransform().SetAsFirstSibling(); }},
+      {"child moved out", [](LayoutChangeTest& t) { t.stated->GetTransform().SetParent(&t.canvas->GetTransform()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const auto settled = Placement();
+    c.change(*this);
+    TickFrames(2);
+    const auto framed = Placement();
+    EXPECT_NE(framed, settled) << "the change moved nothing";
+    const int layouts = group->layouts;
+    TickFrames(5);
+    EXPECT_EQ(group->layouts, layouts) << "still laying out on idle frames";
+    LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<RectTransform&>(canvas->GetTransform()));
+    LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<RectTransform&>(canvas->GetTransform()));
+    EXPECT_EQ(framed, Placement());
+  }
 }
 
 }  // namespace
