@@ -41,4 +41,31 @@ std::string Device::Country() {
   return country.empty() ? "US" : country;
 }
 
+engine::SystemLanguage Device::SystemLanguage() {
+  using L = engine::SystemLanguage;
+  static const struct {
+    const char* code;
+    L language;
+  } kLanguages[] = {
+      {"af", L::Afrikaans}, {"ar", L::Arabic},     {"eu", L::Basque},     {"be", L::Belarusian}, {"bg", L::Bulgarian},
+      {"ca", L::Catalan},   {"cs", L::Czech},      {"da", L::Danish},     {"nl", L::Dutch},      {"en", L::English},
+      {"et", L::Estonian},  {"fo", L::Faroese},    {"fi", L::Finnish},    {"fr", L::French},     {"de", L::German},
+      {"el", L::Greek},     {"he", L::Hebrew},     {"iw", L::Hebrew},     {"hu", L::Hungarian},  {"is", L::Icelandic},
+      {"id", L::Indonesian}, {"in", L::Indonesian}, {"it", L::Italian},   {"ja", L::Japanese},   {"ko", L::Korean},
+      {"lv", L::Latvian},   {"lt", L::Lithuanian}, {"no", L::Norwegian},  {"nb", L::Norwegian},  {"pl", L::Polish},
+      {"pt", L::Portuguese}, {"ro", L::Romanian},  {"ru", L::Russian},    {"sr", L::SerboCroatian}, {"hr", L::SerboCroatian},
+      {"sk", L::Slovak},    {"sl", L::Slovenian},  {"es", L::Spanish},    {"sv", L::Swedish},    {"th", L::Thai},
+      {"tr", L::Turkish},   {"uk", L::Ukrainian},  {"vi", L::Vietnamese},
+  };
+  std::string code = Language();
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (code == "zh") {
+    const std::string country = Country();
+    return country == "TW" || country == "HK" || country == "MO" ? L::ChineseTraditional : L::ChineseSimplified;
+  }
+  for (const auto& entry : kLanguages)
+    if (code == entry.code) return entry.language;
+  return L::Unknown;
+}
+
 }  // namespace engine

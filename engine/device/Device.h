@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/device/SystemLanguage.h"
+
 namespace engine {
 
 class Device {
@@ -12,6 +14,9 @@ class Device {
   static std::string Language();
   // Two-letter country code: setting "device.country", else the locale environment, else "US".
   static std::string Country();
+  // The language of Language() as the platform's value: Chinese is ChineseTraditional for the countries
+  // TW, HK and MO and ChineseSimplified otherwise; a code the platform has no value for is Unknown.
+  static engine::SystemLanguage SystemLanguage();
   // Parses a locale name such as "pt_BR.UTF-8" or "en-GB" into language and country ("" when absent).
   static void ParseLocale(const std::string& locale, std::string& language, std::string& country);
 };
