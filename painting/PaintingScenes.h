@@ -9,6 +9,7 @@ namespace VTPaintEngine {
 
 // The entry scenes named by the shipped content descriptors.
 inline constexpr const char* FreePaintSceneName = "DrawingsFreeScene";
+inline constexpr const char* PhotographyPaintSceneName = "DrawingsPhotoScene";
 
 void RegisterPaintingScenes(engine::SceneRegistry& scenes);
 

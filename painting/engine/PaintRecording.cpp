@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "painting/engine/DrawingPathList.h"
 
 namespace VTPaintEngine {
 
@@ -85,6 +86,15 @@ std::optional<RecordingData> RecordingData::Load(const std::string& path) {
   }
   data.FilePath = path;
   return data;
+}
+
+std::optional<RecordingData> ReopenRecording(const std::string* picturePath, const std::string& who) {
+  if (!picturePath || picturePath->empty()) return std::nullopt;
+  const std::string recording = ReplaceJpg(*picturePath, "json");
+  std::optional<RecordingData> reopened;
+  if (engine::Files::Exists(*picturePath) && engine::Files::Exists(recording)) reopened = RecordingData::Load(recording);
+  if (!reopened) engine::Log::Warning("[" + who + "] Drawing " + *picturePath + " cannot be reopened; a new drawing starts");
+  return reopened;
 }
 
 std::string RecordingData::ToJson() const { return engine::JsonUtility::ToJson(*this); }

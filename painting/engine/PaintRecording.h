@@ -78,6 +78,11 @@ class RecordingData {
   std::string m_CurrentDrawingName;
 };
 
+// The recording beside the picture that an activity was opened with: the payload is the picture's path
+// (".jpg") and the recording the same path with every "jpg" replaced by "json". Nothing (logged, with `who`)
+// when the payload is no path, either file is missing, or the recording is damaged.
+std::optional<RecordingData> ReopenRecording(const std::string* picturePath, const std::string& who);
+
 // Joins two path parts with "/" unless the left one already ends with one.
 std::string JoinPath(const std::string& left, const std::string& right);
 

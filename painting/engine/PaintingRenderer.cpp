@@ -270,11 +270,11 @@ void PaintingRenderer::SavePaint() {
   auto merge = m_RenderTextureMergeMat ? engine::Material::Instantiate(*m_RenderTextureMergeMat)
                                        : std::make_shared<engine::Material>(kMergeShader);
   RegisterPaintShaders();
-  merge->SetTexture("_MainTexture", SaveBackground());
+  const std::shared_ptr<engine::Texture> background = SaveBackground();
+  merge->SetTexture("_MainTexture", background);
   merge->SetTexture("_MergeTexture", m_RenderTexture);
   if (!engine::Graphics::Blit(*m_RenderTexture, *temporary, *merge)) {
     // Without a device the canvas is laid over the background on the CPU, as the merge shader does.
-    auto background = SaveBackground();
     engine::Texture2D under(width, height);
     if (background) {
       engine::Texture2D copy(background->Width(), background->Height());

@@ -21,11 +21,6 @@ void FPStore::Start() { StartCoroutine(StartTask()); }
 
 std::string FPStore::NewDrawingName() { return VTPaintEngine::NewDrawingName("FP_"); }
 
-void FPStore::SetRecording(std::optional<FPRecordingData> recording) {
-  m_PaintRecorder = std::move(recording);
-  m_History.Recording = m_PaintRecorder ? &*m_PaintRecorder : nullptr;
-}
-
 void FPStore::NewDrawing() {
   CurrentDrawingName = NewDrawingName();
   SetRecording(FPRecordingData::Create(ChildID, AppContextData.ContentSavePath, CurrentDrawingName));
@@ -33,15 +28,7 @@ void FPStore::NewDrawing() {
 
 engine::Routine FPStore::StartTask() {
   co_yield nullptr;
-  const auto* path = std::any_cast<std::string>(&m_Payload);
-  std::optional<FPRecordingData> reopened;
-  if (path && !path->empty()) {
-    const std::string recording = VTPaintEngine::ReplaceJpg(*path, "json");
-    if (engine::Files::Exists(*path) && engine::Files::Exists(recording)) {
-      reopened = FPRecordingData::Load(recording);
-    }
-    if (!reopened) engine::Log::Warning("[FPStore] Drawing " + *path + " cannot be reopened; a new drawing starts");
-  }
+  std::optional<FPRecordingData> reopened = VTPaintEngine::ReopenRecording(std::any_cast<std::string>(&m_Payload), "FPStore");
   if (reopened) {
     CurrentDrawingName = reopened->DrawingName();
     SetRecording(std::move(reopened));
@@ -58,12 +45,6 @@ engine::Routine FPStore::ReopenTask() {
   m_History.ShowAll();
   EmitChanges(std::make_shared<FPReplayDrawing>(true, false));
   m_Initialized = true;
-}
-
-void FPStore::EmitReplay(VTPaintEngine::ReplayRequest request) {
-  using VTPaintEngine::ReplayRequest;
-  if (request == ReplayRequest::Instant) EmitChanges(std::make_shared<FPReplayDrawing>(true, false));
-  if (request == ReplayRequest::Clear) EmitChanges(std::make_shared<FPReplayDrawing>(false, true));
 }
 
 void FPStore::OnDispatch(Flux::ActionPtr action) {
@@ -104,9 +85,9 @@ void FPStore::OnDispatch(Flux::ActionPtr action) {
     m_History.ShowAll();
     EmitChanges(std::make_shared<FPReplayDrawing>(false, false));
   } else if (Is<FPNextReplayStep>(action)) {
-    EmitReplay(m_History.Next());
+    EmitReplay<FPReplayDrawing>(m_History.Next(), [this](auto e) { EmitChanges(e); });
   } else if (Is<FPPreviousReplayStep>(action)) {
-    EmitReplay(m_History.Previous());
+    EmitReplay<FPReplayDrawing>(m_History.Previous(), [this](auto e) { EmitChanges(e); });
   } else if (Is<FPStartedReplay>(action)) {
     IsReplaying = true;
     EmitChanges();

@@ -12,6 +12,7 @@
 
 #include "framework/Flux/FluxBaseComponentStore.h"
 #include "framework/VTExternal/VTAppContextData.h"
+#include "painting/engine/DrawingHistory.h"
 #include "painting/engine/DrawingPathList.h"
 #include "painting/engine/PaintRecording.h"
 #include "painting/freepaint/FPActions.h"
@@ -21,7 +22,7 @@ namespace VTFreePaint {
 
 enum class FPUIState { Main = 0, ColorPencilSet = 1 };
 
-class FPStore : public Flux::FluxBaseComponentStore<FPStore> {
+class FPStore : public Flux::FluxBaseComponentStore<FPStore>, public VTPaintEngine::DrawingHistory {
  public:
   using DrawingPathList = VTPaintEngine::DrawingPathList;
   static constexpr int MAX_DRAWINGS = 3;
@@ -43,18 +44,10 @@ class FPStore : public Flux::FluxBaseComponentStore<FPStore> {
   bool IsReplaying = false;
   std::shared_ptr<FPSettings> Settings = std::make_shared<FPSettings>();
 
-  FPRecordingData* PaintRecorder() { return m_PaintRecorder ? &*m_PaintRecorder : nullptr; }
   const std::optional<DrawingPathList>& DrawingsData() const { return m_DrawingsData; }
   bool Initialized() const { return m_Initialized; }
   bool Closing() const { return m_Closing; }
 
-  // The stroke history.
-  int CurrentStartingStepIdx() const { return m_History.CurrentStartingStepIdx; }
-  int TargetStepIdx() const { return m_History.TargetStepIdx(); }
-  int CurrentStepLastIdx() const { return m_History.CurrentStepLastIdx(); }
-  bool CanUndoStep() const { return m_History.CanUndoStep(); }
-  bool CanRedoStep() const { return m_History.CanRedoStep(); }
-  bool CanPlay() const { return m_History.CanPlay(); }
 
   // Stores the picture's JPEG bytes, the recording and the list of drawings.
   void SaveDrawing(const std::vector<uint8_t>& data);
@@ -64,14 +57,10 @@ class FPStore : public Flux::FluxBaseComponentStore<FPStore> {
  private:
   engine::Routine StartTask();
   engine::Routine ReopenTask();
-  void SetRecording(std::optional<FPRecordingData> recording);
   void NewDrawing();
   void Close();
-  void EmitReplay(VTPaintEngine::ReplayRequest request);
 
   std::optional<DrawingPathList> m_DrawingsData;
-  std::optional<FPRecordingData> m_PaintRecorder;
-  VTPaintEngine::StrokeHistory m_History;
   std::any m_Payload;
   bool m_Initialized = false;
   bool m_Closing = false;

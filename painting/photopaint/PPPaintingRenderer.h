@@ -1,0 +1,61 @@
+#pragma once
+// The Photography painter: the paint engine's painter over PPStore, with the photo in place of the paper.
+// Stamps are 50 canvas pixels every 0.005 world units; touches are ignored while the live camera is shown.
+
+#include <memory>
+
+#include "painting/engine/PaintingRenderer.h"
+
+namespace VTPhotographyPaint {
+
+class PPStore;
+struct PPSettings;
+
+// The JPEG quality of the bare photo beside a picture.
+inline constexpr int kPhotoJpegQuality = 75;
+
+class PPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
+ public:
+  static constexpr float MaxDistBetweenPoints = 0.005f;
+  static constexpr float StampSize = 50.0f;
+
+  // The photo under the canvas, set at each initialise.
+  std::shared_ptr<engine::Texture2D> m_BackTexture;
+
+  void Initialize(engine::AudioSource* brush, std::shared_ptr<engine::Texture2D> backTex);
+  // Clears the canvas and marks the painter uninitialised (back to the live camera).
+  void Reset();
+  // A mirrored copy: `horizontal` swaps columns, `vertical` rows; both turn it by 180 degrees.
+  static std::shared_ptr<engine::Texture2D> FlipTexture(const engine::Texture2D& input, bool vertical, bool horizontal);
+  void ReplayDrawToRenderTexture(engine::RenderTexture& renderTexture, engine::Vector3 worldPosition,
+                                 const engine::Texture& texture, float lineWidth) {
+    DrawToRenderTexture(renderTexture, worldPosition, texture, lineWidth);
+  }
+
+ protected:
+  void BindStore() override;
+  bool IgnoresPointer() const override;
+  bool StoreIsReplaying() const override;
+  bool StoreRubberSelected() const override;
+  engine::Color StoreCurrentColor() const override;
+  const std::vector<VTPaintEngine::RecordedStep>* RecordedSteps() const override;
+  int CurrentStepLastIdx() const override;
+  engine::Vector2 PaintCanvasSize() const override;
+  std::shared_ptr<engine::Texture> BrushTexture() const override;
+  float StampWidth() const override { return StampSize; }
+  float StampSpacing() const override { return MaxDistBetweenPoints; }
+  void ReportStartedDrawing() override;
+  void DispatchStartDrawing() override;
+  void DispatchStopDrawing() override;
+  void DispatchTexturePaint(const VTPaintEngine::RecordedStep& step) override;
+  void DispatchStartedReplay() override;
+  void DispatchEndedReplay() override;
+  std::shared_ptr<engine::Texture> SaveBackground() override;
+  void OnPictureScaled(engine::Texture2D& picture) override;
+
+ private:
+  engine::Ref<PPStore> m_Store;
+  std::shared_ptr<PPSettings> m_Settings;
+};
+
+}  // namespace VTPhotographyPaint
