@@ -24,6 +24,13 @@ class AudioSource : public Component {
   bool ignoreListenerVolume = false;
   float spatialBlend = 0.0f;  // 0 = 2D, 1 = 3D
   float panStereo = 0.0f;
+  // 3D roll-off range and effect routing, kept for the sources' set-up; the stand-in's mix applies
+  // neither distance nor effects.
+  float minDistance = 1.0f;
+  float maxDistance = 500.0f;
+  bool bypassEffects = false;
+  bool bypassListenerEffects = false;
+  bool bypassReverbZones = false;
   int priority = 128;
   std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;
 
