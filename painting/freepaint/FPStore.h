@@ -53,6 +53,7 @@ class FPStore : public Flux::FluxBaseComponentStore<FPStore>, public VTPaintEngi
   void SaveDrawing(const std::vector<uint8_t>& data);
   // A fresh drawing name, "FP_" and the seconds since 1970.
   static std::string NewDrawingName();
+  static double ToUnixTime(engine::DateTime time) { return VTPaintEngine::ToUnixTime(time); }
 
  private:
   engine::Routine StartTask();

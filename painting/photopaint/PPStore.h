@@ -66,6 +66,7 @@ class PPStore : public Flux::FluxBaseComponentStore<PPStore>, public VTPaintEngi
   void SaveDrawing(const std::vector<uint8_t>& finalData, const std::vector<uint8_t>& backData);
   // A fresh drawing name without the mirror markers: "PP_" and the seconds since 1970.
   static std::string NewDrawingName();
+  static double ToUnixTime(engine::DateTime time) { return VTPaintEngine::ToUnixTime(time); }
 
  private:
   engine::Routine StartTask();

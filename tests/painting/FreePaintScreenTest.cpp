@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollRect.h"
 #include "painting/PaintingScenes.h"
 #include "painting/engine/DrawingPathList.h"
 #include "painting/freepaint/FPScreen.h"
@@ -110,6 +111,29 @@ TEST_F(FreePaintScreenTest, APencilPicksItsColourAndClosesTheBox) {
   EXPECT_TRUE(box->ActiveSelf());
   TickSeconds(1.1f);
   EXPECT_FALSE(box->ActiveSelf());
+}
+
+TEST_F(FreePaintScreenTest, ThePencilBoxScrollsInQuarterStepsWithinItsEnds) {
+  Open();
+  Tap("FreePaintCanvas/LeftGroup/ColorPickerButton");
+  auto* set = At("FreePaintCanvas/PencilSet")->GetComponent<FPPencilSetRenderer>();
+  engine::ScrollRect* scroll = set->m_ScrollView.Get();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.5f, 1e-3);
+  for (int i = 0; i < 3; ++i) {
+    Tap("FreePaintCanvas/PencilBox/NextButton");
+    TickSeconds(0.6f);
+  }
+  EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 1.0f, 1e-3);
+  // A second press during a running scroll starts again from where the first one had got to.
+  Tap("FreePaintCanvas/PencilBox/PrevButton");
+  TickSeconds(0.2f);
+  const float midway = scroll->HorizontalNormalizedPosition();
+  EXPECT_GT(midway, 0.75f);
+  EXPECT_LT(midway, 1.0f);
+  Tap("FreePaintCanvas/PencilBox/PrevButton");
+  TickSeconds(0.6f);
+  EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), midway - 0.25f, 0.02f);
 }
 
 TEST_F(FreePaintScreenTest, ButtonCellsWidenOnlyOnWideScreens) {

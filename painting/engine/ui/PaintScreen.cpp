@@ -70,21 +70,24 @@ void PencilSetRenderer::Setup(engine::Component& owner, std::function<void(engin
   if (!source) source = owner.Object().AddComponent<engine::AudioSource>();
   source->SetVolume(0.6f);
   m_AudioSource = source;
-  m_Pencils.clear();
-  if (m_PencilTemplate && m_PencilContainer) {
-    for (const engine::Color& c : m_ColorSet) {
-      PaintPencil* pencil = m_PencilTemplate(m_PencilContainer->GetTransform());
-      if (!pencil) continue;
-      pencil->OnPicked = onPicked;
-      pencil->SetColor(c);
-      m_Pencils.push_back(pencil);
-    }
-  }
+  GeneratePencils(onPicked);
   if (auto* next = m_NextButton.Get()) next->onClick.AddListener([this] { MoveScrollerToPosition(MoveFactor); });
   if (auto* prev = m_PrevButton.Get()) prev->onClick.AddListener([this] { MoveScrollerToPosition(-MoveFactor); });
   if (auto* close = m_CloseButton.Get()) close->onClick.AddListener([onClose] {
     if (onClose) onClose();
   });
+}
+
+void PencilSetRenderer::GeneratePencils(const std::function<void(engine::Color)>& onPicked) {
+  m_Pencils.clear();
+  if (!m_PencilTemplate || !m_PencilContainer) return;
+  for (const engine::Color& c : m_ColorSet) {
+    PaintPencil* pencil = m_PencilTemplate(m_PencilContainer->GetTransform());
+    if (!pencil) continue;
+    pencil->OnPicked = onPicked;
+    pencil->SetColor(c);
+    m_Pencils.push_back(pencil);
+  }
 }
 
 bool PencilSetRenderer::IsShown() const { return m_Container && m_Container->ActiveSelf(); }

@@ -95,6 +95,8 @@ class PencilSetRenderer {
 
   // When the owner starts: the audio source (made if missing, volume 0.6), the pencils and the buttons.
   void Setup(engine::Component& owner, std::function<void(engine::Color)> onPicked, std::function<void()> onClose);
+  // One pencil from the template per colour of the set, in order, under the pencil container.
+  void GeneratePencils(const std::function<void(engine::Color)>& onPicked);
   bool IsShown() const;
   void Show();
   void Hide(engine::Component& owner);
