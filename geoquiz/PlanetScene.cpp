@@ -9,6 +9,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +24,12 @@
 #include "geoquiz/PlanetAssets.h"
 #include "geoquiz/PlanetFlagLoader.h"
 #include "geoquiz/PlanetStore.h"
+#include "geoquiz/globe/CameraController.h"
+#include "geoquiz/globe/GyroRotation.h"
+#include "geoquiz/globe/PlanetRenderer.h"
+#include "geoquiz/globe/PlanetStopRenderer.h"
+#include "geoquiz/globe/RouteRenderer.h"
+#include "geoquiz/globe/VehicleController.h"
 #include "geoquiz/panels/AdditionalInfoRenderer.h"
 #include "geoquiz/panels/AnswerRenderer.h"
 #include "geoquiz/panels/FinishRestartRenderer.h"
@@ -27,7 +37,13 @@
 #include "geoquiz/panels/PlanetPlayButtonRenderer.h"
 #include "geoquiz/panels/QuestionButtonRenderer.h"
 #include "geoquiz/panels/QuestionRenderer.h"
+#include "geoquiz/presentation/AutoAspectRatioFitter.h"
+#include "geoquiz/presentation/CloseContentButton.h"
+#include "geoquiz/presentation/PlanetBackgroundMusicRenderer.h"
+#include "geoquiz/presentation/PlanetFontHandler.h"
 #include "geoquiz/presentation/PlanetMascotRenderer.h"
+#include "geoquiz/presentation/WorldProgressionRenderer.h"
+#include "geoquiz/presentation/ZoneChangeRenderer.h"
 
 namespace vta::Planet {
 
@@ -58,6 +74,188 @@ struct Ui {
   engine::Transform* canvas = nullptr;
   PlanetMascotRenderer* mascot = nullptr;
 };
+
+
+constexpr float kGlobeRadius = 5.0f;
+// Distance of the view behind the rig, which rides on the globe's surface.
+constexpr float kViewDistance = 12.0f;
+
+std::shared_ptr<engine::Material> Colored(engine::Color c, const std::string& shader = "Default") {
+  auto m = std::make_shared<engine::Material>(shader);
+  m->SetMainColor(c);
+  return m;
+}
+
+engine::SceneObject* Shape(engine::Scene& scene, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                           std::shared_ptr<engine::Material> material, engine::Transform* parent = nullptr) {
+  engine::SceneObject* o = parent ? engine::SceneObject::Create(name, parent) : scene.CreateObject(name);
+  o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+  return o;
+}
+
+// A thin ribbon over the route's waypoints, lifted a little above the surface.
+std::shared_ptr<engine::Mesh> RouteMesh(const PlanetDataContainer& route) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->name = "Route";
+  for (const PlanetRouteSegmentData& segment : route.PlanetRoute) {
+    for (size_t i = 1; i < segment.Waypoints.size(); ++i) {
+      const engine::Vector3 a = segment.Waypoints[i - 1].Position * 1.01f;
+      const engine::Vector3 b = segment.Waypoints[i].Position * 1.01f;
+      const engine::Vector3 side = engine::Vector3::Cross(b - a, a).Normalized() * 0.04f;
+      const int base = static_cast<int>(mesh->vertices.size());
+      mesh->vertices.insert(mesh->vertices.end(), {a - side, a + side, b + side, b - side});
+      mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+  }
+  return mesh;
+}
+
+struct Globe {
+  PlanetRenderer* planet = nullptr;
+  CameraController* camera = nullptr;
+  engine::Animator* cameraAnimator = nullptr;
+};
+
+// The globe, its camera rig, the vehicle and the route. Their observers register before the panels':
+// the globe advances the current stop before anybody else reads it, and the camera chooses a new tour's
+// start stop before the vehicle is placed on it.
+Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* canvas) {
+  Globe globe;
+  engine::SceneObject* sphere = Shape(scene, "Globe", engine::Mesh::Sphere(kGlobeRadius), Colored({0.2f, 0.45f, 0.8f}));
+  engine::SceneObject* north = scene.CreateObject("NorthPole");
+  north->GetTransform().SetPosition({0, kGlobeRadius * 3, 0});
+  auto* planet = sphere->AddComponent<PlanetRenderer>();
+  planet->m_PlanetTransform = &sphere->GetTransform();
+  planet->m_MasterEffects = sphere->AddComponent<MasterEffectsController>();
+  planet->GetPlanetBounds();
+  globe.planet = planet;
+
+  // The route's waypoints take their world positions on this globe.
+  for (PlanetRouteSegmentData& segment : store.PlanetSaveData.PlanetRoute) {
+    for (RouteWaypoint& wp : segment.Waypoints) {
+      wp.Position = planet->ConvertGeoPositionToWorld(wp.Coordinate, 0);
+      wp.Normal = planet->CalculateNormal(wp.Position);
+    }
+  }
+
+  // The drag surface behind every other control.
+  engine::RectTransform* dragArea = DC::CreateRect("Navigation", canvas, {1920, 1080});
+  auto* scroll = dragArea->Object().AddComponent<engine::ScrollRect>();
+  scroll->content = DC::CreateRect("Content", &dragArea->GetTransform(), {1920, 1080});
+  scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
+  engine::Image* catcher = dragArea->Object().AddComponent<engine::Image>();
+  catcher->color = engine::Color::Clear();
+  dragArea->Object().SetActive(false);
+
+  engine::SceneObject* rig = scene.CreateObject("CameraRig");
+  engine::SceneObject* correction = engine::SceneObject::Create("CameraCorrection", &rig->GetTransform());
+  engine::SceneObject* view = engine::SceneObject::Create("Main Camera", &correction->GetTransform());
+  view->SetTag("MainCamera");
+  view->GetTransform().SetLocalPosition({0, 0, -kViewDistance});
+  auto* camera = view->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.05f, 0.07f, 0.2f, 1.0f};
+  view->AddComponent<engine::AudioListener>();
+  globe.cameraAnimator = AddAnimator(*view, "Camera", {{"Planet_ON", P::Bool}});
+  planet->m_CameraAnimator = globe.cameraAnimator;
+  auto* controller = rig->AddComponent<CameraController>();
+  controller->m_NavigationRect = scroll;
+  controller->m_PlanetRenderer = planet;
+  controller->m_NorthPole = &north->GetTransform();
+  controller->m_CameraCorrection = &correction->GetTransform();
+  // The circuit slows over the oceans a little: degrees per second by longitude / 360.
+  controller->m_GlobeSpeedCurve = engine::AnimationCurve({engine::Keyframe(0, 50), engine::Keyframe(0.5f, 70), engine::Keyframe(1, 50)});
+  globe.camera = controller;
+
+  engine::SceneObject* vehicleObject = Shape(scene, "Vehicle", engine::Mesh::Cube({0.15f, 0.1f, 0.25f}), Colored({0.9f, 0.3f, 0.2f}));
+  auto* vehicle = vehicleObject->AddComponent<VehicleController>();
+  vehicle->m_Animator = AddAnimator(*vehicleObject, "Vehicle", {{VehicleController::ANIM_CAR_PARAM, P::Trigger},
+                                                                {VehicleController::ANIM_BOAT_PARAM, P::Trigger},
+                                                                {VehicleController::ANIM_AIRPLANE_PARAM, P::Trigger},
+                                                                {VehicleController::ANIM_MOTION_PARAM, P::Bool},
+                                                                {VehicleController::ANIM_SPEED_PARAM, P::Float}});
+  auto* engineSound = vehicleObject->AddComponent<engine::AudioSource>();
+  engineSound->playOnAwake = false;
+  engineSound->loop = true;
+  vehicle->m_AudioSource = engineSound;
+  vehicle->m_CameraController = controller;
+  vehicle->m_PlanetRenderer = planet;
+  controller->m_Target = &vehicleObject->GetTransform();
+
+  engine::SceneObject* routeObject = Shape(scene, "Route", RouteMesh(store.PlanetSaveData), Colored({1, 1, 1}, "Route"));
+  auto* route = routeObject->AddComponent<RouteRenderer>();
+  route->m_RouteRenderer = routeObject->GetComponent<engine::MeshRenderer>();
+  engine::SceneObject* stops = scene.CreateObject("RouteStops");
+  route->m_RouteStopsContainer = &stops->GetTransform();
+  for (const PlanetRouteSegmentData& segment : store.PlanetSaveData.PlanetRoute) {
+    engine::SceneObject* marker = engine::SceneObject::Create("Stop" + std::to_string(segment.Id), &stops->GetTransform());
+    marker->GetTransform().SetPosition(planet->ConvertGeoPositionToWorld(segment.PointA, 0.02f));
+    auto* stop = marker->AddComponent<PlanetStopRenderer>();
+    stop->SegmentId = segment.Id;
+    stop->Completed = Shape(scene, "Completed", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored({1.0f, 0.85f, 0.1f}), &marker->GetTransform());
+    stop->NotCompleted = Shape(scene, "NotCompleted", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored({0.6f, 0.6f, 0.6f}), &marker->GetTransform());
+    stop->SetCompleted(false);
+  }
+  vehicle->m_RouteRenderer = route;
+
+  // Clouds that lean with the device.
+  engine::SceneObject* clouds = Shape(scene, "Clouds", engine::Mesh::Sphere(kGlobeRadius * 1.05f, 16, 8), Colored({1, 1, 1, 0.15f}));
+  clouds->AddComponent<GyroRotation>();
+  return globe;
+}
+
+// The presentation around the globe: music, fonts, progress bar, continent banner and the exit button.
+void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRenderer* planet) {
+  engine::SceneObject* musicObject = scene.CreateObject("Music");
+  auto* musicSource = musicObject->AddComponent<engine::AudioSource>();
+  musicSource->playOnAwake = false;
+  auto* music = musicObject->AddComponent<PlanetBackgroundMusicRenderer>();
+  music->m_AudioSource = musicSource;
+  music->m_LowPassFilter = musicObject->AddComponent<engine::AudioLowPassFilter>();
+  planet->m_MusicRenderer = music;
+
+  engine::RectTransform* bar = DC::CreateRect("Progress", canvas, {600, 40}, {0, 480});
+  auto* progress = bar->Object().AddComponent<WorldProgressionRenderer>();
+  progress->m_ParentRectTransform = bar;
+  engine::Image* fill = DC::CreateImage("Fill", &bar->GetTransform(), {600, 40});
+  fill->type = engine::Image::Type::Filled;
+  fill->fillMethod = engine::Image::FillMethod::Horizontal;
+  fill->fillOrigin = 1;
+  progress->m_ProgressImage = fill;
+  engine::RectTransform* travelled = DC::CreateRect("Travelled", &bar->GetTransform(), {0, 40});
+  travelled->SetAnchors({0, 0.5f}, {0, 0.5f});
+  travelled->SetPivot({0, 0.5f});
+  progress->m_ProgressRouteTransform = travelled;
+  progress->m_ProgressTextShadow = Label("PercentShadow", &bar->GetTransform(), {200, 40}, {2, -42});
+  progress->m_ProgressText = Label("Percent", &bar->GetTransform(), {200, 40}, {0, -40});
+  progress->m_OpenButton = DC::CreateButton("Open", &bar->GetTransform(), {600, 40});
+
+  engine::RectTransform* zone = DC::CreateRect("ZoneChange", canvas, {1920, 1080});
+  auto* banner = zone->Object().AddComponent<ZoneChangeRenderer>();
+  engine::Image* ribbon = DC::CreateImage("Banner", &zone->GetTransform(), {900, 160}, {0, 300});
+  banner->m_Container = &ribbon->Object();
+  banner->m_ZoneTextShadow = Label("ZoneShadow", &ribbon->GetTransform(), {880, 140}, {3, -3});
+  banner->m_ZoneText = Label("Zone", &ribbon->GetTransform(), {880, 140}, {0, 0});
+  ribbon->Object().SetActive(false);
+
+  engine::Image* exit = DC::CreateImage("Exit", canvas, {120, 120}, {-880, 460});
+  exit->Object().AddComponent<CloseContentButton>();
+}
+
+// Every text of the quiz's canvas takes the font of the child's language.
+void BuildFonts(engine::Transform* canvas) {
+  auto* fonts = canvas->Object().AddComponent<PlanetFontHandler>();
+  for (engine::Text* text : canvas->Object().GetComponentsInChildren<engine::Text>(true)) fonts->m_TextToChange.emplace_back(text);
+  fonts->m_FontHub["he"] = "Noto Sans Hebrew";
+  fonts->m_FontHub["ar"] = "Noto Sans Arabic";
+}
+
+// A picture keeps its sprite's proportions inside its frame.
+void KeepAspect(engine::Image& image) {
+  image.Object().AddComponent<engine::AspectRatioFitter>()->SetAspectMode(engine::AspectRatioFitter::AspectMode::FitInParent);
+  image.Object().AddComponent<AutoAspectRatioFitter>();
+}
 
 PlanetMascotRenderer* BuildMascot(engine::Transform* canvas) {
   engine::Image* image = DC::CreateImage("Mascot", canvas, {220, 220}, {-800, -380});
@@ -91,6 +289,7 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   engine::RectTransform* pictureContainer = DC::CreateRect("PictureContainer", &panel->GetTransform(), {360, 240}, {0, 60});
   renderer->m_PictureContainer = &pictureContainer->Object();
   renderer->m_Picture = DC::CreateImage("Picture", &pictureContainer->GetTransform(), {360, 240});
+  KeepAspect(*renderer->m_Picture);
   pictureContainer->Object().SetActive(false);
   for (int i = 0; i < 3; ++i) {
     engine::Button* button =
@@ -126,12 +325,13 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   engine::RectTransform* infoPictureContainer = DC::CreateRect("InfoPictureContainer", &content->GetTransform(), {300, 200}, {0, 450});
   renderer->m_InfoPictureContainer = &infoPictureContainer->Object();
   renderer->m_InfoPicture = DC::CreateImage("InfoPicture", &infoPictureContainer->GetTransform(), {300, 200});
+  KeepAspect(*renderer->m_InfoPicture);
   infoPictureContainer->Object().SetActive(false);
   infoRenderer->m_InfoText = Label("InfoText", &content->GetTransform(), {880, 900}, {0, -150});
   infoRenderer->m_CloseButton = DC::CreateButton("CloseButton", &infoPanel->GetTransform(), {100, 100}, {450, 300}, "x");
 }
 
-void BuildFramePanels(engine::Transform* canvas) {
+void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimator) {
   // Welcome pages of a first visit.
   engine::RectTransform* welcome = DC::CreateRect("WelcomePanel", canvas, {1920, 1080});
   auto* intro = welcome->Object().AddComponent<InitialInfoRenderer>();
@@ -151,7 +351,8 @@ void BuildFramePanels(engine::Transform* canvas) {
   // The continue button of a saved tour.
   engine::RectTransform* resume = DC::CreateRect("ContinuePanel", canvas, {1920, 1080});
   auto* play = resume->Object().AddComponent<PlanetPlayButtonRenderer>();
-  play->m_Animator = AddAnimator(resume->Object(), "Continue", {{"Planet_ON", P::Bool}});
+  // The camera's animator: zooming in sets "Planet_ON", the continue button clears it.
+  play->m_Animator = cameraAnimator;
   engine::Button* continueButton = DC::CreateButton("Root", &resume->GetTransform(), {420, 160}, {0, -200});
   play->m_Root = &continueButton->Object();
   play->m_Button = continueButton;
@@ -192,9 +393,13 @@ void BuildPlanetScene(engine::Scene& scene) {
 
   engine::Canvas* canvas = DC::CreateCanvas("PlanetCanvas");
   engine::Transform* ui = &canvas->GetTransform();
+  Globe globe = BuildGlobe(scene, *store, ui);
+  BuildPresentation(scene, ui, globe.planet);
   PlanetMascotRenderer* mascot = BuildMascot(ui);
+  globe.camera->m_MascotAnimator = mascot->m_MascotAnimator;
   BuildQuestionPanel(ui, mascot, flags);
-  BuildFramePanels(ui);
+  BuildFramePanels(ui, globe.cameraAnimator);
+  BuildFonts(ui);
 }
 
 void RegisterGeoQuizScenes(engine::SceneRegistry& scenes) { scenes.Register(PlanetSceneName, BuildPlanetScene); }

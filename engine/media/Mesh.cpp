@@ -1,6 +1,8 @@
 #include "engine/media/Mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 
@@ -80,6 +82,32 @@ std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
   m->name = "Quad";
   float x = width * 0.5f, y = height * 0.5f;
   AddFace(*m, {Vector3{-x, -y, 0}, {-x, y, 0}, {x, y, 0}, {x, -y, 0}}, Vector3::Back());
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
+  segments = std::max(3, segments);
+  rings = std::max(2, rings);
+  auto m = std::make_shared<Mesh>();
+  m->name = "Sphere";
+  constexpr float kPi = 3.14159265358979323846f;
+  for (int i = 0; i <= rings; ++i) {
+    const float lat = -kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings);
+    for (int j = 0; j <= segments; ++j) {
+      const float lon = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
+      const Vector3 n{-std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+      m->vertices.push_back(n * radius);
+      m->normals.push_back(n);
+      m->uv.push_back({static_cast<float>(j) / static_cast<float>(segments), static_cast<float>(i) / static_cast<float>(rings)});
+    }
+  }
+  const int row = segments + 1;
+  for (int i = 0; i < rings; ++i) {
+    for (int j = 0; j < segments; ++j) {
+      const int a = i * row + j, b = (i + 1) * row + j, c = (i + 1) * row + j + 1, d = i * row + j + 1;
+      m->triangles.insert(m->triangles.end(), {a, b, c, a, c, d});
+    }
+  }
   return m;
 }
 

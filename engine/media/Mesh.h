@@ -36,6 +36,10 @@ class Mesh {
   static std::shared_ptr<Mesh> Plane(float width, float depth);
   // A rectangle in the x-y plane facing the viewer (-z), centred on the origin.
   static std::shared_ptr<Mesh> Quad(float width, float height);
+  // A sphere of rings x segments quads facing out, centred on the origin; the poles lie on y and the
+  // seam (u = 0) on +z. With even counts the equator and the meridians through +x and +z are vertex
+  // rings, so the bounds are exactly the radius on every axis. u runs with the meridians toward -x.
+  static std::shared_ptr<Mesh> Sphere(float radius, int segments = 48, int rings = 24);
 };
 
 class MeshFilter : public Component {

@@ -1,0 +1,100 @@
+// A whole tour of the shipped route played headless: the opening circuit, a question at every stop, the
+// vehicle between stops, the finish panel back at the start stop, and leaving the quiz.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/io/Files.h"
+#include "engine/ui/controls/Button.h"
+#include "geoquiz/globe/CameraController.h"
+#include "geoquiz/globe/RouteRenderer.h"
+#include "geoquiz/globe/VehicleController.h"
+#include "geoquiz/panels/AnswerRenderer.h"
+#include "geoquiz/panels/FinishRestartRenderer.h"
+#include "geoquiz/panels/QuestionButtonRenderer.h"
+#include "geoquiz/panels/QuestionRenderer.h"
+#include "tests/geoquiz/GeoQuizFixture.h"
+#include "tests/support/UiDriver.h"
+
+namespace vta::Planet {
+namespace {
+
+class TripTest : public test::GeoQuizFixture {
+ protected:
+  // Runs frames until `done` holds; false when it did not within `seconds` of game time.
+  template <class F>
+  bool RunUntil(F done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 30); ++i) {
+      if (done()) return true;
+      TickFrames(1);
+    }
+    return done();
+  }
+  bool AnswerRight(QuestionRenderer* panel) {
+    for (auto& a : panel->m_Answers)
+      if (a->Object().ActiveInHierarchy() && a->Pressable() && a->CurrentAnswer()->IsValid) {
+        a->PickAnswer();
+        return true;
+      }
+    return false;
+  }
+};
+
+TEST_F(TripTest, AWholeTourPlaysToTheFinishPanelAndClosesOnce) {
+  OpenQuiz();
+  test::EnsureEventSystem();
+  auto* button = engine::FindObjectOfType<QuestionButtonRenderer>();
+  auto* panel = engine::FindObjectOfType<QuestionRenderer>();
+  auto* camera = engine::FindObjectOfType<CameraController>();
+  auto* vehicle = engine::FindObjectOfType<VehicleController>();
+  auto* route = engine::FindObjectOfType<RouteRenderer>();
+  auto* finish = engine::FindObjectOfType<FinishRestartRenderer>();
+  ASSERT_TRUE(button && panel && camera && vehicle && route && finish);
+  const int stops = static_cast<int>(store->PlanetSaveData.PlanetRoute.size());
+
+  test::Tap("PlanetCanvas/WelcomePanel/Root/Touch");
+  // The child is in Great Britain: the tour starts in London, the route's first stop.
+  EXPECT_EQ(store->Database()->StartWp(), 0);
+  ASSERT_TRUE(RunUntil([&] { return button->m_Button->Interactable(); }, 60));
+  EXPECT_TRUE(camera->AllowNavigation());
+  EXPECT_EQ(log.EventCount<PlanetShowButtonsEvt>(), 1);
+
+  std::set<VehicleType> vehicles;
+  for (int stop = 0; stop < stops; ++stop) {
+    SCOPED_TRACE(stop);
+    ASSERT_TRUE(RunUntil([&] { return button->m_Button->Interactable(); }, 10));
+    button->m_Button->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return AnswerRight(panel); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return vehicle->Travelling(); }, 10));
+    ASSERT_TRUE(RunUntil([&] {
+      vehicles.insert(vehicle->CurrentVehicle());
+      return !vehicle->Travelling();
+    }, 120));
+    EXPECT_EQ(store->Database()->CurrentWp(), (stop + 1) % stops);
+  }
+  // Back at the start stop: no question button, the finish panel 2 s later.
+  EXPECT_EQ(log.EventCount<PlanetStopReachedEvt>(), stops);
+  EXPECT_TRUE(route->CompletedSegments().empty());
+  EXPECT_EQ(vehicles, (std::set<VehicleType>{VehicleType::Car, VehicleType::Boat, VehicleType::Airplane}));
+  ASSERT_TRUE(RunUntil([&] { return store->CurrentUiState() == PlanetUIState::Restart; }, 3));
+  EXPECT_FALSE(button->m_Button->Interactable());
+  EXPECT_EQ(CountAnalytics("Planet/Finished Game/"), 1);
+  EXPECT_EQ(CountAnalytics("Planet/Finished Half Game/"), 1);
+  EXPECT_EQ(stars.size(), 2u);
+  EXPECT_TRUE(finish->Shown());
+
+  // Progress is kept for the next visit when the app goes to the background.
+  store->OnApplicationPause(true);
+  const std::string saved = engine::Files::ReadText(ProgressFile()).value_or("");
+  EXPECT_NE(saved.find(R"("m_StartWp":0,"m_CurrentWp":0,)"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(R"("m_Finished":true})"), std::string::npos) << saved;
+
+  finish->m_ExitButton->onClick.Invoke();
+  finish->m_ExitButton->onClick.Invoke();
+  EXPECT_EQ(closed, std::vector<std::string>{""});
+  store = nullptr;
+}
+
+}  // namespace
+}  // namespace vta::Planet
