@@ -4,16 +4,23 @@
 #include "engine/io/Json.h"
 #include "storygames/brickbreaker/ArkanoidTemplate.h"
 #include "storygames/brickbreaker/StoryArkanoidGame.h"
+#include "storygames/cardpairs/MemTemplate.h"
+#include "storygames/cardpairs/StoryMemoryGame.h"
 #include "storygames/hints/OnBoardingTemplate.h"
+#include "storygames/kit/PooledEffects.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 
 namespace vta {
 
 void RegisterStoryGames(engine::SceneRegistry& /*scenes*/, engine::TemplateRegistry& templates) {
   templates.Register(kOnBoardingControlTemplate, BuildOnBoardingControl);
+  RegisterGameEffectTemplate(templates);
   RegisterArkanoidTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::Arkanoid, kArkanoidTemplate,
                               [](const engine::JsonNode& section) { return StoryArkanoidGame::Read(section); });
+  RegisterMemoryTemplates(templates);
+  StoryGameRegistry::Register(StoryGameType::Memory, kMemoryTemplate,
+                              [](const engine::JsonNode& section) { return StoryMemoryGame::Read(section); });
 }
 
 }  // namespace vta

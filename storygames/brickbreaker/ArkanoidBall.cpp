@@ -14,22 +14,12 @@
 #include "storygames/brickbreaker/ArkanoidStore.h"
 #include "storygames/brickbreaker/ArkanoidTableRenderer.h"
 #include "storygames/kit/PoolManager.h"
+#include "storygames/kit/PooledEffects.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
 
 using PoolingSystem::PoolManager;
-
-void SpawnPooledEffect(const std::string& effect, engine::Vector3 position) {
-  if (effect.empty() || !PoolManager::ContainsPool(ArkanoidBall::POOL_EFFECTS)) return;
-  PoolingSystem::Pool* pool = PoolManager::GetPool(ArkanoidBall::POOL_EFFECTS);
-  engine::SceneObject* made = pool->Spawn(effect, position, engine::Quaternion::Identity());
-  if (!made) return;
-  auto* particles = made->GetComponent<engine::ParticleSystem>();
-  const float duration = particles ? particles->main.duration : 1.0f;
-  if (particles) particles->Play();
-  pool->Despawn(made, std::max(duration, 0.06f));
-}
 
 namespace {
 

@@ -92,7 +92,4 @@ class ArkanoidProjectile : public engine::Component, public engine::ITrigger2DHa
   engine::Vector3 m_Direction;
 };
 
-// Spawns a particle effect from the pool "Effects" for its own duration at `position` and plays it.
-void SpawnPooledEffect(const std::string& effect, engine::Vector3 position);
-
 }  // namespace vta

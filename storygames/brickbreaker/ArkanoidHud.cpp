@@ -108,23 +108,8 @@ void ArkanoidScoreRenderer::ShowScore() {
 
 // --- drag hint ---
 
-void ArkanoidOnBoarding::Start() {
-  m_Unregistered = false;
-  OnBoardingStore::Instance().RegisterObserver(this);
-  m_GameStore = ArkanoidStore::Instance();
-  m_GameStore->RegisterObserver(this);
-}
-
-void ArkanoidOnBoarding::OnDestroy() {
-  if (m_Unregistered) return;
-  m_Unregistered = true;
-  OnBoardingStore::Instance().UnregisterObserver(this);
-  if (ArkanoidStore::InstanceExists()) ArkanoidStore::Instance()->UnregisterObserver(this);
-}
-
 void ArkanoidOnBoarding::Refresh(Flux::EventPtr e) {
-  ArkanoidStore* store = m_GameStore.Get();
-  if (!e || !store || !store->ShowOnBoarding) return;
+  if (!e || !HintingGame()) return;
   const OnBoardingStore& hints = OnBoardingStore::Instance();
   if (Flux::Is<ArkanoidPaddleDrag>(e)) {
     if (!hints.ArkanoidOnBoardCompleted())

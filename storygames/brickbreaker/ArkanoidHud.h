@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
+#include "storygames/hints/GameHintRenderer.h"
 #include "storygames/brickbreaker/ArkanoidGameParams.h"
 
 namespace engine {
@@ -67,16 +68,9 @@ class ArkanoidScoreRenderer : public Flux::FluxStoreRenderer<ArkanoidStore> {
 };
 
 // Completes the drag hint at the child's first drag and hides the hand once the hint store says so.
-class ArkanoidOnBoarding : public Flux::FluxBaseRenderer {
+class ArkanoidOnBoarding : public GameHintRenderer<ArkanoidStore> {
  public:
   void Refresh(Flux::EventPtr refreshEvent) override;
-  void Start() override;
-  void OnDestroy() override;
-
- private:
-  engine::Ref<ArkanoidStore> m_GameStore;
-  // Until it starts it is registered nowhere.
-  bool m_Unregistered = true;
 };
 
 }  // namespace vta

@@ -16,6 +16,7 @@
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
 #include "storygames/kit/PoolManager.h"
+#include "storygames/kit/PooledEffects.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
 #include "storygames/brickbreaker/ArkanoidHud.h"
@@ -27,16 +28,21 @@
 #include "storygames/kit/GameSprites.h"
 #include "storygames/kit/Pool.h"
 #include "storygames/kit/PoolManager.h"
+#include "storygames/kit/PooledEffects.h"
+#include "storygames/kit/TemplateParts.h"
 
 namespace vta {
 namespace {
+
+using TemplateParts::Child;
+using TemplateParts::UiChild;
 
 constexpr const char* kBall = "Templates/StoryGames/Arkanoid/Ball";
 constexpr const char* kBlock = "Templates/StoryGames/Arkanoid/Block";
 constexpr const char* kPowerUp = "Templates/StoryGames/Arkanoid/PowerUp";
 constexpr const char* kProjectile = "Templates/StoryGames/Arkanoid/Projectile";
 constexpr const char* kLifeIcon = "Templates/StoryGames/Arkanoid/LifeIcon";
-constexpr const char* kEffect = "Templates/StoryGames/Arkanoid/Effect";
+constexpr const char* kEffect = kEffectTemplate;
 
 std::shared_ptr<engine::PhysicsMaterial2D> Bouncy() {
   static const auto material =
@@ -55,24 +61,6 @@ engine::Rect ScreenExtent() {
   return {-8.889f, -5, 17.778f, 10};
 }
 
-engine::ParticleSystem* AddEffect(engine::SceneObject& object, float duration, bool loop) {
-  auto* particles = object.AddComponent<engine::ParticleSystem>();
-  particles->main.duration = duration;
-  particles->main.loop = loop;
-  particles->main.playOnAwake = false;
-  particles->main.startLifetime = duration;
-  particles->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
-  return particles;
-}
-
-engine::SceneObject* Child(engine::SceneObject& parent, const char* name) {
-  return engine::SceneObject::Create(name, &parent.GetTransform());
-}
-
-engine::RectTransform* UiChild(engine::SceneObject& parent, const char* name) {
-  return Child(parent, name)->AddComponent<engine::RectTransform>();
-}
-
 void BuildBall(engine::SceneObject& root) {
   root.AddComponent<engine::SpriteRenderer>();
   auto* body = root.AddComponent<engine::Rigidbody2D>();
@@ -82,7 +70,7 @@ void BuildBall(engine::SceneObject& root) {
   auto* collider = root.AddComponent<engine::CircleCollider2D>();
   collider->SetSharedMaterial(Bouncy());
   auto* ball = root.AddComponent<ArkanoidBall>();
-  ball->m_BallTrailEffect = AddEffect(*Child(root, "Trail"), 1.0f, true);
+  ball->m_BallTrailEffect = AddParticleEffect(*Child(root, "Trail"), 1.0f, true);
   ball->m_BallStandartHit = kEffect;
   ball->m_BallLostEffect = kEffect;
 }
@@ -127,14 +115,13 @@ void BuildLifeIcon(engine::SceneObject& root) {
   root.AddComponent<ArkanoidLifeImage>();
 }
 
-void BuildEffect(engine::SceneObject& root) { AddEffect(root, 0.5f, false); }
-
 engine::Canvas* AddCanvas(engine::SceneObject& object, int order) {
   object.AddComponent<engine::RectTransform>();
   auto* canvas = object.AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
   canvas->sortingOrder = order;
   object.AddComponent<engine::CanvasScaler>()->referenceResolution = {1920, 1080};
+  object.AddComponent<engine::GraphicRaycaster>();
   return canvas;
 }
 
@@ -191,8 +178,8 @@ void BuildGame(engine::SceneObject& root) {
   paddle->m_BallTemplate = kBall;
   paddle->m_ProjectileTemplate = kProjectile;
   paddle->m_RecycleBin = &recycleBin->GetTransform();
-  paddle->m_PaddleHitEffect = AddEffect(*Child(*paddleObject, "HitEffect"), 0.3f, false);
-  paddle->m_PaddleTrailEffect = AddEffect(*Child(*paddleObject, "TrailEffect"), 1.0f, true);
+  paddle->m_PaddleHitEffect = AddParticleEffect(*Child(*paddleObject, "HitEffect"), 0.3f, false);
+  paddle->m_PaddleTrailEffect = AddParticleEffect(*Child(*paddleObject, "TrailEffect"), 1.0f, true);
 
   engine::RectTransform* dragArea = UiChild(*barCanvasObject, "DragArea");
   dragArea->Stretch();
@@ -239,7 +226,6 @@ void RegisterArkanoidTemplates(engine::TemplateRegistry& templates) {
   templates.Register(kPowerUp, BuildPowerUp);
   templates.Register(kProjectile, BuildProjectile);
   templates.Register(kLifeIcon, BuildLifeIcon);
-  templates.Register(kEffect, BuildEffect);
 }
 
 }  // namespace vta

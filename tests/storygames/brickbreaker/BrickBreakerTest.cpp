@@ -29,7 +29,7 @@
 #include "storygames/kit/PoolManager.h"
 #include "storyplayer/games/StoryGameHost.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {
@@ -37,34 +37,14 @@ namespace {
 
 using PoolingSystem::PoolManager;
 
-// Fills the section's pictures as the page loader would: one solid picture per image with a URL.
-void LoadPictures(IStoryGame& section) {
-  for (StoryImageResource* image : section.ImageResources())
-    if (!image->IsEmpty()) image->Sprites = {MakeSolidSprite({200, 100, 50, 255}, 2, 0.5f)};
-}
-
-class BrickBreakerTest : public EngineFixture {
+class BrickBreakerTest : public StoryGameFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->GetTransform().SetPosition({0, 0, -10});
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    RegisterStoryGames(Eng().Scenes(), Eng().Templates());
-    page = engine::SceneObject::Create("Page");
-    host = page->AddComponent<engine::Component>();
-  }
-
-  // Reads, loads and hosts a brick-breaker section; the page's reactions go to `performed`.
+  // Reads, loads and hosts a brick-breaker section.
   ArkanoidStore* Play(const std::string& json) {
     section = StoryArkanoidGame::Read(engine::JsonNode::Parse(json));
     LoadPictures(*section);
     for (auto& block : section->BlocksList) block.BlockImageResource.Sprites = {MakeSolidSprite({0, 0, 255, 255})};
-    game = HostStoryGame(*host, *section, &page->GetTransform(),
-                         [this](const StoryAction& action) { performed.push_back(action.Type); });
-    TickFrames(1);  // the renderers start
+    Host(*section, false);
     return ArkanoidStore::Instance();
   }
 
@@ -86,12 +66,7 @@ class BrickBreakerTest : public EngineFixture {
     return lit;
   }
 
-  engine::Camera* camera = nullptr;
-  engine::SceneObject* page = nullptr;
-  engine::Component* host = nullptr;
   std::unique_ptr<StoryArkanoidGame> section;
-  HostedStoryGame game;
-  std::vector<StoryActionType> performed;
 };
 
 TEST(StoryArkanoidGameTest, OlderDocumentsAreRepairedAndEachReadBuildsItsOwnRecord) {
@@ -171,8 +146,7 @@ TEST_F(BrickBreakerTest, LivesTableAndTheLostGameReachesThePageLater) {
       TickSeconds(0.2f);
       EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::ReloadPage});
     }
-    engine::Destroy(game.Root);
-    TickFrames(1);
+    Leave();
   }
 }
 
@@ -231,8 +205,7 @@ TEST_F(BrickBreakerTest, FieldLayoutFollowsScreenBlockSizeAndDifficulty) {
     EXPECT_NEAR(first.y, 2.5f - c.blockHeight / 2, 1e-4);
     EXPECT_NEAR(last.x, -8 + width / 2 + (c.columns - 1) * width, 1e-4);
     EXPECT_NEAR(last.y, 2.5f - c.blockHeight / 2 - (c.rows - 1) * c.blockHeight, 1e-4);
-    engine::Destroy(game.Root);
-    TickFrames(1);
+    Leave();
   }
 }
 
@@ -335,8 +308,7 @@ TEST_F(BrickBreakerTest, ASimulatedGameIsWonByPlayAndAnotherLostByMissingTheBall
   EXPECT_EQ(store->CurrentLives, 2);
   TickSeconds(2.6f);
   EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
-  engine::Destroy(game.Root);
-  TickFrames(1);
+  Leave();
 
   performed.clear();
   store = Play(Section(R"(, "Lives": 2)"));
@@ -367,8 +339,7 @@ TEST_F(BrickBreakerTest, TheDragHintShowsASecondAfterTheBuildAndTheFirstDragComp
   Paddle()->OnDrag({0.5f, 0});
   EXPECT_TRUE(OnBoardingStore::Instance().ArkanoidOnBoardCompleted());
   EXPECT_FALSE(control->Showing());
-  engine::Destroy(game.Root);
-  TickFrames(1);
+  Leave();
 
   // The same game again in this run shows no hint.
   Play(Section(R"(, "ShowOnBoarding": true)"));

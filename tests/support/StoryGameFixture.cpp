@@ -1,0 +1,49 @@
+#include "tests/support/StoryGameFixture.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Sprite.h"
+#include "storygames/StoryGamesRegistration.h"
+#include "storygames/kit/GameSprites.h"
+#include "tests/support/UiDriver.h"
+
+namespace vta::test {
+
+void StoryGameFixture::SetUp() {
+  EngineFixture::SetUp();
+  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->GetTransform().SetPosition({0, 0, -10});
+  camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  EnsureEventSystem();
+  RegisterStoryGames(Eng().Scenes(), Eng().Templates());
+  page = engine::SceneObject::Create("Page");
+  m_host = page->AddComponent<engine::Component>();
+}
+
+void StoryGameFixture::LoadPictures(IStoryGame& section, float width, float height) {
+  int shade = 40;
+  for (StoryImageResource* image : section.ImageResources()) {
+    if (image->IsEmpty()) continue;
+    shade = (shade + 37) % 256;
+    image->Sprites = {MakeSolidSprite({static_cast<uint8_t>(shade), 100, 50, 255}, width, height)};
+  }
+}
+
+HostedStoryGame StoryGameFixture::Host(IStoryGame& section, bool loadPictures) {
+  if (loadPictures) LoadPictures(section);
+  game = HostStoryGame(*m_host, section, &page->GetTransform(),
+                       [this](const StoryAction& action) { performed.push_back(action.Type); });
+  TickFrames(1);
+  return game;
+}
+
+void StoryGameFixture::Leave() {
+  if (game.Root) engine::Destroy(game.Root);
+  game = {};
+  TickFrames(1);
+}
+
+}  // namespace vta::test
