@@ -35,7 +35,7 @@ void FSM_Base::OnStateEnter(engine::Animator& entered, const engine::AnimatorSta
 void FSM_Base::OnStateUpdate(engine::Animator&, const engine::AnimatorStateInfo&, int) {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   ViewHost* host = ViewHost::Active();
-  UIView* view = host ? host->CurrentView() : nullptr;
+  StudioKit::UIView* view = host ? host->CurrentView() : nullptr;
   if (view && view->SelectBackOnDevice()) return;
   ActionKeyEscape();
 }

@@ -20,4 +20,16 @@ void UIView::OnDestroy() {
   ExtendOnDestroy();
 }
 
+void Music::UIView::SetTutorialEnabled(bool enabled) {
+  ViewTutorial* tour = GetTutorial();
+  if (!tour) return;
+  if (enabled)
+    if (engine::SceneObject* arrow = tour->arrow.Get()) arrow->SetActive(true);
+  tour->SetLockEnabled(enabled);
+}
+
+void Music::UIView::SetLockEnabled(bool enabled) {
+  if (ViewTutorial* tour = GetTutorial()) tour->SetLockEnabled(enabled);
+}
+
 }  // namespace Tessant::StudioKit

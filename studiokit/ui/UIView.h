@@ -24,4 +24,26 @@ class UIView : public engine::Component {
   engine::Routine Register();
 };
 
+namespace Music {
+
+// What a music view needs of its first-run tour: the pointing arrow and the locks on the screen.
+class ViewTutorial : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> arrow;
+  virtual void SetLockEnabled(bool enabled) = 0;
+};
+
+// A music screen's view, with its tour (may be absent).
+class UIView : public StudioKit::UIView {
+ public:
+  engine::Ref<ViewTutorial> tutorial;
+
+  ViewTutorial* GetTutorial() const { return tutorial.Get(); }
+  // Enabling shows the tour's arrow first; then the locks follow the flag.
+  void SetTutorialEnabled(bool enabled);
+  void SetLockEnabled(bool enabled);
+};
+
+}  // namespace Music
+
 }  // namespace Tessant::StudioKit
