@@ -4,7 +4,9 @@
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
+#include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Threads.h"
@@ -20,9 +22,24 @@ std::mutex& ScaleLock() {
   return lock;
 }
 
+// Byte to float colour channel, as the colour conversion gives it (b / 255), without a division per sample.
+struct ChannelTable {
+  float value[256];
+  ChannelTable() {
+    for (int i = 0; i < 256; ++i) value[i] = static_cast<float>(i) / 255.0f;
+  }
+};
+const ChannelTable& Channels() {
+  static const ChannelTable table;
+  return table;
+}
+
+// The source is read as float colours sample by sample and each output colour is stored as bytes by the band
+// that computes it, exactly as whole float arrays would give, without holding them.
 struct Job {
-  const std::vector<engine::Color>* source = nullptr;
-  std::vector<engine::Color>* output = nullptr;
+  const engine::Color32* source = nullptr;
+  const ChannelTable* channels = &Channels();
+  engine::Color32* output = nullptr;
   int width = 0;   // source
   int height = 0;  // source
   int newWidth = 0;
@@ -30,10 +47,12 @@ struct Job {
   float ratioY = 0;
   bool bilinear = false;
 
-  const engine::Color& Src(int x, int y) const {
+  engine::Color Src(int x, int y) const {
     x = std::min(x, width - 1);
     y = std::min(y, height - 1);
-    return (*source)[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    const engine::Color32 c = source[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    const float* v = channels->value;
+    return {v[c.r], v[c.g], v[c.b], v[c.a]};
   }
 
   static engine::Color Lerp(const engine::Color& a, const engine::Color& b, float f) {
@@ -42,7 +61,7 @@ struct Job {
 
   void Rows(int from, int to) const {
     for (int y = from; y < to; ++y) {
-      engine::Color* row = output->data() + static_cast<size_t>(y) * static_cast<size_t>(newWidth);
+      engine::Color32* row = output + static_cast<size_t>(y) * static_cast<size_t>(newWidth);
       if (!bilinear) {
         const int sy = static_cast<int>(std::floor(static_cast<float>(y) * ratioY));
         for (int x = 0; x < newWidth; ++x) row[x] = Src(static_cast<int>(std::floor(static_cast<float>(x) * ratioX)), sy);
@@ -69,11 +88,12 @@ void TextureScale::ThreadedScale(engine::Texture2D& tex, int newWidth, int newHe
                                  const Completion& onComplete, int threads) {
   if (newWidth < 1 || newHeight < 1) throw std::invalid_argument("TextureScale: the new size must be at least 1 x 1");
   std::lock_guard guard(ScaleLock());
-  const std::vector<engine::Color> source = tex.GetPixels();
-  std::vector<engine::Color> output(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight));
+  // The pixels as stored; they are read before the texture is resized.
+  const std::span<const engine::Color32> source = std::as_const(tex).Pixels();
+  std::vector<engine::Color32> output(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight));
   Job job;
-  job.source = &source;
-  job.output = &output;
+  job.source = source.data();
+  job.output = output.data();
   job.width = tex.Width();
   job.height = tex.Height();
   job.newWidth = newWidth;
@@ -100,7 +120,7 @@ void TextureScale::ThreadedScale(engine::Texture2D& tex, int newWidth, int newHe
   }
 
   tex.Resize(newWidth, newHeight);
-  tex.SetPixels(output);
+  tex.SetPixels32(output);
   tex.Apply();
   if (onComplete) onComplete(tex);
 }
