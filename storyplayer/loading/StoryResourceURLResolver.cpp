@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/device/Application.h"
+#include "storyplayer/cyos/StoryCustomization.h"
 #include "storyplayer/player/StoryPlayerContentRenderer.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 
@@ -33,7 +34,7 @@ bool StoryResourceURLResolver::ShouldPrependStoryGUIDToURLs(const Story& story) 
 
 void StoryResourceURLResolver::ResolveResourceURLs(const std::string& baseURL, Story& story) {
   const std::string prepend = ShouldPrependStoryGUIDToURLs(story) ? story.GUID : std::string();
-  for (StoryResource* resource : StoryUtilExtensions::GetAllResources(story))
+  for (StoryResource* resource : GetAllResourcesInlcudingCustomizable(story))
     ResolveResourceURL(baseURL, *resource, prepend);
 }
 

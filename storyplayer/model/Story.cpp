@@ -269,6 +269,7 @@ Story::Story(Story&& other) noexcept : StoryRecord(std::move(other)) { Link(); }
 Story& Story::operator=(const Story& other) {
   if (this != &other) {
     StoryRecord::operator=(other);
+    CustomizationRecords.reset();
     Link();
   }
   return *this;
@@ -277,6 +278,7 @@ Story& Story::operator=(const Story& other) {
 Story& Story::operator=(Story&& other) noexcept {
   if (this != &other) {
     StoryRecord::operator=(std::move(other));
+    CustomizationRecords.reset();
     Link();
   }
   return *this;

@@ -4,6 +4,7 @@
 // absent keys keep their defaults, unknown keys ignored); each record's after-read step runs once its
 // fields are read, the story's after those of its pages and elements.
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -189,6 +190,8 @@ struct StoryRecord {
 
 };
 
+class StoryCustomization;
+
 class Story : public StoryRecord {
  public:
   Story();
@@ -199,6 +202,10 @@ class Story : public StoryRecord {
   Story& operator=(Story&& other) noexcept;
 
   int NumberOfPages() const { return static_cast<int>(Pages.size()); }
+
+  // Not in the document: the Customization section read into its records on first use
+  // (GetCustomization, storyplayer/cyos); a copy reads it again.
+  std::shared_ptr<StoryCustomization> CustomizationRecords;
 
   // The style the story's own TextAttributes falls back to.
   static const StoryTextAttributes& RecommendedTextAttributes();

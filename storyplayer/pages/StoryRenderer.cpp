@@ -38,6 +38,8 @@ void StoryRenderer::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) StoryAction::ExitStory().Perform();
 }
 
+bool StoryRenderer::IsLoadingScreenFullyVisible() const { return LoadingRenderer && LoadingRenderer->IsFullyVisible(); }
+
 void StoryRenderer::PlayStoryMusic() {
   const StoryNavigationStore* store = StoryNavigationStore::Instance();
   if (!store->CurrentStory || store->CurrentStory->BackgroundMusic.IsEmpty() || !BackgroundMusicPlayer) return;

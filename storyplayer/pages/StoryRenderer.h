@@ -7,6 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "framework/Flux/FluxBaseRenderer.h"
+#include "storyplayer/loading/StoryPageLoading.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StorySharedElements.h"
 
@@ -20,7 +21,7 @@ class StoryAudioResourcePlayer;
 class StoryPageLoadingRenderer;
 class StoryPageRenderer;
 
-class StoryRenderer : public Flux::FluxStoreRenderer<StoryNavigationStore> {
+class StoryRenderer : public Flux::FluxStoreRenderer<StoryNavigationStore>, public IStoryLoadingScreenState {
  public:
   StoryPageLoadingRenderer* LoadingRenderer = nullptr;
   engine::RectTransform* PageRendererContainer = nullptr;
@@ -29,6 +30,7 @@ class StoryRenderer : public Flux::FluxStoreRenderer<StoryNavigationStore> {
 
   void Refresh(Flux::EventPtr refreshEvent) override;
   void Update() override;
+  bool IsLoadingScreenFullyVisible() const override;
 
   StoryPageRenderer* CurrentPageRenderer() const { return m_page.Get(); }
 

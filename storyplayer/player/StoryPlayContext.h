@@ -123,10 +123,22 @@ class StoryPlayerDefaultDelegate : public IStoryAnimationEffectRendererDelegate,
   }
 };
 
+// What a create-your-own story is played with: the choices handed in (a new empty record unless the
+// host gives some), the perspective (None unless a create-your-own story's settings give one), the
+// child's avatar and surprise.
+struct MyOwnStoryContext {
+  std::shared_ptr<StoryChoicesResults> ChoicesMade = std::make_shared<StoryChoicesResults>();
+  MyOwnStoryPerspective CurrentPerspective = MyOwnStoryPerspective::None;
+  MyOwnStoryAvatar Avatar;
+  MyOwnStorySurprise Surprise;
+};
+
 struct StoryPlayContext {
   StoryLanguage Language = StoryLanguage::English;
   std::shared_ptr<StoryPlayerEventHandler> EventHandler = std::make_shared<StoryPlayerEventHandler>();
-  std::shared_ptr<MyOwnStoryInputs> MyOwnStorySettings;
+  std::shared_ptr<vta::MyOwnStorySettings> MyOwnStorySettings;
+  // The create-your-own-story part of the play (built when the story is rendered).
+  MyOwnStoryContext MyOwnStory;
   // The address the story's relative resource addresses are resolved against.
   std::string BaseURL;
   // The six delegate slots; a new context has the default delegate in each.

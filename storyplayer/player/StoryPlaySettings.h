@@ -3,13 +3,12 @@
 
 #include <memory>
 
+#include "storyplayer/cyos/StoryCustomization.h"
 #include "storyplayer/model/StoryLanguage.h"
 #include "storyplayer/player/StoryPlayerEventHandler.h"
 
 namespace vta {
 
-// FIXME: the create-your-own-story inputs come with the story player's customisation.
-struct MyOwnStoryInputs {};
 
 class StoryPlaySettings {
  public:
@@ -19,7 +18,7 @@ class StoryPlaySettings {
   StoryLanguage Language = StoryLanguage::English;
   std::shared_ptr<StoryPlayerEventHandler> EventHandler;
   // Null: unset.
-  std::shared_ptr<MyOwnStoryInputs> MyOwnStorySettings;
+  std::shared_ptr<vta::MyOwnStorySettings> MyOwnStorySettings;
 };
 
 }  // namespace vta

@@ -22,6 +22,12 @@ void StoryPlayerContentRenderer::Render(const Story& story, const StoryPlaySetti
   m_context->Language = settings.Language;
   if (settings.EventHandler) m_context->EventHandler = settings.EventHandler;
   m_context->MyOwnStorySettings = settings.MyOwnStorySettings;
+  if (const auto& own = settings.MyOwnStorySettings) {
+    if (own->ChoicesMade) m_context->MyOwnStory.ChoicesMade = own->ChoicesMade;
+    if (story.Type == StoryType::CreateYourOwn) m_context->MyOwnStory.CurrentPerspective = own->Perspective;
+    m_context->MyOwnStory.Avatar = own->MyAvatar;
+    m_context->MyOwnStory.Surprise = own->MySurprise;
+  }
   m_context->BaseURL = StoryBaseURL;
   if (DefaultDelegate) StoryPlayerDefaultDelegate::FillSlots(*m_context, DefaultDelegate);
   StoryPlayContext::SetCurrent(m_context);

@@ -7,15 +7,6 @@
 #include "storyplayer/util/StoryPlayerUtils.h"
 
 namespace vta {
-namespace {
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
-}  // namespace
-
 void StoryTextRenderer::Awake() { Control(); }
 
 StoryPlayerUIText& StoryTextRenderer::Control() {
@@ -40,7 +31,7 @@ void StoryTextRenderer::RenderContent() {
   if (const auto& delegate = StoryPlayContext::Current().TextRendererDelegate) {
     if (std::optional<std::string> replaced = delegate->WillRenderText(content)) content = std::move(*replaced);
   }
-  ReplaceAll(content, "\\n", "\n");
+  StringExtensions::ReplaceAll(content, "\\n", "\n");
   Control().text = std::move(content);
 }
 

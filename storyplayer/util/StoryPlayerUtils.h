@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iterator>
 #include <ranges>
+#include <string>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -70,6 +71,17 @@ void Shuffle(List& list) {
 }
 
 }  // namespace ListExtensions
+
+namespace StringExtensions {
+
+// Every occurrence of `from` (not empty) replaced by `to`, left to right; replacements are not searched again.
+inline void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace StringExtensions
 
 namespace SceneObjectExtensions {
 
