@@ -1,5 +1,6 @@
 #include "app/AppRegistration.h"
 
+#include "camservice/CamServiceScene.h"
 #include "content/ContentTemplates.h"
 #include "devtools/VTInterfaceTester.h"
 #include "framework/Toolkit/RoutineRunner.h"
@@ -25,6 +26,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterContentTemplates(templates);
   RegisterContentScenes(scenes);
   RegisterPlayRoomScenes(scenes);
+  RegisterCamServiceScenes(scenes, templates);
   Planet::RegisterGeoQuizScenes(scenes);
   VTPaintEngine::RegisterPaintingScenes(scenes);
   RegisterStoryGames(scenes, templates);

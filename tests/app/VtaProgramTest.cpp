@@ -146,9 +146,12 @@ TEST_F(VtaProgramTest, HubButtonsOpenARegisteredSceneOrSayNotAvailable) {
   struct Case {
     std::string taps;
     std::string shows;
+    std::vector<std::string> settings = {};
   };
   const std::vector<Case> cases = {
-      {"tap QRButton", notHere},
+      // The scanner needs the camera: refused (the default here), the child is told so.
+      {"tap QRButton", "text=\"The camera is not allowed."},
+      {"tap QRButton", "scene \"CamServiceScene\" (active)", {"--set", "permissions.granted=android.permission.CAMERA"}},
       {"tap PlayRoomButton", "scene \"PlayRoomScene\" (active)"},
       {"tap IslandsButton\n+30 tap HomeButton", notHere},
       {"tap AvatarButton", "scene \"AvatarGalleryScene\" (active)"},
@@ -159,8 +162,9 @@ TEST_F(VtaProgramTest, HubButtonsOpenARegisteredSceneOrSayNotAvailable) {
     const std::string script = Script("tap Canvas/ARWarning/ConfirmButton\n+30 " + c.taps + "\n");
     const std::string data = m_data + "/run" + std::to_string(++run);  // each a first start
     std::string out, err;
-    ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "900", "--input", script, "--dump-tree"}, data), &out, &err), 0)
-        << err;
+    std::vector<std::string> args = {"--frames", "900", "--input", script, "--dump-tree"};
+    args.insert(args.end(), c.settings.begin(), c.settings.end());
+    ASSERT_EQ(RunProgram(kProgram, Args(args, data), &out, &err), 0) << err;
     EXPECT_NE(out.find(c.shows), std::string::npos) << c.taps << "\n" << err;
     EXPECT_EQ(err.find("[Error]"), std::string::npos) << c.taps << "\n" << err;
     EXPECT_EQ(err.find("[Exception]"), std::string::npos) << c.taps << "\n" << err;
