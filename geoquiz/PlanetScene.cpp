@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
@@ -57,6 +58,24 @@ engine::Animator* AddAnimator(engine::SceneObject& object, const std::string& na
   auto controller = std::make_shared<engine::AnimatorController>(name);
   for (const auto& [parameter, type] : parameters) controller->AddParameter(parameter, type);
   controller->AddState("Idle", 1.0f, true);
+  return object.AddComponent<engine::Animator>(controller);
+}
+
+// An animator whose bool `shown` shows the object's child `content` (and hides it when cleared).
+engine::Animator* AddShowingAnimator(engine::SceneObject& object, const std::string& name, const char* shown,
+                                     const std::string& content,
+                                     std::initializer_list<std::pair<const char*, P>> others = {}) {
+  auto controller = std::make_shared<engine::AnimatorController>(name);
+  controller->AddParameter(shown, P::Bool);
+  for (const auto& [parameter, type] : others) controller->AddParameter(parameter, type);
+  for (const auto& [state, active] : {std::pair{"Hidden", 0.0f}, std::pair{"Shown", 1.0f}}) {
+    auto clip = std::make_shared<engine::AnimationClip>(state, 0.25f, true);
+    clip->SetCurve(content, engine::AnimatedProperty::Active, engine::AnimationCurve::Constant(0, 0.25f, active));
+    controller->AddState(state, clip);
+  }
+  controller->SetDefaultState("Hidden");
+  controller->Layers()[0].stateMachine.FindState("Hidden")->AddTransition("Shown").When(engine::AnimatorConditionMode::If, shown);
+  controller->Layers()[0].stateMachine.FindState("Shown")->AddTransition("Hidden").When(engine::AnimatorConditionMode::IfNot, shown);
   return object.AddComponent<engine::Animator>(controller);
 }
 
@@ -281,9 +300,11 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   engine::Button* questionButton = DC::CreateButton("QuestionButton", canvas, {200, 200}, {780, -360}, "?");
   questionButton->Object().AddComponent<QuestionButtonRenderer>()->m_Button = questionButton;
 
-  engine::RectTransform* panel = DC::CreateRect("QuestionPanel", canvas, {1400, 900});
-  auto* renderer = panel->Object().AddComponent<QuestionRenderer>();
-  renderer->m_Animator = AddAnimator(panel->Object(), "QuestionPanel", {{"Question", P::Bool}, {"Answers", P::Bool}});
+  engine::RectTransform* holder = DC::CreateRect("QuestionPanel", canvas, {1400, 900});
+  auto* renderer = holder->Object().AddComponent<QuestionRenderer>();
+  renderer->m_Animator = AddShowingAnimator(holder->Object(), "QuestionPanel", "Question", "Content", {{"Answers", P::Bool}});
+  engine::Image* panel = DC::CreateImage("Content", &holder->GetTransform(), {1400, 900});
+  panel->raycastTarget = false;
   renderer->m_QuestionTextShadow = Label("QuestionShadow", &panel->GetTransform(), {1200, 160}, {3, 297});
   renderer->m_QuestionText = Label("Question", &panel->GetTransform(), {1200, 160}, {0, 300});
   engine::RectTransform* pictureContainer = DC::CreateRect("PictureContainer", &panel->GetTransform(), {360, 240}, {0, 60});
@@ -315,8 +336,9 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   engine::Button* infoButton = DC::CreateButton("InfoButton", &info->GetTransform(), {140, 140}, {780, 360}, "i");
   infoRenderer->m_InfoButton = infoButton;
   infoRenderer->m_InfoButtonAnimator = AddAnimator(infoButton->Object(), "InfoButton", {{"Panel_ON", P::Bool}});
-  engine::Image* infoPanel = DC::CreateImage("InfoPanel", &info->GetTransform(), {1000, 700});
-  infoRenderer->m_InfoPanelAnimator = AddAnimator(infoPanel->Object(), "InfoPanel", {{"Panel_ON", P::Bool}});
+  engine::RectTransform* infoHolder = DC::CreateRect("InfoPanel", &info->GetTransform(), {1000, 700});
+  infoRenderer->m_InfoPanelAnimator = AddShowingAnimator(infoHolder->Object(), "InfoPanel", "Panel_ON", "Window");
+  engine::Image* infoPanel = DC::CreateImage("Window", &infoHolder->GetTransform(), {1000, 700});
   auto* scroll = infoPanel->Object().AddComponent<engine::ScrollRect>();
   engine::RectTransform* content = DC::CreateRect("Content", &infoPanel->GetTransform(), {900, 1200});
   scroll->content = content;
@@ -340,6 +362,8 @@ void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimato
   intro->m_Animator = AddAnimator(root->Object(), "Welcome", {{"State", P::Float}, {"Info", P::Bool}});
   intro->m_Effects = root->Object().AddComponent<MasterEffectsController>();
   intro->m_TouchButton = DC::CreateButton("Touch", &root->GetTransform(), {1920, 1080});
+  // The touch area is the whole screen, seen through.
+  intro->m_TouchButton->GetComponent<engine::Image>()->color = engine::Color::Clear();
   for (int i = 0; i < 3; ++i) {
     intro->m_TextShadows[static_cast<size_t>(i)] = Label("MessageShadow" + std::to_string(i + 1), &root->GetTransform(), {1200, 300}, {3, 97});
     intro->m_Texts[static_cast<size_t>(i)] = Label("Message" + std::to_string(i + 1), &root->GetTransform(), {1200, 300}, {0, 100});
@@ -361,9 +385,10 @@ void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimato
   continueButton->Object().SetActive(false);
 
   // The finish panel of a completed tour.
-  engine::RectTransform* finish = DC::CreateRect("FinishPanel", canvas, {1200, 700});
-  auto* end = finish->Object().AddComponent<FinishRestartRenderer>();
-  end->m_Animator = AddAnimator(finish->Object(), "Finish", {{"Finish", P::Bool}});
+  engine::RectTransform* finishHolder = DC::CreateRect("FinishPanel", canvas, {1200, 700});
+  auto* end = finishHolder->Object().AddComponent<FinishRestartRenderer>();
+  end->m_Animator = AddShowingAnimator(finishHolder->Object(), "Finish", "Finish", "Content");
+  engine::Image* finish = DC::CreateImage("Content", &finishHolder->GetTransform(), {1200, 700});
   end->m_FinishTextShadow = Label("FinishShadow", &finish->GetTransform(), {1000, 200}, {3, 147});
   end->m_FinishText = Label("Finish", &finish->GetTransform(), {1000, 200}, {0, 150});
   engine::Button* restart = DC::CreateButton("Restart", &finish->GetTransform(), {360, 140}, {-220, -200});

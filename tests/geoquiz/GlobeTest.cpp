@@ -5,10 +5,13 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/globe/CameraController.h"
 #include "geoquiz/globe/GyroRotation.h"
 #include "geoquiz/globe/PlanetRenderer.h"
@@ -204,6 +207,27 @@ TEST_F(GlobeTest, ArrivingAdvancesTheStopWrapsAtTheEndAndEndsTheTourAtTheStart) 
   EXPECT_EQ(store->CurrentUiState(), PlanetUIState::Restart);
   EXPECT_TRUE(db.Finished());
   EXPECT_EQ(CountAnalytics("Planet/Finished Game/"), 1);
+}
+
+TEST_F(GlobeTest, AQuestionZoomsOutAndMufflesTheMusicAndTheGlobeZoomsBackAfterwards) {
+  auto* effects = planet->m_MasterEffects.Get();
+  auto* filter = engine::FindObjectOfType<engine::AudioLowPassFilter>();
+  ASSERT_TRUE(effects && filter);
+  effects->Interpolation = 0;
+  Dispatch<PlanetChangeStateAct>(PlanetUIState::Question, PlanetGameState::Question);
+  EXPECT_EQ(store->CurrentMascotState(), PlanetMascotState::Spaceship);
+  TickSeconds(1.0f);
+  EXPECT_NEAR(effects->Interpolation, 0.5f, 0.05f);
+  TickSeconds(1.1f);
+  EXPECT_NEAR(effects->Interpolation, 1.0f, 0.05f);
+  EXPECT_FLOAT_EQ(filter->cutoffFrequency, 2000);
+  Dispatch<PlanetChangeStateAct>(PlanetUIState::Planet, PlanetGameState::None);
+  EXPECT_TRUE(planet->m_CameraAnimator->GetBool("Planet_ON"));
+  TickSeconds(2.05f);
+  EXPECT_LE(effects->Interpolation, 0.05f);
+  EXPECT_FLOAT_EQ(filter->cutoffFrequency, 2000);
+  TickSeconds(0.25f);
+  EXPECT_FLOAT_EQ(filter->cutoffFrequency, 9000);
 }
 
 TEST_F(GlobeTest, TheParallaxGivesTheGyroscopeBackAsItFoundIt) {
