@@ -9,11 +9,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Timeline.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Input.h"
 #include "framework/VTExternal/VTExternalInterface.h"
+#include "engine/ui/Image.h"
 #include "studiokit/app/BaseApplicationController.h"
+#include "studiokit/fade/Faders.h"
 #include "studiokit/flow/AnimationManager.h"
 #include "studiokit/flow/FSM_PlayableAnimation.h"
 #include "studiokit/flow/FSM_SceneLoader.h"
@@ -222,6 +225,66 @@ TEST(AnimationEventTest, OnlySetEntriesInRangeRun) {
   relay.AnimationEventList = {[&] { ++runs; }, nullptr};
   for (int i : {-1, 0, 1, 2}) relay.InvokeAnimationEvent(i);
   EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The music game's application object lends its faders.
+class MusicApp : public BaseApplicationController<MusicApp>, public Music::FaderHost {
+ public:
+  ImageFader* black = nullptr;
+  AudioFader* music = nullptr;
+  ImageFader* BlackFader() override { return black; }
+  AudioFader* MusicFader() override { return music; }
+};
+
+class GameView : public UIView, public Music::InstrumentView {
+ public:
+  bool enabled = false;
+  void SetUnlockedInstrumentEnabled(bool on) override { enabled = on; }
+};
+
+class MusicFlowTest : public vta::test::EngineFixture {};
+
+TEST_F(MusicFlowTest, AMusicTimelineStateFadesInThePictureAndGoesForward) {
+  engine::SceneObject* appObject = engine::SceneObject::Create("MusicApp");
+  auto* app = appObject->AddComponent<MusicApp>();
+  auto* image = appObject->AddComponent<engine::Image>();
+  image->color.a = 1;
+  app->black = appObject->AddComponent<ImageFader>();
+  app->black->m_TargetComponent = engine::Ref<engine::Image>(image);
+  auto* source = appObject->AddComponent<engine::AudioSource>();
+  source->clip = engine::AudioClip::Create("Song", 100000, 1, 1000);
+  source->Play();
+  app->music = appObject->AddComponent<AudioFader>();
+  app->music->m_TargetComponent = engine::Ref<engine::AudioSource>(source);
+  auto* view = engine::SceneObject::Create("Game")->AddComponent<GameView>();
+
+  engine::SceneObject* managerObject = engine::SceneObject::Create("Animation Manager");
+  managerObject->AddComponent<engine::TimelinePlayer>()->playOnAwake = false;
+  managerObject->AddComponent<AnimationManager>();
+  TickFrames(1);
+
+  auto timeline = std::make_shared<engine::TimelineAsset>("Perform");
+  timeline->AddTrack("Main").AddClip(0, 1);
+  auto state = std::make_shared<Music::FSM_PlayableAnimation>();
+  state->playbleAsset = timeline;
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->AddParameter("Forward", AnimatorControllerParameterType::Trigger);
+  auto& perform = controller->AddState("Perform", 1.0f, true);
+  controller->AddState("Results", 1.0f, true);
+  perform.AddTransition("Results").When(AnimatorConditionMode::If, "Forward");
+  perform.behaviours.push_back(state);
+  auto* flow = engine::SceneObject::Create("Flow")->AddComponent<engine::Animator>(controller);
+  TickFrames(1);
+  EXPECT_FALSE(source->IsPlaying()) << "the music stops";
+  EXPECT_TRUE(view->enabled);
+  TickSeconds(0.6f);
+  EXPECT_NEAR(image->color.a, 0.0f, 1e-5f) << "the black overlay faded out";
+  TickSeconds(0.6f);
+  EXPECT_EQ(flow->GetCurrentAnimatorStateInfo(0).name, "Results");
 }
 
 }  // namespace
