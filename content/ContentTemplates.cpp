@@ -5,6 +5,7 @@
 #include "content/storyplayer/StoryPlayerScene.h"
 #include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
 #include "engine/core/SceneObject.h"
+#include "storyplayer/loading/StoryLoadingScene.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryStage.h"
 #include "storyplayer/player/StoryPlayerContentRenderer.h"
@@ -46,7 +47,8 @@ void BuildStoryPlayerScene(engine::Scene&) {
   storyRoot->AddComponent<StoryNavigationStore>();
   storyRoot->AddComponent<StoryPlayerLogger>();
   storyRoot->AddComponent<StoryProgressNotifier>();
-  BuildStoryStage(&storyRoot->GetTransform());
+  const StoryStage stage = BuildStoryStage(&storyRoot->GetTransform());
+  StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
   sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
 
   engine::SceneObject* host = engine::SceneObject::Create("StoryPlayerVontrelContentRenderer");

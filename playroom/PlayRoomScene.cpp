@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/device/Application.h"
 #include "engine/io/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/media/Camera.h"
@@ -58,6 +59,17 @@ const Station kStations[] = {
     {PlayRoomObjectType::BrandedContent1, "shelf_1", {0.8f, 0.55f, 0.3f}, {1.0f, 1.4f, 0.4f}},
     {PlayRoomObjectType::BrandedContent2, "shelf_2", {0.7f, 0.5f, 0.3f}, {1.0f, 1.4f, 0.4f}},
 };
+
+// The catalog shipped for a first start without the server; it names shipped files (a sample story)
+// through "{StreamingAssets}", the file address of the shipped streaming assets.
+std::string ShippedCatalog() {
+  std::string text = engine::Resources::LoadText("PlayRoom/FallbackCatalog.json").value_or("");
+  const std::string mark = "{StreamingAssets}";
+  const std::string folder = "file://" + engine::Application::StreamingAssetsPath();
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
+    text.replace(at, mark.size(), folder);
+  return text;
+}
 
 constexpr float kRoomRadius = 6.0f;
 constexpr float kViewDistance = 3.2f;
@@ -180,7 +192,7 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   }
   for (const char* id : {"shelf_1", "shelf_2"})
     if (auto record = store->m_ContentDB.GetContentByID(id)) store->m_BrandedContentInfos.push_back(record);
-  store->m_FallbackCatalog = engine::Resources::LoadText("PlayRoom/FallbackCatalog.json").value_or("");
+  store->m_FallbackCatalog = ShippedCatalog();
 
   // Drawings hang on the wall between the first two stations.
   auto* loader = storeObject->AddComponent<PlayRoomDrawingsLoader>();

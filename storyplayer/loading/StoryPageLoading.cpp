@@ -1,10 +1,13 @@
 #include "storyplayer/loading/StoryPageLoading.h"
 
 #include "engine/core/Log.h"
+#include "storyplayer/games/IStoryGame.h"
+#include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryPlayerAssetBundleManager.h"
 #include "storyplayer/loading/StoryPlayerResourceFetcher.h"
 #include "storyplayer/navigation/StoryPlayerActions.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
+#include "storyplayer/pages/StoryRenderer.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 
@@ -24,9 +27,15 @@ StoryNavigationStore& Store() { return *StoryNavigationStore::Instance(); }
 }  // namespace
 
 StoryPageLoadOperation::StoryPageLoadOperation(StoryPage& page, const StorySharedFontCache& fontCache, bool preload)
-    : StoryResourceCollectionLoadOperation(StoryPageUtils::GetImageResources(page),
-                                           StoryPageUtils::GetAudioResources(page),
-                                           StoryPageUtils::GetFontResources(page), fontCache, preload) {}
+    : StoryPageLoadOperation(std::shared_ptr<IStoryGame>(StoryGameRegistry::ReadSection(page)), page, fontCache,
+                             preload) {}
+
+StoryPageLoadOperation::StoryPageLoadOperation(std::shared_ptr<IStoryGame> game, StoryPage& page,
+                                               const StorySharedFontCache& fontCache, bool preload)
+    : StoryResourceCollectionLoadOperation(StoryPageUtils::GetImageResources(page, game.get()),
+                                           StoryPageUtils::GetAudioResources(page, game.get()),
+                                           StoryPageUtils::GetFontResources(page, game.get()), fontCache, preload),
+      m_game(std::move(game)) {}
 
 StoryPageLoadOperation::StoryPageLoadOperation(const std::vector<StoryImageResource*>& images,
                                                const std::vector<StoryAudioResource*>& sounds,
@@ -86,7 +95,7 @@ engine::Routine StoryPageLoader::PageTask(std::shared_ptr<Story> story, int page
   }
   StoryPlayerLogger::LogInfo("Finished loading page " + page.ToString());
   if (story->ExportSettings.Debug)
-    for (StoryResource* resource : StoryPageUtils::GetAllResources(page))
+    for (StoryResource* resource : StoryPageUtils::GetAllResources(page, operation->GameSection().get()))
       if (!resource->IsLoaded()) engine::Log::Error("Resource was marked as not loaded " + resource->ToString());
   if (firstLoad)
     StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_FIRST_PAGE>());
@@ -128,9 +137,8 @@ void StoryPageUnloader::Refresh(Flux::EventPtr refreshEvent) {
 }
 
 bool StoryPageUnloader::LoadingScreenFullyVisible() const {
-  engine::Component* renderer = StoryRenderer.Get();
-  const auto* screen = dynamic_cast<const IStoryLoadingScreenState*>(renderer);
-  return !screen || screen->IsLoadingScreenFullyVisible();
+  const vta::StoryRenderer* renderer = StoryRenderer.Get();
+  return !renderer || renderer->IsLoadingScreenFullyVisible();
 }
 
 engine::Routine StoryPageUnloader::UnloadTask(std::shared_ptr<StoryPageLoadOperation> operation) {

@@ -18,17 +18,30 @@ namespace vta {
 
 class StoryPlayerAssetBundleManager;
 class StoryPlayerResourceFetcher;
+class StoryRenderer;
 
-// The resources of one page (its pictures, sounds and fonts), or explicit lists of them.
+class IStoryGame;
+
+// The resources of one page (its pictures, sounds and fonts, and a game page's section resources), or
+// explicit lists of them.
 class StoryPageLoadOperation : public StoryResourceCollectionLoadOperation {
  public:
   StoryPageLoadOperation(StoryPage& page, const StorySharedFontCache& fontCache, bool preload);
   StoryPageLoadOperation(const std::vector<StoryImageResource*>& images, const std::vector<StoryAudioResource*>& sounds,
                          const std::vector<StoryFontResource>& fonts, const StorySharedFontCache& fontCache,
                          bool preload);
+
+  // A game page's section record, read once for this load: its resources are the ones loaded, so the page
+  // renderer hosts the game with it. Null for a linear page or a game the player does not have.
+  const std::shared_ptr<IStoryGame>& GameSection() const { return m_game; }
+
+ private:
+  StoryPageLoadOperation(std::shared_ptr<IStoryGame> game, StoryPage& page, const StorySharedFontCache& fontCache,
+                         bool preload);
+  std::shared_ptr<IStoryGame> m_game;
 };
 
-// What the unloader waits for: the story renderer's loading screen fully covering the page.
+// What the unloader waits for: the loading screen fully covering the page (the story renderer's).
 class IStoryLoadingScreenState {
  public:
   virtual ~IStoryLoadingScreenState() = default;
@@ -74,8 +87,8 @@ class StoryPagePreloader : public Flux::FluxStoreRenderer<StoryNavigationStore> 
 
 class StoryPageUnloader : public Flux::FluxStoreRenderer<StoryNavigationStore> {
  public:
-  // A component that implements IStoryLoadingScreenState; without one, the release is not delayed.
-  engine::Ref<engine::Component> StoryRenderer;
+  // The release waits until its loading screen is fully visible; without a renderer it is not delayed.
+  engine::Ref<vta::StoryRenderer> StoryRenderer;
   engine::Ref<StoryPageLoader> PageLoader;
   engine::Ref<vta::StoryPlayerAssetBundleManager> StoryPlayerAssetBundleManager;
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/media/Sprite.h"
+#include "storyplayer/games/IStoryGame.h"
 
 namespace vta {
 namespace {
@@ -313,41 +314,51 @@ void Story::OnAfterDeserialize() {
 
 namespace StoryPageUtils {
 
-std::vector<StoryImageResource*> GetImageResources(StoryPage& page) {
+std::vector<StoryImageResource*> GetImageResources(StoryPage& page, IStoryGame* game) {
   std::vector<StoryImageResource*> images;
   if (!page.BackgroundImage.IsEmpty()) images.push_back(&page.BackgroundImage);
   for (auto& element : page.Elements)
     for (auto* image : element.GetImageResources())
       if (!image->IsEmpty()) images.push_back(image);
+  if (game && page.IsGame())
+    for (auto* image : game->ImageResources())
+      if (image && !image->IsEmpty()) images.push_back(image);
   return images;
 }
 
-std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page) {
+std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page, IStoryGame* game) {
   std::vector<StoryAudioResource*> sounds;
   if (!page.BackgroundMusic.IsEmpty()) sounds.push_back(&page.BackgroundMusic);
   for (auto& element : page.Elements) AppendAll(sounds, element.GetAudioResources());
+  if (game && page.IsGame())
+    for (auto* sound : game->AudioResources())
+      if (sound && !sound->IsEmpty()) sounds.push_back(sound);
   return sounds;
 }
 
-std::vector<StoryFontResource> GetFontResources(const StoryPage& page) {
+std::vector<StoryFontResource> GetFontResources(const StoryPage& page, const IStoryGame* game) {
   std::vector<StoryFontResource> fonts;
   for (const auto& element : page.Elements)
     for (const auto& font : element.GetFontResources())
       if (font.IsValid()) fonts.push_back(font);
+  if (game && page.IsGame())
+    for (const StoryTextAttributes* attributes : game->TextsAttributes())
+      if (attributes && attributes->Font().IsValid()) fonts.push_back(attributes->Font());
   return fonts;
 }
 
-std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page) {
+std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page, const IStoryGame* game) {
   std::vector<const StoryTextAttributes*> attributes;
   for (const auto& element : page.Elements)
     if (!element.Text._String.Value.empty()) attributes.push_back(&element.Text.UserDefinedAttributes);
+  if (game && page.IsGame()) AppendAll(attributes, game->TextsAttributes());
   return attributes;
 }
 
-std::vector<StoryResource*> GetAllResources(StoryPage& page) {
+std::vector<StoryResource*> GetAllResources(StoryPage& page, IStoryGame* game) {
   std::vector<StoryResource*> all;
-  for (auto* image : GetImageResources(page)) all.push_back(image);
-  for (auto* sound : GetAudioResources(page)) all.push_back(sound);
+  for (auto* image : GetImageResources(page, game)) all.push_back(image);
+  for (auto* sound : GetAudioResources(page, game)) all.push_back(sound);
   return all;
 }
 

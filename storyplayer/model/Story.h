@@ -223,13 +223,17 @@ class Story : public StoryRecord {
 // False when the story names no player version (or one that is not "Major.Minor.Fix").
 bool WasExportedForPlayerVersionEqualOrGreaterThan(const Story& story, const SemanticVersion& version);
 
-// What a page needs loaded.
+class IStoryGame;
+
+// What a page needs loaded. For a game page, `game` is its section record (read once and kept by whoever
+// loads the page, since the loaders fill the section's resources); without it only the page's own
+// resources are listed.
 namespace StoryPageUtils {
-std::vector<StoryImageResource*> GetImageResources(StoryPage& page);
-std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page);
-std::vector<StoryFontResource> GetFontResources(const StoryPage& page);
-std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page);
-std::vector<StoryResource*> GetAllResources(StoryPage& page);
+std::vector<StoryImageResource*> GetImageResources(StoryPage& page, IStoryGame* game = nullptr);
+std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page, IStoryGame* game = nullptr);
+std::vector<StoryFontResource> GetFontResources(const StoryPage& page, const IStoryGame* game = nullptr);
+std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page, const IStoryGame* game = nullptr);
+std::vector<StoryResource*> GetAllResources(StoryPage& page, IStoryGame* game = nullptr);
 }  // namespace StoryPageUtils
 
 // What a story needs loaded; a resource used several times is listed once per use.

@@ -42,6 +42,7 @@ class PlayRoomSceneFixture : public ContentFixture {
       modules.back().m_AlwaysAvailable = true;
       Eng().Scenes().Register(modules.back().m_EntrySceneName, [](engine::Scene&) {});
     }
+    AddModules(modules);
     StartAndFetch(modules);
     VTLanguageManager::Instance();
     UserStore::Instance();
@@ -60,6 +61,9 @@ class PlayRoomSceneFixture : public ContentFixture {
       drawingsOpened.push_back(category);
     };
   }
+
+  // Further modules present in the build (their scenes registered by the test).
+  virtual void AddModules(std::vector<StaticContentInfo>& /*modules*/) {}
 
   // Loads the room and runs until its store has started and the camera stands at a waypoint.
   void OpenRoom() {

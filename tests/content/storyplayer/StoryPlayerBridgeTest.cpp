@@ -29,6 +29,9 @@
 #include "shell/navigation/AppNavigationStore.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/navigation/StoryPlayerActions.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
+#include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/player/StoryPlayerContentRenderer.h"
 #include "tests/content/AlwaysAvailableDescriptor.h"
 #include "tests/shell/navigation/NavigationFixture.h"
@@ -310,6 +313,36 @@ TEST_F(StoryPlayerDatabaseTest, AnUnreadableFileIsKeptAsideAndTheStoresStartEmpt
   StoryPlayerDatabase::Instance().SaveStoryProgress("1", StoryProgress::Empty());
   EXPECT_EQ(engine::Files::ReadText(path).value_or(""),
             R"({"storyProgressMap":{"keys":["1"],"values":[{"MilestonesReached":[]}]}})");
+}
+
+TEST_F(StoryPlayerBridgeTest, TheShippedSampleStoryOpensAndEveryPageLoadsFromItsBundles) {
+  const std::string address =
+      "file://" + engine::Application::StreamingAssetsPath() + "/Stories/LittleMoon/story.json";
+  std::vector<std::string> failures;
+  OpenWith(std::make_shared<StoryPlayerParams>(StoryPlayerParams{address, "sample", 0, "The Little Moon"}));
+  ASSERT_TRUE(RunUntil([] {
+    return StoryNavigationStore::InstanceExists() && StoryNavigationStore::Instance()->CurrentState == NavState::Page;
+  }, 30.0f));
+  StoryNavigationStore& store = *StoryNavigationStore::Instance();
+  ASSERT_EQ(store.CurrentStory->NumberOfPages(), 5);
+  StoryPlayContext::Current().EventHandler->OnResourceFailedToLoad = [&](const std::string& url, const std::string&) {
+    failures.push_back(url);
+  };
+  EXPECT_TRUE(store.CurrentStory->NextButton.IsLoaded());
+  EXPECT_TRUE(store.CurrentStory->ButtonClickSound.IsLoaded());
+  for (int page = 0; page < 5; ++page) {
+    SCOPED_TRACE(page);
+    if (page > 0) {
+      StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(page));
+      ASSERT_TRUE(RunUntil([&] { return store.CurrentState == NavState::Page; }, 30.0f));
+    }
+    StoryPage& shown = store.CurrentStory->Pages[static_cast<size_t>(page)];
+    for (StoryResource* resource : StoryPageUtils::GetAllResources(shown)) EXPECT_TRUE(resource->IsLoaded());
+  }
+  EXPECT_EQ(store.CurrentStory->Pages[1].Elements[1].BackgroundImage.Sprites.size(), 3u);
+  EXPECT_TRUE(failures.empty());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Exception), 0);
 }
 
 // Counts how often its object is switched off and on.

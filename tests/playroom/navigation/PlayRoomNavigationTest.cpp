@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <filesystem>
+
 #include "appbase/dialogs/MessageBox.h"
+#include "content/storyplayer/StoryPlayerParams.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
+#include "engine/io/Resources.h"
 #include "engine/media/Camera.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
@@ -185,6 +190,47 @@ TEST_F(PlayRoomNavigationTest, AnObjectWhoseModuleIsNotInTheBuildSaysSo) {
   EXPECT_TRUE(MessageBox::Instance()->Active);
   EXPECT_TRUE(drawingsOpened.empty());
   EXPECT_EQ(CountLogged(engine::LogLevel::Info, "Surpriseland is not in this build"), 1);
+}
+
+}  // namespace
+}  // namespace vta::test
+
+namespace vta::test {
+namespace {
+
+// The story module is in the build, and the shipped catalog and sample story are the app's own: the
+// catalog puts the story on the first shelf.
+class PlayRoomStoryShelfTest : public PlayRoomNavigationTest {
+ protected:
+  void AddModules(std::vector<StaticContentInfo>& modules) override {
+    const std::filesystem::path source(VTA_SOURCE_DATA_DIR), shipped(engine::Resources::Root());
+    std::filesystem::create_directories(shipped / "PlayRoom");
+    std::filesystem::copy(source / "PlayRoom/FallbackCatalog.json", shipped / "PlayRoom/FallbackCatalog.json");
+    std::filesystem::copy(source / "StreamingAssets/Stories", shipped / "StreamingAssets/Stories",
+                          std::filesystem::copy_options::recursive);
+    modules.push_back(Descriptor(5, ContentType::StoryPlayer, ContentBootType::Static, ""));
+    modules.back().m_AlwaysAvailable = true;
+    Eng().Scenes().Register(modules.back().m_EntrySceneName, [](engine::Scene&) {});
+  }
+};
+
+TEST_F(PlayRoomStoryShelfTest, TheShelfOpensTheShippedSampleStory) {
+  PlayRoomObject* shelf = RoomObject(Type::BrandedContent1);
+  ASSERT_NE(shelf, nullptr);
+  ASSERT_TRUE(shelf->IsActive);
+  int waypoint = 0;
+  while (store->NavigationObjects()[static_cast<size_t>(waypoint)].Get() != shelf) ++waypoint;
+  navigation->SetWaypoint(waypoint);
+  Settle();
+  TapCentre();
+  const std::any payload = ContentManager::Instance()->GetPayload(ContentType::StoryPlayer);
+  const auto* params = std::any_cast<std::shared_ptr<StoryPlayerParams>>(&payload);
+  ASSERT_NE(params, nullptr);
+  ASSERT_NE(*params, nullptr);
+  const std::string address = (*params)->StoryURL;
+  EXPECT_EQ(address, "file://" + engine::Application::StreamingAssetsPath() + "/Stories/LittleMoon/story.json");
+  EXPECT_TRUE(engine::Files::Exists(address.substr(7)));
+  EXPECT_EQ((*params)->EnglishTitle, "The Little Moon");
 }
 
 }  // namespace

@@ -11,10 +11,16 @@
 #include <vector>
 
 #include "engine/media/Camera.h"
+#include "engine/media/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "storyplayer/games/IStoryGame.h"
+#include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryPageLoading.h"
 #include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
 #include "storyplayer/navigation/StoryPlayerActions.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
+#include "storyplayer/pages/StoryPageLoadingRenderer.h"
+#include "storyplayer/pages/StoryRenderer.h"
 #include "tests/storyplayer/loading/StoryLoadingFixture.h"
 
 namespace vta::test {
@@ -22,10 +28,33 @@ namespace {
 
 using State = StoryNavigationStore::State;
 
-class LoadingScreen : public engine::Component, public IStoryLoadingScreenState {
+// The story renderer as far as the unloader sees it: its loading screen, whose alpha the test sets. The
+// renderer's object stays inactive, so it never reacts to the store itself.
+struct LoadingScreen {
+  explicit LoadingScreen(engine::SceneObject& holder) {
+    engine::SceneObject* inactive = engine::SceneObject::Create("Story renderer");
+    inactive->SetActive(false);
+    renderer = inactive->AddComponent<StoryRenderer>();
+    renderer->LoadingRenderer = holder.AddComponent<StoryPageLoadingRenderer>();
+    renderer->LoadingRenderer->LoadingContainer = engine::SceneObject::Create("LoadingContainer");
+    group = renderer->LoadingRenderer->LoadingContainer->AddComponent<engine::CanvasGroup>();
+    Show(false);
+  }
+  void Show(bool fully) { group->alpha = fully ? 1.0f : 0.5f; }
+  StoryRenderer* renderer = nullptr;
+  engine::CanvasGroup* group = nullptr;
+};
+
+// A game section with one picture of its own.
+class MoleSection : public IStoryGame {
  public:
-  bool IsLoadingScreenFullyVisible() const override { return visible; }
-  bool visible = false;
+  StoryImageResource Mole;
+  StoryGameType GameType() const override { return StoryGameType::Whac; }
+  GameParamsPtr GameParams() const override { return nullptr; }
+  std::vector<StoryImageResource*> ImageResources() override { return {&Mole}; }
+  std::vector<StoryAudioResource*> AudioResources() override { return {}; }
+  std::vector<const StoryTextAttributes*> TextsAttributes() const override { return {}; }
+  StoryAction OnGameLost() const override { return {}; }
 };
 
 class StoryPageLoadingTest : public StoryLoadingFixture {
@@ -43,9 +72,9 @@ class StoryPageLoadingTest : public StoryLoadingFixture {
     pageLoader = loaders->AddComponent<StoryPageLoader>();
     pageLoader->SharedFontCache = fonts;
     loaders->AddComponent<StoryPagePreloader>()->SharedFontCache = fonts;
-    screen = engine::SceneObject::Create("Story renderer")->AddComponent<LoadingScreen>();
+    screen = std::make_unique<LoadingScreen>(*engine::SceneObject::Create("Loading"));
     auto* unloader = loaders->AddComponent<StoryPageUnloader>();
-    unloader->StoryRenderer = screen;
+    unloader->StoryRenderer = screen->renderer;
     unloader->PageLoader = pageLoader;
     unloader->StoryPlayerAssetBundleManager = manager;
     Frames(1);
@@ -91,11 +120,11 @@ class StoryPageLoadingTest : public StoryLoadingFixture {
   }
   // Goes to a page and lets the loading screen cover the change.
   void GoTo(int page) {
-    screen->visible = false;
+    screen->Show(false);
     Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(page));
     ASSERT_TRUE(RunUntilState(State::Page));
     Frames(2);
-    screen->visible = true;
+    screen->Show(true);
     Frames(2);
   }
   std::vector<std::string> Logged(engine::LogLevel level, const std::string& prefix) {
@@ -109,7 +138,7 @@ class StoryPageLoadingTest : public StoryLoadingFixture {
   std::shared_ptr<StorySharedFontCache> fonts;
   StoryPersistentResourcesLoader* persistent = nullptr;
   StoryPageLoader* pageLoader = nullptr;
-  LoadingScreen* screen = nullptr;
+  std::unique_ptr<LoadingScreen> screen;
 };
 
 TEST_F(StoryPageLoadingTest, AFivePageReadLoadsPreloadsAndReleasesEachPageItLeaves) {
@@ -126,12 +155,12 @@ TEST_F(StoryPageLoadingTest, AFivePageReadLoadsPreloadsAndReleasesEachPageItLeav
   EXPECT_FALSE(story->Pages[3].BackgroundImage.IsLoaded());
 
   // Page 0 -> 1: page 0's bundle goes only once the loading screen covers the change.
-  screen->visible = false;
+  screen->Show(false);
   Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(1));
   ASSERT_TRUE(RunUntilState(State::Page));
   Frames(3);
   EXPECT_EQ(Uses("p0"), 1);
-  screen->visible = true;
+  screen->Show(true);
   Frames(2);
   EXPECT_EQ(Uses("p0"), -1);
   EXPECT_FALSE(story->Pages[0].BackgroundImage.IsLoaded());
@@ -216,6 +245,28 @@ TEST_F(StoryPageLoadingTest, WithDebugOnAPageWithAnEmptySheetLogsItAndStillOpens
   Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 0, StoryProgress::Empty()));
   ASSERT_TRUE(RunUntilState(State::Page));
   EXPECT_EQ(CountLogged(engine::LogLevel::Error, "Resource was marked as not loaded Image"), 1);
+}
+
+TEST_F(StoryPageLoadingTest, AGamePageLoadsItsSectionsResourcesWithThePage) {
+  StoryGameRegistry::Register(StoryGameType::Whac, "Templates/Mole", [](const engine::JsonNode& json) {
+    auto section = std::make_unique<MoleSection>();
+    engine::json::Read(json["Mole"], section->Mole);
+    return section;
+  });
+  ServePicture("mole", 24);
+  std::shared_ptr<Story> story = FivePages();
+  StoryPage& game = story->Pages[4];
+  game.Type = StoryPageKind::Game;
+  game.GameType = StoryGameKind::Whac;
+  game.WhacGame.ReadJson(engine::JsonNode::Parse(R"({"Mole": {"URL": ")" + Url("mole") + R"(", "AssetName": "Background"}})"));
+  Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 4, StoryProgress::Empty()));
+  ASSERT_TRUE(RunUntilState(State::Page));
+  ASSERT_NE(pageLoader->currentOperation, nullptr);
+  auto* section = dynamic_cast<MoleSection*>(pageLoader->currentOperation->GameSection().get());
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(section->Mole.IsLoaded());
+  EXPECT_EQ(section->Mole.MainSprite()->GetRect().width, 24.0f);
+  EXPECT_EQ(Uses("mole"), 1);
 }
 
 }  // namespace
