@@ -24,6 +24,7 @@
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/PlanetAssets.h"
 #include "geoquiz/PlanetFlagLoader.h"
+#include "geoquiz/PlanetSounds.h"
 #include "geoquiz/PlanetStore.h"
 #include "geoquiz/globe/CameraController.h"
 #include "geoquiz/globe/GyroRotation.h"
@@ -198,6 +199,10 @@ Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* ca
   engineSound->playOnAwake = false;
   engineSound->loop = true;
   vehicle->m_AudioSource = engineSound;
+  vehicle->m_CarAudioClip = PlanetSounds::Glide("Car", 110, 110, 1.0f, 0.25f, 6);
+  vehicle->m_BoatAudioClip = PlanetSounds::Glide("Boat", 90, 90, 1.0f, 0.25f, 1.5f);
+  vehicle->m_AirPlaneAudioClip = PlanetSounds::Glide("Airplane", 180, 180, 1.0f, 0.2f, 12);
+  vehicle->m_ShowVehicle = PlanetSounds::Tune("ShowVehicle", {12, 19}, 0.1f);
   vehicle->m_CameraController = controller;
   vehicle->m_PlanetRenderer = planet;
   controller->m_Target = &vehicleObject->GetTransform();
@@ -232,6 +237,15 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   auto* music = musicObject->AddComponent<PlanetBackgroundMusicRenderer>();
   music->m_AudioSource = musicSource;
   music->m_LowPassFilter = musicObject->AddComponent<engine::AudioLowPassFilter>();
+  // A little tune for every continent, each in a scale of its own.
+  constexpr int R = -100;  // a rest
+  music->m_IntroMusic = PlanetSounds::Tune("Intro", {0, 4, 7, 12, 7, 4, 0, R}, 0.3f);
+  music->m_EuropeMusic = PlanetSounds::Tune("Europe", {0, 2, 4, 5, 7, 5, 4, 2}, 0.3f);
+  music->m_AsiaMusic = PlanetSounds::Tune("Asia", {0, 2, 4, 7, 9, 7, 4, 2}, 0.35f);
+  music->m_AfricaMusic = PlanetSounds::Tune("Africa", {0, 3, 5, 7, 10, 7, 5, R}, 0.25f);
+  music->m_NorthAmericaMusic = PlanetSounds::Tune("NorthAmerica", {0, 4, 7, 9, 7, 4, 2, R}, 0.28f);
+  music->m_SouthAmericaMusic = PlanetSounds::Tune("SouthAmerica", {0, 3, 7, 8, 7, 3, 2, 3}, 0.22f);
+  music->m_OceaniaMusic = PlanetSounds::Tune("Oceania", {0, 5, 7, 12, 7, 5, 0, R}, 0.32f);
   planet->m_MusicRenderer = music;
 
   engine::RectTransform* bar = DC::CreateRect("Progress", canvas, {600, 40}, {0, 480});
@@ -254,6 +268,7 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   auto* banner = zone->Object().AddComponent<ZoneChangeRenderer>();
   engine::Image* ribbon = DC::CreateImage("Banner", &zone->GetTransform(), {900, 160}, {0, 300});
   banner->m_Container = &ribbon->Object();
+  banner->m_NewZoneClip = PlanetSounds::Tune("NewZone", {0, 4, 7, 12}, 0.12f);
   banner->m_ZoneTextShadow = Label("ZoneShadow", &ribbon->GetTransform(), {880, 140}, {3, -3});
   banner->m_ZoneText = Label("Zone", &ribbon->GetTransform(), {880, 140}, {0, 0});
   ribbon->Object().SetActive(false);
@@ -293,12 +308,20 @@ PlanetMascotRenderer* BuildMascot(engine::Transform* canvas) {
   auto* mascot = object.AddComponent<PlanetMascotRenderer>();
   mascot->m_MascotAnimator = animator;
   mascot->m_AudioSource = source;
+  mascot->m_TalkClip = AudioClipSetting{PlanetSounds::Tune("Talk", {7, 5, 9, 4, 7, 2, 9, 5}, 0.12f), 0.8f, 1.0f, true};
+  mascot->m_JumpClip = AudioClipSetting{PlanetSounds::Glide("Jump", 300, 700, 0.3f), 1.0f, 1.0f, false};
+  mascot->m_WhohoClip = AudioClipSetting{PlanetSounds::Tune("Whoho", {7, 12, 16, 19}, 0.1f), 1.0f, 1.0f, false};
+  mascot->m_BlinkClip = AudioClipSetting{PlanetSounds::Glide("Blink", 900, 1100, 0.08f, 0.3f), 1.0f, 1.0f, false};
+  mascot->m_SnoringClip = AudioClipSetting{PlanetSounds::Glide("Snore", 70, 90, 1.6f, 0.3f, 0.6f), 1.0f, 1.0f, true};
+  mascot->m_SpaceshipClip = AudioClipSetting{PlanetSounds::Glide("Spaceship", 200, 1200, 1.5f, 0.3f, 4), 1.0f, 1.0f, false};
   return mascot;
 }
 
 void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot, PlanetFlagLoader* flags) {
   engine::Button* questionButton = DC::CreateButton("QuestionButton", canvas, {200, 200}, {780, -360}, "?");
-  questionButton->Object().AddComponent<QuestionButtonRenderer>()->m_Button = questionButton;
+  auto* questionButtonRenderer = questionButton->Object().AddComponent<QuestionButtonRenderer>();
+  questionButtonRenderer->m_Button = questionButton;
+  questionButtonRenderer->m_ClickClip = PlanetSounds::Tune("Click", {24}, 0.05f);
 
   engine::RectTransform* holder = DC::CreateRect("QuestionPanel", canvas, {1400, 900});
   auto* renderer = holder->Object().AddComponent<QuestionRenderer>();
@@ -312,6 +335,8 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   renderer->m_Picture = DC::CreateImage("Picture", &pictureContainer->GetTransform(), {360, 240});
   KeepAspect(*renderer->m_Picture);
   pictureContainer->Object().SetActive(false);
+  const auto correct = PlanetSounds::Tune("Correct", {0, 4, 7, 12}, 0.1f);
+  const auto wrong = PlanetSounds::Glide("Wrong", 160, 110, 0.35f, 0.4f);
   for (int i = 0; i < 3; ++i) {
     engine::Button* button =
         DC::CreateButton("Answer" + std::to_string(i), &panel->GetTransform(), {400, 120}, {-450.0f + 450.0f * i, -250});
@@ -322,6 +347,8 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
     answer->m_TextShadow = Label("TextShadow", &object.GetTransform(), {380, 100}, {2, -2});
     answer->m_Text = Label("Answer", &object.GetTransform(), {380, 100}, {0, 0});
     answer->m_Mascot = mascot;
+    answer->m_CorrectClip = correct;
+    answer->m_WrongClip = wrong;
     button->SetInteractable(false);
     renderer->m_Answers.emplace_back(answer);
   }
@@ -329,6 +356,7 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   success->Object().SetActive(false);
   renderer->m_SuccessEffect = &success->Object();
   renderer->m_FlagLoader = flags;
+  renderer->m_QuestionClip = PlanetSounds::Tune("Question", {12, 16}, 0.15f);
 
   // The info button and its scrolling panel.
   engine::RectTransform* info = DC::CreateRect("Info", canvas, {1920, 1080});
