@@ -5,6 +5,8 @@
 #include "content/storyplayer/StoryPlayerScene.h"
 #include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
 #include "engine/core/SceneObject.h"
+#include "storyplayer/cyos/CreateYourOwnStoryDelegate.h"
+#include "storyplayer/cyos/StoryCustomizationStore.h"
 #include "storyplayer/loading/StoryLoadingScene.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryStage.h"
@@ -36,6 +38,7 @@ void RegisterContentTemplates(engine::TemplateRegistry& templates) {
                      [](engine::SceneObject& root) { root.AddComponent<CacheManager>(); });
   AppServiceManager::RegisterTemplate(templates);
   RegisterAvatarModels(templates);
+  RegisterCustomizationTemplates(templates);
 }
 
 void RegisterContentScenes(engine::SceneRegistry& scenes) { scenes.Register("StoryPlayerScene", BuildStoryPlayerScene); }
@@ -47,8 +50,10 @@ void BuildStoryPlayerScene(engine::Scene&) {
   storyRoot->AddComponent<StoryNavigationStore>();
   storyRoot->AddComponent<StoryPlayerLogger>();
   storyRoot->AddComponent<StoryProgressNotifier>();
+  storyRoot->AddComponent<StoryCustomizationStore>();
   const StoryStage stage = BuildStoryStage(&storyRoot->GetTransform());
   StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
+  player->CreateYourOwnDelegate = BuildCustomizationScreens(&storyRoot->GetTransform(), stage.Renderer);
   sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
 
   engine::SceneObject* host = engine::SceneObject::Create("StoryPlayerVontrelContentRenderer");

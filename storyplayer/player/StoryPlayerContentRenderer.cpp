@@ -29,7 +29,9 @@ void StoryPlayerContentRenderer::Render(const Story& story, const StoryPlaySetti
     m_context->MyOwnStory.Surprise = own->MySurprise;
   }
   m_context->BaseURL = StoryBaseURL;
-  if (DefaultDelegate) StoryPlayerDefaultDelegate::FillSlots(*m_context, DefaultDelegate);
+  const auto& delegate =
+      story.Type == StoryType::CreateYourOwn && CreateYourOwnDelegate ? CreateYourOwnDelegate : DefaultDelegate;
+  if (delegate) StoryPlayerDefaultDelegate::FillSlots(*m_context, delegate);
   StoryPlayContext::SetCurrent(m_context);
 
   auto load = std::make_shared<STORYPLAYER_LOAD_STORY>(m_story, StoryInitialPageIndex, progress);

@@ -26,6 +26,8 @@ class StoryPlayerContentRenderer : public engine::Component {
   std::string StoryBaseURL;
   // The delegate of ordinary stories; every slot of the play context is set to it.
   std::shared_ptr<StoryPlayerDefaultDelegate> DefaultDelegate = std::make_shared<StoryPlayerDefaultDelegate>();
+  // The delegate of create-your-own stories (the default one serves when none is set).
+  std::shared_ptr<StoryPlayerDefaultDelegate> CreateYourOwnDelegate;
 
   // Logs the start, applies the story's log level, builds the play context and makes it current, and
   // dispatches the load-story action with the story, StoryInitialPageIndex and the progress. Returns at once.

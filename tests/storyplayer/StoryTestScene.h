@@ -14,11 +14,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "storyplayer/model/Story.h"
+#include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/navigation/StoryPlayerActions.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "storyplayer/pages/StoryPageRenderer.h"
+#include "storyplayer/pages/StoryRenderer.h"
+#include "storyplayer/pages/StoryStage.h"
 #include "storyplayer/pages/StorySharedElements.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/UiDriver.h"
 
 namespace vta::test {
 
@@ -87,6 +94,40 @@ class StoryTestFixture : public EngineFixture {
 
   StoryTestCanvas scene;
   std::shared_ptr<StoryPlayContext> context = std::make_shared<StoryPlayContext>();
+};
+
+// The story scene's display over a navigation store, with the loaders' part played by the test: it
+// reports the story-wide and page loads finished.
+class StoryStageFixture : public StoryTestFixture {
+ protected:
+  void SetUp() override {
+    StoryTestFixture::SetUp();
+    EnsureEventSystem();
+    stage = BuildStoryStage(nullptr);
+    StoryNavigationStore::Instance();
+    TickFrames(1);
+  }
+  // The story-wide resources and the first page load at once; the first page is shown.
+  void Start(std::shared_ptr<Story> story, StoryProgress progress = StoryProgress::Empty()) {
+    auto& dispatcher = StoryPlayerDispatcher::Instance();
+    dispatcher.Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 0, progress));
+    TickFrames(2);
+    dispatcher.Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_REQ_RES>());
+    TickFrames(1);
+    dispatcher.Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_FIRST_PAGE>());
+    TickSeconds(1.5f);
+  }
+  // A page was requested: the loading screen covers, the load finishes, the page is shown.
+  void FinishPageLoad() {
+    ASSERT_EQ(Store().CurrentState, StoryNavigationStore::State::Loading);
+    TickSeconds(0.4f);
+    StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_PAGE>());
+    TickSeconds(1.2f);
+  }
+  StoryNavigationStore& Store() { return *StoryNavigationStore::Instance(); }
+  StoryPageRenderer* Shown() { return stage.Renderer->CurrentPageRenderer(); }
+
+  StoryStage stage;
 };
 
 }  // namespace vta::test

@@ -32,19 +32,15 @@ namespace {
 
 using State = StoryNavigationStore::State;
 
-class StoryPagesTest : public StoryTestFixture {
+class StoryPagesTest : public StoryStageFixture {
  protected:
   void SetUp() override {
-    StoryTestFixture::SetUp();
-    EnsureEventSystem();
-    stage = BuildStoryStage(nullptr);
-    StoryNavigationStore::Instance();
+    StoryStageFixture::SetUp();
     RegisterFakeStoryGame(Eng().Templates());
-    TickFrames(1);
   }
   void TearDown() override {
     engine::Screen::SetResolution(1920, 1080);
-    StoryTestFixture::TearDown();
+    StoryStageFixture::TearDown();
   }
 
   // A story of `pages` pages (JSON objects), buttons 100 pixels wide, a click sound.
@@ -57,26 +53,6 @@ class StoryPagesTest : public StoryTestFixture {
     story->ButtonClickSound.PreventTransitionSoundCut = true;
     return story;
   }
-  // The loaders' part: the story-wide resources and the first page load at once.
-  void Start(std::shared_ptr<Story> story, StoryProgress progress = StoryProgress::Empty()) {
-    playing = story;
-    auto& dispatcher = StoryPlayerDispatcher::Instance();
-    dispatcher.Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 0, progress));
-    TickFrames(2);
-    dispatcher.Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_REQ_RES>());
-    TickFrames(1);
-    dispatcher.Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_FIRST_PAGE>());
-    TickSeconds(1.5f);
-  }
-  // A page requested: wait for the loading screen to cover, finish the load, wait for the page.
-  void FinishPageLoad() {
-    ASSERT_EQ(Store().CurrentState, State::Loading);
-    TickSeconds(0.4f);
-    StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_PAGE>());
-    TickSeconds(1.2f);
-  }
-  StoryNavigationStore& Store() { return *StoryNavigationStore::Instance(); }
-  StoryPageRenderer* Shown() { return stage.Renderer->CurrentPageRenderer(); }
   // The names of the shared buttons' pictures on the shown page, by their action.
   std::vector<StoryActionType> Buttons() {
     std::vector<StoryActionType> out;
@@ -89,8 +65,6 @@ class StoryPagesTest : public StoryTestFixture {
     FAIL() << "no such button";
   }
 
-  StoryStage stage;
-  std::shared_ptr<Story> playing;
 };
 
 TEST_F(StoryPagesTest, TheStoryReadsPageByPageDrivenByTaps) {
