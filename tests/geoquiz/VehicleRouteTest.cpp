@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/io/Files.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
 #include "geoquiz/globe/PlanetRenderer.h"
@@ -179,6 +180,9 @@ TEST_F(VehicleRouteTest, ARestartStartsTheTourOverAndReportsIt) {
   db.SetCurrentWp(4);
   db.RegisterAnsweredLocalQuestion("x");
   Dispatch<PlanetRestartGame>();
+  // The file as the restart wrote it, before the new tour chose its start stop.
+  EXPECT_EQ(engine::Files::ReadText(ProgressFile()).value_or(""),
+            R"({"m_StartWp":4,"m_CurrentWp":4,"m_AnsweredRemoteQuestions":[],"m_AnsweredLocalQuestions":[],"m_Finished":true})");
   EXPECT_TRUE(db.Finished());
   EXPECT_FALSE(db.HasQuestionsAnswered());
   EXPECT_EQ(CountAnalytics("Planet/Restarted Game/"), 1);
