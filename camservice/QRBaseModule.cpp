@@ -45,7 +45,13 @@ std::string RemoveIgnoringCase(const std::string& text, const std::string& part)
 
 QRBaseModule::QRBaseModule() = default;
 
-QRBaseModule::~QRBaseModule() { JoinWorker(); }
+QRBaseModule::~QRBaseModule() {
+  // Normally stopped already (disable, destroy); a component released without them must not wait for a
+  // worker that was never told to end.
+  CamReady.store(false, std::memory_order_release);
+  ThreadQuit.store(true, std::memory_order_release);
+  JoinWorker();
+}
 
 std::optional<std::string> QRBaseModule::StripAddress(const std::string& text) {
   for (const std::string& address : {VTConstants::QRCodeLinkBiz(), VTConstants::QRCodeLinkPellow()}) {

@@ -176,10 +176,31 @@ TEST_F(ScannedCodeTest, TheDailyCodeAsksForANewSurpriseOncePerDay) {
   }
 }
 
+TEST_F(ScannedCodeTest, AnOwnedDailySurpriseIsReplayedOfflineAndCountsAsTheDailyOne) {
+  // The store knows surprise 5 by the daily code from an earlier answer that did not unlock it.
+  auto earlier = std::make_shared<SvSurpriseState>();
+  earlier->SurpriseID = kSurprise;
+  earlier->State = -1;
+  earlier->GameType = 1;
+  earlier->Timestamp = 77;
+  store->OnDispatch(std::make_shared<SPUpdateSurprise>(earlier, QRConstants::QRDailyName));
+  Own(kSurprise);
+  answer = Reply{503, "", {}};
+  OpenScanner();
+  Scan(QRConstants::QRDailyName);
+  ASSERT_TRUE(RunUntil([&] { return Count<SPGameRequestLoad>() > 0; }, 30));
+  EXPECT_EQ(Count<SPDownloadRequest>(), 0u);
+  ASSERT_EQ(Count<VTRegisterDaily>(), 1u);
+  EXPECT_EQ(Child::Current()->LastDailySurpriseID(), kSurprise);
+  EXPECT_EQ(Count<VTRegisterQRCode>(), 0u);
+  EXPECT_EQ(Scans(), std::vector<std::string>{std::string(kScannedDaily) + " dailyqrcode"});
+  EXPECT_EQ(host->CurrentScanState->Timestamp, 77);
+}
+
 struct SurpriseCase {
   const char* name;
   bool guest;
-  bool usedBefore;  // the code was registered an hour before the scan
+  std::optional<double> usedHoursBefore;  // when the code was registered, before the scan
   bool owned;
   int status;
   const char* request;  // the path asked
@@ -192,13 +213,14 @@ struct SurpriseCase {
 TEST_F(ScannedCodeTest, SurpriseCodesAreValidatedAskedForReplayedOrRefused) {
   // A 200 answer unlocks the surprise for the child, so the row that needs it not owned comes first.
   const SurpriseCase cases[] = {
-      {"OfflineNotOwned", true, false, false, 503, "v3/validateqr", false, false, false, true},
-      {"GuestFirstScan", true, false, false, 200, "v3/validateqr", true, true, false, false},
-      {"GuestSecondScanAsksForTheSurprise", true, true, false, 200, "v3/unlocksurprise", false, true, false, false},
-      {"GuestSecondScanOffline", true, true, false, 503, "v3/unlocksurprise", false, true, false, false},
-      {"ParentAlwaysValidates", false, true, false, 200, "v3/validateqr", false, true, false, false},
-      {"OfflineOwnedIsReplayed", true, false, true, 503, "v3/validateqr", true, false, true, false},
-      {"OfflineParentOwnedIsReplayed", false, false, true, 503, "v3/validateqr", false, false, true, false},
+      {"OfflineNotOwned", true, std::nullopt, false, 503, "v3/validateqr", false, false, false, true},
+      {"GuestFirstScan", true, std::nullopt, false, 200, "v3/validateqr", true, true, false, false},
+      {"GuestSecondScanAsksForTheSurprise", true, 23.98, false, 200, "v3/unlocksurprise", false, true, false, false},
+      {"GuestScanADayLaterValidatesAgain", true, 24.0, false, 200, "v3/validateqr", true, true, false, false},
+      {"GuestSecondScanOffline", true, 1.0, false, 503, "v3/unlocksurprise", false, true, false, false},
+      {"ParentAlwaysValidates", false, 1.0, false, 200, "v3/validateqr", false, true, false, false},
+      {"OfflineOwnedIsReplayed", true, std::nullopt, true, 503, "v3/validateqr", true, false, true, false},
+      {"OfflineParentOwnedIsReplayed", false, std::nullopt, true, 503, "v3/validateqr", false, false, true, false},
   };
   // Each row 100 hours after the one before, so that codes registered by earlier rows are long past.
   double base = 0;
@@ -214,11 +236,11 @@ TEST_F(ScannedCodeTest, SurpriseCodesAreValidatedAskedForReplayedOrRefused) {
       parent.Country = "12";
       User::SetCurrent(User::CreateUser(&parent));
     }
-    if (c.usedBefore) Dispatch(std::make_shared<VTRegisterQRCode>(kSurpriseCode));
+    if (c.usedHoursBefore) Dispatch(std::make_shared<VTRegisterQRCode>(kSurpriseCode));
     if (c.owned) Own(kSurprise);
     answer = Reply{c.status, c.status == 200 ? R"({"Timestamp":900,"SurpriseID":5,"State":1,"GameType":1})" : "", {}};
     OpenScanner();
-    ClockAt(base + 1.0);
+    ClockAt(base + c.usedHoursBefore.value_or(1.0));
     base += 100;
     Scan(kSurpriseCode);
     EXPECT_TRUE(Locked());
