@@ -165,14 +165,16 @@ TEST_F(FreePaintScreenTest, ANewSheetHidesTheCanvasForTwoSecondsAndStartsItEmpty
   for (auto p : painter->m_RenderTexture->Pixels()) ASSERT_EQ(p.a, 0);
 }
 
-TEST(PaintScreenPiecesTest, TheIntroNotifierFiresOnceAndTheListenerSkipsMissingActions) {
+class PaintScreenPiecesTest : public EngineFixture {};
+
+TEST_F(PaintScreenPiecesTest, TheIntroNotifierFiresOnceAndTheListenerSkipsMissingActions) {
   int fired = 0;
   VTPaintEngine::IntroAnimNotifier notifier(0.98f, [&] { ++fired; });
   engine::AnimatorStateInfo info;
-  engine::Animator* none = nullptr;
+  auto* animator = engine::SceneObject::Create("Camera")->AddComponent<engine::Animator>();
   for (float t : {0.5f, 0.979f, 0.98f, 0.99f, 1.5f}) {
     info.normalizedTime = t;
-    notifier.OnStateUpdate(*none, info, 0);
+    notifier.OnStateUpdate(*animator, info, 0);
   }
   EXPECT_EQ(fired, 1);
 
@@ -182,9 +184,7 @@ TEST(PaintScreenPiecesTest, TheIntroNotifierFiresOnceAndTheListenerSkipsMissingA
   EXPECT_EQ(fired, 11);
 }
 
-class CameraTiltTest : public EngineFixture {};
-
-TEST_F(CameraTiltTest, TheCameraFollowsAFractionOfTheDeviceRotation) {
+TEST_F(PaintScreenPiecesTest, TheCameraFollowsAFractionOfTheDeviceRotation) {
   auto* camera = engine::SceneObject::Create("Camera")->AddComponent<FPCameraGyroscope>();
   engine::Input::SetGyroAttitude(engine::Quaternion::Euler(0, 40, 0));
   camera->SetBaseGyroAttitude();
