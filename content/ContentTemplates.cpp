@@ -9,6 +9,7 @@
 #include "storyplayer/cyos/StoryCustomizationStore.h"
 #include "storyplayer/loading/StoryLoadingScene.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/pages/StoryRenderer.h"
 #include "storyplayer/pages/StoryStage.h"
 #include "storyplayer/player/StoryPlayerContentRenderer.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
@@ -52,7 +53,9 @@ void BuildStoryPlayerScene(engine::Scene&) {
   storyRoot->AddComponent<StoryProgressNotifier>();
   storyRoot->AddComponent<StoryCustomizationStore>();
   const StoryStage stage = BuildStoryStage(&storyRoot->GetTransform());
-  StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
+  const StoryLoadingScene loading =
+      StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
+  stage.Renderer->PageLoader = loading.PageLoader;
   player->CreateYourOwnDelegate = BuildCustomizationScreens(&storyRoot->GetTransform(), stage.Renderer);
   sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
 

@@ -97,12 +97,12 @@ void StoryPageRenderer::RenderPage(const StoryPage& page, const StorySharedEleme
 }
 
 void StoryPageRenderer::RenderGame(const StoryPage& page) {
-  m_game = StoryGameRegistry::ReadSection(page);
-  if (!m_game) {
+  if (!GameSection) GameSection = StoryGameRegistry::ReadSection(page);
+  if (!GameSection) {
     StoryPlayerLogger::LogError("No game to host on page " + page.ToString());
     return;
   }
-  const HostedStoryGame hosted = HostStoryGame(*this, *m_game, nullptr);
+  const HostedStoryGame hosted = HostStoryGame(*this, *GameSection, nullptr);
   m_gameRoot = engine::Ref<engine::SceneObject>(hosted.Root);
 }
 

@@ -26,6 +26,8 @@ class StoryPageRenderer : public engine::Component {
   static constexpr float NavigationScaleSeconds = 0.4f;
 
   const StoryPage* Page = nullptr;
+  // A game page's section as its page load read it (its resources loaded); read from the page when none.
+  std::shared_ptr<IStoryGame> GameSection;
 
   StoryPageRenderer();
   ~StoryPageRenderer() override;
@@ -59,8 +61,6 @@ class StoryPageRenderer : public engine::Component {
   std::vector<StoryElementRenderer*> m_navigation;
   int m_numbered = 0;
   engine::Ref<engine::SceneObject> m_gameRoot;
-  // The game section, kept for the page's life (its resources are the game's).
-  std::unique_ptr<IStoryGame> m_game;
 };
 
 }  // namespace vta

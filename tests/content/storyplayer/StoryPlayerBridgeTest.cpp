@@ -33,9 +33,14 @@
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/player/StoryPlayerContentRenderer.h"
+#include "storyplayer/elements/StoryElementRenderer.h"
+#include "storyplayer/pages/StoryPageLoadingRenderer.h"
+#include "storyplayer/pages/StoryPageRenderer.h"
+#include "storyplayer/pages/StoryRenderer.h"
 #include "tests/content/AlwaysAvailableDescriptor.h"
 #include "tests/shell/navigation/NavigationFixture.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/UiDriver.h"
 
 namespace vta::test {
 namespace {
@@ -343,6 +348,47 @@ TEST_F(StoryPlayerBridgeTest, TheShippedSampleStoryOpensAndEveryPageLoadsFromIts
   EXPECT_TRUE(failures.empty());
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
   EXPECT_EQ(CountLogged(engine::LogLevel::Exception), 0);
+}
+
+TEST_F(StoryPlayerBridgeTest, TheSampleStoryReadsPageByPageDrivenByTaps) {
+  EnsureEventSystem();
+  const std::string address =
+      "file://" + engine::Application::StreamingAssetsPath() + "/Stories/LittleMoon/story.json";
+  OpenWith(std::make_shared<StoryPlayerParams>(StoryPlayerParams{address, "sample", 0, "The Little Moon"}));
+  StoryRenderer* renderer = nullptr;
+  const auto pageShown = [&](int page) {
+    return RunUntil([&] {
+      renderer = engine::FindObjectOfType<StoryRenderer>();
+      StoryPageRenderer* shown = renderer ? renderer->CurrentPageRenderer() : nullptr;
+      return shown && shown->Page && shown->Page->Index == page &&
+             StoryNavigationStore::Instance()->CurrentState == NavState::Page &&
+             !renderer->LoadingRenderer->LoadingContainer->ActiveSelf();
+    }, 30.0f);
+  };
+  const auto tapButton = [&](StoryActionType type) {
+    for (StoryElementRenderer* button : renderer->CurrentPageRenderer()->NavigationRenderers())
+      if (button->Element.OnTapAction.Type == type) return Tap(button->GetTransform().Path());
+    FAIL() << "no button " << vta::ToString(type);
+  };
+  for (int page = 0; page < 5; ++page) {
+    SCOPED_TRACE(page);
+    // The page is shown and the loading screen has faded away (it takes no taps any more).
+    ASSERT_TRUE(pageShown(page));
+    StoryPageRenderer& shown = *renderer->CurrentPageRenderer();
+    const StoryPage& document = *shown.Page;
+    EXPECT_EQ(shown.ElementRenderers().size(), document.Elements.size());
+    // Every picture of the page is drawn from its loaded bundle.
+    for (StoryElementRenderer* element : shown.ElementRenderers())
+      if (!element->Element.BackgroundImage.IsEmpty()) {
+        EXPECT_TRUE(element->Element.BackgroundImage.IsLoaded());
+      }
+    if (page < 4) tapButton(StoryActionType::GoToNextPage);
+  }
+  // The last page has no Next button; Close leaves the story.
+  for (StoryElementRenderer* button : renderer->CurrentPageRenderer()->NavigationRenderers())
+    EXPECT_NE(button->Element.OnTapAction.Type, StoryActionType::GoToNextPage);
+  tapButton(StoryActionType::ExitStory);
+  EXPECT_TRUE(RunUntil([] { return StoryNavigationStore::Instance()->CurrentState == NavState::Exit; }, 5.0f));
 }
 
 // Counts how often its object is switched off and on.
