@@ -1,7 +1,7 @@
 // What a frame costs as scenes grow: 1,000 idle buttons on a canvas (free-standing, or placed by a grid
 // layout) against the same objects with components that do nothing, and the grid beside the same frame
-// with its layout rebuilt in full; destroying N objects in one frame
-// (growth should be linear: see the complexity line) against freeing the same number of plain heap trees.
+// with its layout rebuilt in full; destroying N objects in one frame, free-standing or children of one
+// parent (growth should be linear: see the complexity lines) against freeing as many plain heap trees.
 
 #include <benchmark/benchmark.h>
 
@@ -71,16 +71,19 @@ BENCH_COMPARE("BM_FrameWithThousandIdleButtons/0", "BM_FrameWithThousandIdleObje
 BENCH_COMPARE("BM_FrameWithThousandIdleButtons/1", "BM_FrameWithThousandIdleObjects");
 BENCH_COMPARE("BM_FrameWithThousandIdleButtons/1", "BM_FrameWithThousandIdleButtons/2");
 
-// N objects (each with a child and a component) destroyed in one frame.
-void BM_DestroyObjectsInOneFrame(benchmark::State& state) {
+// N objects (each with a child and a component) destroyed in one frame: free-standing, or children of one
+// parent destroyed first to last (each leaves the parent's list of children, which must not cost the
+// length of that list).
+void DestroyInOneFrame(benchmark::State& state, bool underOneParent) {
   engine::Engine eng;
   const auto n = static_cast<int>(state.range(0));
+  engine::Transform* parent = underOneParent ? &engine::SceneObject::Create("Parent")->GetTransform() : nullptr;
   std::vector<engine::SceneObject*> objects;
   for (auto _ : state) {
     state.PauseTiming();
     objects.clear();
     for (int i = 0; i < n; ++i) {
-      engine::SceneObject* o = engine::SceneObject::Create("Object");
+      engine::SceneObject* o = engine::SceneObject::Create("Object", parent);
       o->AddComponent<Idle>();
       engine::SceneObject::Create("Child", &o->GetTransform());
       objects.push_back(o);
@@ -92,7 +95,10 @@ void BM_DestroyObjectsInOneFrame(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
+void BM_DestroyObjectsInOneFrame(benchmark::State& state) { DestroyInOneFrame(state, false); }
+void BM_DestroyChildrenInOneFrame(benchmark::State& state) { DestroyInOneFrame(state, true); }
 BENCHMARK(BM_DestroyObjectsInOneFrame)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyChildrenInOneFrame)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMicrosecond);
 
 // Freeing the same number of plain trees: a node owning its parts and a child.
 struct PlainPart {
@@ -124,6 +130,7 @@ void BM_FreePlainTrees(benchmark::State& state) {
 }
 BENCHMARK(BM_FreePlainTrees)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCH_COMPARE("BM_DestroyObjectsInOneFrame/4000", "BM_FreePlainTrees/4000");
+BENCH_COMPARE("BM_DestroyChildrenInOneFrame/4000", "BM_FreePlainTrees/4000");
 
 // A scene of N objects unloaded.
 void BM_UnloadSceneOfObjects(benchmark::State& state) {

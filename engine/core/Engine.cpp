@@ -225,7 +225,7 @@ void Engine::DestroyObjectNow(SceneObject* object) {
     }
   }
   Transform* parent = object->GetTransform().Parent();
-  if (parent) std::erase(parent->m_children, &object->GetTransform());
+  if (parent) parent->RemoveChild(&object->GetTransform());
   object->GetTransform().m_parent = nullptr;
   if (parent) parent->ChildrenChanged();
   for (SceneObject* o : subtree) {

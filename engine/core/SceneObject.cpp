@@ -53,15 +53,46 @@ bool Component::IsInvoking(InvokeId id) const { return Engine::Current().Tasks()
 void Transform::TakeOver(Transform& old) {
   m_parent = old.m_parent;
   m_children = std::move(old.m_children);
+  m_emptySlots = old.m_emptySlots;
+  m_slot = old.m_slot;
   old.m_children.clear();
+  old.m_emptySlots = 0;
   m_localPosition = old.m_localPosition;
   m_localRotation = old.m_localRotation;
   m_localScale = old.m_localScale;
-  for (Transform* c : m_children) c->m_parent = this;
-  if (m_parent) {
-    auto& siblings = m_parent->m_children;
-    std::replace(siblings.begin(), siblings.end(), &old, this);
+  for (Transform* c : m_children)
+    if (c) c->m_parent = this;
+  if (m_parent) m_parent->m_children[m_slot] = this;
+}
+
+void Transform::AddChild(Transform* child) {
+  child->m_slot = m_children.size();
+  m_children.push_back(child);
+}
+
+void Transform::RemoveChild(Transform* child) {
+  const size_t slot = child->m_slot;
+  if (slot >= m_children.size() || m_children[slot] != child) return;
+  if (slot + 1 == m_children.size()) {
+    m_children.pop_back();
+  } else {
+    m_children[slot] = nullptr;
+    ++m_emptySlots;
   }
+  constexpr size_t kFewEmpty = 8;
+  if (m_emptySlots > kFewEmpty && m_emptySlots * 2 > m_children.size()) CloseSlots();
+}
+
+void Transform::CloseSlots() const {
+  if (m_emptySlots == 0) return;
+  size_t w = 0;
+  for (Transform* c : m_children) {
+    if (!c) continue;
+    c->m_slot = w;
+    m_children[w++] = c;
+  }
+  m_children.resize(w);
+  m_emptySlots = 0;
 }
 
 namespace {
@@ -82,9 +113,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Quaternion worldRot = Rotation();
   Vector3 worldScale = LossyScale();
   Transform* previous = m_parent;
-  if (m_parent) std::erase(m_parent->m_children, this);
+  if (m_parent) m_parent->RemoveChild(this);
   m_parent = parent;
-  if (parent) parent->m_children.push_back(this);
+  if (parent) parent->AddChild(this);
   if (previous) previous->ChildrenChanged();
   if (parent) parent->ChildrenChanged();
   if (worldPositionStays) {
@@ -107,7 +138,7 @@ Transform* Transform::Find(const std::string& path) const {
   while (std::getline(ss, part, '/')) {
     if (part.empty()) continue;
     const Transform* next = nullptr;
-    for (Transform* c : current->m_children) {
+    for (Transform* c : current->Children()) {
       if (c->Object().Name() == part && !c->Object().IsDestroying()) {
         next = c;
         break;
@@ -138,22 +169,24 @@ int Transform::GetSiblingIndex() const {
       if (roots[i] == &Object()) return static_cast<int>(i);
     return 0;
   }
-  auto& s = m_parent->m_children;
-  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+  m_parent->CloseSlots();
+  return static_cast<int>(m_slot);
 }
 
 void Transform::SetSiblingIndex(int index) {
   if (!m_parent) return;
+  m_parent->CloseSlots();
   auto& s = m_parent->m_children;
-  std::erase(s, this);
+  s.erase(s.begin() + static_cast<std::ptrdiff_t>(m_slot));
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  for (size_t i = 0; i < s.size(); ++i) s[i]->m_slot = i;
   if (Engine::Exists()) Engine::Current().TouchTree();
   m_parent->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {
-  if (m_parent) SetSiblingIndex(static_cast<int>(m_parent->m_children.size()));
+  if (m_parent) SetSiblingIndex(static_cast<int>(m_parent->ChildCount()));
 }
 
 void Transform::ChildrenChanged() {
@@ -165,7 +198,7 @@ void Transform::ChildrenChanged() {
 }
 
 void Transform::DetachChildren() {
-  auto children = m_children;
+  std::vector<Transform*> children = Children();
   for (Transform* c : children) c->SetParent(nullptr, true);
 }
 

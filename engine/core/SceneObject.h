@@ -6,7 +6,9 @@
 // becomes active; inside a build scope, when the scope closes), OnEnable, Start (before the first Update),
 // Update / FixedUpdate / LateUpdate each frame, OnDisable (also before destruction), OnDestroy.
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -102,14 +104,69 @@ class Component : public Lifetime {
   size_t m_engineIndex = static_cast<size_t>(-1);
 };
 
+// The children of a transform, in order, as a walk reads them. A child that leaves empties its slot (the
+// slots are closed up, order kept, once half of them are empty or a child is asked for by position), so a
+// child leaves in O(1) amortised time. A walk checks its place at every step: children that join or leave
+// during a walk never make it read past the list (one that leaves is not met; closing the slots may make the
+// walk pass over some). Converting to a vector takes a copy that later changes leave alone.
+class ChildList {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Transform*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Transform* const*;
+    using reference = Transform*;
+
+    iterator() = default;
+    Transform* operator*() const { return (*m_slots)[m_at]; }
+    iterator& operator++() {
+      ++m_at;
+      SkipEmpty();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& o) const { return AtEnd() ? o.AtEnd() : !o.AtEnd() && m_at == o.m_at; }
+
+   private:
+    friend class ChildList;
+    iterator(const std::vector<Transform*>* slots, size_t at) : m_slots(slots), m_at(at) { SkipEmpty(); }
+    bool AtEnd() const { return !m_slots || m_at >= m_slots->size(); }
+    void SkipEmpty() {
+      while (!AtEnd() && !(*m_slots)[m_at]) ++m_at;
+    }
+    const std::vector<Transform*>* m_slots = nullptr;
+    size_t m_at = 0;
+  };
+
+  ChildList(const std::vector<Transform*>& slots, const size_t& empty) : m_slots(&slots), m_empty(&empty) {}
+  iterator begin() const { return iterator(m_slots, 0); }
+  iterator end() const { return iterator(m_slots, static_cast<size_t>(-1)); }
+  size_t size() const { return m_slots->size() - *m_empty; }
+  bool empty() const { return size() == 0; }
+  operator std::vector<Transform*>() const { return {begin(), end()}; }
+
+ private:
+  const std::vector<Transform*>* m_slots;
+  const size_t* m_empty;
+};
+
 class Transform : public Component {
  public:
   Transform* Parent() const { return m_parent; }
   // worldPositionStays keeps the world position, rotation and scale; otherwise the local values are kept.
   void SetParent(Transform* parent, bool worldPositionStays = true);
-  size_t ChildCount() const { return m_children.size(); }
-  Transform* GetChild(size_t index) const { return m_children.at(index); }
-  const std::vector<Transform*>& Children() const { return m_children; }
+  size_t ChildCount() const { return m_children.size() - m_emptySlots; }
+  Transform* GetChild(size_t index) const {
+    CloseSlots();
+    return m_children.at(index);
+  }
+  ChildList Children() const { return ChildList(m_children, m_emptySlots); }
   // Finds a descendant by a path of names separated by '/'.
   Transform* Find(const std::string& path) const;
   Transform* Root();
@@ -160,8 +217,14 @@ class Transform : public Component {
   friend class Engine;
   // Tells this object's components that its list of children changed.
   void ChildrenChanged();
+  void AddChild(Transform* child);
+  void RemoveChild(Transform* child);
+  void CloseSlots() const;
   Transform* m_parent = nullptr;
-  std::vector<Transform*> m_children;
+  // In order, with an empty slot where a child left (see ChildList); each child knows its slot.
+  mutable std::vector<Transform*> m_children;
+  mutable size_t m_emptySlots = 0;
+  mutable size_t m_slot = 0;
   Vector3 m_localPosition;
   Quaternion m_localRotation;
   Vector3 m_localScale = Vector3::One();

@@ -447,6 +447,83 @@ TEST_F(CoreTest, DestroyingManyInOneFrameKeepsTheOthersInOrderAndFollowsCallback
   EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->ObjectCount(), 4u);
 }
 
+// Children leave a parent in many orders, enough of them that their emptied slots are closed up; the rest
+// keep their order, positions and sibling indices, and a child added later goes last.
+TEST_F(CoreTest, ChildrenLeavingInAnyOrderKeepTheRestInOrder) {
+  constexpr int kChildren = 40;
+  enum class Way { Destroy, DestroyImmediate, Reparent };
+  struct Case {
+    const char* name;
+    Way way;
+    bool (*leaves)(int);
+  };
+  const Case cases[] = {
+      {"even ones destroyed", Way::Destroy, [](int i) { return i % 2 == 0; }},
+      {"first thirty destroyed at once", Way::DestroyImmediate, [](int i) { return i < 30; }},
+      {"all but the last moved away", Way::Reparent, [](int i) { return i < kChildren - 1; }},
+      {"last thirty destroyed at once", Way::DestroyImmediate, [](int i) { return i >= 10; }},
+      {"a middle run moved away", Way::Reparent, [](int i) { return i >= 5 && i < 35; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform& parent = SceneObject::Create("P")->GetTransform();
+    Transform& elsewhere = SceneObject::Create("Elsewhere")->GetTransform();
+    std::vector<SceneObject*> children;
+    for (int i = 0; i < kChildren; ++i) children.push_back(SceneObject::Create("C" + std::to_string(i), &parent));
+    std::vector<std::string> expected;
+    for (int i = 0; i < kChildren; ++i) {
+      SceneObject* child = children[static_cast<size_t>(i)];
+      if (!c.leaves(i)) {
+        expected.push_back(child->Name());
+        continue;
+      }
+      switch (c.way) {
+        case Way::Destroy: Destroy(child); break;
+        case Way::DestroyImmediate: DestroyImmediate(child); break;
+        case Way::Reparent: child->GetTransform().SetParent(&elsewhere); break;
+      }
+    }
+    TickFrames(1);
+    std::vector<std::string> walked;
+    for (Transform* t : parent.Children()) walked.push_back(t->Object().Name());
+    EXPECT_EQ(walked, expected);
+    ASSERT_EQ(parent.ChildCount(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(parent.GetChild(i)->Object().Name(), expected[i]);
+      EXPECT_EQ(parent.GetChild(i)->GetSiblingIndex(), static_cast<int>(i));
+    }
+    Transform& added = SceneObject::Create("Added", &parent)->GetTransform();
+    EXPECT_EQ(added.GetSiblingIndex(), static_cast<int>(expected.size()));
+    added.SetAsFirstSibling();
+    EXPECT_EQ(parent.GetChild(0), &added);
+    EXPECT_EQ(parent.GetChild(1)->Object().Name(), expected[0]);
+    Destroy(&parent.Object());
+    Destroy(&elsewhere.Object());
+    TickFrames(1);
+  }
+}
+
+// A walk over the children while they change: one that left is not met, one that joined is; a copy taken
+// as a vector stays as it was.
+TEST_F(CoreTest, AWalkOverChildrenMeetsThoseThereWhenItReachesThem) {
+  Transform& parent = SceneObject::Create("P")->GetTransform();
+  std::vector<SceneObject*> children;
+  for (int i = 0; i < 6; ++i) children.push_back(SceneObject::Create("C" + std::to_string(i), &parent));
+  const std::vector<Transform*> before = parent.Children();
+  std::vector<std::string> walked;
+  for (Transform* t : parent.Children()) {
+    walked.push_back(t->Object().Name());
+    if (t == &children[1]->GetTransform()) {
+      DestroyImmediate(children[2]);
+      children[4]->GetTransform().SetParent(nullptr);
+      SceneObject::Create("Late", &parent);
+    }
+  }
+  EXPECT_EQ(walked, (std::vector<std::string>{"C0", "C1", "C3", "C5", "Late"}));
+  EXPECT_EQ(before.size(), 6u);
+  EXPECT_EQ(before[2], &children[2]->GetTransform());
+}
+
 namespace {
 Routine LogEach(std::vector<std::string>* log, std::string name, std::any wait) {
   for (int i = 0; i < 3; ++i) {
