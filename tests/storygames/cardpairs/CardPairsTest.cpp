@@ -242,7 +242,8 @@ TEST_F(CardPairsTest, FirstTimeHintsPointAtTheFirstCardThenItsTwinAndCompleteOnP
   EXPECT_TRUE(OnBoardingStore::Instance().MemoryFirstOnBoardCompleted());
   EXPECT_FALSE(OnBoardingStore::Instance().MemorySecondOnBoardCompleted());
   ASSERT_TRUE(control->Showing()) << "the second hint";
-  EXPECT_NE(control->HandPosition().x, first.x);
+  // The twin lies in another column or (dealt at random) the same column of the other row.
+  EXPECT_TRUE(control->HandPosition() != first);
   Tap(CardsOf(other->ID)[0] == other ? CardsOf(other->ID)[1] : CardsOf(other->ID)[0]);
   EXPECT_TRUE(OnBoardingStore::Instance().MemorySecondOnBoardCompleted());
   EXPECT_FALSE(control->Showing());
