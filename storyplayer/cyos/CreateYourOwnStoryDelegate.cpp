@@ -8,7 +8,10 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/events/GraphicRaycaster.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Json.h"
+#include "engine/io/Resources.h"
 #include "framework/Toolkit/extensions/LayoutRectExtension.h"
 #include "storyplayer/cyos/StoryChoiceScreens.h"
 #include "storyplayer/cyos/StoryCustomizationStore.h"
@@ -228,6 +231,27 @@ bool CreateYourOwnStoryDelegate::UseCustomPagePreloadOperation(const StoryPage& 
 namespace {
 
 constexpr const char* kOptionRowTemplate = "Templates/StoryPlayer/TextChoiceOption";
+constexpr const char* kWordFilterFile = "StoryPlayer/WordFilter.json";
+
+struct WordFilterFile {
+  std::vector<std::string> ProfanityFilterStrings;
+  VTA_FIELDS(ProfanityFilterStrings)
+};
+
+// The words a typed text may not use; none (with an error logged) when the file is missing or unreadable.
+std::vector<std::string> LoadWordFilter() {
+  const std::optional<std::string> text = engine::Resources::LoadText(kWordFilterFile);
+  if (!text) {
+    engine::Log::Error(std::string("[StoryPlayer] The word filter ") + kWordFilterFile + " is missing");
+    return {};
+  }
+  try {
+    return engine::JsonUtility::FromJson<WordFilterFile>(*text).ProfanityFilterStrings;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("[StoryPlayer] The word filter ") + kWordFilterFile + " does not read: " + e.what());
+    return {};
+  }
+}
 
 engine::RectTransform* Panel(engine::RectTransform& parent, const char* name, engine::Vector2 size,
                              engine::Vector2 position = {0, 0}) {
@@ -349,6 +373,7 @@ std::shared_ptr<CreateYourOwnStoryDelegate> BuildCustomizationScreens(engine::Tr
   textScreen->OptionRowTemplate = kOptionRowTemplate;
   engine::SceneObject* firstRow = engine::Instantiate(kOptionRowTemplate, container);
   textScreen->BaseOptionRendererer = firstRow ? firstRow->GetComponent<StoryTextChoiceOptionRenderer>() : nullptr;
+  textScreen->ProfanityFilterStrings = LoadWordFilter();
   textScreen->OptionIconTexts = {"A", "B", "C"};
   textScreen->OptionIconSprites = {nullptr, nullptr, nullptr};
   textScreen->DoneButton = ButtonAt(*texts, "Done", {300, 120}, {0, -440});

@@ -7,6 +7,7 @@
 #include "storyplayer/elements/StoryElementLayoutRenderers.h"
 #include "storyplayer/elements/StoryElementRenderer.h"
 #include "storyplayer/elements/StoryImageResourceRenderer.h"
+#include "storyplayer/games/IGameExtraInfoEvents.h"
 #include "storyplayer/games/StoryGameHost.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
@@ -104,6 +105,16 @@ void StoryPageRenderer::RenderGame(const StoryPage& page) {
   }
   const HostedStoryGame hosted = HostStoryGame(*this, *GameSection, nullptr);
   m_gameRoot = engine::Ref<engine::SceneObject>(hosted.Root);
+  // A game showing extra information over the page (the quiz) has the navigation buttons out of the way.
+  if (auto* extra = dynamic_cast<IGameExtraInfoEvents*>(hosted.Asset)) {
+    const engine::Ref<StoryPageRenderer> self(this);
+    extra->OnExtraInfoStartedShowing().Connect([self] {
+      if (auto* page = self.Get()) page->HideAllNavigationElements();
+    });
+    extra->OnExtraInfoFinishedShowing().Connect([self] {
+      if (auto* page = self.Get()) page->ShowAllNavigationElements();
+    });
+  }
 }
 
 void StoryPageRenderer::Destroy() {

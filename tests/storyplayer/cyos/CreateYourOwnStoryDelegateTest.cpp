@@ -73,6 +73,8 @@ class CreateYourOwnStoryDelegateTest : public StoryStageFixture {
     RegisterCustomizationTemplates(Eng().Templates());
     StoryCustomizationStore::Instance();
     delegate = BuildCustomizationScreens(nullptr, stage.Renderer);
+    // The shipped word list is in place; the test uses its own.
+    EXPECT_FALSE(delegate->StoryTextChoiceRenderer->ProfanityFilterStrings.empty());
     delegate->StoryTextChoiceRenderer->ProfanityFilterStrings = {"bad"};
     StoryPlayerDefaultDelegate::FillSlots(*context, delegate);
     context->MyOwnStory.Avatar.Name = "Mia";

@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in mini-game for the tests of game pages: a section whose record carries one number and whose
 // lost action comes from the document ({"Value": 7, "Lost": {"Type": 6}}), and a game root that records
-// its calls and that the test ends. Registered as the whack-a-mole type.
+// its calls and that the test ends (and can show extra information, as the quiz does). Registered as
+// the whack-a-mole type.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Signal.h"
 #include "engine/io/Json.h"
 #include "storyplayer/games/IGameAsset.h"
+#include "storyplayer/games/IGameExtraInfoEvents.h"
 #include "storyplayer/games/IStoryGame.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 
@@ -37,8 +39,10 @@ class FakeSection : public IStoryGame {
   StoryAction OnGameLost() const override { return Lost; }
 };
 
-class FakeGame : public engine::Component, public IGameAsset {
+class FakeGame : public engine::Component, public IGameAsset, public IGameExtraInfoEvents {
  public:
+  engine::Signal<>& OnExtraInfoStartedShowing() override { return m_extraShown; }
+  engine::Signal<>& OnExtraInfoFinishedShowing() override { return m_extraHidden; }
   engine::Signal<>& OnGameWon() override { return m_won; }
   engine::Signal<>& OnGameLost() override { return m_lost; }
   void InitializeGame(GameParamsPtr gParams) override {
@@ -49,7 +53,7 @@ class FakeGame : public engine::Component, public IGameAsset {
 
   std::vector<std::string> calls;
   std::shared_ptr<FakeParams> params;
-  engine::Signal<> m_won, m_lost;
+  engine::Signal<> m_won, m_lost, m_extraShown, m_extraHidden;
 };
 
 inline constexpr const char* kFakeGameTemplate = "Templates/FakeGame";

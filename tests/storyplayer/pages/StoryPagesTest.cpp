@@ -215,6 +215,15 @@ TEST_F(StoryPagesTest, AWonGameMovesOnAndALostOnePerformsItsAction) {
   EXPECT_EQ(game->GetTransform().Parent(), nullptr);
   EXPECT_FLOAT_EQ(game->GetTransform().Position().z, 2);
 
+  // While the game shows extra information the navigation buttons are out of the way.
+  asset->m_extraShown();
+  TickSeconds(0.5f);
+  for (StoryElementRenderer* button : Shown()->NavigationRenderers()) EXPECT_EQ(button->GetTransform().LocalScale().x, 0);
+  asset->m_extraHidden();
+  TickSeconds(0.5f);
+  for (StoryElementRenderer* button : Shown()->NavigationRenderers())
+    EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 1);
+
   // Lost: the section's action (reload) 1.5 s later.
   asset->m_lost();
   TickSeconds(1.4f);
