@@ -314,23 +314,12 @@ std::vector<StoryImageResource*> GetImageCustomizationResourcesToPreload(const S
 
 }  // namespace StoryCustomizationExtensions
 
-namespace {
-
-std::vector<StoryImageResource*> CustomizableImages(StoryPage& page, bool preload) {
-  std::vector<StoryImageResource*> images = StoryPageUtils::GetImageResources(page);
-  const std::vector<StoryImageResource*> extra =
-      preload ? StoryCustomizationExtensions::GetImageCustomizationResourcesToPreload(page)
-              : StoryCustomizationExtensions::GetImageCustomizationResourcesToLoad(page);
-  images.insert(images.end(), extra.begin(), extra.end());
-  return images;
-}
-
-}  // namespace
-
 StoryCustomizablePageLoadOperation::StoryCustomizablePageLoadOperation(StoryPage& page,
                                                                        const StorySharedFontCache& fontCache,
                                                                        bool preload)
-    : StoryPageLoadOperation(CustomizableImages(page, preload), StoryPageUtils::GetAudioResources(page),
-                             StoryPageUtils::GetFontResources(page), fontCache, preload) {}
+    : StoryPageLoadOperation(page,
+                             preload ? StoryCustomizationExtensions::GetImageCustomizationResourcesToPreload(page)
+                                     : StoryCustomizationExtensions::GetImageCustomizationResourcesToLoad(page),
+                             fontCache, preload) {}
 
 }  // namespace vta

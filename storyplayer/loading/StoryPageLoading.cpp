@@ -26,13 +26,28 @@ StoryNavigationStore& Store() { return *StoryNavigationStore::Instance(); }
 
 }  // namespace
 
+namespace {
+
+std::vector<StoryImageResource*> Followed(std::vector<StoryImageResource*> images,
+                                          const std::vector<StoryImageResource*>& more) {
+  images.insert(images.end(), more.begin(), more.end());
+  return images;
+}
+
+}  // namespace
+
 StoryPageLoadOperation::StoryPageLoadOperation(StoryPage& page, const StorySharedFontCache& fontCache, bool preload)
-    : StoryPageLoadOperation(std::shared_ptr<IStoryGame>(StoryGameRegistry::ReadSection(page)), page, fontCache,
-                             preload) {}
+    : StoryPageLoadOperation(page, {}, fontCache, preload) {}
+
+StoryPageLoadOperation::StoryPageLoadOperation(StoryPage& page, const std::vector<StoryImageResource*>& extraImages,
+                                               const StorySharedFontCache& fontCache, bool preload)
+    : StoryPageLoadOperation(std::shared_ptr<IStoryGame>(StoryGameRegistry::ReadSection(page)), page, extraImages,
+                             fontCache, preload) {}
 
 StoryPageLoadOperation::StoryPageLoadOperation(std::shared_ptr<IStoryGame> game, StoryPage& page,
+                                               const std::vector<StoryImageResource*>& extraImages,
                                                const StorySharedFontCache& fontCache, bool preload)
-    : StoryResourceCollectionLoadOperation(StoryPageUtils::GetImageResources(page, game.get()),
+    : StoryResourceCollectionLoadOperation(Followed(StoryPageUtils::GetImageResources(page, game.get()), extraImages),
                                            StoryPageUtils::GetAudioResources(page, game.get()),
                                            StoryPageUtils::GetFontResources(page, game.get()), fontCache, preload),
       m_game(std::move(game)) {}

@@ -27,6 +27,9 @@ class IStoryGame;
 class StoryPageLoadOperation : public StoryResourceCollectionLoadOperation {
  public:
   StoryPageLoadOperation(StoryPage& page, const StorySharedFontCache& fontCache, bool preload);
+  // The page's own lists with further pictures after its own (a create-your-own story's choices).
+  StoryPageLoadOperation(StoryPage& page, const std::vector<StoryImageResource*>& extraImages,
+                         const StorySharedFontCache& fontCache, bool preload);
   StoryPageLoadOperation(const std::vector<StoryImageResource*>& images, const std::vector<StoryAudioResource*>& sounds,
                          const std::vector<StoryFontResource>& fonts, const StorySharedFontCache& fontCache,
                          bool preload);
@@ -36,7 +39,8 @@ class StoryPageLoadOperation : public StoryResourceCollectionLoadOperation {
   const std::shared_ptr<IStoryGame>& GameSection() const { return m_game; }
 
  private:
-  StoryPageLoadOperation(std::shared_ptr<IStoryGame> game, StoryPage& page, const StorySharedFontCache& fontCache,
+  StoryPageLoadOperation(std::shared_ptr<IStoryGame> game, StoryPage& page,
+                         const std::vector<StoryImageResource*>& extraImages, const StorySharedFontCache& fontCache,
                          bool preload);
   std::shared_ptr<IStoryGame> m_game;
 };
