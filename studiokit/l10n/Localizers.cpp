@@ -47,7 +47,7 @@ VTExternal::HostObject LoadNamed(const std::string& name) {
 template <class T>
 void AbstractLocalizer<T>::Start() {
   if (Service* service = Service::Instance())
-    m_subscription = service->OnLanguageChanged.Connect([this] { UpdateLocalization(); });
+    m_subscription = service->OnLanguageChanged.ConnectScoped([this] { UpdateLocalization(); });
   else
     engine::Log::Error("Localization: " + Object().Name() + " started before the text service exists");
   if (localizeOnStart) UpdateLocalization();
@@ -56,8 +56,7 @@ void AbstractLocalizer<T>::Start() {
 
 template <class T>
 void AbstractLocalizer<T>::OnDestroy() {
-  if (Service::IsInstantiated() && m_subscription) Service::Instance()->OnLanguageChanged.Disconnect(m_subscription);
-  m_subscription = 0;
+  m_subscription.Disconnect();
   ExtendOnDestroy();
 }
 

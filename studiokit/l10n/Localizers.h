@@ -50,7 +50,8 @@ class AbstractLocalizer : public engine::Component {
 
  private:
   engine::Ref<T> component;
-  int m_subscription = 0;
+  // Tied to the service it was made with: a later service never loses a subscriber to it.
+  engine::Connection m_subscription;
 };
 
 // A plain UI text.

@@ -274,9 +274,14 @@ TEST_F(LocalizerTest, TextsFollowTheStoredKeyAndCase) {
   Service::Instance()->ChangeLanguage("de");
   EXPECT_EQ(quiet->DisplayedText(), "Geschafft!");
 
-  // A localizer outliving the service unsubscribes from nothing.
+  // A localizer outliving its service leaves the next service's subscribers alone.
   Service::DestroyInstance();
+  Service::CreateInstance("en");
+  auto* later = Make<LocalizerText, engine::Text>("level_cleared");
+  TickFrames(1);
   engine::DestroyImmediate(&text->Object());
+  Service::Instance()->ChangeLanguage("de");
+  EXPECT_EQ(later->DisplayedText(), "Geschafft!");
 }
 
 TEST_F(LocalizerTest, RichTextsGoThroughTheHostAndMirrorForRightToLeft) {
