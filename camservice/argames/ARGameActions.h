@@ -1,0 +1,27 @@
+#pragma once
+// Actions of the AR games, on VTDispatcher. ARTrackGame (camservice/ARTrackGame.h) goes to analytics.
+
+#include <string>
+#include <utility>
+
+#include "framework/App/VTActions.h"
+
+namespace vta {
+
+// Store ids of AR game stores on VTDispatcher.
+enum class ARGameStoreType : int { Letters = 1000 };
+
+// The board's celebration is over: the game store runs its completion callback.
+class ARFinalAnimationComplete : public VTAction {};
+
+// Leave AR for the fallback view. `Auto`: the board decided it (label "OutOfFocus"); else the child's
+// button. The game store ignores every one after the first.
+class ARSwitchToFallback : public VTAction {
+ public:
+  ARSwitchToFallback() = default;
+  ARSwitchToFallback(bool automatic, std::string label) : Auto(automatic), Label(std::move(label)) {}
+  bool Auto = false;
+  std::string Label;
+};
+
+}  // namespace vta

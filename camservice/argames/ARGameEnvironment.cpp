@@ -1,0 +1,155 @@
+#include "camservice/argames/ARGameEnvironment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "camservice/argames/ARConstants.h"
+#include "camservice/argames/ARGameActions.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/media/Mesh.h"
+#include "framework/App/VTDispatcher.h"
+#include "framework/Toolkit/extensions/ListExtensions.h"
+
+namespace vta {
+
+namespace {
+
+void SetBool(const engine::Ref<engine::Animator>& animator, const char* name, bool value) {
+  if (animator) animator->SetBool(name, value);
+}
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+}  // namespace
+
+void ARGameEnvironment::InitEnvironment(bool is3D) {
+  SpawnPoints.clear();
+  Is3D = is3D;
+  if (Terrain3D) Terrain3D->SetActive(is3D);
+  if (!is3D) {
+    for (auto& mesh : ARMeshes)
+      if (mesh) mesh->SetEnabled(false);
+  }
+
+  engine::Transform* parent = GetTransform().Parent();
+  const float s = parent ? parent->LocalScale().x : 1.0f;
+  const float d = CubeDistanceAR * s;
+  if (AnchorStart && AnchorEnd && d > 0.0f) {
+    const engine::Vector3 a = AnchorStart->Position();
+    const engine::Vector3 b = AnchorEnd->Position();
+    const float sx = std::fabs(b.x - a.x);
+    const float sz = std::fabs(b.z - a.z);
+    // Halves round to the even integer.
+    const int nx = engine::Mathf::RoundToInt(sx / d) - 1;
+    const int nz = engine::Mathf::RoundToInt(sz / d) - 1;
+    const float x0 = std::min(a.x, b.x) + (sx - d * static_cast<float>(nx)) * 0.5f;
+    const float z0 = std::min(a.z, b.z) + (sz - d * static_cast<float>(nz)) * 0.5f;
+    const float lowest = MinCubeHeightAR * s;
+    const float highest = MaxCubeHeightAR * s;
+    const float step = HeightCubeDistance * s;
+    for (int i = 0; i <= nx; ++i) {
+      for (int j = 0; j <= nz; ++j) {
+        if (step <= 0.0f) {
+          // A board without vertical spacing stacks nothing: one layer at the lowest height.
+          if (lowest <= highest) SpawnPoints.emplace_back(x0 + d * i, lowest, z0 + d * j);
+          continue;
+        }
+        // Heights counted by steps, so that rounding never drops or adds the top layer.
+        const int layers = static_cast<int>(std::floor((highest - lowest) / step + 1e-4f));
+        for (int k = 0; k <= layers; ++k)
+          SpawnPoints.emplace_back(x0 + d * i, lowest + step * static_cast<float>(k), z0 + d * j);
+      }
+    }
+  }
+  ListExtensions::Shuffle(SpawnPoints);
+  SetBool(SpawnAnimator, "Board", true);
+}
+
+void ARGameEnvironment::PlaceSurpriseLeftSide(engine::SceneObject* surprise) {
+  Surprise = surprise;
+  if (!surprise) return;
+  surprise->SetActive(true);
+  if (SurpriseBoardSide) surprise->GetTransform().SetParent(&SurpriseBoardSide->GetTransform(), false);
+}
+
+void ARGameEnvironment::ShowSurprise(engine::SceneObject* surprise, std::function<void()> onComplete, int surpriseID) {
+  Surprise = surprise;
+  StartCoroutine(ShowSurpriseAnimation(std::move(onComplete), surpriseID));
+}
+
+void ARGameEnvironment::ShowCelebration() { StartCoroutine(ShowCelebrationAnimation()); }
+
+void ARGameEnvironment::PutSurpriseAt(engine::SceneObject* place) {
+  if (!Surprise) return;
+  engine::Transform& t = Surprise->GetTransform();
+  if (place) t.SetParent(&place->GetTransform(), true);
+  t.SetLocalPosition(engine::Vector3::Zero());
+  t.SetLocalRotation(engine::Quaternion::Identity());
+  t.SetLocalScale(engine::Vector3::One());
+}
+
+engine::Routine ARGameEnvironment::ShowSurpriseAnimation(std::function<void()> onComplete, int surpriseID) {
+  if (BubbleAnimator) BubbleAnimator->Object().SetActive(true);
+  SetBool(BubbleAnimator, "Hidden", false);
+  co_yield engine::WaitForSeconds{ARConstants::SurpriseBubbleShowDuration};
+  if (BubbleAnimator) BubbleAnimator->SetTrigger("Burst");
+  co_yield engine::WaitForSeconds{ARConstants::SurpriseBubbleBurstDuration};
+  SetBool(BubbleAnimator, "Hidden", true);
+  co_yield engine::WaitForSeconds{ARConstants::SurpriseBubbleShowDuration};
+
+  PutSurpriseAt(SurpriseBoardCenter.Get());
+  if (Surprise) {
+    Surprise->SetActive(true);
+    if (auto* own = Surprise->GetComponentInChildren<engine::Animator>()) {
+      own->SetBool("Hidden", false);
+      own->SetBool("AniLoop", false);
+    }
+  }
+  if (SurpriseAnimator) SurpriseAnimator->Object().SetActive(true);
+  SetBool(SurpriseAnimator, "Hidden", false);
+  co_yield engine::WaitForSeconds{RevealStageTime};
+  SetBool(SurpriseAnimator, "Hidden", true);
+  co_yield engine::WaitForSeconds{ARConstants::SurpriseShowDuration};
+
+  PutSurpriseAt(SurpriseBoardSide.Get());
+  if (Surprise && surpriseID == TurnedSurpriseID)
+    Surprise->GetTransform().SetLocalRotation(engine::Quaternion::Euler(engine::Vector3(0.0f, 180.0f, 0.0f)));
+  if (onComplete) onComplete();
+}
+
+engine::Routine ARGameEnvironment::ShowCelebrationAnimation() {
+  if (Celebration) Celebration->SetActive(true);
+  co_yield engine::WaitForSeconds{CelebrationShowTime};
+  PutSurpriseAt(SurpriseBoardCenter.Get());
+  SetBool(SurpriseAnimator, "Hidden", false);
+  co_yield engine::WaitForSeconds{CelebrationCenterTime};
+  SetBool(SurpriseAnimator, "WarpOut", true);
+  SetBool(SurpriseAnimator, "Hidden", true);
+  co_yield engine::WaitForSeconds{CelebrationWarpTime};
+  SetBool(SpawnAnimator, "Hidden", true);
+  co_yield engine::WaitForSeconds{CelebrationBoardHideTime};
+  VTDispatcher::Instance().Dispatch(std::make_shared<ARFinalAnimationComplete>());
+}
+
+void ARGameEnvironment::Update() {
+  if (Is3D || !BoardMesh) return;
+  const bool visible = BoardMesh->IsVisible() && BoardMesh->VisibleToCameras();
+  if (visible == IsVisible) return;
+  engine::Log::Error(std::string("Board vis changed ") + BoolText(visible));
+  if (FallbackCR.IsRunning()) {
+    engine::Log::Error("Stopping fallback routine");
+    StopCoroutine(FallbackCR);
+  }
+  IsVisible = visible;
+  if (!visible) FallbackCR = StartCoroutine(FallbackTimer());
+}
+
+engine::Routine ARGameEnvironment::FallbackTimer() {
+  engine::Log::Error("Starting fallback routine timeout in " + std::to_string(BoardHiddenTimeout));
+  co_yield engine::WaitForSeconds{BoardHiddenTimeout};
+  VTDispatcher::Instance().Dispatch(std::make_shared<ARSwitchToFallback>(true, "OutOfFocus"));
+}
+
+}  // namespace vta

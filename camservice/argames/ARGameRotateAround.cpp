@@ -1,0 +1,51 @@
+#include "camservice/argames/ARGameRotateAround.h"
+
+#include <cmath>
+
+#include "engine/device/Input.h"
+#include "engine/media/Camera.h"
+
+namespace vta {
+
+void ARGameRotateAround::Initialize(engine::Transform* target, engine::Camera* camera, float distance, float xAngle,
+                                    float yAngle, float speed, float minRot, float maxRot) {
+  Target = target;
+  Camera = camera;
+  Distance = distance;
+  XAngle = xAngle;
+  YAngle = yAngle;
+  Speed = speed;
+  MinRot = minRot;
+  MaxRot = maxRot;
+  Place(engine::Quaternion::Euler(xAngle, yAngle, 0.0f));
+  CanRotate = true;
+}
+
+void ARGameRotateAround::Place(const engine::Quaternion& r) {
+  if (!Target) return;
+  engine::Transform& t = GetTransform();
+  t.SetLocalPosition(Target->Position() - r * engine::Vector3::Forward() * Distance);
+  t.SetLocalRotation(r);
+}
+
+void ARGameRotateAround::Update() {
+  if (!Target || !CanRotate) return;
+  const int touches = engine::Input::TouchCount();
+  if (touches == 2) {
+    const engine::Touch a = engine::Input::GetTouch(0);
+    const engine::Touch b = engine::Input::GetTouch(1);
+    const float previous = engine::Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+    const float current = engine::Vector2::Distance(a.position, b.position);
+    if (Camera)
+      Camera->fieldOfView = engine::Mathf::Clamp(Camera->fieldOfView + (previous - current) * PinchFactor,
+                                                 MinFieldOfView, MaxFieldOfView);
+  } else if (touches == 1) {
+    const float dx = engine::Input::GetTouch(0).deltaPosition.x;
+    if (std::fabs(dx) > DragThreshold) {
+      Input = Input + engine::Vector2(dx, 0.0f) * Speed;
+      Place(engine::Quaternion::Euler(XAngle, engine::Mathf::Clamp(Input.x + YAngle, MinRot, MaxRot), 0.0f));
+    }
+  }
+}
+
+}  // namespace vta
