@@ -18,12 +18,12 @@ bool RecordingData::IsConsistent() const {
   int previous = -1;
   for (int start : m_StartingSteps) {
     if (start <= previous || start < 0 || start >= static_cast<int>(m_Steps.size())) return false;
-    if (m_Steps[static_cast<size_t>(start)].Event != PaintEvent::PointerDown) return false;
+    if (!OpensStroke(m_Steps[static_cast<size_t>(start)].Event)) return false;
     previous = start;
   }
   for (const RecordedStep& step : m_Steps) {
     const int kind = static_cast<int>(step.Event);
-    if (kind < 0 || kind > 2) return false;
+    if (kind < 0 || kind > 3) return false;
   }
   return true;
 }
@@ -120,6 +120,8 @@ int StrokeHistory::CurrentStepLastIdx() const {
   const auto& steps = Recording->Steps();
   if (CurrentStartingStepIdx + 1 == StrokeCount()) return static_cast<int>(steps.size()) - 1;
   const int target = TargetStepIdx();
+  if (target < static_cast<int>(steps.size()) && steps[static_cast<size_t>(target)].Event == PaintEvent::PointerClick)
+    return target;
   for (int i = target; i < static_cast<int>(steps.size()); ++i)
     if (steps[static_cast<size_t>(i)].Event == PaintEvent::PointerUp) return i;
   return target;
@@ -128,7 +130,7 @@ int StrokeHistory::CurrentStepLastIdx() const {
 void StrokeHistory::Record(const RecordedStep& step) {
   if (!Recording) return;
   auto& steps = Recording->MutableSteps();
-  if (step.Event != PaintEvent::PointerDown) {
+  if (!OpensStroke(step.Event)) {
     steps.push_back(step);
     return;
   }

@@ -12,7 +12,11 @@
 
 namespace VTPaintEngine {
 
-enum class PaintEvent { PointerDown = 0, Drag = 1, PointerUp = 2 };
+// PointerClick is a bucket fill of a colouring page: a stroke of one step.
+enum class PaintEvent { PointerDown = 0, Drag = 1, PointerUp = 2, PointerClick = 3 };
+
+// Whether a step opens a stroke (a pointer down or a fill).
+inline bool OpensStroke(PaintEvent e) { return e == PaintEvent::PointerDown || e == PaintEvent::PointerClick; }
 
 // One recorded pointer event. Points are world positions on the canvas; Color is set on PointerDown steps
 // only; an Outside step is a drag off the canvas and carries nothing else.
@@ -59,16 +63,18 @@ class RecordingData {
   const std::string& DrawingName() const { return m_CurrentDrawingName; }
   const std::string& ChildID() const { return m_ChildID; }
   std::string FilePath;
+  // Whether the file holds the drawing's name (colouring pages keep it in memory only).
+  bool WritesDrawingName = true;
 
   template <class V>
   void Fields(V& v) {
     v("_Steps", m_Steps);
     v("_StartingSteps", m_StartingSteps);
     v("_ChildID", m_ChildID);
-    v("_CurrentDrawingName", m_CurrentDrawingName);
+    if (WritesDrawingName) v("_CurrentDrawingName", m_CurrentDrawingName);
   }
 
-  // Whether the stroke starts are ascending and each points at a PointerDown step.
+  // Whether the stroke starts are ascending and each points at a step that opens a stroke.
   bool IsConsistent() const;
 
  private:
@@ -106,7 +112,7 @@ class StrokeHistory {
   bool CanRedoStep() const { return Recording && CurrentStartingStepIdx < StrokeCount() - 1; }
   bool CanPlay() const { return StrokeCount() > 0; }
 
-  // Appends a step; a PointerDown first drops the redo history and opens a stroke.
+  // Appends a step; a PointerDown or a fill first drops the redo history and opens a stroke.
   void Record(const RecordedStep& step);
   // Redo: Instant when a stroke came back, else None.
   ReplayRequest Next();

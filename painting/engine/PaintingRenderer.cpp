@@ -232,6 +232,7 @@ void PaintingRenderer::ReplayStep(const RecordedStep& step) {
     case PaintEvent::PointerDown: ReplayPointerDown(step); break;
     case PaintEvent::Drag: ReplayOnDrag(step); break;
     case PaintEvent::PointerUp: ReplayPointerUp(step); break;
+    case PaintEvent::PointerClick: break;  // fills exist only on colouring pages, whose painter replays them
   }
 }
 
