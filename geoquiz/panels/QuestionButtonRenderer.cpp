@@ -35,7 +35,7 @@ void QuestionButtonRenderer::Refresh(Flux::EventPtr refreshEvent) {
 
 void QuestionButtonRenderer::OnButtonPressed() {
   PlanetDispatcher::Instance().Dispatch(std::make_shared<PlanetShowQuestion>());
-  PlanetStore::Instance()->PlayAudioEffect(m_ClickClip, 1.0f);
+  if (PlanetStore::InstanceExists()) PlanetStore::Instance()->PlayAudioEffect(m_ClickClip, 1.0f);
   Invoke([this] {
     if (m_Button) m_Button->SetInteractable(false);
   }, 0.0f);

@@ -112,7 +112,7 @@ engine::Routine QuestionRenderer::ShowQuestion(float time) {
   const float typing = TypingTime(data.Question.Text);
   for (size_t i = 0; i < data.Question.Answers.size() && i < m_Answers.size(); ++i)
     if (m_Answers[i]) m_Answers[i]->Object().SetActive(!data.Question.Answers[i].Text.empty());
-  PlanetStore::Instance()->PlayAudioEffect(m_QuestionClip, 1.0f);
+  if (PlanetStore::InstanceExists()) PlanetStore::Instance()->PlayAudioEffect(m_QuestionClip, 1.0f);
   m_ShowingQuestion = true;
   co_yield engine::WaitForSeconds{1.15f};
   if (m_QuestionTextShadow)
