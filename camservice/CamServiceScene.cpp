@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/Camera.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -59,7 +59,7 @@ void BuildQRFallbackModule(engine::SceneObject& root) {
   feed->GetTransform().SetAsFirstSibling();
   module->CamFeed = feed->Object().AddComponent<engine::RawImage>();
   auto* fitter = feed->Object().AddComponent<engine::AspectRatioFitter>();
-  fitter->aspectMode = engine::AspectRatioFitter::AspectMode::EnvelopeParent;
+  fitter->SetAspectMode(engine::AspectRatioFitter::AspectMode::EnvelopeParent);
   module->RatioFitter = fitter;
   BuildScannerUI(*module, canvas->GetTransform());
 }

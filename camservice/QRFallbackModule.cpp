@@ -2,7 +2,7 @@
 
 #include "engine/device/DeviceCamera.h"
 #include "engine/media/Texture2D.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
 
 namespace vta {
@@ -30,7 +30,7 @@ engine::Routine QRFallbackModule::GetSize() {
 void QRFallbackModule::Update() {
   if (m_CamTexture && m_CamTexture->DidUpdateThisFrame()) {
     if (RatioFitter && !RatioFitter->Enabled()) {
-      RatioFitter->aspectRatio = static_cast<float>(m_CamTexture->Width()) / static_cast<float>(m_CamTexture->Height());
+      RatioFitter->SetAspectRatio(static_cast<float>(m_CamTexture->Width()) / static_cast<float>(m_CamTexture->Height()));
       RatioFitter->SetEnabled(true);
     }
     if (m_CamTexture->IsPlaying()) ShowFeed();

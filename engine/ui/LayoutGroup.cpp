@@ -431,32 +431,6 @@ void ContentSizeFitter::SetLayout() {
   }
 }
 
-void AspectRatioFitter::SetLayout() {
-  auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
-  if (!rect || aspectMode == AspectMode::None || !(aspectRatio > 0.0f)) return;
-  const Vector2 size = rect->Size();
-  switch (aspectMode) {
-    case AspectMode::WidthControlsHeight:
-      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.x / aspectRatio);
-      break;
-    case AspectMode::HeightControlsWidth:
-      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.y * aspectRatio);
-      break;
-    case AspectMode::FitInParent:
-    case AspectMode::EnvelopeParent: {
-      const Rect parent = rect->ParentRect();
-      if (parent.width <= 0 || parent.height <= 0) return;
-      const bool widthLimits = (parent.width / parent.height > aspectRatio) == (aspectMode == AspectMode::EnvelopeParent);
-      const float width = widthLimits ? parent.width : parent.height * aspectRatio;
-      const float height = widthLimits ? parent.width / aspectRatio : parent.height;
-      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
-      rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, height);
-      break;
-    }
-    case AspectMode::None: break;
-  }
-}
-
 void LayoutRebuilder::FitBottomUp(RectTransform& rect) {
   for (Transform* t : rect.Children())
     if (auto* rt = dynamic_cast<RectTransform*>(t); rt && rt->Object().ActiveSelf()) FitBottomUp(*rt);

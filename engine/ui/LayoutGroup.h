@@ -147,18 +147,6 @@ class ContentSizeFitter : public Component {
   bool m_layoutDirty = true;
 };
 
-// Keeps this object's rectangle at an aspect ratio (width / height): one side follows the other, or the
-// rectangle fits inside or covers its parent's.
-class AspectRatioFitter : public Component {
- public:
-  enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
-  AspectMode aspectMode = AspectMode::None;
-  float aspectRatio = 1.0f;
-
-  void SetLayout();
-  void LateUpdate() override { SetLayout(); }
-};
-
 class LayoutRebuilder {
  public:
   // Fits and lays out `rect` and everything below it, innermost first, changed or not.
