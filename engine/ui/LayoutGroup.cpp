@@ -90,9 +90,9 @@ void StartWatching(Component& c, Watched kind) {
   Read(state.watches.back(), state.watches.back().seen);
 }
 
-void StopWatching(Component& c) {
+void StopWatching(const Component* c) {
   LayoutState& state = State();
-  auto it = state.index.find(&c);
+  auto it = state.index.find(c);
   if (it == state.index.end()) return;
   const size_t i = it->second;
   state.index.erase(it);
@@ -140,7 +140,7 @@ void LayoutGroup::OnEnable() {
 void LayoutGroup::OnDisable() {
   // What is above reads this group's sizes no more.
   if (RectTransform* rect = Rect()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
-  StopWatching(*this);
+  StopWatching(this);
   --g_activeLayouts;
 }
 void LayoutGroup::OnTransformChildrenChanged() {
@@ -154,7 +154,7 @@ void ContentSizeFitter::OnEnable() {
   if (RectTransform* rect = RectOf(*this)) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 void ContentSizeFitter::OnDisable() {
-  StopWatching(*this);
+  StopWatching(this);
   --g_activeLayouts;
 }
 void ContentSizeFitter::LateUpdate() { LayOutIfMarked(m_layoutDirty, *this); }
@@ -497,7 +497,7 @@ void LayoutRebuilder::CheckForChanges() {
   for (size_t i = 0; i < state.watches.size();) {
     Watch& w = state.watches[i];
     if (!w.token->alive) {
-      StopWatching(*w.component);  // moves the last watch here
+      StopWatching(w.component);  // by address only (it is gone); the last watch moves here
       continue;
     }
     Read(w, now);
