@@ -179,6 +179,12 @@ void Engine::ScheduleDestroy(Lifetime* target, bool isObject, float delay) {
   m_destroyQueue.push_back({target->Token(), target, isObject, m_time.elapsed + std::max(0.0f, delay)});
 }
 
+bool Engine::DestroyDue(const Lifetime* target) const {
+  for (const PendingDestroy& entry : m_destroyQueue)
+    if (entry.target == target && entry.token->alive && entry.time <= m_time.elapsed + 1e-7) return true;
+  return false;
+}
+
 void Engine::ProcessDestroyQueue() {
   // One pass over what is queued; destruction callbacks may queue more (or destroy queued things), so
   // passes repeat while a pass destroyed something and left new entries behind.

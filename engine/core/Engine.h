@@ -109,6 +109,8 @@ class Engine {
   void OnComponentAttached(Component* c);
   void UpdateActivation(SceneObject& root);
   void ScheduleDestroy(Lifetime* target, bool isObject, float delay);
+  // Whether the target is queued to be destroyed at the end of this frame.
+  bool DestroyDue(const Lifetime* target) const;
   void DestroyObjectNow(SceneObject* object);
   void DestroyComponentNow(Component* component);
   void Bury(std::unique_ptr<SceneObject> object);

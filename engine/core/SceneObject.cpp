@@ -321,6 +321,16 @@ void Destroy(SceneObject* object, float delay) {
 void Destroy(Component* component, float delay) {
   if (component) Engine::Current().ScheduleDestroy(component, false, delay);
 }
+bool IsGoing(const SceneObject& object) {
+  if (!object.IsAlive()) return true;
+  const Engine& engine = Engine::Current();
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+    const SceneObject& o = t->Object();
+    if (o.IsDestroying() || engine.DestroyDue(&o)) return true;
+  }
+  return false;
+}
+
 void DestroyImmediate(SceneObject* object) {
   if (object) Engine::Current().DestroyObjectNow(object);
 }

@@ -288,6 +288,8 @@ class SceneObject : public Lifetime {
 // Destroys at the end of the frame (after `delay` seconds of scaled time when given).
 void Destroy(SceneObject* object, float delay = 0.0f);
 void Destroy(Component* component, float delay = 0.0f);
+// Destroyed, or it or an object above it is to be destroyed at the end of this frame.
+bool IsGoing(const SceneObject& object);
 // Runs OnDisable and OnDestroy now; the memory is released at the end of the frame.
 void DestroyImmediate(SceneObject* object);
 void DestroyImmediate(Component* component);

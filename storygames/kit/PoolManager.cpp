@@ -23,7 +23,7 @@ Pool* Live(const std::string& name) {
   auto found = pools.find(name);
   if (found == pools.end()) return nullptr;
   Pool* pool = found->second.Get();
-  if (!pool || pool->Object().IsDestroying()) {
+  if (!pool || engine::IsGoing(pool->Object())) {
     pools.erase(found);
     return nullptr;
   }

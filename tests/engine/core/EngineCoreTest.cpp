@@ -63,6 +63,20 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferredToFrameEnd) {
   EXPECT_TRUE(ref == nullptr);
 }
 
+TEST_F(CoreTest, AnObjectIsGoingOnceItOrAnObjectAboveItIsToBeDestroyed) {
+  SceneObject* parent = SceneObject::Create("Parent");
+  SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
+  SceneObject* other = SceneObject::Create("Other");
+  Destroy(other, 1.0f);
+  EXPECT_FALSE(IsGoing(*child));
+  EXPECT_FALSE(IsGoing(*other)) << "not yet: a second later";
+  Destroy(parent);
+  EXPECT_TRUE(IsGoing(*parent));
+  EXPECT_TRUE(IsGoing(*child));
+  TickFrames(1);
+  EXPECT_FALSE(IsGoing(*other));
+}
+
 TEST_F(CoreTest, InactiveObjectsAwakeWhenFirstActivated) {
   SceneObject* parent = SceneObject::Create("P");
   SceneObject* child = SceneObject::Create("C", &parent->GetTransform());

@@ -348,5 +348,67 @@ TEST_F(BrickBreakerTest, TheDragHintShowsASecondAfterTheBuildAndTheFirstDragComp
   EXPECT_FALSE(OnBoardingControl::Instance()->Showing());
 }
 
+int ActiveShots() {
+  int count = 0;
+  for (ArkanoidProjectile* shot : engine::FindObjectsOfType<ArkanoidProjectile>())
+    if (shot->Active()) ++count;
+  return count;
+}
+
+TEST_F(BrickBreakerTest, PowerUpsDropOnlyAfterTheFirstDragAndArmTheGun) {
+  ArkanoidStore* store = Play(Section(R"(, "TimeBetweenPowerUpDrops": 10)"));
+  ArkanoidPaddleRenderer* paddle = Paddle();
+  TickSeconds(12);
+  EXPECT_TRUE(engine::FindObjectsOfType<ArkanoidPowerUp>().empty()) << "no drop before the first drag";
+  paddle->OnDrag({0, 0});
+  TickSeconds(4.8f);
+  EXPECT_TRUE(engine::FindObjectsOfType<ArkanoidPowerUp>().empty());
+  TickSeconds(0.3f);
+  auto drops = engine::FindObjectsOfType<ArkanoidPowerUp>();
+  ASSERT_EQ(drops.size(), 1u) << "half an interval after the first drag";
+  ArkanoidPowerUp* drop = drops.front();
+
+  // The paddle goes under it and catches it: the gun fires.
+  const float x = drop->GetTransform().Position().x;
+  paddle->OnDrag({x - paddle->GetTransform().Position().x, 0});
+  for (int frame = 0; frame < 30 * 4 && drop->Object().ActiveSelf(); ++frame) TickFrames(1);
+  EXPECT_FALSE(drop->Object().ActiveSelf()) << "picked up and returned to its pool";
+  EXPECT_GT(ActiveShots(), 0);
+  EXPECT_EQ(store->GameState, MiniGameState::Playing);
+}
+
+TEST_F(BrickBreakerTest, TheGunFiresSixShotsASecondApartAndNothingWhileTheBallIsReplaced) {
+  Play(Section(""));
+  ArkanoidPaddleRenderer* paddle = Paddle();
+  auto pick = [](Arkanoid::PowerUpType type) {
+    StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<MG_PICK_POWERUP>(type));
+  };
+  pick(Arkanoid::PowerUpType::Gun);
+  EXPECT_EQ(ActiveShots(), 1);
+  struct Step {
+    float after;
+    int shotsLeft;
+  } steps[] = {{0.5f, 6}, {1.0f, 5}, {1.0f, 4}, {3.0f, 1}, {1.0f, 6}};
+  for (const Step& step : steps) {
+    TickSeconds(step.after);
+    EXPECT_EQ(paddle->ShotsLeft(), step.shotsLeft);
+  }
+
+  const int flying = ActiveShots();
+  pick(Arkanoid::PowerUpType::MultiShot);
+  EXPECT_EQ(ActiveShots(), flying + 3) << "a volley of three";
+
+  StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<AK_LOST_BALL>());
+  EXPECT_FALSE(paddle->BallReady());
+  TickSeconds(2);  // the volley is done and its shots have left
+  const int before = ActiveShots();
+  StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<AK_LOST_BALL>());
+  pick(Arkanoid::PowerUpType::Gun);
+  EXPECT_EQ(ActiveShots(), before) << "no ball ready: nothing armed";
+  TickSeconds(1.3f);
+  EXPECT_TRUE(paddle->BallReady());
+  EXPECT_FALSE(paddle->CurrentBall()->IsBallMoving) << "the new ball rests on the paddle";
+}
+
 }  // namespace
 }  // namespace vta::test

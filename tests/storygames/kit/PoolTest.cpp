@@ -155,6 +155,23 @@ TEST_F(PoolTest, RegistryNamesAreSharedUntilTheManagerGoes) {
   EXPECT_EQ(CountLogged(engine::LogLevel::Error, "Pool Manager couldn't find Pool to return: Cards"), 1);
 }
 
+TEST_F(PoolTest, AGameRebuiltWhileTheOldOneIsBeingDestroyedKeepsItsPools) {
+  engine::SceneObject* oldGame = engine::SceneObject::Create("OldGame");
+  oldGame->AddComponent<PoolManager>();
+  Pool* oldPool = PoolManager::CreatePool("Balls", kPiece, 2, false, 0, &oldGame->GetTransform());
+  engine::Destroy(oldGame);
+  // The same frame: the new game takes the name at once.
+  engine::SceneObject* newGame = engine::SceneObject::Create("NewGame");
+  newGame->AddComponent<PoolManager>();
+  ClearLogged();
+  Pool* newPool = PoolManager::CreatePool("Balls", kPiece, 2, false, 0, &newGame->GetTransform());
+  EXPECT_NE(newPool, oldPool);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning, "already contains"), 0);
+  TickFrames(1);
+  EXPECT_EQ(PoolManager::GetPool("Balls"), newPool);
+  ASSERT_NE(newPool->Spawn(kPiece), nullptr);
+}
+
 TEST_F(PoolTest, ClearingUpKeepsActiveInstancesAndThePreloadWhenAsked) {
   Pool* pool = PoolManager::CreatePool("Board", kPiece, 2, false, 0);
   engine::SceneObject* active = pool->Spawn(kPiece);
