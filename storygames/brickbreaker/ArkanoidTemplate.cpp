@@ -166,7 +166,7 @@ void BuildGame(engine::SceneObject& root) {
   table->m_BlockTemplate = kBlock;
   table->m_PowerUpTemplate = kPowerUp;
   table->m_BlockDestroyedEffect = kEffect;
-  table->m_PowerCollectedEffect = kEffect;
+  table->m_PowerCollectedEffect = kPowerEffectTemplate;
   table->m_RecycleBin = &recycleBin->GetTransform();
 
   engine::SceneObject* paddleObject = Child(root, "Paddle");

@@ -52,8 +52,8 @@ void BuildCard(engine::SceneObject& root) {
   card->m_BackImage = Layer(card->m_BackLayer->Object(), "Back");
   card->m_FrontLayer = Layer(root, "FrontLayer");
   card->m_Picture = Layer(card->m_FrontLayer->Object(), "Picture");
-  card->m_MissEffect = kEffectTemplate;
-  card->m_MatchEffect = kEffectTemplate;
+  card->m_MissEffect = kMissEffectTemplate;
+  card->m_MatchEffect = kMatchEffectTemplate;
 }
 
 void BuildPowerUp(engine::SceneObject& root) {
@@ -109,9 +109,9 @@ void BuildGame(engine::SceneObject& root) {
   auto* board = boardObject->AddComponent<MemBoardRenderer>();
   board->m_CardTemplate = kCard;
   board->m_PowerUpTemplate = kPowerUp;
-  board->m_HintEffect = kEffectTemplate;
-  board->m_PowerTakenEffect = kEffectTemplate;
-  board->m_PairRevealEffect = kEffectTemplate;
+  board->m_HintEffect = kHintEffectTemplate;
+  board->m_PowerTakenEffect = kPowerEffectTemplate;
+  board->m_PairRevealEffect = kRevealEffectTemplate;
   board->m_Root = boardRect;
   board->m_CardContainer = &cardContainer->GetTransform();
   board->m_PowerUpContainer = &powerUpContainer->GetTransform();

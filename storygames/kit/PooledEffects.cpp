@@ -31,7 +31,9 @@ engine::ParticleSystem* AddParticleEffect(engine::SceneObject& object, float dur
 }
 
 void RegisterGameEffectTemplate(engine::TemplateRegistry& templates) {
-  templates.Register(kEffectTemplate, [](engine::SceneObject& root) { AddParticleEffect(root, 0.5f, false); });
+  for (const char* path : {kEffectTemplate, kHintEffectTemplate, kPowerEffectTemplate, kRevealEffectTemplate,
+                           kMatchEffectTemplate, kMissEffectTemplate})
+    templates.Register(path, [](engine::SceneObject& root) { AddParticleEffect(root, 0.5f, false); });
 }
 
 }  // namespace vta

@@ -15,8 +15,14 @@ class TemplateRegistry;
 namespace vta {
 
 inline constexpr const char* kEffectsPool = "Effects";
-// A short burst that does not play by itself: the games' stand-in for their authored particle effects.
-inline constexpr const char* kEffectTemplate = "Templates/StoryGames/Effect";
+// Short bursts that do not play by themselves: the games' stand-ins for their authored particle
+// effects, one template per use (a pool holds each template once).
+inline constexpr const char* kEffectTemplate = "Templates/StoryGames/Effects/Burst";
+inline constexpr const char* kHintEffectTemplate = "Templates/StoryGames/Effects/Hint";
+inline constexpr const char* kPowerEffectTemplate = "Templates/StoryGames/Effects/Power";
+inline constexpr const char* kRevealEffectTemplate = "Templates/StoryGames/Effects/Reveal";
+inline constexpr const char* kMatchEffectTemplate = "Templates/StoryGames/Effects/Match";
+inline constexpr const char* kMissEffectTemplate = "Templates/StoryGames/Effects/Miss";
 
 // A stopped particle system on `object` lasting `duration` seconds.
 engine::ParticleSystem* AddParticleEffect(engine::SceneObject& object, float duration, bool loop);

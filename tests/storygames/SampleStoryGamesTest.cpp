@@ -1,0 +1,134 @@
+// The shipped sample story's game pages, read from the story file with their pictures and sounds out
+// of the story's bundles, hosted and played to their end by scripted input.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/device/Application.h"
+#include "engine/io/AssetBundle.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture2D.h"
+#include "storygames/brickbreaker/ArkanoidBall.h"
+#include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
+#include "storygames/brickbreaker/ArkanoidStore.h"
+#include "storygames/cardpairs/MemBoardRenderer.h"
+#include "storygames/cardpairs/MemCard.h"
+#include "storygames/cardpairs/MemGameStore.h"
+#include "storyplayer/games/StoryGameRegistry.h"
+#include "storyplayer/loading/StoryResourceURLResolver.h"
+#include "storyplayer/model/Story.h"
+#include "tests/support/StoryGameFixture.h"
+#include "tests/support/UiDriver.h"
+
+namespace vta::test {
+namespace {
+
+class SampleStoryGamesTest : public StoryGameFixture {
+ protected:
+  void SetUp() override {
+    StoryGameFixture::SetUp();
+    const std::string folder = engine::Application::StreamingAssetsPath() + "/Stories/LittleMoon";
+    story = engine::JsonUtility::FromJson<Story>(engine::Files::ReadText(folder + "/story.json").value_or("{}"));
+    baseURL = "file://" + folder;
+  }
+
+  // The game section of the page with that game kind, its pictures and sounds loaded from its bundle.
+  std::unique_ptr<IStoryGame> GamePage(StoryGameKind kind) {
+    for (const StoryPage& page : story.Pages) {
+      if (!page.IsGame() || page.GameType != kind) continue;
+      std::unique_ptr<IStoryGame> section = StoryGameRegistry::ReadSection(page);
+      if (!section) return nullptr;
+      // The section's addresses resolve as the story's own do.
+      const std::string prepend = StoryResourceURLResolver::ShouldPrependStoryGUIDToURLs(story) ? story.GUID : "";
+      for (StoryImageResource* image : section->ImageResources())
+        StoryResourceURLResolver::ResolveResourceURL(baseURL, *image, prepend);
+      for (StoryAudioResource* sound : section->AudioResources())
+        StoryResourceURLResolver::ResolveResourceURL(baseURL, *sound, prepend);
+      for (StoryImageResource* image : section->ImageResources()) {
+        if (image->IsEmpty()) continue;
+        auto texture = std::make_shared<engine::Texture2D>();
+        const auto bytes = Bundle(*image)->LoadBytes(image->AssetName);
+        EXPECT_TRUE(bytes && texture->LoadImage(*bytes)) << image->AssetName;
+        image->Sprites = {engine::Sprite::Create(texture)};
+      }
+      for (StoryAudioResource* sound : section->AudioResources()) {
+        if (sound->IsEmpty()) continue;
+        const auto bytes = Bundle(*sound)->LoadBytes(sound->AssetName);
+        std::string error;
+        if (bytes) sound->Clip = engine::AudioClip::Decode(*bytes, sound->AssetName, &error);
+        EXPECT_TRUE(sound->Clip) << sound->AssetName << error;
+      }
+      return section;
+    }
+    return nullptr;
+  }
+
+  std::shared_ptr<engine::AssetBundle> Bundle(const StoryResource& resource) {
+    std::string path = resource.URL;
+    if (path.rfind("file://", 0) == 0) path = path.substr(7);
+    auto bundle = engine::AssetBundle::LoadFromFile(path);
+    EXPECT_TRUE(bundle) << resource.URL;
+    return bundle;
+  }
+
+  Story story;
+  std::string baseURL;
+};
+
+TEST_F(SampleStoryGamesTest, TheBrickBreakerPageIsWonByAPaddleThatFollowsTheBall) {
+  auto section = GamePage(StoryGameKind::Arkanoid);
+  ASSERT_TRUE(section);
+  Host(*section, false);
+  ArkanoidStore* store = ArkanoidStore::Instance();
+  ArkanoidPaddleRenderer* paddle = engine::FindObjectOfType<ArkanoidPaddleRenderer>();
+  ASSERT_TRUE(store && paddle && paddle->CurrentBall());
+  EXPECT_GT(store->GeneratedBlocks, 0);
+  float t = 0;
+  for (int frame = 0; frame < 30 * 600 && store->GameState == MiniGameState::Playing; ++frame) {
+    ArkanoidBall* ball = paddle->CurrentBall();
+    if (ball && !ball->IsBallMoving && paddle->BallReady()) TapAt({960, 540});
+    if (ball && ball->IsBallMoving) {
+      const float target = ball->GetTransform().Position().x - 0.7f * std::sin(t);
+      paddle->OnDrag({target - paddle->GetTransform().Position().x, 0});
+    }
+    t += 0.037f;
+    TickFrames(1);
+  }
+  ASSERT_EQ(store->GameState, MiniGameState::Closed);
+  EXPECT_GT(store->CurrentLives, 0) << "won, not lost";
+  TickSeconds(2.6f);
+  EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+}
+
+TEST_F(SampleStoryGamesTest, TheCardPairsPageIsWonByTappingEachPair) {
+  auto section = GamePage(StoryGameKind::Memory);
+  ASSERT_TRUE(section);
+  Host(*section, false);
+  MemGameStore* store = MemGameStore::Instance();
+  MemBoardRenderer* board = engine::FindObjectOfType<MemBoardRenderer>();
+  ASSERT_TRUE(store && board);
+  EXPECT_EQ(board->Cards().size(), static_cast<size_t>(2 * store->NumCards));
+  TickSeconds(2.0f + 0.1f * static_cast<float>(board->Cards().size()) + 0.2f);
+  ASSERT_TRUE(board->Ready());
+  for (int id = 0; id < store->NumCards; ++id) {
+    for (const auto& card : board->Cards())
+      if (card->ID == id) TapAt(ScreenPointOf(card->Object()));
+    TickSeconds(1.5f);
+  }
+  EXPECT_EQ(store->GameState, MiniGameState::Closed);
+  TickSeconds(1.6f);
+  EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+  for (const auto& entry : Logged())
+    if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
+}
+
+}  // namespace
+}  // namespace vta::test
