@@ -30,21 +30,23 @@ void main() {
 
 }  // namespace
 
-void RegisterPaintShaders() {
+engine::ShaderDesc PenShaderDesc(const char* fragment) {
   using engine::BlendFactor;
   using engine::BlendMode;
-  if (!engine::Shader::Exists(kPenShader)) {
-    engine::ShaderDesc pen;
-    pen.fragment = kPen;
-    pen.blend = true;
-    pen.srcColor = BlendFactor::FromProperty("_BlendSrc", BlendMode::SrcAlpha);
-    pen.dstColor = BlendFactor::FromProperty("_BlendDst", BlendMode::OneMinusSrcAlpha);
-    pen.srcAlpha = BlendFactor::FromProperty("_FactorA", BlendMode::One);
-    pen.dstAlpha = BlendFactor::FromProperty("_BlendDst", BlendMode::OneMinusSrcAlpha);
-    pen.defaultColors["_Color"] = engine::Color::White();
-    pen.defaultFloats["_Cutoff"] = 0.0f;
-    engine::Shader::Register(kPenShader, pen);
-  }
+  engine::ShaderDesc pen;
+  pen.fragment = fragment;
+  pen.blend = true;
+  pen.srcColor = BlendFactor::FromProperty("_BlendSrc", BlendMode::SrcAlpha);
+  pen.dstColor = BlendFactor::FromProperty("_BlendDst", BlendMode::OneMinusSrcAlpha);
+  pen.srcAlpha = BlendFactor::FromProperty("_FactorA", BlendMode::One);
+  pen.dstAlpha = BlendFactor::FromProperty("_BlendDst", BlendMode::OneMinusSrcAlpha);
+  pen.defaultColors["_Color"] = engine::Color::White();
+  pen.defaultFloats["_Cutoff"] = 0.0f;
+  return pen;
+}
+
+void RegisterPaintShaders() {
+  if (!engine::Shader::Exists(kPenShader)) engine::Shader::Register(kPenShader, PenShaderDesc(kPen));
   if (!engine::Shader::Exists(kMergeShader)) {
     engine::ShaderDesc merge;
     merge.fragment = kMerge;

@@ -42,17 +42,25 @@ void PaintingRenderer::InitializePainter(engine::AudioSource* brush) {
     m_CanvasMaterial = renderer->GetMaterial();
     if (m_CanvasMaterial) m_CanvasMaterial->SetMainTexture(m_RenderTexture);
   }
-  m_PenMaterialInstance = m_PenMaterial ? engine::Material::Instantiate(*m_PenMaterial)
-                                        : std::make_shared<engine::Material>(kPenShader);
-  m_PenMaterialInstance->SetMainTexture(BrushTexture());
-  m_PenMaterialInstance->SetFloat("_BlendSrc", kSrcAlpha);
-  m_PenMaterialInstance->SetFloat("_BlendDst", kOneMinusSrcAlpha);
-  m_PenMaterialInstance->SetFloat("_FactorA", 1);
-  SetIsErase(false);
+  SetPenMaterial(m_PenMaterial ? engine::Material::Instantiate(*m_PenMaterial)
+                               : std::make_shared<engine::Material>(kPenShader));
   ClearCanvas();
   m_StartedDrawing = false;
   m_StartedLine = false;
   m_Initialized = true;
+}
+
+void PaintingRenderer::SetPenMaterial(std::shared_ptr<engine::Material> material) {
+  m_PenMaterialInstance = std::move(material);
+  m_PenMaterialInstance->SetMainTexture(BrushTexture());
+  m_PenMaterialInstance->SetFloat("_BlendSrc", kSrcAlpha);
+  m_PenMaterialInstance->SetFloat("_BlendDst", kOneMinusSrcAlpha);
+  m_PenMaterialInstance->SetFloat("_FactorA", 1);
+  m_IsErase = false;
+}
+
+float PaintingRenderer::SlowReplayWait(const RecordedStep& step) const {
+  return step.Event == PaintEvent::PointerUp ? 0.5f : 1.0f / 60.0f;
 }
 
 void PaintingRenderer::ClearCanvas() {
@@ -125,7 +133,7 @@ void PaintingRenderer::OnPointerDown(engine::PointerEventData& event) {
     ReportStartedDrawing();
     m_StartedDrawing = true;
   }
-  SetIsErase(StoreRubberSelected());
+  SetIsErase(RubberErases() && StoreRubberSelected());
   if (m_PenMaterialInstance) m_PenMaterialInstance->SetColor("_Color", StoreCurrentColor());
   if (auto* system = engine::EventSystem::Current()) {
     m_SavedDragThreshold = system->pixelDragThreshold;
@@ -133,6 +141,7 @@ void PaintingRenderer::OnPointerDown(engine::PointerEventData& event) {
   }
   const engine::Vector3 p = event.pointerCurrentRaycast.worldPosition;
   m_StartPoint = m_ControlPoint = p;
+  if (!PrepareStroke(p)) return;
   {
     ActiveTarget target(m_RenderTexture.get());
     StampAt(p);
@@ -204,7 +213,8 @@ void PaintingRenderer::ReplayPointerDown(const RecordedStep& step) {
   if (m_PenMaterialInstance) m_PenMaterialInstance->SetColor("_Color", step.Color);
   m_StartPoint = step.StartPoint;
   m_ControlPoint = step.ControlPoint;
-  SetIsErase(step.Rubber);
+  SetIsErase(RubberErases() && step.Rubber);
+  if (!PrepareStroke(m_StartPoint)) return;
   {
     ActiveTarget target(m_RenderTexture.get());
     StampAt(m_StartPoint);
@@ -227,17 +237,17 @@ void PaintingRenderer::ReplayPointerUp(const RecordedStep&) {
   StopBrush();
 }
 
-void PaintingRenderer::ReplayStep(const RecordedStep& step) {
+void PaintingRenderer::ReplayStep(const RecordedStep& step, bool instant) {
   switch (step.Event) {
     case PaintEvent::PointerDown: ReplayPointerDown(step); break;
     case PaintEvent::Drag: ReplayOnDrag(step); break;
     case PaintEvent::PointerUp: ReplayPointerUp(step); break;
-    case PaintEvent::PointerClick: break;  // fills exist only on colouring pages, whose painter replays them
+    case PaintEvent::PointerClick: ReplayFill(step, instant); break;
   }
 }
 
 void PaintingRenderer::ReplayDrawing(bool instant, bool reset) {
-  ClearCanvas();
+  ResetCanvas();
   if (reset) return;
   StartCoroutine(Replay(instant));
 }
@@ -251,11 +261,11 @@ engine::Routine PaintingRenderer::Replay(bool instant) {
     if (!steps || index >= steps->size()) break;
     const int last = CurrentStepLastIdx();
     const RecordedStep step = (*steps)[index];
-    ReplayStep(step);
+    ReplayStep(step, instant);
     if (static_cast<int>(index) == last) break;
     if (!instant) {
-      co_yield engine::WaitForSeconds{step.Event == PaintEvent::PointerUp ? 0.5f : 1.0f / 60.0f};
-    } else if (++count == MaxStrokeReplayPerFrame) {
+      co_yield engine::WaitForSeconds{SlowReplayWait(step)};
+    } else if (++count >= ReplayStepsPerFrame(step)) {
       count = 0;
       co_yield nullptr;
     }

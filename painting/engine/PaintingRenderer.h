@@ -72,7 +72,7 @@ class PaintingRenderer : public engine::Component,
   // into the active render texture.
   void DrawToRenderTexture(engine::RenderTexture& renderTexture, engine::Vector3 worldPosition,
                            const engine::Texture& texture, float lineWidth);
-  // Clears the canvas and, unless `reset`, replays the history up to the current stroke.
+  // Starts the canvas over and, unless `reset`, replays the history up to the current stroke.
   void ReplayDrawing(bool instant, bool reset);
   // Composes, scales and encodes the picture and hands it to the store; nothing without a render texture.
   void SavePaint();
@@ -92,6 +92,11 @@ class PaintingRenderer : public engine::Component,
   void InitializePainter(engine::AudioSource* brush);
   // Clears the canvas to transparent black.
   void ClearCanvas();
+  // Makes `material` the stamp material (the brush texture, its colour blending, erasing off).
+  void SetPenMaterial(std::shared_ptr<engine::Material> material);
+  // Lays one stamp centred on the world point into the canvas.
+  void StampAt(engine::Vector3 worldPosition);
+  void PlayBrush();
 
   // What the activity gives.
   virtual void BindStore() = 0;
@@ -112,23 +117,43 @@ class PaintingRenderer : public engine::Component,
   virtual void DispatchTexturePaint(const RecordedStep& step) = 0;
   virtual void DispatchStartedReplay() = 0;
   virtual void DispatchEndedReplay() = 0;
+  // Whether the rubber removes paint (true) or paints with the colour the activity gives.
+  virtual bool RubberErases() const { return true; }
+  // Called when a stroke opens at `point` (live or replayed), after the start and control points are set;
+  // false leaves the stroke unopened: no stamp, no sound, no step.
+  virtual bool PrepareStroke(engine::Vector3 point) {
+    (void)point;
+    return true;
+  }
+  // What the canvas is before a replay (cleared by default).
+  virtual void ResetCanvas() { ClearCanvas(); }
+  // Replays a fill step (only colouring pages have them).
+  virtual void ReplayFill(const RecordedStep& step, bool instant) {
+    (void)step;
+    (void)instant;
+  }
+  // The instant replay waits a frame once this many steps ran, counted up to the step just replayed.
+  virtual int ReplayStepsPerFrame(const RecordedStep& step) const {
+    (void)step;
+    return MaxStrokeReplayPerFrame;
+  }
+  // The slow replay's wait after a step.
+  virtual float SlowReplayWait(const RecordedStep& step) const;
   // What lies under the canvas in the saved picture.
   virtual std::shared_ptr<engine::Texture> SaveBackground() = 0;
   // The scaled 640 x 360 picture, to be encoded and handed to the store.
   virtual void OnPictureScaled(engine::Texture2D& picture) = 0;
 
  private:
-  void StampAt(engine::Vector3 worldPosition);
   // Draws the segment from the start point to `c` and moves the start and control points on (the drag's
   // segment, live and replayed alike).
   void DrawSegmentTo(engine::Vector3 c, bool& outsideFlag);
   RecordedStep PointerDownStep() const;
-  void PlayBrush();
   void StopBrush();
   // The instant replay (at most MaxStrokeReplayPerFrame steps a frame) or the slow one (a second's wait,
   // then 1/60 s after each step and 0.5 s after each stroke).
   engine::Routine Replay(bool instant);
-  void ReplayStep(const RecordedStep& step);
+  void ReplayStep(const RecordedStep& step, bool instant);
 };
 
 }  // namespace VTPaintEngine
