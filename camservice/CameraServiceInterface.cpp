@@ -43,19 +43,6 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 
 void Dispatch(Flux::ActionPtr action) { VTDispatcher::Instance().Dispatch(std::move(action)); }
 
-// The object template a bundle asset names (a "template" or text asset holding the template's path).
-std::string TemplatePathOf(const VTExternal::HostObject& asset) {
-  std::string path;
-  if (auto text = VTExternal::HostObjectAs<std::string>(asset)) {
-    path = *text;
-  } else if (auto bytes = VTExternal::HostObjectAs<std::vector<uint8_t>>(asset)) {
-    path.assign(bytes->begin(), bytes->end());
-  }
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ')) path.pop_back();
-  if (path.empty() || !engine::Engine::Current().Templates().Has(path)) return {};
-  return path;
-}
-
 }  // namespace
 
 std::shared_ptr<SvSurpriseState> CameraServiceInterface::SurpriseStateOf(const ServiceRequestPtr& answered) {
@@ -404,7 +391,7 @@ void CameraServiceInterface::PrepareAR() {
   const std::string& name = IsAR ? ARModuleName : ARFallbackModuleName;
   VTExternal::HostObject asset;
   if (ContentManager::HasInstance()) asset = ContentManager::Instance()->LoadServiceResource(name);
-  const std::string path = TemplatePathOf(asset);
+  const std::string path = TemplatePathOfResource(asset);
   if (path.empty()) {
     engine::Log::Error("[CameraServiceInterface] The service's resources hold no module \"" + name + "\"");
     return;

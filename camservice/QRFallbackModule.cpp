@@ -1,5 +1,7 @@
 #include "camservice/QRFallbackModule.h"
 
+#include "camservice/CameraFeedView.h"
+
 #include "engine/device/DeviceCamera.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -12,9 +14,7 @@ void QRFallbackModule::SetCamTexture(std::shared_ptr<engine::DeviceCamera> camer
   ShowFeed();
 }
 
-void QRFallbackModule::ShowFeed() {
-  if (CamFeed && m_CamTexture) CamFeed->texture = m_CamTexture->Texture();
-}
+void QRFallbackModule::ShowFeed() { CameraFeedView::Show(m_CamTexture.get(), CamFeed.Get()); }
 
 void QRFallbackModule::Init() {
   if (RatioFitter) RatioFitter->SetEnabled(false);
@@ -28,19 +28,7 @@ engine::Routine QRFallbackModule::GetSize() {
 }
 
 void QRFallbackModule::Update() {
-  if (m_CamTexture && m_CamTexture->DidUpdateThisFrame()) {
-    if (RatioFitter && !RatioFitter->Enabled()) {
-      RatioFitter->SetAspectRatio(static_cast<float>(m_CamTexture->Width()) / static_cast<float>(m_CamTexture->Height()));
-      RatioFitter->SetEnabled(true);
-    }
-    if (m_CamTexture->IsPlaying()) ShowFeed();
-    if (CamFeed) {
-      const bool mirrored = m_CamTexture->VideoVerticallyMirrored();
-      const float angle = (mirrored ? 180.0f : 0.0f) - static_cast<float>(m_CamTexture->VideoRotationAngle());
-      CamFeed->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, angle});
-      CamFeed->uvRect = mirrored ? engine::Rect{1, 0, -1, 1} : engine::Rect{0, 0, 1, 1};
-    }
-  }
+  CameraFeedView::Update(m_CamTexture.get(), CamFeed.Get(), RatioFitter.Get());
   OnFrameEvent();
 }
 

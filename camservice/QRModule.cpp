@@ -39,14 +39,7 @@ engine::Routine QRModule::Convert(int width, int height) {
     const engine::ARCameraImage& image = conversion->Image();
     if (!Texture || Texture->Width() != image.width || Texture->Height() != image.height)
       Texture = std::make_shared<engine::Texture2D>(image.width, image.height, engine::TextureFormat::RGB24);
-    std::vector<uint8_t> rgba(static_cast<size_t>(image.width) * image.height * 4);
-    for (size_t i = 0, j = 0; i + 2 < image.rgb.size() && j + 3 < rgba.size(); i += 3, j += 4) {
-      rgba[j] = image.rgb[i];
-      rgba[j + 1] = image.rgb[i + 1];
-      rgba[j + 2] = image.rgb[i + 2];
-      rgba[j + 3] = 255;
-    }
-    Texture->LoadRawTextureData(rgba);
+    Texture->LoadRawTextureData(image.ToRGBA32());
     std::span<const engine::Color32> pixels = std::as_const(*Texture).Pixels();
     SubmitFrame(pixels.data(), Texture->Width(), Texture->Height());
   } else if (!CamPixels.empty()) {

@@ -13,6 +13,17 @@
 #include "engine/media/Texture2D.h"
 
 namespace engine {
+
+std::vector<uint8_t> ARCameraImage::ToRGBA32() const {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (size_t i = 0, j = 0; i + 2 < rgb.size() && j + 3 < rgba.size(); i += 3, j += 4) {
+    rgba[j] = rgb[i];
+    rgba[j + 1] = rgb[i + 1];
+    rgba[j + 2] = rgb[i + 2];
+    rgba[j + 3] = 255;
+  }
+  return rgba;
+}
 namespace {
 
 constexpr float kVerticalFovDegrees = 60.0f;

@@ -70,6 +70,8 @@ struct ARCameraImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgb;
+  // The same picture as RGBA32 bytes (alpha 255), the layout Texture2D::LoadRawTextureData takes.
+  std::vector<uint8_t> ToRGBA32() const;
 };
 
 // An availability check or an installation.
