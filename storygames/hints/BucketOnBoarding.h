@@ -1,0 +1,43 @@
+#pragma once
+// The catch game's item introduction panel, carried by that game's hint renderer: up to three good and
+// three bad items, each popped in under its caption while the game loads.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "storygames/kit/AnimatedSprite.h"
+
+namespace engine {
+class Image;
+}
+
+namespace vta {
+
+class BucketOnBoarding : public engine::Component {
+ public:
+  static constexpr const char* POOL_ONBOARDING = "Onboarding";
+
+  // Set in the template.
+  engine::Ref<engine::SceneObject> m_ItemsPanel;
+  engine::Ref<engine::Transform> m_GoodGroup, m_BadGroup, m_Recycler;
+  engine::Ref<engine::Image> m_Correct, m_Wrong;
+  std::string m_ItemTemplate;
+
+  void LoadItems(const std::vector<std::shared_ptr<AnimatedSprite>>& goodItems,
+                 const std::vector<std::shared_ptr<AnimatedSprite>>& badItems);
+  // Switches the panel off.
+  void CloseItems();
+
+  const std::vector<engine::Ref<engine::Image>>& GoodImages() const { return m_goodImages; }
+  const std::vector<engine::Ref<engine::Image>>& BadImages() const { return m_badImages; }
+
+ private:
+  std::vector<engine::Ref<engine::Image>> m_goodImages, m_badImages;
+  engine::Sequence m_show;
+};
+
+}  // namespace vta
