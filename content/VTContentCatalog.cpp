@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/io/Json.h"
+#include "engine/io/Settings.h"
 
 namespace vta {
 namespace {
@@ -142,6 +144,21 @@ VTContentCatalog::VTContentCatalog(const std::string& json, vta::Locale locale) 
     CatalogItems.clear();
     throw;
   }
+}
+
+std::string CatalogVideo::FileFormOf(const std::string& link) {
+  static constexpr std::string_view from = "m3u8", to = "mp4";
+  std::string text = link;
+  for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
+    text.replace(pos, from.size(), to);
+  return text;
+}
+
+bool CatalogVideo::Is360() const { return Link().find("video=360") != std::string::npos; }
+
+bool CatalogVideo::IsDRMProtectedVideo() const {
+  std::string base = engine::Settings::GetString("video.protectedHostBase");
+  return !base.empty() && Link().rfind(base, 0) == 0;
 }
 
 }  // namespace vta

@@ -112,6 +112,14 @@ class CatalogVideo : public BaseCatalogItem {
  public:
   using BaseCatalogItem::BaseCatalogItem;
   CatalogItemType ItemType() const override { return CatalogItemType::Video; }
+  // The downloadable file form of the stream: Link with every "m3u8" replaced by "mp4".
+  std::string DownloadURL() const { return FileFormOf(Link()); }
+  // A stream address turned into its file form, as DownloadURL does.
+  static std::string FileFormOf(const std::string& link);
+  // Link asks for the 360-degree player ("video=360").
+  bool Is360() const;
+  // Link lies on the protected-video host (setting "video.protectedHostBase").
+  bool IsDRMProtectedVideo() const;
 };
 
 class VTContentCatalog {

@@ -17,4 +17,22 @@ VTVideosCatalog::VTVideosCatalog(const VTContentCatalog& catalog) {
   }
 }
 
+VideoPlayList VTVideosCatalog::ConvertToVideoPlayList(const CatalogContainer& container) {
+  VideoPlayList list;
+  list.Loop = true;
+  for (const CatalogItemPtr& item : container.CatalogItems) {
+    if (!item) continue;
+    auto video = std::dynamic_pointer_cast<CatalogVideo>(item);
+    list.Videos.emplace_back(std::to_string(item->ID()), item->Link(), video && video->Is360(), true,
+                             video && video->IsDRMProtectedVideo());
+  }
+  return list;
+}
+
+int VTVideosCatalog::GetVideoPositionInList(int /*channelID*/, int videoID, const CatalogContainer& container) {
+  for (size_t i = 0; i < container.CatalogItems.size(); ++i)
+    if (container.CatalogItems[i] && container.CatalogItems[i]->ID() == videoID) return static_cast<int>(i);
+  return 0;
+}
+
 }  // namespace vta

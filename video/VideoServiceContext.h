@@ -9,8 +9,8 @@
 
 #include "content/IAppServiceContext.h"
 #include "content/VTContentCatalog.h"
-#include "framework/VTExternal/ExternalVideoItem.h"
 #include "video/VTVideosCatalog.h"
+#include "video/VideoItem.h"
 
 namespace vta {
 
@@ -21,12 +21,12 @@ class VideoServiceContext : public IAppServiceContext {
   VideoServiceContext(std::shared_ptr<VTVideosCatalog> videoCatalog, std::shared_ptr<CatalogContainer> selectedContainer,
                       ExitCallback onExit)
       : VideoCatalog(std::move(videoCatalog)), SelectedContainer(std::move(selectedContainer)), OnExit(std::move(onExit)) {}
-  VideoServiceContext(std::vector<VTExternal::ExternalVideoItem> videoList, ExitCallback onExit)
+  VideoServiceContext(VideoPlayList videoList, ExitCallback onExit)
       : VideoList(std::move(videoList)), OnExit(std::move(onExit)) {}
 
   std::shared_ptr<VTVideosCatalog> VideoCatalog;
   std::shared_ptr<CatalogContainer> SelectedContainer;
-  std::vector<VTExternal::ExternalVideoItem> VideoList;
+  VideoPlayList VideoList;
   ExitCallback OnExit;
 };
 
