@@ -5,11 +5,9 @@
 #include <utility>
 
 #include "framework/App/VTActions.h"
+#include "framework/App/VTStoreType.h"
 
 namespace vta {
-
-// Store ids of AR game stores on VTDispatcher.
-enum class ARGameStoreType : int { Letters = 1000 };
 
 // The board's celebration is over: the game store runs its completion callback.
 class ARFinalAnimationComplete : public VTAction {};
