@@ -18,6 +18,7 @@
 #include "storygames/StoryGamesRegistration.h"
 #include "storygames/brickbreaker/ArkanoidActions.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
+#include "storygames/brickbreaker/ArkanoidGameDriver.h"
 #include "storygames/brickbreaker/ArkanoidHud.h"
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
@@ -408,6 +409,28 @@ TEST_F(BrickBreakerTest, TheGunFiresSixShotsASecondApartAndNothingWhileTheBallIs
   TickSeconds(1.3f);
   EXPECT_TRUE(paddle->BallReady());
   EXPECT_FALSE(paddle->CurrentBall()->IsBallMoving) << "the new ball rests on the paddle";
+}
+
+TEST_F(BrickBreakerTest, TheDeveloperDriverRunsTheGameWithoutAStory) {
+  engine::SceneObject* object = engine::SceneObject::Create("Driver");
+  auto* driver = object->AddComponent<ArkanoidGameDriver>();
+  auto frames = [] {
+    auto sprite = std::make_shared<AnimatedSprite>();
+    sprite->SpriteList = {MakeSolidSprite({255, 255, 255, 255}, 2, 0.5f)};
+    return sprite;
+  };
+  driver->Params.PaddleSprite = frames();
+  driver->Params.BallSprite = frames();
+  driver->Params.BlockList = std::make_shared<std::vector<ArkanoidBlockInfo>>(1);
+  driver->Params.BlockList->front().BlockImage = MakeSolidSprite({0, 0, 255, 255});
+  TickFrames(1);
+  ASSERT_TRUE(driver->Game());
+  EXPECT_EQ(ArkanoidStore::Instance()->GameState, MiniGameState::Ready);
+  EXPECT_EQ(ArkanoidStore::Instance()->ScoreAttributes.DefaultText, "Score: ");
+  TickSeconds(2.1f);
+  EXPECT_EQ(ArkanoidStore::Instance()->GameState, MiniGameState::Playing);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[EVENT] Game Started"), 1);
+  EXPECT_FALSE(object->ActiveSelf());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/ui/events/EventData.h"
 #include "storygames/cardpairs/MemBoardRenderer.h"
 #include "storygames/cardpairs/MemCard.h"
+#include "storygames/cardpairs/MemGameDriver.h"
+#include "storygames/kit/GameSprites.h"
 #include "storygames/cardpairs/MemGameStore.h"
 #include "storygames/cardpairs/StoryMemoryGame.h"
 #include "storygames/hints/OnBoardingControl.h"
@@ -256,6 +258,27 @@ TEST_F(CardPairsTest, RealTapsOnTheScreenTurnCards) {
   TapAt(ScreenPointOf(card->Object()));
   EXPECT_FALSE(card->IsFaceDown);
   EXPECT_TRUE(Board()->HasCardSelected());
+}
+
+TEST_F(CardPairsTest, TheDeveloperDriverDealsItsOwnPicturesAndStartsTwoSecondsLater) {
+  engine::SceneObject* object = engine::SceneObject::Create("Driver");
+  auto* driver = object->AddComponent<MemGameDriver>();
+  driver->CardImages = {MakeSolidSprite({255, 0, 0, 255}), MakeSolidSprite({0, 255, 0, 255})};
+  driver->Back = MakeSolidSprite({0, 0, 0, 255});
+  driver->StartDriver();
+  TickFrames(1);
+  ASSERT_TRUE(driver->Game());
+  EXPECT_EQ(MemGameStore::Instance()->GameState, MiniGameState::Ready);
+  EXPECT_EQ(Board()->Cards().size(), 4u);
+  TickSeconds(2.1f);
+  EXPECT_EQ(MemGameStore::Instance()->GameState, MiniGameState::Playing);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[EVENT] Game Started"), 1);
+  EXPECT_FALSE(object->ActiveSelf());
+  Deal();
+  for (const auto& card : Board()->Cards())
+    if (card->ID == 0) Tap(card.Get());
+  TickSeconds(1.3f);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "[EVENT] Unlocked item resutl: True"), 1);
 }
 
 }  // namespace
