@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "storygames/kit/GameDriver.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
 #include "storygames/brickbreaker/ArkanoidTemplate.h"
 
@@ -24,13 +25,7 @@ void ArkanoidGameDriver::Start() {
   game->OnBallLost().Connect([] { engine::Log::Info("[EVENT] Ball Lost"); });
   game->OnBlockDestroyed().Connect([] { engine::Log::Info("[EVENT] Block Destroyed"); });
   game->InitializeGame(std::make_shared<ArkanoidGameParams>(Params));
-  const engine::Ref<ArkanoidGameAsset> started(game);
-  Invoke(
-      [this, started] {
-        if (started) started->StartGame();
-        Object().SetActive(false);
-      },
-      2.0f);
+  StartGameLater(*this, game);
 }
 
 }  // namespace vta

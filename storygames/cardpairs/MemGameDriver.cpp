@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "storygames/kit/GameDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "storygames/cardpairs/MemGameStore.h"
 #include "storygames/cardpairs/MemTemplate.h"
@@ -46,13 +47,7 @@ void MemGameDriver::StartDriver() {
   game->OnGameWon().Connect([] { engine::Log::Info("[EVENT] Game Ended"); });
   game->OnWrongAnswer().Connect(
       [](bool result) { engine::Log::Info(std::string("[EVENT] Unlocked item resutl: ") + (result ? "True" : "False")); });
-  const engine::Ref<MemGameAsset> started(game);
-  Invoke(
-      [this, started] {
-        if (started) started->StartGame();
-        Object().SetActive(false);
-      },
-      2.0f);
+  StartGameLater(*this, game);
 }
 
 }  // namespace vta
