@@ -12,7 +12,7 @@ levels=(
   "engine"
   "framework"
   "storyplayer studiokit"
-  "storygames painting geoquiz"
+  "storygames painting geoquiz musicgame"
   "appbase"
   "services"
   "content"

@@ -69,11 +69,12 @@ class SaveLoadData {
   static const SaveDataClass* FindClass(const std::string& fullName);
 };
 
-// The JSON form of a record from its declared fields.
-template <class Derived>
-class SaveLoadRecord : public SaveLoadData {
+// The JSON form of a record from its declared fields. A record that extends another record names it as
+// `Base` and lists the base's fields first in its own VTA_FIELDS.
+template <class Derived, class Base = SaveLoadData>
+class SaveLoadRecord : public Base {
  public:
-  using SaveLoadData::SaveLoadData;
+  using Base::Base;
 
   std::string ClassTypeName() const override { return Derived::FullClassName; }
 
@@ -81,7 +82,7 @@ class SaveLoadRecord : public SaveLoadData {
     engine::JsonWriter w;
     w.BeginObject();
     w.Key("id");
-    w.String(id);
+    w.String(this->id);
     engine::json::FieldWriter fields{w};
     const_cast<Derived&>(static_cast<const Derived&>(*this)).Fields(fields);
     w.EndObject();
@@ -92,7 +93,7 @@ class SaveLoadRecord : public SaveLoadData {
     const engine::JsonNode n = engine::JsonNode::Parse(text);
     if (!n.IsObject()) throw engine::JsonError("a saved record is not a JSON object");
     engine::json::FieldReader fields{n};
-    fields("id", id);
+    fields("id", this->id);
     static_cast<Derived&>(*this).Fields(fields);
   }
 };
