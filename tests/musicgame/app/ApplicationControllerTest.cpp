@@ -14,6 +14,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "musicgame/app/AnalyticsService.h"
 #include "musicgame/app/ApplicationController.h"
+#include "musicgame/app/StarEconomy.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -81,6 +82,11 @@ class MusicAppTest : public vta::test::EngineFixture {
       events.push_back({category, action, label, value});
     };
     host.CloseExternalApp = [this](const std::string& gameData) { closedWith.push_back(gameData); };
+    host.GetStars = [this] { return wallet; };
+    host.UseStars = [this](int amount, const std::string& reason) {
+      wallet -= amount;
+      spent.push_back(std::to_string(amount) + " " + reason);
+    };
     Eng().Templates().Register(kTemplate, [](engine::SceneObject& root) {
       auto* app = root.AddComponent<ApplicationController>();
       MusicTables t = SmallTables();
@@ -121,6 +127,8 @@ class MusicAppTest : public vta::test::EngineFixture {
   std::string saveFolder;
   std::vector<Event> events;
   std::vector<std::string> closedWith;
+  int wallet = 0;
+  std::vector<std::string> spent;
 };
 
 TEST_F(MusicAppTest, StartsOncePerRunAndKeepsItsRecordsInTheHostFolder) {
@@ -294,6 +302,56 @@ TEST_F(MusicAppTest, SessionTimeAndLeavingTheModule) {
   Eng().SceneLoader().LoadScene("Other");
   TickFrames(2);
   EXPECT_EQ(ApplicationController::Instance(), nullptr);
+}
+
+TEST_F(MusicAppTest, CharacterPriceFollowsTheFirstUnlock) {
+  ApplicationController& app = Start();
+  app.GetGameParameters().firstGnombleCost = 10;
+  std::vector<InstrumentData>& list = app.GetInstrumentsTable().instrumentList;
+  list[0].gnombleCost = 30;
+  list[1].gnombleCost = 40;
+
+  // One star short: nothing charged, the unlock is not marked as paid.
+  wallet = 9;
+  EXPECT_FALSE(StarEconomy::PayForGnomble(app, list[1]));
+  EXPECT_EQ(wallet, 9);
+  EXPECT_FALSE(app.UnlockWithStars());
+
+  // The welcome stars buy any first character exactly; the next one costs its own price.
+  wallet = 10;
+  ASSERT_TRUE(StarEconomy::PayForGnomble(app, list[1]));
+  EXPECT_EQ(wallet, 0);
+  EXPECT_TRUE(app.UnlockWithStars());
+  app.SetCurrentInstrument(list[1].type);
+  app.UnlockGnomble();
+  EXPECT_EQ(StarEconomy::GnombleCost(app, list[0]), 30);
+  EXPECT_EQ(spent, (std::vector<std::string>{"10 gnomble cost"}));
+}
+
+TEST_F(MusicAppTest, DailyScansCountPerLocalDay) {
+  ApplicationController& app = Start();
+  app.GetGameParameters().maxDailyScan = 2;
+  const int64_t day = 739000 * StarEconomy::TicksPerDay;
+  const int64_t morning = day + StarEconomy::TicksPerDay / 3;
+
+  ASSERT_TRUE(StarEconomy::RequestDailyScan(app, morning));
+  EXPECT_EQ(app.GetPersistentData().LastScan(), day);
+  StarEconomy::CountDailyScan(app, GnombleType::Wenlo);
+  StarEconomy::CountDailyScan(app, GnombleType::Ismira);
+  EXPECT_EQ(Actions("GnombleDailyScan"),
+            (std::vector<std::string>{"GnombleDailyScan|Wenlo|1", "GnombleDailyScan|Ismira|2"}));
+  EXPECT_FALSE(StarEconomy::RequestDailyScan(app, morning + 1000));
+  EXPECT_TRUE(StarEconomy::IsDailyScanLocked(app));
+
+  // The next day the lock still shows until a scan is asked for, which starts the day afresh and saves.
+  const int64_t nextDay = morning + StarEconomy::TicksPerDay;
+  EXPECT_TRUE(StarEconomy::IsDailyScanLocked(app));
+  EXPECT_TRUE(StarEconomy::RequestDailyScan(app, nextDay));
+  EXPECT_EQ(app.GetPersistentData().dailyScans, 0);
+  app.GetPersistentData().dailyScans = 5;
+  app.Load();
+  EXPECT_EQ(app.GetPersistentData().dailyScans, 0);
+  EXPECT_EQ(app.GetPersistentData().LastScan(), day + StarEconomy::TicksPerDay);
 }
 
 TEST(MusicAnalyticsLabels, FormatsAndCharacterTable) {
