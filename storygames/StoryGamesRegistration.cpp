@@ -8,6 +8,8 @@
 #include "storygames/cardpairs/StoryMemoryGame.h"
 #include "storygames/hints/OnBoardingTemplate.h"
 #include "storygames/kit/PooledEffects.h"
+#include "storygames/quiz/QuizTemplate.h"
+#include "storygames/quiz/StoryQuizGame.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 
 namespace vta {
@@ -21,6 +23,9 @@ void RegisterStoryGames(engine::SceneRegistry& /*scenes*/, engine::TemplateRegis
   RegisterMemoryTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::Memory, kMemoryTemplate,
                               [](const engine::JsonNode& section) { return StoryMemoryGame::Read(section); });
+  RegisterQuizTemplates(templates);
+  StoryGameRegistry::Register(StoryGameType::Quizz, kQuizTemplate,
+                              [](const engine::JsonNode& section) { return StoryQuizGame::Read(section); });
 }
 
 }  // namespace vta

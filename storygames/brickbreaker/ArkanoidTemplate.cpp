@@ -34,6 +34,7 @@
 namespace vta {
 namespace {
 
+using TemplateParts::AddCanvas;
 using TemplateParts::Child;
 using TemplateParts::UiChild;
 
@@ -113,16 +114,6 @@ void BuildLifeIcon(engine::SceneObject& root) {
   root.AddComponent<engine::RectTransform>()->SetSizeDelta({80, 80});
   root.AddComponent<engine::Image>()->raycastTarget = false;
   root.AddComponent<ArkanoidLifeImage>();
-}
-
-engine::Canvas* AddCanvas(engine::SceneObject& object, int order) {
-  object.AddComponent<engine::RectTransform>();
-  auto* canvas = object.AddComponent<engine::Canvas>();
-  canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-  canvas->sortingOrder = order;
-  object.AddComponent<engine::CanvasScaler>()->referenceResolution = {1920, 1080};
-  object.AddComponent<engine::GraphicRaycaster>();
-  return canvas;
 }
 
 void BuildGame(engine::SceneObject& root) {

@@ -73,11 +73,7 @@ void BuildGame(engine::SceneObject& root) {
 
   engine::SceneObject* storeObject = Child(root, "Store");
   engine::SceneObject* canvasObject = Child(*storeObject, "GameCanvas");
-  canvasObject->AddComponent<engine::RectTransform>();
-  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-  canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-  canvasObject->AddComponent<engine::CanvasScaler>()->referenceResolution = {1920, 1080};
-  canvasObject->AddComponent<engine::GraphicRaycaster>();
+  engine::Canvas* canvas = TemplateParts::AddCanvas(*canvasObject);
   auto* store = storeObject->AddComponent<MemGameStore>();
   store->GameCanvas = canvas;
 

@@ -1,7 +1,10 @@
 #include "storygames/kit/TemplateParts.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 
 namespace vta::TemplateParts {
 
@@ -11,6 +14,16 @@ engine::SceneObject* Child(engine::SceneObject& parent, const char* name) {
 
 engine::RectTransform* UiChild(engine::SceneObject& parent, const char* name) {
   return Child(parent, name)->AddComponent<engine::RectTransform>();
+}
+
+engine::Canvas* AddCanvas(engine::SceneObject& object, int order) {
+  object.AddComponent<engine::RectTransform>();
+  auto* canvas = object.AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+  canvas->sortingOrder = order;
+  object.AddComponent<engine::CanvasScaler>()->referenceResolution = {1920, 1080};
+  object.AddComponent<engine::GraphicRaycaster>();
+  return canvas;
 }
 
 }  // namespace vta::TemplateParts

@@ -23,6 +23,9 @@ class IStoryGame {
   virtual std::vector<const StoryTextAttributes*> TextsAttributes() const = 0;
   // What the story does 1.5 s after the game is lost; an action of type None changes nothing.
   virtual StoryAction OnGameLost() const = 0;
+  // Told once the section is read for its page (the page outlives the section); a section that needs
+  // its page or story keeps it.
+  virtual void SetPage(const StoryPage& /*page*/) {}
 };
 
 }  // namespace vta

@@ -45,7 +45,9 @@ std::unique_ptr<IStoryGame> StoryGameRegistry::ReadSection(const StoryPage& page
     return nullptr;
   }
   static const StoryRawSection kEmpty;
-  return ReadSection(game.GameType, (game.Section ? *game.Section : kEmpty).Json());
+  auto section = ReadSection(game.GameType, (game.Section ? *game.Section : kEmpty).Json());
+  if (section) section->SetPage(page);
+  return section;
 }
 
 }  // namespace vta
