@@ -132,9 +132,13 @@ TEST_F(DownloadPanelTest, FinishedDownloadOpensAfterTheClosingAnimation) {
 }
 
 TEST_F(DownloadPanelTest, FailedOrCancelledDownloadsCloseInEightTenthsOfASecond) {
+  // The server holds the answer until the panel is up, so the failure always meets an open panel.
   mainReply = {404, "gone", {}};
+  Server().StallNext(1, "bundles/main");
   int finished = 0, failed = 0, cancelled = 0;
   panel->Show(*record, [&] { ++finished; }, [&] { ++failed; });
+  ASSERT_TRUE(RunUntil([&] { return Server().StalledCount() == 1 && panel->_Root->ActiveSelf(); }, 30));
+  Server().ReleaseStalled();
   ASSERT_TRUE(RunUntil([&] { return failed > 0; }, 30));
   EXPECT_TRUE(panel->_Root->ActiveSelf());
   RunFor(0.9f);
