@@ -9,6 +9,7 @@
 #include "playroom/PlayRoomScene.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
+#include "shapedrawing/physics/PhysicsDrawingsScene.h"
 #include "shell/BootstrapScene.h"
 #include "shell/Bootstraper.h"
 #include "shell/ShellScenes.h"
@@ -29,11 +30,13 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterCamServiceScenes(scenes, templates);
   Planet::RegisterGeoQuizScenes(scenes);
   VTPaintEngine::RegisterPaintingScenes(scenes);
+  VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes);
   RegisterStoryGames(scenes, templates);
   // A room, quiz or painting opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();
   VTInterfaceTester::InstallForPlanet();
+  VTInterfaceTester::InstallForPhysicsDrawings();
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

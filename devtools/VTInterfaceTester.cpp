@@ -10,6 +10,7 @@
 #include "engine/io/Resources.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "geoquiz/PlanetStore.h"
+#include "shapedrawing/physics/PDHost.h"
 #include "painting/engine/PaintHost.h"
 #include "playroom/PlayRoomStore.h"
 
@@ -165,6 +166,13 @@ void VTInterfaceTester::InstallForPainting() {
 
 void VTInterfaceTester::InstallForPlanet() {
   Planet::PlanetStore::StandAloneHost = [](const std::string& saveFolder) {
+    Initialize();
+    SaveFolder = saveFolder;
+  };
+}
+
+void VTInterfaceTester::InstallForPhysicsDrawings() {
+  VTPhysicsDrawings::StandAloneHost = [](const std::string& saveFolder) {
     Initialize();
     SaveFolder = saveFolder;
   };

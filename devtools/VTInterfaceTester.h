@@ -96,6 +96,7 @@ class VTInterfaceTester {
   static void InstallForPlayRoom();
   static void InstallForPainting();
   static void InstallForPlanet();
+  static void InstallForPhysicsDrawings();
 
  private:
   VTInterfaceTester() = default;

@@ -12,7 +12,7 @@ levels=(
   "engine"
   "framework"
   "storyplayer studiokit"
-  "storygames painting geoquiz musicgame"
+  "storygames painting geoquiz musicgame shapedrawing"
   "appbase"
   "services"
   "content"

@@ -1,0 +1,111 @@
+#include "shapedrawing/physics/PhysicsDrawingsScene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PointerInputModule.h"
+#include "shapedrawing/engine/PDDrawingManager.h"
+#include "shapedrawing/physics/PDScreen.h"
+#include "shapedrawing/physics/PDSheets.h"
+#include "shapedrawing/physics/PDStore.h"
+
+namespace VTPhysicsDrawings {
+
+namespace {
+
+namespace UI = engine::DefaultControls;
+
+// A short sine sweep; the activity's sounds are small and made here.
+std::shared_ptr<engine::AudioClip> Sweep(const std::string& name, float fromHz, float toHz, float seconds) {
+  constexpr int kRate = 22050;
+  const int n = static_cast<int>(seconds * kRate);
+  std::vector<float> samples(static_cast<size_t>(n));
+  float phase = 0;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    phase += 6.2831855f * (fromHz + (toHz - fromHz) * t) / kRate;
+    samples[static_cast<size_t>(i)] = 0.3f * std::sin(phase) * (1.0f - t);
+  }
+  auto clip = engine::AudioClip::Create(name, n, 1, kRate);
+  clip->SetData(samples, 0);
+  return clip;
+}
+
+}  // namespace
+
+void BuildPhysicsDrawingsScene(engine::Scene& scene) {
+  // The store first, so it is made before every other component of the scene.
+  auto* store = scene.CreateObject("PDStore")->AddComponent<PDStore>();
+
+  // The camera with its intro; drawing starts 0.9 of the way through.
+  engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 5.4f;
+  camera->backgroundColor = engine::Color(0.96f, 0.94f, 0.88f, 1);
+  cameraObject->GetTransform().SetPosition({0, 0, -10});
+  auto controller = std::make_shared<engine::AnimatorController>("PhysicsDrawingsCamera");
+  auto& intro = controller->AddState("Intro", 1.0f);
+  intro.AddStateMachineBehaviour<PDIntroAnimNotifier>();
+  intro.AddTransition("Idle", true).ExitTime(1.0f);
+  controller->AddState("Idle", 1.0f, true);
+  controller->SetDefaultState("Intro");
+  cameraObject->AddComponent<engine::Animator>(controller);
+
+  // The drawing manager and the holder of its drawings.
+  engine::SceneObject* shapes = scene.CreateObject("ShapesHolder");
+  auto* manager = scene.CreateObject("DrawingManager")->AddComponent<PDDrawingManager>();
+  manager->ShapesHolder = &shapes->GetTransform();
+  store->_DrawingManager = manager;
+
+  // One plain page covering the whole screen.
+  engine::SceneObject* sheets = scene.CreateObject("Sheets");
+  auto* page = engine::SceneObject::Create("Sheet0", &sheets->GetTransform())->AddComponent<PDSheet>();
+  page->DrawObjectTemplate = DrawingTemplatePath;
+  page->LineWidth = 0.2f;
+  auto* holder = sheets->AddComponent<PDSheetHolder>();
+  holder->_PdSheets.emplace_back(page);
+  holder->_PdDrawingManager = manager;
+
+  // The screen: reset and close in the top corners, and the sounds.
+  engine::Canvas* ui = UI::CreateCanvas("PhysicsDrawingsCanvas", 10);
+  engine::Transform& root = ui->GetTransform();
+  auto* bar = ui->Object().AddComponent<PDTopLayerRenderer>();
+  bar->_ResetBtn = UI::CreateButton("ResetButton", &root, {120, 120}, {-880, 460}, "R");
+  bar->_CloseBtn = UI::CreateButton("CloseButton", &root, {120, 120}, {880, 460}, "X");
+  bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
+  bar->_TapAudioSource->playOnAwake = false;
+  bar->_TapAudioSource->clip = Sweep("Tap", 900, 700, 0.06f);
+
+  auto* audio = scene.CreateObject("Audio")->AddComponent<PDAudioPlayer>();
+  audio->_Draw = Sweep("Draw", 300, 340, 0.5f);
+  audio->_Transformation = Sweep("Transformation", 400, 900, 0.35f);
+  audio->_Explosion = Sweep("Explosion", 200, 40, 0.5f);
+  audio->_AudioSource = audio->Object().AddComponent<engine::AudioSource>();
+  audio->_AudioSourceLoop = audio->Object().AddComponent<engine::AudioSource>();
+  audio->_AudioSourceLoop->loop = true;
+
+  if (!engine::EventSystem::Current()) {
+    engine::SceneObject* events = scene.CreateObject("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::StandaloneInputModule>();
+  }
+}
+
+void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes) {
+  scenes.Register(PhysicsDrawingsSceneName, BuildPhysicsDrawingsScene);
+}
+
+}  // namespace VTPhysicsDrawings

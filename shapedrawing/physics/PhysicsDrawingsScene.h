@@ -1,0 +1,20 @@
+#pragma once
+// The physics drawings' scene, built in code, and its registration.
+
+namespace engine {
+class Scene;
+class SceneRegistry;
+}  // namespace engine
+
+namespace VTPhysicsDrawings {
+
+// The entry scene named by the shipped content descriptor.
+inline constexpr const char* PhysicsDrawingsSceneName = "DrawingsPhysicsScene";
+// Template path of the plain page's drawing.
+inline constexpr const char* DrawingTemplatePath = "PhysicsDrawings/Drawing";
+
+void BuildPhysicsDrawingsScene(engine::Scene& scene);
+// Registers the activity's scenes; app/ calls it at start.
+void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes);
+
+}  // namespace VTPhysicsDrawings

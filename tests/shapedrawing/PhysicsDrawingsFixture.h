@@ -1,0 +1,75 @@
+#pragma once
+// The physics drawings on a scripted host: a context the test sets, and records of analytics and closing.
+// The scene is the shipped one.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/device/Application.h"
+#include "engine/io/Files.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+#include "shapedrawing/engine/PDDrawingManager.h"
+#include "shapedrawing/physics/PDActions.h"
+#include "shapedrawing/physics/PDStore.h"
+#include "shapedrawing/physics/PhysicsDrawingsScene.h"
+#include "tests/support/ActionRecorder.h"
+#include "tests/support/EngineFixture.h"
+
+namespace vta::test {
+
+class PhysicsDrawingsFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    VTPhysicsDrawings::RegisterShapeDrawingScenes(Eng().Scenes());
+    context.ChildID = 12;
+    context.ContentSavePath = engine::Application::PersistentDataPath() + "/ContentManager/DrawingsPhysics/";
+    auto& host = VTExternal::VTExternalInterface::Instance();
+    host.GetAppContext = [this] { return context; };
+    host.TrackAnalyticsEvent = [this](const std::string& category, const std::string& action,
+                                      const std::string& label, std::optional<int> value) {
+      analytics.push_back(category + "/" + action + "/" + label + (value ? "/" + std::to_string(*value) : ""));
+    };
+    host.CloseExternalApp = [this](const std::string& data) { closed.push_back(data); };
+  }
+
+  void TearDown() override {
+    if (store && VTPhysicsDrawings::PDStore::InstanceExists()) store->UnregisterObserver(&log);
+    store = nullptr;
+    EngineFixture::TearDown();
+  }
+
+  // Loads the scene and runs its first frame; the log listens from the store's creation on.
+  void Open() {
+    Eng().SceneLoader().LoadScene(VTPhysicsDrawings::PhysicsDrawingsSceneName, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 5 && !store; ++i) {
+      TickFrames(1);
+      if (VTPhysicsDrawings::PDStore::InstanceExists()) {
+        store = VTPhysicsDrawings::PDStore::Instance();
+        store->RegisterObserver(&log);
+      }
+    }
+    ASSERT_TRUE(store);
+    TickFrames(1);
+  }
+  // Runs the intro to its end, so the drawing manager takes strokes.
+  void FinishIntro() { TickSeconds(1.2f); }
+
+  VTPhysicsDrawings::PDDrawingManager& Manager() const { return *store->DrawingManager(); }
+
+  template <class A, class... Args>
+  void Dispatch(Args&&... args) {
+    VTPhysicsDrawings::PDDispatcher::Instance().Dispatch(std::make_shared<A>(std::forward<Args>(args)...));
+  }
+
+  VTExternal::VTAppContextData context;
+  std::vector<std::string> analytics;
+  std::vector<std::string> closed;
+  VTPhysicsDrawings::PDStore* store = nullptr;
+  ActionRecorder log;
+};
+
+}  // namespace vta::test
