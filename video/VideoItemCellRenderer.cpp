@@ -13,6 +13,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/analytics/AnalyticsStore.h"
 #include "video/VideoActions.h"
+#include "video/VideoCellPicture.h"
 
 namespace vta {
 namespace {
@@ -21,12 +22,7 @@ int64_t s_slotFrame = -1;
 
 }  // namespace
 
-bool VideoItemCellRenderer::TakeImageLoadSlot() {
-  const int64_t frame = engine::Time::FrameCount();
-  if (s_slotFrame == frame) return false;
-  s_slotFrame = frame;
-  return true;
-}
+bool VideoItemCellRenderer::TakeImageLoadSlot() { return VideoCellPicture::TakeSlot(s_slotFrame); }
 
 void VideoItemCellRenderer::SetData(std::shared_ptr<CatalogVideo> clip, std::shared_ptr<CatalogContainer> channel,
                                     int index) {
@@ -115,17 +111,7 @@ void VideoItemCellRenderer::OnDisable() {
 void VideoItemCellRenderer::Update() {
   if (WaitingToLoadImage && TakeImageLoadSlot()) {
     WaitingToLoadImage = false;
-    engine::Ref<VideoItemCellRenderer> self(this);
-    ImageHelper::LoadImage(
-        &Object(), Item->ImageURL(), std::nullopt,
-        [self](std::shared_ptr<engine::Texture2D> texture) {
-          if (!self || !self->Icon || !texture || texture->Width() <= 0) return;
-          const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
-          const float start = (w - h) / w / 2.0f;
-          self->Icon->texture = texture;
-          self->Icon->uvRect = engine::Rect(start, 0, 1 - 2 * start, 1);
-        },
-        [] {}, true, false);
+    VideoCellPicture::Load(&Object(), Item->ImageURL(), Icon);
   }
   if (!IsActive && Object().ActiveInHierarchy() && SetProgress) {
     StartCoroutine(ShowProgressWhenActive());

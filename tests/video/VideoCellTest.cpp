@@ -8,13 +8,19 @@
 #include "content/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/media/Texture2D.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/support/ServerFixture.h"
 #include "video/VideoActions.h"
+#include "video/VideoCategory.h"
+#include "video/VideoChannelCellRenderer.h"
+#include "video/VideoUIRenderer.h"
 #include "video/VideoItemCellRenderer.h"
 #include "video/VideoStore.h"
 
@@ -31,10 +37,11 @@ class VideoCellTest : public ServerFixture {
         [this](const std::string& category, const std::string& action, const std::string& label, std::optional<int>) {
           tracked.push_back(category + "|" + action + "|" + label);
         };
-    auto videos = std::make_shared<VTVideosCatalog>();
+    videos = std::make_shared<VTVideosCatalog>();
     videos->Catalog.emplace();
     for (int i = 0; i < 6; ++i) {
-      auto c = std::make_shared<CatalogContainer>(i, "", "", "", "", "", "", "", 0, "", false);
+      auto c = std::make_shared<CatalogContainer>(i, "Kategorie " + std::to_string(i), i == 1 ? "" : "Cat" + std::to_string(i),
+                                                  "", "", "", "", "", 0, "", false);
       c->ContainerType = CatalogContainerType::VideoCategory;
       videos->Catalog->push_back(c);
     }
@@ -71,6 +78,7 @@ class VideoCellTest : public ServerFixture {
   }
 
   ActionRecorder recorder;
+  std::shared_ptr<VTVideosCatalog> videos;
   VideoStore* store = nullptr;
   std::shared_ptr<CatalogContainer> channel;
   std::shared_ptr<CatalogVideo> clip;
@@ -119,6 +127,54 @@ TEST_F(VideoCellTest, PlayOpensTheClipInItsChannelAndTheProgressShowsWhenTheGrid
   cell->Object().SetActive(true);
   Frames(3);
   EXPECT_FLOAT_EQ(cell->m_ProgressSlider->FillAmount(), 0.5f);
+}
+
+TEST_F(VideoCellTest, TheGridShowsCategoriesThenAChannelWithItsClips) {
+  Eng().Templates().Register("Test/Category", [](engine::SceneObject& root) {
+    auto* view = root.AddComponent<VideoCategory>();
+    view->Text = root.AddComponent<engine::Text>();
+    view->RawImage = engine::SceneObject::Create("Picture", &root.GetTransform())->AddComponent<engine::RawImage>();
+    view->Button = engine::SceneObject::Create("Button", &root.GetTransform())->AddComponent<engine::Button>();
+  });
+  Eng().Templates().Register("Test/Channel", [](engine::SceneObject& root) {
+    auto* cell = root.AddComponent<VideoChannelCellRenderer>();
+    cell->Content = engine::SceneObject::Create("Content", &root.GetTransform());
+  });
+  Eng().Templates().Register("Test/Clip", [](engine::SceneObject& root) { root.AddComponent<VideoItemCellRenderer>(); });
+  auto picture = std::make_shared<engine::Texture2D>(2, 2);
+  store->VideoCategories.Categories = {{"Cat0", picture}};
+  auto* ui = engine::SceneObject::Create("UI")->AddComponent<VideoUIRenderer>();
+  ui->CategoryTemplate = "Test/Category";
+  ui->ChannelTemplate = "Test/Channel";
+  ui->VideoCellTemplate = "Test/Clip";
+  ui->CategoriesParent = engine::SceneObject::Create("Categories");
+  ui->ChannelContainer = engine::SceneObject::Create("Channels");
+  ui->MainMenu = engine::SceneObject::Create("MainMenu");
+  ui->MainMenu->SetActive(false);
+  Frames(1);
+  store->EmitChanges(std::make_shared<VideoStoreInitializedEvent>());
+  ASSERT_EQ(ui->CategoriesParent->GetTransform().ChildCount(), 6u);
+  auto* first = ui->CategoriesParent->GetTransform().GetChild(0)->Object().GetComponent<VideoCategory>();
+  auto* second = ui->CategoriesParent->GetTransform().GetChild(1)->Object().GetComponent<VideoCategory>();
+  EXPECT_EQ(first->Object().Name(), "Kategorie 0");
+  EXPECT_EQ(first->Text->text, "Kategorie 0");
+  EXPECT_EQ(first->RawImage->texture, picture);
+  EXPECT_EQ(second->Text->text, "Kategorie 1");
+  EXPECT_EQ(second->RawImage->texture, nullptr);
+  EXPECT_FALSE(ui->MainMenu->ActiveSelf());
+  RunFor(1.1f);
+  EXPECT_TRUE(ui->MainMenu->ActiveSelf());
+
+  first->Button->onClick.Invoke();
+  ASSERT_EQ(ui->ChannelContainer->GetTransform().ChildCount(), 1u);
+  auto* cell = ui->ChannelContainer->GetTransform().GetChild(0)->Object().GetComponent<VideoChannelCellRenderer>();
+  EXPECT_EQ(cell->Item, channel);
+  ASSERT_EQ(cell->Content->GetTransform().ChildCount(), 1u);
+  EXPECT_EQ(cell->Content->GetTransform().GetChild(0)->Object().GetComponent<VideoItemCellRenderer>()->Item, clip);
+
+  ui->BackToCategories();
+  Frames(1);
+  EXPECT_EQ(ui->ChannelContainer->GetTransform().ChildCount(), 0u);
 }
 
 }  // namespace vta::test
