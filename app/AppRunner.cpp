@@ -23,7 +23,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlWindow.h"
@@ -240,15 +239,15 @@ int RunApp(const RunOptions& options) {
     Say("no scene named \"" + firstScene + "\" (vta --list-scenes lists them)");
     return kExitFailed;
   }
-  // The drawing device comes before the first scene: a window's, or the headless one (the log says which,
-  // or why there is none; the app runs on without pictures then).
+  // A window brings its drawing device before the first scene. Headless, the device is made at its first
+  // real use (a picture drawn, a screenshot; the log says which, or why there is none, and the app runs on
+  // without pictures then), so a run that draws nothing never starts the GL driver.
   std::unique_ptr<engine::SdlWindow> desktop;
   if (options.window) {
     std::string whyNot;
     desktop = engine::SdlWindow::Open("vta", whyNot);
     if (!desktop) engine::Log::Warning("No window (" + whyNot + "); running headless");
   }
-  engine::RenderDevice::Get();
   // A desktop run plays its sound on the sound card and records from the default microphone.
   if (options.window) {
     std::string whyNot;

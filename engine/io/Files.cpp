@@ -92,8 +92,22 @@ bool FailsAt(AtomicWriteStep step) { return g_failAt.load() == static_cast<int>(
 
 void FailAtomicWritesAt(std::optional<AtomicWriteStep> step) { g_failAt = step ? static_cast<int>(*step) : -1; }
 
+namespace {
+// Whether the file at `path` already holds exactly these bytes. Only a regular file of the same size is read.
+bool HoldsAlready(const std::string& path, const void* data, size_t size) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) != size)
+    return false;
+  const std::optional<std::vector<uint8_t>> held = ReadBytes(path);
+  return held && held->size() == size && (size == 0 || std::memcmp(held->data(), data, size) == 0);
+}
+}  // namespace
+
 void WriteAtomic(const std::string& path, const void* data, size_t size) {
   static std::atomic<unsigned> counter{0};
+  // A record saved again unchanged (start-up saves each store it opens) costs no write and no flush: the
+  // bytes on disk were flushed by the write that put them there.
+  if (g_failAt.load() < 0 && HoldsAlready(path, data, size)) return;
   if (FailsAt(AtomicWriteStep::Create)) throw std::runtime_error("Could not create a temporary file for " + path);
   const std::string tmp = path + kTemporaryMark + std::to_string(::getpid()) + "_" + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -20,7 +20,7 @@ void WriteText(const std::string& path, const std::string& text);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Writes a temporary file in the same folder, flushes it to disk and renames it over `path`, so a reader
 // sees either the old content or the new one, never a part. Throws std::runtime_error on failure (the old
-// file is then untouched).
+// file is then untouched). When the file already holds exactly these bytes nothing is written.
 void WriteAtomic(const std::string& path, const void* data, size_t size);
 inline void WriteAtomic(const std::string& path, const std::string& text) { WriteAtomic(path, text.data(), text.size()); }
 // Test support: makes the next atomic writes fail at the given step, as a full disk or a crash would, so

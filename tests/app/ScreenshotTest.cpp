@@ -125,13 +125,15 @@ TEST_F(ScreenshotTest, WithoutADisplayTheAppRunsAndSaysWhy) {
   const std::string cmd = fmt::format("{} {} --data-dir {} --frames 30 >{}/vta.log 2>&1", env, VTA_EXECUTABLE,
                                       DataDir(), DataDir());
   ASSERT_EQ(std::system(cmd.c_str()), 0) << Log();
-  EXPECT_NE(Log().find("Rendering is off"), std::string::npos) << Log();
+  // A run that draws nothing never asks for a drawing device, so it has nothing to say about one.
+  EXPECT_EQ(Log().find("Rendering"), std::string::npos) << Log();
 
   const std::string shot = DataDir() + "/none.png";
   const std::string withShot = fmt::format("{} {} --data-dir {} --frames 3 --screenshot {} >{}/vta.log 2>&1", env,
                                            VTA_EXECUTABLE, DataDir(), shot, DataDir());
   EXPECT_NE(std::system(withShot.c_str()), 0) << "a screenshot without pictures is a failure";
   EXPECT_FALSE(engine::Files::Exists(shot));
+  EXPECT_NE(Log().find("Rendering is off"), std::string::npos) << Log();
   EXPECT_NE(Log().find("No screenshot written"), std::string::npos) << Log();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -241,5 +242,25 @@ TEST(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_EQ(Files::ReadText(path).value_or(""), "new content");
   EXPECT_EQ(Files::List(dir), std::vector<std::string>{"record.vta"}) << "no temporary file is left";
   EXPECT_THROW(Files::WriteAtomic(dir + "/missing/sub/file", std::string("x")), std::runtime_error);
+  Files::DeleteTree(dir);
+}
+
+TEST(FilesTest, AtomicWriteOfTheSameBytesLeavesTheFileAsItIs) {
+  std::string dir = vta::test::MakeTempDir("vta-files-");
+  std::string path = dir + "/record.vta";
+  auto inode = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_ino;
+  };
+  Files::WriteAtomic(path, std::string("abc"));
+  const auto first = inode();
+  Files::WriteAtomic(path, std::string("abc"));
+  EXPECT_EQ(inode(), first) << "an unchanged record is not written again";
+  // Same size, other bytes; then an empty record: each replaces the file.
+  for (const std::string text : {"abd", ""}) {
+    Files::WriteAtomic(path, text);
+    EXPECT_EQ(Files::ReadText(path).value_or("?"), text);
+  }
   Files::DeleteTree(dir);
 }
