@@ -15,6 +15,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
 #include "storygames/StoryGamesRegistration.h"
+#include "video/VideoScene.h"
 
 namespace vta {
 
@@ -28,6 +29,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterContentScenes(scenes);
   RegisterPlayRoomScenes(scenes);
   RegisterCamServiceScenes(scenes, templates);
+  RegisterVideoScenes(scenes, templates);
   Planet::RegisterGeoQuizScenes(scenes);
   VTPaintEngine::RegisterPaintingScenes(scenes);
   VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes);
