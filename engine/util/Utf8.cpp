@@ -71,4 +71,16 @@ std::string Prefix(std::string_view text, size_t maxChars) {
   return out;
 }
 
+std::vector<std::string> Characters(std::string_view text) {
+  std::vector<std::string> out;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) == 0x80 && !out.empty()) {
+      out.back().push_back(static_cast<char>(c));
+    } else {
+      out.emplace_back(1, static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
 }  // namespace engine::Utf8

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::Utf8 {
 
@@ -18,5 +19,7 @@ bool IsValid(std::string_view text);
 std::string MakeValid(std::string_view text);
 // The first `maxChars` characters of MakeValid(text): the cut falls only between whole characters.
 std::string Prefix(std::string_view text, size_t maxChars);
+// The characters of the text, one text each (a stray continuation byte joins the character before it).
+std::vector<std::string> Characters(std::string_view text);
 
 }  // namespace engine::Utf8

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/util/TextCase.h"
+#include "engine/util/Utf8.h"
 #include "framework/App/VTDispatcher.h"
 #include "services/accounts/User.h"
 
@@ -18,18 +19,6 @@ namespace vta {
 
 namespace {
 
-// The characters of UTF-8 text, one text each.
-std::vector<std::string> Characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80 && !out.empty()) {
-      out.back().push_back(static_cast<char>(c));
-    } else {
-      out.emplace_back(1, static_cast<char>(c));
-    }
-  }
-  return out;
-}
 
 // A decoy draw that cannot find a letter outside the answer gives up after this many tries.
 constexpr int kMaxDraws = 1000;
@@ -150,7 +139,7 @@ engine::Routine ARCubesRenderer::Generate() {
     case LetterGameMode::Word: {
       const std::string answer = engine::TextCase::ToUpper(Store->CurrentLevelData->QuestionAnswer);
       int id = 1;
-      for (const std::string& c : Characters(answer)) {
+      for (const std::string& c : engine::Utf8::Characters(answer)) {
         if (c == " ") continue;
         MakeCube(CubeLetterTemplate, id++, c, false);
         co_yield nullptr;

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/util/TextCase.h"
+#include "engine/util/Utf8.h"
 #include "framework/App/AnalyticsActions.h"
 #include "framework/App/AnalyticsTrackEvent.h"
 #include "framework/VTExternal/VTExternalInterface.h"
@@ -21,18 +22,6 @@ namespace vta {
 
 namespace {
 
-// The characters of UTF-8 text, one text each.
-std::vector<std::string> Characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80 && !out.empty()) {
-      out.back().push_back(static_cast<char>(c));
-    } else {
-      out.emplace_back(1, static_cast<char>(c));
-    }
-  }
-  return out;
-}
 
 bool IsWhiteSpace(const std::string& character) {
   return character == " " || character == "\t" || character == "\n" || character == "\r" || character == "\xC2\xA0";
@@ -93,7 +82,7 @@ void ARLettersStore::Load(bool isAR, std::shared_ptr<SurpriseLoadResult> surpris
   std::shared_ptr<Child> child = Child::Current();
   const int surpriseID = m_SurpriseData ? m_SurpriseData->SurpriseID : 0;
   CurrentLevelData = std::make_shared<ARLetterLevel>(GameParams, child ? child->GetSurpriseData(surpriseID) : nullptr);
-  m_Answer = Characters(CurrentLevelData->QuestionAnswer);
+  m_Answer = engine::Utf8::Characters(CurrentLevelData->QuestionAnswer);
 
   GameMode = ModeOf(CurrentLevelData->QuestionAnswer);
   ResetTarget();
