@@ -5,6 +5,8 @@
 #include "storygames/brickbreaker/ArkanoidTemplate.h"
 #include "storygames/brickbreaker/StoryArkanoidGame.h"
 #include "storygames/cardpairs/MemTemplate.h"
+#include "storygames/catchitems/BucketTemplate.h"
+#include "storygames/catchitems/StoryBucketGame.h"
 #include "storygames/cardpairs/StoryMemoryGame.h"
 #include "storygames/hints/OnBoardingTemplate.h"
 #include "storygames/kit/PooledEffects.h"
@@ -20,6 +22,9 @@ void RegisterStoryGames(engine::SceneRegistry& /*scenes*/, engine::TemplateRegis
   RegisterArkanoidTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::Arkanoid, kArkanoidTemplate,
                               [](const engine::JsonNode& section) { return StoryArkanoidGame::Read(section); });
+  RegisterBucketTemplates(templates);
+  StoryGameRegistry::Register(StoryGameType::Bucket, kBucketTemplate,
+                              [](const engine::JsonNode& section) { return StoryBucketGame::Read(section); });
   RegisterMemoryTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::Memory, kMemoryTemplate,
                               [](const engine::JsonNode& section) { return StoryMemoryGame::Read(section); });
