@@ -9,6 +9,7 @@
 
 #include "engine/io/Json.h"
 #include "engine/ui/Text.h"
+#include "storygames/catchitems/BucketGameDriver.h"
 #include "storygames/catchitems/BucketGameScoreRenderer.h"
 #include "storygames/catchitems/BucketGameStore.h"
 #include "storygames/catchitems/StoryBucketGame.h"
@@ -169,6 +170,51 @@ TEST_F(CatchItemsTest, LoadingRepairsTheSwayRangeAndOpensOrClosesTheIntroduction
   }
   BucketGameStore* store = Play(R"({"ItemsToCatch": [{"URL": "/apple.png"}]})");
   EXPECT_FALSE(store->m_BucketOnBoarding->m_ItemsPanel->ActiveSelf()) << "no bad items: no introduction";
+}
+
+TEST_F(CatchItemsTest, TheLabelPulsesUpAndGreenForAPointAndDownAndRedForALoss) {
+  Play(kItems + std::string("}"));
+  auto* renderer = engine::FindObjectOfType<BucketGameScoreRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  engine::Text* text = renderer->ScoreText.Get();
+  const engine::Color start = text->color;
+  struct Case {
+    bool bad;
+    float peak;
+    engine::Color tint;
+  } cases[] = {{false, 1.2f, renderer->PointEarnedTextColor}, {true, 0.8f, renderer->PointLostTextColor}};
+  for (const Case& c : cases) {
+    Catch(c.bad);
+    TickSeconds(BucketGameScoreRenderer::PULSE_TIME);
+    EXPECT_NEAR(text->GetTransform().LocalScale().x, c.peak, 0.03f);
+    EXPECT_NEAR(text->color.r, c.tint.r, 0.05f);
+    EXPECT_NEAR(text->color.g, c.tint.g, 0.05f);
+    TickSeconds(BucketGameScoreRenderer::PULSE_TIME + 0.1f);
+    EXPECT_NEAR(text->GetTransform().LocalScale().x, 1.0f, 0.001f);
+    EXPECT_NEAR(text->color.r, start.r, 0.001f);
+  }
+  // Score 0 and a bad item: nothing lost, no pulse.
+  Catch(true);
+  TickSeconds(BucketGameScoreRenderer::PULSE_TIME);
+  EXPECT_FLOAT_EQ(text->GetTransform().LocalScale().x, 1.0f);
+  EXPECT_EQ(renderer->LastScore(), 0);
+}
+
+TEST_F(CatchItemsTest, TheDriverPlaysTheGameWithoutAStoryAfterTwoSeconds) {
+  engine::SceneObject* object = engine::SceneObject::Create("Driver");
+  auto* driver = object->AddComponent<BucketGameDriver>();
+  driver->TargetScore = 2;
+  driver->StartDriver();
+  ASSERT_NE(driver->Game(), nullptr);
+  BucketGameStore* store = BucketGameStore::Instance();
+  EXPECT_EQ(store->GameState, MiniGameState::Ready);
+  EXPECT_FLOAT_EQ(store->ItemFallBaseSpeed, 200);
+  TickSeconds(2.1f);
+  EXPECT_EQ(store->GameState, MiniGameState::Playing);
+  EXPECT_FALSE(object->ActiveSelf());
+  Catch(false);
+  Catch(false);
+  EXPECT_EQ(store->GameState, MiniGameState::Closed);
 }
 
 }  // namespace
