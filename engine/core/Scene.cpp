@@ -84,14 +84,18 @@ SceneObject* Instantiate(const std::string& path, Transform* parent) {
     return nullptr;
   }
   auto slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return Instantiate(*builder, slash == std::string::npos ? path : path.substr(slash + 1), parent);
+}
+
+SceneObject* Instantiate(const TemplateBuilder& builder, const std::string& name, Transform* parent) {
+  Engine& e = Engine::Current();
   Scene* scene = parent ? parent->Object().GetScene()
                         : (e.BuildTarget() ? e.BuildTarget() : e.SceneLoader().GetActiveScene());
   SceneObject* root = nullptr;
   {
     Engine::BuildScope scope(scene);
     root = scene->CreateObject(name, parent);
-    (*builder)(*root);
+    builder(*root);
   }
   return root;
 }

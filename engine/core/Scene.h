@@ -85,6 +85,8 @@ class TemplateRegistry {
 // The root object is named after the last segment of the path.
 SceneObject* Instantiate(const std::string& path, Transform* parent = nullptr);
 SceneObject* Instantiate(const std::string& path, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+// Builds a new instance of a template held directly (one loaded from a resource bundle), named `name`.
+SceneObject* Instantiate(const TemplateBuilder& builder, const std::string& name, Transform* parent = nullptr);
 
 class SceneLoadOperation : public AsyncOperation {
  public:
