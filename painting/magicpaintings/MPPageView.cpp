@@ -201,7 +201,12 @@ engine::Routine MPDrawingPageRenderer::DoPaperSheetAnimations(MPSheetNavigation 
   Activate(second, 1);
   if (second) second->CaptureDrawingTexture(_CurrentPaintRenderer ? _CurrentPaintRenderer->DrawingTexture() : nullptr);
   if (auto* page = CurrentPage()) page->SetActive(false);
-  if (second) co_yield forward ? second->GoToRight() : second->GoToLeft();
+  if (second) {
+    // Named, not a conditional expression: g++ 12 destroys a class temporary of a conditional inside
+    // co_yield twice.
+    engine::Routine move = forward ? second->GoToRight() : second->GoToLeft();
+    co_yield move;
+  }
 
   if (second) forward ? second->MoveLeft() : second->MoveRight();
   co_yield engine::WaitForSeconds{1.2f};
