@@ -17,7 +17,7 @@
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "video/VideoServiceContext.h"
+#include "video/model/VideoServiceContext.h"
 
 namespace vta {
 

@@ -19,7 +19,7 @@
 #include "services/SvRequests.h"
 #include "services/accounts/Child.h"
 #include "services/accounts/User.h"
-#include "video/VTVideosCatalog.h"
+#include "video/model/VTVideosCatalog.h"
 
 namespace vta {
 

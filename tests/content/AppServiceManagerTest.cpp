@@ -22,8 +22,8 @@
 #include "shell/ShellTemplates.h"
 #include "tests/shell/navigation/NavigationFixture.h"
 #include "tests/support/EngineFixture.h"
-#include "video/VTVideosCatalog.h"
-#include "video/VideoServiceContext.h"
+#include "video/model/VTVideosCatalog.h"
+#include "video/model/VideoServiceContext.h"
 
 namespace vta::test {
 namespace {

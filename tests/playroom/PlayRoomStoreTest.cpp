@@ -27,7 +27,7 @@
 #include "tests/content/ContentFixture.h"
 #include "tests/services/accounts/AccountTestSupport.h"
 #include "tests/support/ActionRecorder.h"
-#include "video/VTVideosCatalog.h"
+#include "video/model/VTVideosCatalog.h"
 
 namespace vta::test {
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/io/Settings.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/support/EngineFixture.h"
-#include "video/VideoRenderer.h"
+#include "video/player/VideoRenderer.h"
 #include "video/VideoScene.h"
-#include "video/VideoStore.h"
-#include "video/VideoUIRenderer.h"
+#include "video/model/VideoStore.h"
+#include "video/ui/VideoUIRenderer.h"
 
 namespace vta::test {
 

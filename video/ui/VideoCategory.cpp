@@ -1,0 +1,20 @@
+#include "video/ui/VideoCategory.h"
+
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+
+namespace vta {
+
+void VideoCategory::SetData(std::shared_ptr<engine::Texture> picture, const std::string& title,
+                            std::function<void()> onClick) {
+  Object().SetName(title);
+  if (RawImage) RawImage->texture = std::move(picture);
+  if (Text) {
+    Text->supportRichText = false;
+    Text->text = title;
+  }
+  if (Button && onClick) Button->onClick.AddListener(std::move(onClick));
+}
+
+}  // namespace vta
