@@ -22,6 +22,8 @@ class ImageFader;
 
 namespace Tessant::Gnombles {
 
+class LoadingScreenUI;
+
 class ApplicationController : public engine::Component,
                               public StudioKit::ViewHost,
                               public StudioKit::ISaveLoadRoot,
@@ -40,6 +42,8 @@ class ApplicationController : public engine::Component,
   InstrumentsTable instrumentsTable;
   engine::Ref<StudioKit::ImageFader> blackFader;
   engine::Ref<StudioKit::AudioFader> musicFader;
+  // The module's loading screen, kept with the controller across scene loads.
+  engine::Ref<LoadingScreenUI> loadingScreen;
 
   // The running controller, or null.
   static ApplicationController* Instance();
@@ -53,6 +57,7 @@ class ApplicationController : public engine::Component,
 
   StudioKit::ImageFader* BlackFader() override { return blackFader.Get(); }
   StudioKit::AudioFader* MusicFader() override { return musicFader.Get(); }
+  LoadingScreenUI* GetLoadingScreen() { return loadingScreen.Get(); }
 
   GameParameters& GetGameParameters() { return m_gameParameters; }
   SongsTable& GetSongsTable() { return m_songsTable; }

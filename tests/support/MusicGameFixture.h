@@ -1,0 +1,70 @@
+#pragma once
+// The music game running on the substitute host in a test: the host's test operations installed (its star
+// balance, the save folder "Gnombles"), the stars moved and the analytics sent recorded, and an application
+// controller template whose object carries the loading screen (black overlay, progress bar, characters'
+// animation), the black fader and the music fader. StartModule loads a first scene with the initializer.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/EngineFixture.h"
+
+namespace engine {
+class Animator;
+class AnimatorController;
+class CanvasGroup;
+class Image;
+class Slider;
+}  // namespace engine
+
+namespace Tessant::StudioKit {
+class AudioFader;
+class ImageFader;
+namespace Music {
+class UIObject;
+}
+}  // namespace Tessant::StudioKit
+
+namespace Tessant::Gnombles {
+class ApplicationController;
+class LoadingScreenUI;
+}  // namespace Tessant::Gnombles
+
+namespace vta::test {
+
+class MusicGameFixture : public EngineFixture {
+ protected:
+  static constexpr const char* kControllerTemplate = "Gnombles/TestController";
+  static constexpr const char* kStartScene = "GnomblesTestStart";
+
+  void SetUp() override;
+
+  // Loads the first scene and lets the controller start; the recorded events start empty.
+  Tessant::Gnombles::ApplicationController& StartModule();
+  // Puts a flow animator on the controller's object (it survives scene loads with it).
+  engine::Animator* AddFlow(std::shared_ptr<engine::AnimatorController> controller);
+
+  // The host's balance.
+  int Stars() const;
+  void SetStars(int stars);
+
+  // "action|label|value" ("-" for no value) of every analytics event, in order.
+  std::vector<std::string> events;
+  // "+n reason" / "-n reason" of every wallet change, in order.
+  std::vector<std::string> wallet;
+
+  // The parts of the controller's object, set by StartModule.
+  Tessant::Gnombles::ApplicationController* app = nullptr;
+  Tessant::Gnombles::LoadingScreenUI* loading = nullptr;
+  Tessant::StudioKit::ImageFader* blackFader = nullptr;
+  Tessant::StudioKit::AudioFader* musicFader = nullptr;
+  Tessant::StudioKit::Music::UIObject* progressUI = nullptr;
+  Tessant::StudioKit::Music::UIObject* gnomblesUI = nullptr;
+  engine::Slider* loadingBar = nullptr;
+  engine::Slider* loadingBarGnombles = nullptr;
+  engine::Image* blackOverlay = nullptr;
+  engine::Animator* gnomblesAnimator = nullptr;
+};
+
+}  // namespace vta::test
