@@ -12,7 +12,7 @@ levels=(
   "engine"
   "framework"
   "storyplayer studiokit"
-  "storygames painting geoquiz musicgame shapedrawing"
+  "storygames painting geoquiz musicgame safari shapedrawing"
   "appbase"
   "services"
   "content"
