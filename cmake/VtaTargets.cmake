@@ -13,16 +13,20 @@ function(vta_include_root target scope)
   target_include_directories(${target} ${scope} ${root})
 endfunction()
 
-# vta_library(<target> FOLDERS <dir>... LIBS <lib>...)
-# One static library over every .cpp below the given folders (folders that do not exist yet are skipped).
+# vta_library(<target> FOLDERS <dir>... [EXCLUDE <folder>...] LIBS <lib>...)
+# One static library over every .cpp below the given folders (folders that do not exist yet are skipped),
+# less those below an EXCLUDE folder (built into a target of their own).
 # A library with no sources yet is an INTERFACE library, so the layering holds from the first day.
 function(vta_library target)
-  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;LIBS" ${ARGN})
   set(sources)
   set(folders)
   foreach(folder IN LISTS ARG_FOLDERS)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${folder})
       file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+      foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(FILTER found EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
+      endforeach()
       list(APPEND sources ${found})
       list(APPEND folders ${folder})
     endif()

@@ -1,8 +1,5 @@
 #include "engine/device/DeviceCamera.h"
 
-#include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -15,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
+#include "engine/media/MediaPlugin.h"
 #include "engine/media/Texture2D.h"
 #include "engine/media/VideoDecoder.h"
 
@@ -88,31 +86,17 @@ ImageCodec::Image AsMounted(const ImageCodec::Image& upright, int degrees, bool 
   return out;
 }
 
-ImageCodec::Image FromBgr(const cv::Mat& bgr) {
-  cv::Mat rgba;
-  cv::cvtColor(bgr, rgba, bgr.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
-  ImageCodec::Image image;
-  image.width = rgba.cols;
-  image.height = rgba.rows;
-  image.hasAlpha = false;
-  image.rgba.resize(static_cast<size_t>(rgba.cols) * rgba.rows * 4);
-  for (int y = 0; y < rgba.rows; ++y)
-    std::copy_n(rgba.ptr<uint8_t>(y), static_cast<size_t>(rgba.cols) * 4,
-                &image.rgba[static_cast<size_t>(y) * rgba.cols * 4]);
-  return image;
-}
-
 }  // namespace
 
 // Where a playing camera's pictures come from.
 struct DeviceCamera::Source {
   enum class Kind { Capture, Video, Images, Test } kind = Kind::Test;
   // Capture: a reader thread keeps the newest picture.
-  cv::VideoCapture capture;
+  std::unique_ptr<mediaplugin::Capture> capture;
   std::thread reader;
   std::atomic<bool> stop{false};
   std::mutex lock;
-  cv::Mat latest;
+  ImageCodec::Image latest;
   uint64_t captured = 0, shown = 0;
   // Video file.
   VideoDecoder video;
@@ -140,19 +124,26 @@ struct DeviceCamera::Source {
     }
     if (where.rfind("/dev/video", 0) == 0) {
       kind = Kind::Capture;
-      if (!capture.open(where, cv::CAP_V4L2) || !capture.isOpened()) {
+      std::string why;
+      const mediaplugin::Api* api = mediaplugin::Load(why);
+      if (!api) {
+        error = "Cannot open camera " + where + ": " + why;
+        return false;
+      }
+      capture.reset(api->newCapture());
+      if (!capture->Open(where)) {
         error = "Cannot open camera " + where;
         return false;
       }
       reader = std::thread([this] {
-        cv::Mat frame;
+        ImageCodec::Image frame;
         while (!stop) {
-          if (!capture.read(frame) || frame.empty()) {
+          if (!capture->Read(frame)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
           }
           std::lock_guard guard(lock);
-          frame.copyTo(latest);
+          std::swap(frame, latest);
           ++captured;
         }
       });
@@ -181,9 +172,9 @@ struct DeviceCamera::Source {
     switch (kind) {
       case Kind::Capture: {
         std::lock_guard guard(lock);
-        if (captured == shown || latest.empty()) return std::nullopt;
+        if (captured == shown || latest.width <= 0) return std::nullopt;
         shown = captured;
-        return FromBgr(latest);
+        return latest;
       }
       case Kind::Video: {
         position += seconds;
