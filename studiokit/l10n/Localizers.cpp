@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
 #include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/util/TextCase.h"
 #include "framework/VTExternal/VTExternalInterface.h"
+#include "studiokit/app/HostResources.h"
 #include "studiokit/l10n/Service.h"
 
 namespace Tessant::StudioKit::Localization {
@@ -32,12 +32,6 @@ std::string TextOf(const std::string& key) {
 bool ServiceRightToLeft() {
   Service* service = Service::Instance();
   return service && service->IsLanguageRightToLeft();
-}
-
-// The module resource named by the key's text, through the host.
-VTExternal::HostObject LoadNamed(const std::string& name) {
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  return host.LoadResource ? host.LoadResource(name) : VTExternal::HostObject{};
 }
 
 }  // namespace
@@ -152,10 +146,7 @@ void LocalizerImage::UpdateLocalization() { UpdateLocalization(localizationKey);
 void LocalizerImage::UpdateLocalization(const std::string& newLocalizationKey) {
   AbstractLocalizer::UpdateLocalization(newLocalizationKey);
   const std::string name = TextOf(newLocalizationKey);
-  const VTExternal::HostObject loaded = LoadNamed(name);
-  std::shared_ptr<engine::Sprite> sprite = VTExternal::HostObjectAs<engine::Sprite>(loaded);
-  if (!sprite)
-    if (auto texture = VTExternal::HostObjectAs<engine::Texture2D>(loaded)) sprite = engine::Sprite::Create(texture);
+  std::shared_ptr<engine::Sprite> sprite = LoadHostSprite(name);
   if (!sprite) {
     engine::Log::Error(Message::Format(Message::SpriteNotFound, name));
     return;
@@ -205,7 +196,7 @@ void LocalizerAudio::UpdateLocalization() { UpdateLocalization(localizationKey);
 void LocalizerAudio::UpdateLocalization(const std::string& newLocalizationKey) {
   AbstractLocalizer::UpdateLocalization(newLocalizationKey);
   const std::string name = TextOf(newLocalizationKey);
-  std::shared_ptr<engine::AudioClip> clip = VTExternal::HostObjectAs<engine::AudioClip>(LoadNamed(name));
+  std::shared_ptr<engine::AudioClip> clip = LoadHost<engine::AudioClip>(name);
   if (!clip) {
     engine::Log::Error(Message::Format(Message::AudioClipNotFound, name));
     return;

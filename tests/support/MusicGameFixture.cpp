@@ -40,6 +40,10 @@ void MusicGameFixture::SetUp() {
                                     std::optional<int> value) {
     events.push_back(action + "|" + label + "|" + (value ? std::to_string(*value) : "-"));
   };
+  host.LoadResource = [this](const std::string& name) -> VTExternal::HostObject {
+    auto found = resources.find(name);
+    return found == resources.end() ? VTExternal::HostObject{} : found->second;
+  };
   host.AddStars = [this](int amount, const std::string& reason) {
     VTInterfaceTester::AddStars(amount, reason);
     wallet.push_back("+" + std::to_string(amount) + " " + reason);

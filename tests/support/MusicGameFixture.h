@@ -2,12 +2,14 @@
 // The music game running on the substitute host in a test: the host's test operations installed (its star
 // balance, the save folder "Gnombles"), the stars moved and the analytics sent recorded, and an application
 // controller template whose object carries the loading screen (black overlay, progress bar, characters'
-// animation), the black fader and the music fader. StartModule loads a first scene with the initializer.
+// animation), the black fader and the music fader; the host's LoadResource serves `resources`. StartModule loads a first scene with the initializer.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/VTExternal/HostObject.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine {
@@ -49,6 +51,9 @@ class MusicGameFixture : public EngineFixture {
   int Stars() const;
   void SetStars(int stars);
 
+  // The module's resources the host's LoadResource serves, by name (the text catalog is "Catalog", a
+  // std::string); set them before StartModule.
+  std::map<std::string, VTExternal::HostObject> resources;
   // "action|label|value" ("-" for no value) of every analytics event, in order.
   std::vector<std::string> events;
   // "+n reason" / "-n reason" of every wallet change, in order.
