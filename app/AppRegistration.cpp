@@ -32,7 +32,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterVideoScenes(scenes, templates);
   Planet::RegisterGeoQuizScenes(scenes);
   VTPaintEngine::RegisterPaintingScenes(scenes);
-  VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes);
+  VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes, templates);
   RegisterStoryGames(scenes, templates);
   // A room, quiz or painting opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();

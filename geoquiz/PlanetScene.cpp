@@ -27,7 +27,7 @@
 #include "geoquiz/PlanetSounds.h"
 #include "geoquiz/PlanetStore.h"
 #include "geoquiz/globe/CameraController.h"
-#include "geoquiz/globe/GyroRotation.h"
+#include "engine/device/GyroRotation.h"
 #include "geoquiz/globe/PlanetRenderer.h"
 #include "geoquiz/globe/PlanetStopRenderer.h"
 #include "geoquiz/globe/RouteRenderer.h"
@@ -225,7 +225,7 @@ Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* ca
 
   // Clouds that lean with the device.
   engine::SceneObject* clouds = Shape(scene, "Clouds", engine::Mesh::Sphere(kGlobeRadius * 1.05f, 16, 8), Colored({1, 1, 1, 0.15f}));
-  clouds->AddComponent<GyroRotation>();
+  clouds->AddComponent<engine::GyroRotation>();
   return globe;
 }
 

@@ -305,6 +305,23 @@ bool Input::GetMouseButtonUp(int button) {
   return ValidButton(button) && S().mouseUp[button];
 }
 
+PointerState Input::PrimaryPointer() {
+  PointerState p;
+  if (TouchCount() > 0) {
+    const Touch t = GetTouch(0);
+    p.position = t.position;
+    p.down = t.phase == TouchPhase::Began;
+    p.up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    p.held = !p.up;
+    return p;
+  }
+  p.position = MousePosition();
+  p.down = GetMouseButtonDown(0);
+  p.up = GetMouseButtonUp(0);
+  p.held = GetMouseButton(0);
+  return p;
+}
+
 bool Input::GetKey(KeyCode key) {
   Sync();
   return S().keysHeld.count(key) > 0;

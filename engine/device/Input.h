@@ -66,9 +66,19 @@ struct Gyroscope {
   float updateInterval = 1.0f / 60.0f;
 };
 
+// The primary pointer of one frame: the first touch while there is one, else the left mouse button.
+struct PointerState {
+  bool down = false;  // went down this frame
+  bool up = false;    // went up (or was cancelled) this frame
+  bool held = false;  // is down (also in the frame it went down)
+  Vector2 position;
+};
+
 class Input {
  public:
   // ---- reading ----
+  // Touches drive the one pointer that single-finger controls follow; without a touch, the mouse does.
+  static PointerState PrimaryPointer();
   static int TouchCount();
   // Throws std::out_of_range for an index outside [0, TouchCount()).
   static Touch GetTouch(int index);

@@ -4,37 +4,9 @@
 
 namespace vta {
 
-namespace {
-
-// The primary pointer: the first touch while there is one, else the left mouse button.
-struct Pointer {
-  bool down = false, up = false, held = false;
-  engine::Vector2 position;
-};
-
-Pointer ReadPointer() {
-  using engine::Input;
-  Pointer p;
-  if (Input::TouchCount() > 0) {
-    engine::Touch t = Input::GetTouch(0);
-    p.position = t.position;
-    p.down = t.phase == engine::TouchPhase::Began;
-    p.up = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
-    p.held = !p.up;
-    return p;
-  }
-  p.position = Input::MousePosition();
-  p.down = Input::GetMouseButtonDown(0);
-  p.up = Input::GetMouseButtonUp(0);
-  p.held = Input::GetMouseButton(0);
-  return p;
-}
-
-}  // namespace
-
 bool PlayRoomInputManager::Click() { return std::exchange(_Click, false); }
 
-engine::Vector2 PlayRoomInputManager::Position() const { return ReadPointer().position; }
+engine::Vector2 PlayRoomInputManager::Position() const { return engine::Input::PrimaryPointer().position; }
 
 void PlayRoomInputManager::AddKeyCombination(const std::string& tag, engine::KeyCode key, std::function<void()> action) {
   AddKeyCombination(tag, std::vector<engine::KeyCode>{key}, std::move(action));
@@ -51,7 +23,7 @@ void PlayRoomInputManager::AddKeyCombination(const std::string& tag, std::vector
 
 void PlayRoomInputManager::Update() {
   using engine::Input;
-  const Pointer pointer = ReadPointer();
+  const engine::PointerState pointer = engine::Input::PrimaryPointer();
   if (pointer.down) {
     _StartPosition = pointer.position;
     _StartTime = engine::Time::RealtimeSinceStartup();

@@ -10,11 +10,17 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/media/Camera.h"
+#include "engine/media/LineRenderer.h"
+#include "engine/media/Material.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Joint2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/PointerInputModule.h"
+#include "shapedrawing/engine/PDDrawingComponents.h"
 #include "shapedrawing/engine/PDDrawingManager.h"
 #include "shapedrawing/physics/PDScreen.h"
 #include "shapedrawing/physics/PDSheets.h"
@@ -42,9 +48,29 @@ std::shared_ptr<engine::AudioClip> Sweep(const std::string& name, float fromHz, 
   return clip;
 }
 
+// One drawing: a line, a body and both collider kinds (the manager keeps the one it draws with).
+void BuildDrawing(engine::SceneObject& root) {
+  NameDrawingLayers();
+  root.SetLayer(engine::LayerMask::NameToLayer(DrawingLayerName));
+  root.AddComponent<engine::LineRenderer>();
+  root.AddComponent<engine::Rigidbody2D>();
+  root.AddComponent<engine::PolygonCollider2D>();
+  root.AddComponent<engine::EdgeCollider2D>();
+  root.AddComponent<PDDestroyPath>();
+}
+
+// A static wall of the play area.
+void AddWall(engine::Scene& scene, engine::Transform& parent, const std::string& name, engine::Vector2 centre,
+             engine::Vector2 size) {
+  engine::SceneObject* wall = scene.CreateObject(name, &parent);
+  wall->GetTransform().SetPosition({centre.x, centre.y, 0});
+  wall->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+}
+
 }  // namespace
 
 void BuildPhysicsDrawingsScene(engine::Scene& scene) {
+  NameDrawingLayers();
   // The store first, so it is made before every other component of the scene.
   auto* store = scene.CreateObject("PDStore")->AddComponent<PDStore>();
 
@@ -64,11 +90,45 @@ void BuildPhysicsDrawingsScene(engine::Scene& scene) {
   controller->SetDefaultState("Intro");
   cameraObject->AddComponent<engine::Animator>(controller);
 
+  // Taps on recognised shapes are read before the drawing manager moves its pointer body to the finger.
+  scene.CreateObject("ClickableObjects")->AddComponent<PDClickableObjectsManager>()->_Camera = camera;
+
   // The drawing manager and the holder of its drawings.
   engine::SceneObject* shapes = scene.CreateObject("ShapesHolder");
   auto* manager = scene.CreateObject("DrawingManager")->AddComponent<PDDrawingManager>();
   manager->ShapesHolder = &shapes->GetTransform();
+  manager->Camera = camera;
+  manager->Path = DrawingTemplatePath;
+  manager->PathMaterial = std::make_shared<engine::Material>("Sprites/Default");
+  manager->PhysicsMaterial = std::make_shared<engine::PhysicsMaterial2D>(engine::PhysicsMaterial2D{"Drawing", 0.6f, 0.1f});
+  // The probes see everything but the pointer body and the drawing being drawn.
+  manager->LayerMask = engine::LayerMask::kDefaultRaycastLayers & ~(1 << engine::LayerMask::NameToLayer(DrawingLayerName));
+  manager->IsPermanent = true;
   store->_DrawingManager = manager;
+
+  // The pointer body: pulled towards the finger, it samples the strokes.
+  engine::SceneObject* pointer = scene.CreateObject("MousePointer");
+  pointer->SetLayer(engine::LayerMask::NameToLayer(DrawingLayerName));
+  auto* pointerBody = pointer->AddComponent<engine::Rigidbody2D>();
+  pointerBody->SetGravityScale(0);
+  pointerBody->SetFreezeRotation(true);
+  auto* circle = pointer->AddComponent<engine::CircleCollider2D>();
+  circle->SetIsTrigger(true);
+  auto* joint = pointer->AddComponent<engine::TargetJoint2D>();
+  joint->autoConfigureTarget = false;
+  joint->SetMaxForce(100000);
+  joint->SetFrequency(20);
+  manager->MousePointer = pointer;
+  manager->MousePointerCircleCollider = circle;
+  manager->MousePointerTargetJoin = joint;
+
+  // The play area's walls, just outside the camera's view, and the tilt that steers gravity.
+  engine::SceneObject* walls = scene.CreateObject("Walls");
+  AddWall(scene, walls->GetTransform(), "Floor", {0, -5.9f}, {24, 1});
+  AddWall(scene, walls->GetTransform(), "Ceiling", {0, 5.9f}, {24, 1});
+  AddWall(scene, walls->GetTransform(), "Left", {-10.1f, 0}, {1, 12});
+  AddWall(scene, walls->GetTransform(), "Right", {10.1f, 0}, {1, 12});
+  walls->AddComponent<PDGyroscopeGravity>();
 
   // One plain page covering the whole screen.
   engine::SceneObject* sheets = scene.CreateObject("Sheets");
@@ -104,8 +164,10 @@ void BuildPhysicsDrawingsScene(engine::Scene& scene) {
   }
 }
 
-void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes) {
+void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
+  NameDrawingLayers();
   scenes.Register(PhysicsDrawingsSceneName, BuildPhysicsDrawingsScene);
+  templates.Register(DrawingTemplatePath, BuildDrawing);
 }
 
 }  // namespace VTPhysicsDrawings

@@ -4,6 +4,7 @@
 namespace engine {
 class Scene;
 class SceneRegistry;
+class TemplateRegistry;
 }  // namespace engine
 
 namespace VTPhysicsDrawings {
@@ -15,6 +16,6 @@ inline constexpr const char* DrawingTemplatePath = "PhysicsDrawings/Drawing";
 
 void BuildPhysicsDrawingsScene(engine::Scene& scene);
 // Registers the activity's scenes; app/ calls it at start.
-void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes);
+void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates);
 
 }  // namespace VTPhysicsDrawings

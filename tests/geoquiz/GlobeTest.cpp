@@ -13,7 +13,7 @@
 #include "engine/ui/controls/ScrollRect.h"
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/globe/CameraController.h"
-#include "geoquiz/globe/GyroRotation.h"
+#include "engine/device/GyroRotation.h"
 #include "geoquiz/globe/PlanetRenderer.h"
 #include "tests/geoquiz/GeoQuizFixture.h"
 
@@ -231,7 +231,7 @@ TEST_F(GlobeTest, AQuestionZoomsOutAndMufflesTheMusicAndTheGlobeZoomsBackAfterwa
 }
 
 TEST_F(GlobeTest, TheParallaxGivesTheGyroscopeBackAsItFoundIt) {
-  auto* gyro = engine::FindObjectOfType<GyroRotation>();
+  auto* gyro = engine::FindObjectOfType<engine::GyroRotation>();
   ASSERT_TRUE(gyro);
   for (bool wasOn : {false, true}) {
     SCOPED_TRACE(wasOn);

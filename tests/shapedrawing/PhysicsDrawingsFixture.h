@@ -2,6 +2,8 @@
 // The physics drawings on a scripted host: a context the test sets, and records of analytics and closing.
 // The scene is the shipped one.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/Input.h"
+#include "engine/media/Camera.h"
 #include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "shapedrawing/engine/PDDrawingManager.h"
@@ -24,7 +28,7 @@ class PhysicsDrawingsFixture : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    VTPhysicsDrawings::RegisterShapeDrawingScenes(Eng().Scenes());
+    VTPhysicsDrawings::RegisterShapeDrawingScenes(Eng().Scenes(), Eng().Templates());
     context.ChildID = 12;
     context.ContentSavePath = engine::Application::PersistentDataPath() + "/ContentManager/DrawingsPhysics/";
     auto& host = VTExternal::VTExternalInterface::Instance();
@@ -59,6 +63,37 @@ class PhysicsDrawingsFixture : public EngineFixture {
   void FinishIntro() { TickSeconds(1.2f); }
 
   VTPhysicsDrawings::PDDrawingManager& Manager() const { return *store->DrawingManager(); }
+
+  // The screen point of a world point seen by the scene's camera.
+  static engine::Vector2 Screen(engine::Vector2 world) {
+    const engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
+    return {s.x, s.y};
+  }
+  // Moves the mouse over the screen point and presses, one frame.
+  void PressAt(engine::Vector2 world) {
+    engine::Input::SetMousePosition(Screen(world));
+    engine::Input::PressMouseButton(0);
+    TickFrames(1);
+  }
+  void ReleaseMouse() {
+    engine::Input::ReleaseMouseButton(0);
+    TickFrames(1);
+  }
+  // A finger stroke through world points: pressed at the first, moved to each next one in steps of at
+  // most `step` world units (a frame each, so the pointer body keeps up), lifted at the last.
+  void Stroke(const std::vector<engine::Vector2>& points, float step = 0.05f, bool release = true) {
+    PressAt(points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+      const engine::Vector2 a = points[i - 1], b = points[i];
+      const int steps = std::max(1, static_cast<int>(std::ceil(engine::Vector2::Distance(a, b) / step)));
+      for (int k = 1; k <= steps; ++k) {
+        engine::Input::SetMousePosition(Screen(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps))));
+        TickFrames(1);
+      }
+    }
+    TickFrames(3);
+    if (release) ReleaseMouse();
+  }
 
   template <class A, class... Args>
   void Dispatch(Args&&... args) {

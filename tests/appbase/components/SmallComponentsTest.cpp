@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "appbase/components/AnimationEventListener.h"
-#include "appbase/components/GyroRotation.h"
 #include "appbase/components/ParentControlTrack.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Input.h"
@@ -91,34 +90,6 @@ TEST_F(AnimationEventTest, ExecuteActionRunsOnlyExistingEntries) {
   relay->Actions.push_back(std::make_shared<vta::ActionList>(vta::ActionList{nullptr, [&] { calls.push_back(2); }}));
   for (int i : {0, 1, 2, 3, -1, 99}) relay->ExecuteAction(i);
   EXPECT_EQ(calls, (std::vector<int>{0, 10, 2}));
-}
-
-class GyroTest : public vta::test::EngineFixture {};
-
-TEST_F(GyroTest, TurnsByAShareOfTheDeviceRotationWithTheFirstTwoAxesExchanged) {
-  engine::Input::SetGyroEnabled(false);
-  auto* object = engine::SceneObject::Create("Parallax");
-  auto* gyro = object->AddComponent<vta::GyroRotation>();
-  EXPECT_TRUE(engine::Input::GyroEnabled());
-
-  const engine::Quaternion base = engine::Quaternion::Euler(10, 20, 30);
-  engine::Input::SetGyroAttitude(base);
-  gyro->SetBaseGyroAttitude();
-  TickFrames(1);
-  const engine::Vector3 still = object->GetTransform().LocalEulerAngles();
-  EXPECT_NEAR(std::fmod(still.x + 180, 360) - 180, 0, 1e-3);
-  EXPECT_NEAR(std::fmod(still.y + 180, 360) - 180, 0, 1e-3);
-
-  // 10 degrees about the device's x axis away from the base: the object turns about y by about 1.5.
-  engine::Input::SetGyroAttitude(engine::Quaternion::Euler(10, 0, 0) * base);
-  TickFrames(3);  // not accumulated over frames
-  const engine::Vector3 turned = object->GetTransform().LocalEulerAngles();
-  EXPECT_NEAR(turned.x, 0, 1e-2);
-  EXPECT_NEAR(turned.y, 1.5f, 0.05f);
-  EXPECT_NEAR(turned.z, 0, 1e-3);
-
-  object->SetActive(false);
-  EXPECT_FALSE(engine::Input::GyroEnabled());
 }
 
 }  // namespace

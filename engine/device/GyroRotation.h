@@ -1,16 +1,17 @@
 #pragma once
 // A gyroscope parallax: turns its object by a damped share of the device's rotation away from a neutral
-// pose, with the first two Euler axes exchanged and no roll.
+// pose, with the first two Euler axes exchanged and no roll. It switches the gyroscope on while enabled and
+// gives it back as it found it.
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 
-namespace vta {
+namespace engine {
 
-class GyroRotation : public engine::Component {
+class GyroRotation : public Component {
  public:
-  float InterpolateRate = 0.15f;
-  engine::Quaternion BaseGyroAttitude = engine::Quaternion::Euler(355.4643f, 31.6485f, 95.16f);
+  float InterpolateRate = 0.05f;
+  Quaternion BaseGyroAttitude = Quaternion::Euler(355.4643f, 31.6485f, 95.16f);
 
   // Makes the present pose the neutral one.
   void SetBaseGyroAttitude();
@@ -23,4 +24,4 @@ class GyroRotation : public engine::Component {
   bool m_WasGyroEnabled = false;
 };
 
-}  // namespace vta
+}  // namespace engine
