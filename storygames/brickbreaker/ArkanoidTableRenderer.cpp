@@ -23,11 +23,6 @@ namespace vta {
 
 using PoolingSystem::PoolManager;
 
-engine::Vector2 SpriteWorldSize(const SpritePtr& sprite) {
-  if (!sprite || sprite->PixelsPerUnit() <= 0) return {1, 1};
-  return {sprite->GetRect().width / sprite->PixelsPerUnit(), sprite->GetRect().height / sprite->PixelsPerUnit()};
-}
-
 namespace {
 
 void Dispatch(Flux::ActionPtr action) { StoryPlayerDispatcher::Instance().Dispatch(action); }

@@ -13,6 +13,7 @@
 #include "storygames/brickbreaker/ArkanoidActions.h"
 #include "storygames/brickbreaker/ArkanoidGameParams.h"
 #include "storygames/kit/GameEvents.h"
+#include "storygames/kit/GameSprites.h"
 #include "storygames/kit/IPoolObject.h"
 
 namespace engine {
@@ -124,8 +125,5 @@ class ArkanoidTableRenderer : public Flux::FluxStoreRenderer<ArkanoidStore> {
   int m_EmptyBlocksCount = 0;
   bool m_Built = false;
 };
-
-// A sprite's width and height in world units (pixels / pixels per unit); (1, 1) without a sprite.
-engine::Vector2 SpriteWorldSize(const SpritePtr& sprite);
 
 }  // namespace vta

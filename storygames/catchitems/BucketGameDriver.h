@@ -31,7 +31,8 @@ class BucketGameDriver : public engine::Component {
   engine::Vector2 ColliderOffset{0, 0};
   engine::Vector2 ItemSize{1, 1};
   RandomValue RotationSpeed, Sway;
-  std::string AnimatorController, HitTrigger;
+  std::shared_ptr<engine::AnimatorController> AnimatorController;
+  std::string HitTrigger;
   engine::Vector2 TrailOffset{0, 0.2f};
   std::string TrailEffect, GoodHitEffect, BadHitEffect;
   std::string ScoreFont;

@@ -13,6 +13,7 @@
 #include "storyplayer/games/MiniGameState.h"
 
 namespace engine {
+class AnimatorController;
 class AudioClip;
 class Sprite;
 }  // namespace engine
@@ -51,8 +52,8 @@ class BucketGameParams : public IGameParams {
   float ItemSizeVariance = 0.25f;
   float ShieldRadius = 2;
   GameTextAttributes ScoreAttributes = DefaultScoreAttributes();
-  // The bucket's animation and the trigger it fires at each hit (engine animator controller names).
-  std::string PaddleAnimatorController;
+  // The bucket's animator and the trigger it fires at each hit.
+  std::shared_ptr<engine::AnimatorController> PaddleAnimatorController;
   std::string PadleHitTrigger;
   // World units per second.
   float ItemFallBaseSpeed = 2.5f;
@@ -75,11 +76,8 @@ class BucketGameParams : public IGameParams {
   static std::shared_ptr<BucketGameParams> GetDefault() { return std::make_shared<BucketGameParams>(); }
 };
 
-class BucketPowerItem {
- public:
-  enum class PowerUpType { None = 0, Magnet = 1, Shield = 2, Count = 3 };
-};
-using BucketPowerType = BucketPowerItem::PowerUpType;
+// A power item's power (BucketPowerItem::PowerUpType).
+enum class BucketPowerType { None = 0, Magnet = 1, Shield = 2, Count = 3 };
 
 struct ItemState {
   bool IsBad = false;

@@ -52,7 +52,8 @@ class BucketGameStore : public Flux::FluxBaseComponentStore<BucketGameStore> {
   float ItemSizeVariance = 0.25f;
   float ShieldRadius = 2;
   int CurrentScore = 0;
-  std::string PaddleAnimatorController, PadleHitTrigger;
+  std::shared_ptr<engine::AnimatorController> PaddleAnimatorController;
+  std::string PadleHitTrigger;
   float ItemFallBaseSpeed = 2.5f;
   int TargetScore = 10;
   bool ShowOnBoarding = false;

@@ -2,24 +2,36 @@
 
 #include <tuple>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/Sprite.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/events/GraphicRaycaster.h"
+#include "storygames/catchitems/BucketDropItem.h"
+#include "storygames/catchitems/BucketGamePaddleRenderer.h"
 #include "storygames/catchitems/BucketGameScoreRenderer.h"
+#include "storygames/catchitems/BucketGameSpawnRenderer.h"
 #include "storygames/catchitems/BucketGameStore.h"
 #include "storygames/hints/BucketOnBoarding.h"
 #include "storygames/hints/OnBoardingTemplate.h"
+#include "storygames/kit/DragForwardBridge.h"
+#include "storygames/kit/GameSprites.h"
+#include "storygames/kit/Pool.h"
 #include "storygames/kit/PoolManager.h"
+#include "storygames/kit/PooledEffects.h"
 #include "storygames/kit/TemplateParts.h"
 
 namespace vta {
 namespace {
 
+using TemplateParts::AddCanvas;
 using TemplateParts::Child;
 using TemplateParts::UiChild;
 
@@ -30,14 +42,79 @@ void BuildIntroItem(engine::SceneObject& root) {
   root.AddComponent<engine::Image>()->raycastTarget = false;
 }
 
-engine::Canvas* AddCanvas(engine::SceneObject& object, int sortingOrder) {
-  object.AddComponent<engine::RectTransform>();
-  auto* canvas = object.AddComponent<engine::Canvas>();
-  canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-  canvas->sortingOrder = sortingOrder;
-  object.AddComponent<engine::CanvasScaler>()->referenceResolution = {1920, 1080};
-  object.AddComponent<engine::GraphicRaycaster>();
-  return canvas;
+constexpr const char* kItem = "Templates/StoryGames/Bucket/Item";
+constexpr const char* kPowerItem = "Templates/StoryGames/Bucket/PowerItem";
+
+// Built-in sounds of the template: short quiet clips, each under its own name.
+std::shared_ptr<engine::AudioClip> BuiltInClip(const char* name) {
+  return engine::AudioClip::Create(name, 2205, 1, 22050);
+}
+
+// A falling item: a kinematic trigger box, its picture (turning on its own) and the layer over it.
+void BuildItem(engine::SceneObject& root) {
+  auto* body = root.AddComponent<engine::Rigidbody2D>();
+  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  root.AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+  auto* item = root.AddComponent<BucketDropItem>();
+  item->m_SpriteRenderer = Child(root, "Picture")->AddComponent<engine::SpriteRenderer>();
+  item->m_OptionalLayer = Child(root, "Layer")->AddComponent<engine::SpriteRenderer>();
+  item->m_GoodItemEffect = AddParticleEffect(*Child(root, "GoodEffect"), 1.0f, true);
+  item->m_BadItemEffect = AddParticleEffect(*Child(root, "BadEffect"), 1.0f, true);
+}
+
+void BuildPowerItem(engine::SceneObject& root) {
+  auto* body = root.AddComponent<engine::Rigidbody2D>();
+  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  root.AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+  auto* power = root.AddComponent<BucketPowerItem>();
+  power->m_BackLayer = Child(root, "Back")->AddComponent<engine::SpriteRenderer>();
+  power->m_FrontLayer = Child(root, "Front")->AddComponent<engine::SpriteRenderer>();
+  power->m_DefaultSprite = MakeSolidSprite({255, 200, 0, 255});
+  power->m_DefaultBackFrames = {MakeSolidSprite({255, 255, 255, 160}, 1.4f, 1.4f),
+                                MakeSolidSprite({255, 255, 255, 90}, 1.4f, 1.4f)};
+}
+
+BucketColliderHandler* AddHandler(engine::SceneObject& bucket, const char* name, bool circle) {
+  engine::SceneObject* object = Child(bucket, name);
+  engine::Collider2D* collider = circle ? static_cast<engine::Collider2D*>(object->AddComponent<engine::CircleCollider2D>())
+                                        : object->AddComponent<engine::BoxCollider2D>();
+  collider->SetIsTrigger(true);
+  return object->AddComponent<BucketColliderHandler>();
+}
+
+void BuildBucket(engine::SceneObject& root, engine::SceneObject& moverCanvas) {
+  engine::SceneObject* bucketObject = Child(root, "Bucket");
+  auto* body = bucketObject->AddComponent<engine::Rigidbody2D>();
+  body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+  auto* audio = bucketObject->AddComponent<engine::AudioSource>();
+  audio->playOnAwake = false;
+  auto* bucket = bucketObject->AddComponent<BucketGamePaddleRenderer>();
+  bucket->m_SpriteRenderer = bucketObject->AddComponent<engine::SpriteRenderer>();
+  bucket->m_AudioSource = audio;
+  bucket->m_ShieldHandler = AddHandler(*bucketObject, "Shield", true);
+  bucket->m_BucketHandler = AddHandler(*bucketObject, "Opening", false);
+  bucket->m_GoodHitEffect = kMatchEffectTemplate;
+  bucket->m_BadHitEffect = kMissEffectTemplate;
+  bucket->m_DestroyPuff = kEffectTemplate;
+  bucket->m_TrailEffect = AddParticleEffect(*Child(*bucketObject, "Trail"), 1.0f, true);
+  bucket->m_MagnetAura = AddParticleEffect(*Child(*bucketObject, "MagnetAura"), 1.0f, true);
+  bucket->m_MagnetAura->Object().SetActive(false);
+  bucket->m_ShieldAura = AddParticleEffect(*Child(*bucketObject, "ShieldAura"), 1.0f, true);
+  bucket->m_ShieldAura->Object().SetActive(false);
+  bucket->m_PowerTakenClip = BuiltInClip("PowerTaken");
+  bucket->m_MagnetClip = BuiltInClip("Magnet");
+  bucket->m_ShieldClip = BuiltInClip("Shield");
+  bucket->m_ShieldImpactClip = BuiltInClip("ShieldImpact");
+
+  // The drag area over the whole screen, under the game canvas.
+  engine::RectTransform* dragArea = UiChild(moverCanvas, "DragArea");
+  dragArea->Stretch();
+  dragArea->Object().AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
+  auto* bridge = dragArea->Object().AddComponent<DragForwardBridge>();
+  const engine::Ref<BucketGamePaddleRenderer> bucketRef(bucket);
+  bridge->OnDragEvent.Connect([bucketRef](engine::Vector2 delta) {
+    if (BucketGamePaddleRenderer* b = bucketRef.Get()) b->OnDrag(delta);
+  });
 }
 
 engine::Image* Caption(engine::SceneObject& parent, const char* name, engine::Color color) {
@@ -51,6 +128,8 @@ engine::Image* Caption(engine::SceneObject& parent, const char* name, engine::Co
 
 void BuildGame(engine::SceneObject& root) {
   root.AddComponent<PoolingSystem::PoolManager>();
+  Child(root, BucketGameSpawnRenderer::POOL_EFFECTS)->AddComponent<PoolingSystem::Pool>();
+  engine::SceneObject* recycleBin = Child(root, "RecycleBin");
 
   engine::SceneObject* storeObject = Child(root, "Store");
   engine::SceneObject* gameCanvasObject = Child(*storeObject, "GameCanvas");
@@ -60,6 +139,16 @@ void BuildGame(engine::SceneObject& root) {
   auto* store = storeObject->AddComponent<BucketGameStore>();
   store->GameCanvas = gameCanvas;
   store->BarMoverCanvas = moverCanvas;
+
+  // The spawner's node stands at the world origin; falling things move in its space.
+  engine::SceneObject* spawnerObject = Child(root, "Spawner");
+  spawnerObject->AddComponent<engine::AudioSource>()->playOnAwake = false;
+  auto* spawner = spawnerObject->AddComponent<BucketGameSpawnRenderer>();
+  spawner->m_ItemTemplate = kItem;
+  spawner->m_PowerUpTemplate = kPowerItem;
+  spawner->m_PowerTakenEffect = kPowerEffectTemplate;
+  spawner->m_PoolContainer = &recycleBin->GetTransform();
+  BuildBucket(root, *moverCanvasObject);
 
   engine::RectTransform* score = UiChild(*gameCanvasObject, "Score");
   score->SetAnchors({1, 1}, {1, 1});
@@ -103,6 +192,8 @@ void BuildGame(engine::SceneObject& root) {
 void RegisterBucketTemplates(engine::TemplateRegistry& templates) {
   templates.Register(kBucketTemplate, BuildGame);
   templates.Register(kIntroItem, BuildIntroItem);
+  templates.Register(kItem, BuildItem);
+  templates.Register(kPowerItem, BuildPowerItem);
 }
 
 }  // namespace vta

@@ -1,6 +1,7 @@
 #pragma once
-// The catch game's object templates, built in code: the root with its store, the game canvas with the
-// score label, the canvas of the bucket's drag area and the item introduction panel; the panel's item.
+// The catch game's object templates, built in code: the root with its store, the spawner, the bucket with
+// its shield and opening, the game canvas with the score label and the item introduction panel, the
+// canvas of the bucket's drag area; the falling item, the power item and the panel's item.
 
 namespace engine {
 class TemplateRegistry;

@@ -4,7 +4,10 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "storygames/hints/OnBoardingActions.h"
+#include "storygames/hints/OnBoardingControl.h"
 #include "storygames/kit/PoolManager.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
 
@@ -70,6 +73,24 @@ void BucketOnBoarding::LoadItems(const std::vector<std::shared_ptr<AnimatedSprit
     first = false;
   }
   m_show.SetLink(*this);
+}
+
+void BucketOnBoarding::Refresh(Flux::EventPtr e) {
+  if (!e) return;
+  const OnBoardingStore& hints = OnBoardingStore::Instance();
+  if (Flux::Is<BucketObjectMoved>(e)) {
+    // The introduction leaves at the first move also when the section asks for no hint: it would
+    // otherwise cover the game for good.
+    CloseItems();
+    if (HintingGame() && !hints.BucketOnBoardCompleted())
+      StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<ONBOARDING_BUCKET_START>());
+  } else if (Flux::Is<OnBordingStateChanged>(e)) {
+    OnBoardingControl* control = OnBoardingControl::Instance();
+    if (HintingGame() && hints.BucketOnBoardCompleted() && control && control->Showing()) {
+      control->Hide();
+      CloseItems();
+    }
+  }
 }
 
 void BucketOnBoarding::CloseItems() {

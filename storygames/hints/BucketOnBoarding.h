@@ -1,6 +1,7 @@
 #pragma once
-// The catch game's item introduction panel, carried by that game's hint renderer: up to three good and
-// three bad items, each popped in under its caption while the game loads.
+// The catch game's hint renderer. It completes the drag hint at the bucket's first move and hides the
+// hand once the hint store says so; it also carries the item introduction panel: up to three good and
+// three bad items, each popped in under its caption while the game loads, closed at the first move.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "storygames/catchitems/BucketGameStore.h"
+#include "storygames/hints/GameHintRenderer.h"
 #include "storygames/kit/AnimatedSprite.h"
 
 namespace engine {
@@ -17,7 +20,7 @@ class Image;
 
 namespace vta {
 
-class BucketOnBoarding : public engine::Component {
+class BucketOnBoarding : public GameHintRenderer<BucketGameStore> {
  public:
   static constexpr const char* POOL_ONBOARDING = "Onboarding";
 
@@ -31,6 +34,7 @@ class BucketOnBoarding : public engine::Component {
                  const std::vector<std::shared_ptr<AnimatedSprite>>& badItems);
   // Switches the panel off.
   void CloseItems();
+  void Refresh(Flux::EventPtr refreshEvent) override;
 
   const std::vector<engine::Ref<engine::Image>>& GoodImages() const { return m_goodImages; }
   const std::vector<engine::Ref<engine::Image>>& BadImages() const { return m_badImages; }

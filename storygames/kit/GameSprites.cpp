@@ -19,4 +19,9 @@ std::shared_ptr<engine::Sprite> MakeSolidSprite(engine::Color32 color, float wid
                                 {0.5f, 0.5f}, kPixelsPerUnit);
 }
 
+engine::Vector2 SpriteWorldSize(const std::shared_ptr<engine::Sprite>& sprite) {
+  if (!sprite || sprite->PixelsPerUnit() <= 0) return {1, 1};
+  return {sprite->GetRect().width / sprite->PixelsPerUnit(), sprite->GetRect().height / sprite->PixelsPerUnit()};
+}
+
 }  // namespace vta

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@
 #include "storygames/cardpairs/MemBoardRenderer.h"
 #include "storygames/cardpairs/MemCard.h"
 #include "storygames/cardpairs/MemGameStore.h"
+#include "storygames/catchitems/BucketDropItem.h"
+#include "storygames/catchitems/BucketGamePaddleRenderer.h"
+#include "storygames/catchitems/BucketGameSpawnRenderer.h"
+#include "storygames/catchitems/BucketGameStore.h"
+#include "storygames/hints/OnBoardingControl.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryResourceURLResolver.h"
 #include "storyplayer/model/Story.h"
@@ -126,6 +132,39 @@ TEST_F(SampleStoryGamesTest, TheCardPairsPageIsWonByTappingEachPair) {
   TickSeconds(1.6f);
   EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+  for (const auto& entry : Logged())
+    if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
+}
+
+TEST_F(SampleStoryGamesTest, TheCatchPageIsWonByABucketThatFollowsTheLowestStar) {
+  auto section = GamePage(StoryGameKind::Bucket);
+  ASSERT_TRUE(section);
+  Host(*section, false);
+  BucketGameStore* store = BucketGameStore::Instance();
+  BucketGamePaddleRenderer* bucket = engine::FindObjectOfType<BucketGamePaddleRenderer>();
+  ASSERT_TRUE(store && bucket && bucket->Built());
+  EXPECT_EQ(store->BadImages.size(), 1u);
+  TickSeconds(1.1f);
+  ASSERT_TRUE(OnBoardingControl::Instance());
+  EXPECT_TRUE(OnBoardingControl::Instance()->Showing()) << "the drag hint shows before the first move";
+  // A drag across the screen's drag area starts the drops.
+  Drag({960, 100}, {1000, 100}, 3);
+  EXPECT_FALSE(OnBoardingControl::Instance()->Showing());
+  for (int frame = 0; frame < 30 * 120 && store->GameState == MiniGameState::Playing; ++frame) {
+    const BucketDropItem* lowest = nullptr;
+    for (const auto& item : BucketGameSpawnRenderer::ActiveItems())
+      if (item && !item->Bad && (!lowest || item->GetTransform().Position().y < lowest->GetTransform().Position().y))
+        lowest = item.Get();
+    if (lowest) {
+      const float dx = lowest->GetTransform().Position().x - bucket->GetTransform().Position().x;
+      bucket->OnDrag({std::clamp(dx, -0.4f, 0.4f), 0});
+    }
+    TickFrames(1);
+  }
+  ASSERT_EQ(store->GameState, MiniGameState::Closed);
+  EXPECT_GE(store->CurrentScore, store->TargetScore);
+  TickSeconds(1.6f);
+  EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
   for (const auto& entry : Logged())
     if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
 }

@@ -329,13 +329,15 @@ TEST_F(StoryPlayerBridgeTest, TheShippedSampleStoryOpensAndEveryPageLoadsFromIts
     return StoryNavigationStore::InstanceExists() && StoryNavigationStore::Instance()->CurrentState == NavState::Page;
   }, 30.0f));
   StoryNavigationStore& store = *StoryNavigationStore::Instance();
-  ASSERT_EQ(store.CurrentStory->NumberOfPages(), 7);
+  // Every page of the story, whatever their number.
+  const int pages = store.CurrentStory->NumberOfPages();
+  ASSERT_GE(pages, 7);
   StoryPlayContext::Current().EventHandler->OnResourceFailedToLoad = [&](const std::string& url, const std::string&) {
     failures.push_back(url);
   };
   EXPECT_TRUE(store.CurrentStory->NextButton.IsLoaded());
   EXPECT_TRUE(store.CurrentStory->ButtonClickSound.IsLoaded());
-  for (int page = 0; page < 7; ++page) {
+  for (int page = 0; page < pages; ++page) {
     SCOPED_TRACE(page);
     if (page > 0) {
       StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_START_LOAD_PAGE>(page));
@@ -370,7 +372,9 @@ TEST_F(StoryPlayerBridgeTest, TheSampleStoryReadsPageByPageDrivenByTaps) {
       if (button->Element.OnTapAction.Type == type) return Tap(button->GetTransform().Path());
     FAIL() << "no button " << vta::ToString(type);
   };
-  for (int page = 0; page < 7; ++page) {
+  ASSERT_TRUE(pageShown(0));
+  const int pages = StoryNavigationStore::Instance()->CurrentStory->NumberOfPages();
+  for (int page = 0; page < pages; ++page) {
     SCOPED_TRACE(page);
     // The page is shown and the loading screen has faded away (it takes no taps any more).
     ASSERT_TRUE(pageShown(page));
@@ -382,7 +386,7 @@ TEST_F(StoryPlayerBridgeTest, TheSampleStoryReadsPageByPageDrivenByTaps) {
       if (!element->Element.BackgroundImage.IsEmpty()) {
         EXPECT_TRUE(element->Element.BackgroundImage.IsLoaded());
       }
-    if (page < 6) tapButton(StoryActionType::GoToNextPage);
+    if (page < pages - 1) tapButton(StoryActionType::GoToNextPage);
   }
   // The last page has no Next button; Close leaves the story.
   for (StoryElementRenderer* button : renderer->CurrentPageRenderer()->NavigationRenderers())

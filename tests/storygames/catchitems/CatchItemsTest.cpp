@@ -1,5 +1,7 @@
 // The catch game hosted on a game page: the section's record, the scoring of what the bucket catches,
-// the win at the target score, the sway range repair, the item introduction and the score label.
+// the win at the target score, the sway range repair, the item introduction and the score label; the
+// spawner's columns and timing, falling items, the bucket with its shield and magnet (through the real
+// 2-D physics), and the drag hint.
 
 #include <gtest/gtest.h>
 
@@ -7,13 +9,24 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/io/Json.h"
 #include "engine/ui/Text.h"
+#include "storygames/catchitems/BucketDropItem.h"
 #include "storygames/catchitems/BucketGameDriver.h"
+#include "storygames/catchitems/BucketGamePaddleRenderer.h"
+#include "storygames/catchitems/BucketGameSpawnRenderer.h"
 #include "storygames/catchitems/BucketGameScoreRenderer.h"
 #include "storygames/catchitems/BucketGameStore.h"
 #include "storygames/catchitems/StoryBucketGame.h"
 #include "storygames/hints/BucketOnBoarding.h"
+#include "storygames/hints/OnBoardingControl.h"
+#include "storygames/hints/OnBoardingStore.h"
+#include "storygames/kit/PoolManager.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "tests/support/StoryGameFixture.h"
 
@@ -56,6 +69,20 @@ class CatchItemsTest : public StoryGameFixture {
       if (Flux::Is<BucketPickedPower>(e)) names.push_back("power");
     }
   } events;
+
+  static BucketGamePaddleRenderer* Bucket() { return engine::FindObjectOfType<BucketGamePaddleRenderer>(); }
+  static BucketGameSpawnRenderer* Spawner() { return engine::FindObjectOfType<BucketGameSpawnRenderer>(); }
+
+  // An item from the spawner's pool, set up falling straight down from (x, y), among the active items.
+  static BucketDropItem* Drop(bool bad, float x, float y) {
+    BucketGameStore* store = BucketGameStore::Instance();
+    BucketGameSpawnRenderer* spawner = Spawner();
+    auto* item = PoolingSystem::PoolManager::GetPool("Items")->Spawn<BucketDropItem>(spawner->m_ItemTemplate);
+    item->Initialize(&spawner->GetTransform(), {x, y}, {1, 1}, {}, 2.5f, {}, {}, spawner->Floor(),
+                     bad ? store->BadImages.front() : store->GoodImages.front(), nullptr, bad);
+    BucketGameSpawnRenderer::ActiveItems().emplace_back(item);
+    return item;
+  }
 
   std::unique_ptr<StoryBucketGame> section;
   std::vector<std::string> heard;
@@ -215,6 +242,245 @@ TEST_F(CatchItemsTest, TheDriverPlaysTheGameWithoutAStoryAfterTwoSeconds) {
   Catch(false);
   Catch(false);
   EXPECT_EQ(store->GameState, MiniGameState::Closed);
+}
+
+TEST_F(CatchItemsTest, NothingFallsBeforeTheFirstMoveThenTenDropsUseTenColumns) {
+  struct Interval {
+    MinigameDifficulty difficulty;
+    float seconds;
+  } intervals[] = {{MinigameDifficulty::Easy, 1.0f},
+                   {MinigameDifficulty::Normal, 1.0f},
+                   {MinigameDifficulty::Medium, 0.84f},
+                   {MinigameDifficulty::Hard, 0.66f}};
+  for (const Interval& c : intervals)
+    EXPECT_NEAR(BucketGameSpawnRenderer::SpawnInterval(c.difficulty), c.seconds, 1e-4f);
+
+  BucketGameStore* store = Play(kItems + std::string("}"));
+  BucketGameSpawnRenderer* spawner = Spawner();
+  ASSERT_TRUE(spawner && Bucket());
+  TickSeconds(3);
+  EXPECT_FALSE(spawner->Spawning());
+  EXPECT_TRUE(BucketGameSpawnRenderer::ActiveItems().empty());
+
+  // Drops and the power item, in order of appearance, by the x they start at.
+  std::vector<float> draws;
+  std::set<const BucketDropItem*> seen;
+  int items = 0;
+  auto look = [&] {
+    for (const auto& ref : BucketGameSpawnRenderer::ActiveItems())
+      if (ref && seen.insert(ref.Get()).second) {
+        draws.push_back(ref->GetTransform().LocalPosition().x);
+        ++items;
+      }
+  };
+  Bucket()->OnDrag({0.1f, 0});
+  EXPECT_TRUE(spawner->Spawning());
+  look();
+  EXPECT_EQ(items, 1) << "the first drop comes at the first move";
+  bool powerSeen = false;
+  for (float t = 0; t < 8.5f; t += kFrame) {
+    TickFrames(1);
+    look();
+    if (!powerSeen && spawner->CurrentPowerUp()) {
+      powerSeen = true;
+      EXPECT_NEAR(t, 5.0f, 0.1f) << "the first power item comes 5 s after the first move";
+      draws.push_back(spawner->CurrentPowerUp()->GetTransform().LocalPosition().x);
+    }
+  }
+  EXPECT_TRUE(powerSeen);
+  EXPECT_EQ(items, 9) << "one drop a second at Easy";
+  ASSERT_EQ(draws.size(), 10u);
+  ASSERT_EQ(spawner->SpawnPoints().size(), 10u);
+  std::vector<float> columns;
+  for (const auto& spot : spawner->SpawnPoints()) columns.push_back(spot.XPosition);
+  const engine::Rect screen = store->ScreenRect;
+  EXPECT_NEAR(columns.front(), screen.x + 0.5f, 1e-4f);
+  EXPECT_NEAR(columns[9], screen.x + 0.5f + 9 * (screen.width - 0.5f) / 10, 1e-4f);
+  std::sort(draws.begin(), draws.end());
+  for (size_t i = 0; i < 10; ++i) EXPECT_NEAR(draws[i], columns[i], 1e-3f) << "ten draws, ten columns";
+}
+
+TEST_F(CatchItemsTest, ItemsFallStraightWithoutSwayAndAreLostAtTheFloor) {
+  BucketGameStore* store = Play(R"({"ItemsToCatch": [{"URL": "/apple.png"}]})");
+  BucketGameSpawnRenderer* spawner = Spawner();
+  EXPECT_NEAR(spawner->Floor(), store->ScreenRect.yMax() - 1.2f, 1e-4f);
+  Bucket()->OnDrag({-20, 0});  // to the left edge, away from the drops
+  store->CurrentScore = 2;
+  for (int i = 0; i < 30 * 12; ++i) {
+    for (const auto& ref : BucketGameSpawnRenderer::ActiveItems()) {
+      ASSERT_FALSE(ref->Bad) << "without bad pictures every item is good";
+      const float x = ref->GetTransform().LocalPosition().x;
+      const auto& spots = spawner->SpawnPoints();
+      EXPECT_TRUE(std::any_of(spots.begin(), spots.end(), [x](const auto& s) { return std::fabs(s.XPosition - x) < 1e-4f; }))
+          << "without sway an item keeps its column";
+    }
+    TickFrames(1);
+  }
+  ASSERT_FALSE(heard.empty());
+  for (const std::string& h : heard)
+    if (h != "good") {
+      EXPECT_EQ(h, "lost good");
+    }
+  EXPECT_GE(static_cast<int>(std::count(heard.begin(), heard.end(), "lost good")), 5);
+
+  // With a sway factor of 0 an item keeps its column; with one it swings about it.
+  const engine::Vector3 straight = FallStep({2, 3, 0}, 2, 0, 2.5f, 0.1f);
+  EXPECT_FLOAT_EQ(straight.x, 2);
+  EXPECT_FLOAT_EQ(straight.y, 2.75f);
+  EXPECT_NEAR(FallStep({2, 3, 0}, 2, 1, 2.5f, 0.1f).x, 2 + 0.5f * std::sin(2.75f), 1e-5f);
+}
+
+TEST_F(CatchItemsTest, TheBucketStaysOnScreenAndMovesOnlyWhilePlaying) {
+  BucketGameStore* store = Play(kItems + std::string("}"));
+  BucketGamePaddleRenderer* bucket = Bucket();
+  ASSERT_TRUE(bucket && bucket->Built());
+  EXPECT_NEAR(bucket->GetTransform().LocalPosition().y, store->ScreenRect.yMax() + 1, 1e-4f);
+  EXPECT_FLOAT_EQ(bucket->SideMargin(), 1.05f);
+  struct Case {
+    float delta, x;
+  } cases[] = {{-50, store->ScreenRect.xMin() + 1.05f}, {2, store->ScreenRect.xMin() + 3.05f},
+               {50, store->ScreenRect.xMax() - 1.05f}, {1, store->ScreenRect.xMax() - 1.05f}};
+  for (const Case& c : cases) {
+    const size_t before = events.names.size();
+    bucket->OnDrag({c.delta, 0});
+    EXPECT_NEAR(bucket->GetTransform().LocalPosition().x, c.x, 1e-4f);
+    EXPECT_EQ(events.names.size(), before + 1) << "every drag step moves, also against the edge";
+  }
+  store->GameState = MiniGameState::Closed;
+  const size_t before = events.names.size();
+  bucket->OnDrag({-3, 0});
+  EXPECT_NEAR(bucket->GetTransform().LocalPosition().x, store->ScreenRect.xMax() - 1.05f, 1e-4f);
+  EXPECT_EQ(events.names.size(), before);
+}
+
+TEST_F(CatchItemsTest, TheBucketCatchesThroughItsOpeningAndTheShieldDestroysBadItems) {
+  struct Case {
+    const char* name;
+    bool bad, shielded;
+    float offset;  // from the bucket's centre
+    int score;
+    bool removed, lostLater;
+  } cases[] = {
+      {"good", false, false, 0, 4, true, false},
+      {"bad", true, false, 0, 2, true, false},
+      {"good under the shield", false, true, 0, 4, true, false},
+      {"bad in the shield circle", true, true, 0, 3, true, false},
+      {"bad past the shield into the bucket", true, true, 1.0f, 3, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BucketGameStore* store = Play(kItems + std::string(c.offset > 0 ? R"(, "ShieldRadius": 1})" : "}"));
+    BucketGamePaddleRenderer* bucket = Bucket();
+    store->CurrentScore = 3;
+    if (c.shielded) StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<BucketPickedPower>(BucketPowerType::Shield));
+    EXPECT_EQ(bucket->Shielded(), c.shielded);
+    const engine::Vector3 at = bucket->GetTransform().Position();
+    BucketDropItem* item = Drop(c.bad, at.x + c.offset, at.y + 4);
+    const engine::Ref<BucketDropItem> ref(item);
+    heard.clear();
+    for (int i = 0; i < 60 && heard.empty(); ++i) TickFrames(1);
+    EXPECT_EQ(store->CurrentScore, c.score);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], c.bad ? "bad" : "good");
+    EXPECT_EQ(events.names.back(), "changed");
+    TickSeconds(0.4f);
+    EXPECT_EQ(!item->Initialized, c.removed);
+    if (c.lostLater) {
+      TickSeconds(2);
+      EXPECT_EQ(heard.back(), "lost bad") << "it falls on without a collider";
+      EXPECT_EQ(store->CurrentScore, 3);
+    }
+    Leave();
+  }
+}
+
+TEST_F(CatchItemsTest, ShieldsAndMagnetsLastTheirOwnTimeAndOnlyGoodItemsArePulled) {
+  Play(kItems + std::string("}"));
+  BucketGamePaddleRenderer* bucket = Bucket();
+  auto dispatch = [](BucketPowerType type) {
+    StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<BucketPickedPower>(type));
+  };
+  // A second shield taken while one is up ends with the first.
+  dispatch(BucketPowerType::Shield);
+  TickSeconds(3);
+  dispatch(BucketPowerType::Shield);
+  TickSeconds(4.1f);
+  EXPECT_FALSE(bucket->Shielded());
+  TickSeconds(3.1f);
+  EXPECT_FALSE(bucket->Shielded());
+
+  // Within reach a good item is pulled (and follows the moving bucket); a bad one is not.
+  const engine::Vector3 at = bucket->GetTransform().Position();
+  BucketDropItem* good = Drop(false, at.x + 3, at.y + 3.5f);
+  BucketDropItem* bad = Drop(true, at.x - 3, at.y + 3.5f);
+  BucketDropItem* far = Drop(false, at.x + 8, at.y + 9);
+  dispatch(BucketPowerType::Magnet);
+  TickFrames(1);
+  EXPECT_TRUE(good->Magnetized);
+  EXPECT_FALSE(bad->Magnetized);
+  EXPECT_FALSE(far->Magnetized);
+  bucket->OnDrag({4, 0});
+  for (int i = 0; i < 90 && good->Initialized; ++i) TickFrames(1);
+  EXPECT_FALSE(good->Initialized) << "pulled into the moved bucket and caught";
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "good"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "lost good"), 0);
+}
+
+TEST_F(CatchItemsTest, APowerItemThatTouchesTheBucketGivesItsPower) {
+  section = StoryBucketGame::Read(engine::JsonNode::Parse(kItems + std::string(R"(, "PowerCollectSound": {"URL": "/p.wav"}})")));
+  const auto taken = engine::AudioClip::Create("SectionPowerTaken", 100, 1, 22050);
+  section->PowerCollectSound.Clip = taken;
+  Host(*section);
+  BucketGameStore* store = BucketGameStore::Instance();
+  store->RegisterObserver(&events);
+  BucketGamePaddleRenderer* bucket = Bucket();
+  // The section's sound replaces the template's own for taking a power item; the others stay.
+  EXPECT_EQ(bucket->m_PowerTakenClip, taken);
+  ASSERT_TRUE(bucket->m_ShieldClip);
+  EXPECT_EQ(bucket->m_ShieldClip->name, "Shield");
+
+  bucket->OnDrag({0.01f, 0});
+  BucketGameSpawnRenderer* spawner = Spawner();
+  TickSeconds(5.1f);
+  BucketPowerItem* power = spawner->CurrentPowerUp();
+  ASSERT_TRUE(power);
+  const BucketPowerType type = power->Type();
+  // The bucket goes under it and waits for the touch.
+  for (int i = 0; i < 30 * 8 && power->Initialized(); ++i) {
+    bucket->OnDrag({power->GetTransform().Position().x - bucket->GetTransform().Position().x, 0});
+    TickFrames(1);
+  }
+  EXPECT_FALSE(power->Initialized());
+  EXPECT_EQ(std::count(events.names.begin(), events.names.end(), "power"), 1);
+  EXPECT_EQ(bucket->Shielded(), type == BucketPowerType::Shield);
+}
+
+TEST_F(CatchItemsTest, TheDragHintShowsASecondAfterLoadingAndTheFirstMoveCompletesIt) {
+  BucketGameStore* store = Play(kItems + std::string(R"(, "ShowOnBoarding": true})"));
+  OnBoardingControl* control = OnBoardingControl::Instance();
+  ASSERT_TRUE(control);
+  EXPECT_FALSE(control->Showing());
+  TickSeconds(1.1f);
+  EXPECT_TRUE(control->Showing());
+  EXPECT_TRUE(store->m_BucketOnBoarding->m_ItemsPanel->ActiveSelf());
+  Bucket()->OnDrag({0.5f, 0});
+  EXPECT_TRUE(OnBoardingStore::Instance().BucketOnBoardCompleted());
+  EXPECT_FALSE(control->Showing());
+  EXPECT_FALSE(store->m_BucketOnBoarding->m_ItemsPanel->ActiveSelf());
+  Leave();
+
+  // Later in this run, or with the hint switched off, no hand shows; the panel still leaves at the
+  // first move.
+  for (const char* extra : {R"(, "ShowOnBoarding": true})", "}"}) {
+    store = Play(kItems + std::string(extra));
+    TickSeconds(1.5f);
+    ASSERT_TRUE(OnBoardingControl::Instance());
+    EXPECT_FALSE(OnBoardingControl::Instance()->Showing());
+    EXPECT_TRUE(store->m_BucketOnBoarding->m_ItemsPanel->ActiveSelf());
+    Bucket()->OnDrag({0.5f, 0});
+    EXPECT_FALSE(store->m_BucketOnBoarding->m_ItemsPanel->ActiveSelf());
+    Leave();
+  }
 }
 
 }  // namespace
