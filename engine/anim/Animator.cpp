@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -493,6 +494,46 @@ void Animator::Step(float dt) {
   if (!m_initialized) Initialize();
   dt *= speed;
   for (int l = 0; l < static_cast<int>(m_layers.size()); ++l) StepLayer(l, dt);
+  ApplyRootMotion(dt);
+  RunIK();
+}
+
+void Animator::ApplyRootMotion(float dt) {
+  m_deltaPosition = Vector3::Zero();
+  if (!applyRootMotion || m_layers.empty()) return;
+  const AnimatorState* state = StateAt(0, m_layers[0].current.state);
+  if (!state || state->rootVelocity == Vector3::Zero()) return;
+  float scale = 1.0f;
+  if (!state->rootVelocityParameter.empty()) scale = GetFloat(state->rootVelocityParameter);
+  m_deltaPosition = GetTransform().Rotation() * (state->rootVelocity * (scale * dt));
+  GetTransform().SetPosition(GetTransform().Position() + m_deltaPosition);
+}
+
+Vector3 Animator::BodyPosition() const {
+  Transform* hips = GetBoneTransform(HumanBodyBones::Hips);
+  return hips ? hips->Position() : GetTransform().Position();
+}
+
+void Animator::SetBodyPosition(Vector3 p) {
+  if (Transform* hips = GetBoneTransform(HumanBodyBones::Hips)) hips->SetPosition(p);
+}
+
+void Animator::RunIK() {
+  bool any = false;
+  for (auto& c : Object().Components())
+    if (auto* handler = dynamic_cast<AnimatorIKHandler*>(c.get()); handler && c->IsAlive()) {
+      handler->OnAnimatorIK(0);
+      any = true;
+    }
+  if (!any) return;
+  for (auto [goal, bone] : {std::pair{AvatarIKGoal::LeftFoot, HumanBodyBones::LeftFoot},
+                            std::pair{AvatarIKGoal::RightFoot, HumanBodyBones::RightFoot}}) {
+    Transform* t = GetBoneTransform(bone);
+    const IK& ik = m_ik[Idx(goal)];
+    if (!t) continue;
+    if (ik.positionWeight > 0) t->SetPosition(Vector3::Lerp(t->Position(), ik.position, ik.positionWeight));
+    if (ik.rotationWeight > 0) t->SetRotation(Quaternion::Slerp(t->Rotation(), ik.rotation, ik.rotationWeight));
+  }
 }
 
 }  // namespace engine

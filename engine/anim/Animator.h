@@ -28,6 +28,15 @@ namespace engine {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+enum class HumanBodyBones { Hips = 0, LeftFoot = 1, RightFoot = 2, Count = 3 };
+
+// A component on an animator's object that takes part in its inverse-kinematics pass: called after each
+// animation step, before the IK goals are applied to the bones.
+class AnimatorIKHandler {
+ public:
+  virtual ~AnimatorIKHandler() = default;
+  virtual void OnAnimatorIK(int layerIndex) = 0;
+};
 
 class Animator : public Component {
  public:
@@ -42,7 +51,8 @@ class Animator : public Component {
   float speed = 1.0f;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   bool keepStateOnDisable = false;
-  bool applyRootMotion = false;  // stand-in: there is no root motion to apply
+  // The playing state's rootVelocity moves the object (see AnimatorState); DeltaPosition is the last move.
+  bool applyRootMotion = false;
 
   // ---- parameters ----
   bool HasParameter(std::string_view name) const;
@@ -98,7 +108,15 @@ class Animator : public Component {
   template <class T>
   std::vector<std::shared_ptr<T>> GetBehaviours() const;
 
-  // ---- inverse kinematics stand-in: the values are kept and read back ----
+  // ---- humanoid bones: objects of the model that the IK pass moves ----
+  void SetBoneTransform(HumanBodyBones bone, Transform* t) { m_bones[static_cast<size_t>(bone)] = t; }
+  Transform* GetBoneTransform(HumanBodyBones bone) const { return m_bones[static_cast<size_t>(bone)].Get(); }
+  // The hips' world position (the object's own without a hips bone); setting it moves the hips.
+  Vector3 BodyPosition() const;
+  void SetBodyPosition(Vector3 p);
+
+  // ---- inverse kinematics: after each step the IK handlers of the object run, then each foot goal with
+  // a weight moves its bone that far towards the goal's position and rotation ----
   void SetIKPositionWeight(AvatarIKGoal goal, float weight) { m_ik[Idx(goal)].positionWeight = Mathf::Clamp01(weight); }
   void SetIKRotationWeight(AvatarIKGoal goal, float weight) { m_ik[Idx(goal)].rotationWeight = Mathf::Clamp01(weight); }
   void SetIKPosition(AvatarIKGoal goal, Vector3 p) { m_ik[Idx(goal)].position = p; }
@@ -107,7 +125,7 @@ class Animator : public Component {
   float GetIKRotationWeight(AvatarIKGoal goal) const { return m_ik[Idx(goal)].rotationWeight; }
   Vector3 GetIKPosition(AvatarIKGoal goal) const { return m_ik[Idx(goal)].position; }
   Quaternion GetIKRotation(AvatarIKGoal goal) const { return m_ik[Idx(goal)].rotation; }
-  Vector3 DeltaPosition() const { return {}; }
+  Vector3 DeltaPosition() const { return m_deltaPosition; }
   Quaternion DeltaRotation() const { return Quaternion::Identity(); }
 
   void OnEnable() override;
@@ -176,6 +194,10 @@ class Animator : public Component {
   std::vector<ParamValue> m_values;
   std::vector<LayerState> m_layers;
   std::array<IK, 4> m_ik{};
+  std::array<Ref<Transform>, static_cast<size_t>(HumanBodyBones::Count)> m_bones{};
+  Vector3 m_deltaPosition;
+  void ApplyRootMotion(float dt);
+  void RunIK();
   bool m_initialized = false;
   bool m_wasDisabled = false;
 };

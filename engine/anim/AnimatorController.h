@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -73,6 +74,10 @@ class AnimatorState {
   std::shared_ptr<AnimationClip> motion;  // none: a state of length 1 s that does not loop
   float speed = 1.0f;
   std::string speedParameter;  // a float parameter multiplying speed, when set
+  // Root motion: how far the clip carries its object per second, in the object's own frame, scaled by
+  // the float parameter rootVelocityParameter when set (a walk blended by its speed).
+  Vector3 rootVelocity;
+  std::string rootVelocityParameter;
   float cycleOffset = 0;
   std::string tag;
   std::deque<AnimatorStateTransition> transitions;
