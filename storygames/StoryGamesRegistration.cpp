@@ -12,6 +12,8 @@
 #include "storygames/kit/PooledEffects.h"
 #include "storygames/quiz/QuizTemplate.h"
 #include "storygames/quiz/StoryQuizGame.h"
+#include "storygames/tileswap/SlidePuzzleTemplate.h"
+#include "storygames/tileswap/StorySlidePuzzleGame.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 
 namespace vta {
@@ -31,6 +33,9 @@ void RegisterStoryGames(engine::SceneRegistry& /*scenes*/, engine::TemplateRegis
   RegisterQuizTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::Quizz, kQuizTemplate,
                               [](const engine::JsonNode& section) { return StoryQuizGame::Read(section); });
+  RegisterSlidePuzzleTemplates(templates);
+  StoryGameRegistry::Register(StoryGameType::SlidePuzzle, kSlidePuzzleTemplate,
+                              [](const engine::JsonNode& section) { return StorySlidePuzzleGame::Read(section); });
 }
 
 }  // namespace vta

@@ -26,9 +26,12 @@
 #include "storygames/catchitems/BucketGameSpawnRenderer.h"
 #include "storygames/catchitems/BucketGameStore.h"
 #include "storygames/hints/OnBoardingControl.h"
+#include "storygames/tileswap/SlidePuzzleBoardRenderer.h"
+#include "storygames/tileswap/SlidePuzzleStore.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryResourceURLResolver.h"
 #include "storyplayer/model/Story.h"
+#include "tests/support/PuzzleMoves.h"
 #include "tests/support/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
@@ -163,6 +166,24 @@ TEST_F(SampleStoryGamesTest, TheCatchPageIsWonByABucketThatFollowsTheLowestStar)
   }
   ASSERT_EQ(store->GameState, MiniGameState::Closed);
   EXPECT_GE(store->CurrentScore, store->TargetScore);
+  TickSeconds(1.6f);
+  EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
+  for (const auto& entry : Logged())
+    if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
+}
+
+TEST_F(SampleStoryGamesTest, TheTileSwapPageIsWonBySwappingEveryTileHome) {
+  auto section = GamePage(StoryGameKind::SlidePuzzle);
+  ASSERT_TRUE(section);
+  Host(*section, false);
+  SlidePuzzleStore* store = SlidePuzzleStore::Instance();
+  SlidePuzzleBoardRenderer* board = engine::FindObjectOfType<SlidePuzzleBoardRenderer>();
+  ASSERT_TRUE(store && board);
+  EXPECT_EQ(board->Columns() * board->Rows(), store->PuzzleColumns * store->PuzzleRows);
+  TickSeconds(3.6f);
+  ASSERT_TRUE(board->Scrambled());
+  SolveTileSwap(*board);
+  EXPECT_EQ(store->GameState, MiniGameState::Closed);
   TickSeconds(1.6f);
   EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
   for (const auto& entry : Logged())
