@@ -14,15 +14,10 @@ void PlayRoomInputManager::AddKeyCombination(const std::string& tag, engine::Key
 
 void PlayRoomInputManager::AddKeyCombination(const std::string& tag, std::vector<engine::KeyCode> keys,
                                              std::function<void()> action) {
-  auto combination = std::make_shared<KeyCombination>();
-  combination->Tag = tag;
-  combination->List = std::move(keys);
-  if (action) combination->OnCombinationPressed.Connect(std::move(action));
-  KeyCombinations.push_back(std::move(combination));
+  KeyCombinations.push_back(KeyCombination::Make(tag, std::move(keys), std::move(action)));
 }
 
 void PlayRoomInputManager::Update() {
-  using engine::Input;
   const engine::PointerState pointer = engine::Input::PrimaryPointer();
   if (pointer.down) {
     _StartPosition = pointer.position;
@@ -41,14 +36,7 @@ void PlayRoomInputManager::Update() {
     _Click = false;
   }
 
-  if (KeyCombinations.empty() || !Input::AnyKey()) return;
-  auto snapshot = KeyCombinations;
-  for (const auto& combination : snapshot) {
-    if (!combination || combination->List.empty()) continue;
-    bool held = true;
-    for (size_t i = 0; i + 1 < combination->List.size() && held; ++i) held = Input::GetKey(combination->List[i]);
-    if (held && Input::GetKeyDown(combination->List.back())) combination->OnCombinationPressed();
-  }
+  engine::FirePressedCombinations(KeyCombinations);
 }
 
 }  // namespace vta

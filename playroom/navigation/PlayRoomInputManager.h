@@ -9,16 +9,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
 #include "engine/device/Input.h"
+#include "engine/device/KeyCombination.h"
 
 namespace vta {
 
-// Keys held in order, the last one pressed to fire.
-class KeyCombination {
- public:
-  std::string Tag;
-  std::vector<engine::KeyCode> List;
-  engine::Signal<> OnCombinationPressed;
-};
+using engine::KeyCombination;
 
 class PlayRoomInputManager : public engine::Component {
  public:
