@@ -3,8 +3,6 @@
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "engine/media/Material.h"
-#include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
 #include "musicgame/scan/MatTexture.h"
 
@@ -15,14 +13,7 @@ void DebugHelpers::showMat(const cv::Mat& mat) {
   if (!m_texture || m_texture->Width() != mat.cols || m_texture->Height() != mat.rows)
     m_texture = std::make_shared<engine::Texture2D>(mat.cols, mat.rows);
   MatToTexture(mat, *m_texture);
-  if (auto* renderer = GetComponent<engine::Renderer>()) {
-    std::shared_ptr<engine::Material> material = renderer->GetMaterial();
-    if (!material) {
-      material = std::make_shared<engine::Material>();
-      renderer->SetSharedMaterial(material);
-    }
-    material->SetMainTexture(m_texture);
-  }
+  ShowOnRenderer(*this, m_texture);
   GetTransform().SetLocalScale({static_cast<float>(mat.cols), static_cast<float>(mat.rows), 1.0f});
 }
 

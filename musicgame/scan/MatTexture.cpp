@@ -2,6 +2,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "engine/media/Material.h"
+#include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
 
 namespace Tessant::Gnombles {
@@ -32,6 +34,17 @@ void MatToTexture(const cv::Mat& mat, engine::Texture2D& texture) {
   cv::Mat bottomUp(mat.rows, mat.cols, CV_8UC4, pixels.data());
   cv::flip(rgba, bottomUp, 0);
   texture.Apply();
+}
+
+void ShowOnRenderer(engine::Component& component, std::shared_ptr<engine::Texture2D> texture) {
+  auto* renderer = component.GetComponent<engine::Renderer>();
+  if (!renderer) return;
+  std::shared_ptr<engine::Material> material = renderer->GetMaterial();
+  if (!material) {
+    material = std::make_shared<engine::Material>();
+    renderer->SetSharedMaterial(material);
+  }
+  material->SetMainTexture(std::move(texture));
 }
 
 }  // namespace Tessant::Gnombles

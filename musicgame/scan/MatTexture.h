@@ -3,11 +3,13 @@
 // OpenCV's core: include it only where matrices are handled.
 
 #include <opencv2/core.hpp>
+#include <memory>
 #include <span>
 
 #include "engine/math/Math.h"
 
 namespace engine {
+class Component;
 class Texture2D;
 }
 
@@ -20,5 +22,8 @@ cv::Mat PixelsToMat(std::span<const engine::Color32> pixels, int width, int heig
 // Writes a 1-channel (gray), 3-channel (RGB) or 4-channel (RGBA) 8-bit matrix into an RGBA texture of the
 // same size (resized when it differs); other matrices are ignored.
 void MatToTexture(const cv::Mat& mat, engine::Texture2D& texture);
+// Puts the texture on the main texture of the renderer on the component's object (given a material of
+// its own when it has none); nothing without a renderer.
+void ShowOnRenderer(engine::Component& component, std::shared_ptr<engine::Texture2D> texture);
 
 }  // namespace Tessant::Gnombles
