@@ -7,6 +7,7 @@
 #include "geoquiz/PlanetScene.h"
 #include "painting/PaintingScenes.h"
 #include "playroom/PlayRoomScene.h"
+#include "safari/scenes/SafariScenes.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
 #include "shapedrawing/physics/PhysicsDrawingsScene.h"
@@ -34,6 +35,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   VTPaintEngine::RegisterPaintingScenes(scenes);
   VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes, templates);
   RegisterStoryGames(scenes, templates);
+  Tessant::PellowMiniSafari::RegisterSafariScenes(scenes, templates);
   // A room, quiz or painting opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();

@@ -43,6 +43,7 @@ struct InputState {
   std::string inputString;
 
   Gyroscope gyro;
+  bool gyroSupported = true;
   Vector3 acceleration{0, 0, -1};
   int vibrations = 0;
 
@@ -365,6 +366,8 @@ Gyroscope Input::Gyro() {
 }
 void Input::SetGyroEnabled(bool enabled) { S().gyro.enabled = enabled; }
 bool Input::GyroEnabled() { return S().gyro.enabled; }
+bool Input::SupportsGyroscope() { return S().gyroSupported; }
+void Input::SetGyroscopeSupported(bool supported) { S().gyroSupported = supported; }
 Vector3 Input::Acceleration() { return S().acceleration; }
 
 void Input::Vibrate() { S().vibrations++; }

@@ -106,6 +106,8 @@ class Input {
   static Gyroscope Gyro();
   static void SetGyroEnabled(bool enabled);
   static bool GyroEnabled();
+  // Whether the device has a gyroscope at all (true unless a test or run says otherwise).
+  static bool SupportsGyroscope();
   // Acceleration in units of g, device axes (lying flat, screen up: (0, 0, -1)).
   static Vector3 Acceleration();
 
@@ -128,6 +130,7 @@ class Input {
   static void ReleaseKey(KeyCode key);
   static void TypeText(const std::string& utf8);
 
+  static void SetGyroscopeSupported(bool supported);
   static void SetGyroAttitude(const Quaternion& attitude);
   static void SetGyroGravity(Vector3 gravity);
   static void SetGyroRotationRate(Vector3 rate);

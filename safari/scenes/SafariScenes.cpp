@@ -1,0 +1,380 @@
+#include "safari/scenes/SafariScenes.h"
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Spline.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
+#include "engine/space/Collider.h"
+#include "engine/space/Rigidbody.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "framework/Toolkit/containers/VTRecycler.h"
+#include "safari/animals/Animals.h"
+#include "safari/app/ApplicationController.h"
+#include "safari/drive/GameManager.h"
+#include "safari/drive/Track.h"
+#include "studiokit/camera/DeviceCameraController.h"
+
+namespace Tessant::PellowMiniSafari {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+namespace DC = engine::DefaultControls;
+
+engine::SceneObject* Child(const std::string& name, engine::Transform* parent, Vector3 localPosition = {}) {
+  engine::SceneObject* o = engine::SceneObject::Create(name, parent);
+  o->GetTransform().SetLocalPosition(localPosition);
+  return o;
+}
+
+std::shared_ptr<engine::Material> Coloured(const engine::Color& colour) {
+  auto material = std::make_shared<engine::Material>();
+  material->SetColor("_Color", colour);
+  return material;
+}
+
+void AddMesh(engine::SceneObject& o, std::shared_ptr<engine::Mesh> mesh, const engine::Color& colour) {
+  o.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+  o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Coloured(colour));
+}
+
+// ---- animals ----
+
+struct SpeciesLook {
+  EAnimalType type;
+  Vector3 size;
+  engine::Color colour;
+};
+constexpr SpeciesLook kSpecies[] = {
+    {EAnimalType::Elephant, {1.8f, 2.4f, 3.0f}, {0.55f, 0.55f, 0.58f, 1}},
+    {EAnimalType::Giraffe, {0.9f, 4.0f, 1.6f}, {0.92f, 0.72f, 0.30f, 1}},
+    {EAnimalType::Lion, {1.0f, 1.2f, 2.0f}, {0.85f, 0.60f, 0.25f, 1}},
+    {EAnimalType::Meerkat, {0.3f, 0.6f, 0.4f}, {0.70f, 0.55f, 0.40f, 1}},
+    {EAnimalType::Rhino, {1.5f, 1.6f, 2.8f}, {0.45f, 0.45f, 0.45f, 1}},
+};
+
+std::shared_ptr<engine::AnimatorController> AnimalController() {
+  static std::shared_ptr<engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("Animal");
+    for (int i = 0; i <= static_cast<int>(EAnimationType::Talk); ++i) {
+      const std::string name = ToString(static_cast<EAnimationType>(i));
+      c->AddParameter(name, engine::AnimatorControllerParameterType::Trigger);
+      const bool loop = i != static_cast<int>(EAnimationType::Talk);
+      c->AddState(name, 1.0f, loop);
+      c->AddAnyStateTransition(name).When(engine::AnimatorConditionMode::If, name);
+    }
+    c->SetDefaultState("Idle");
+    return c;
+  }();
+  return controller;
+}
+
+void BuildAnimal(engine::SceneObject& root, const SpeciesLook& look) {
+  root.SetName(ToString(look.type));
+  auto* animator = root.AddComponent<engine::Animator>(AnimalController());
+  auto* box = root.AddComponent<engine::BoxCollider>();
+  box->size = look.size;
+  box->center = {0, look.size.y / 2.0f, 0};
+  auto* view = root.AddComponent<NPCView>();
+  view->animator = animator;
+  view->boxCollider = box;
+  auto* follower = root.AddComponent<engine::SplineFollower>();
+  follower->follow = false;
+  follower->applyRotation = false;
+  follower->SetEnabled(false);
+  auto* nav = root.AddComponent<AnimalNavigation>();
+  nav->m_splineFollower = follower;
+  auto* animal = root.AddComponent<Animal>();
+  animal->type = look.type;
+  animal->animator = animator;
+  animal->view = view;
+  animal->nav = nav;
+  animal->splineFollower = follower;
+  animal->audioSource = root.AddComponent<engine::AudioSource>();
+  engine::SceneObject* body = Child("Body", &root.GetTransform(), {0, look.size.y / 2.0f, 0});
+  AddMesh(*body, engine::Mesh::Cube(look.size), look.colour);
+}
+
+// ---- tiles ----
+
+engine::Spline* AddSpline(engine::Transform* parent, const std::string& name, std::vector<Vector3> points) {
+  engine::SceneObject* o = Child(name, parent);
+  auto* spline = o->AddComponent<engine::Spline>();
+  spline->points = std::move(points);
+  return spline;
+}
+
+// A tile of the common length: the jeep's road along z with a bend of `bend` units, and spawn points on
+// both sides allowing the species listed.
+void BuildTile(engine::SceneObject& root, float bend, const std::vector<std::vector<Spawnable>>& points,
+               int minAnimals, int maxAnimals, const engine::Color& ground) {
+  const float half = SafariNames::TileLength / 2.0f;
+  auto* tile = root.AddComponent<LevelTile>();
+  tile->tileBegin = &Child("TileBegin", &root.GetTransform(), {0, 0, -half})->GetTransform();
+  tile->tileEnd = &Child("TileEnd", &root.GetTransform(), {0, 0, half})->GetTransform();
+  tile->spline = AddSpline(&root.GetTransform(), "Road",
+                           {{0, 0, -half}, {bend, 0, -half / 3.0f}, {-bend, 0, half / 3.0f}, {0, 0, half}});
+  tile->minAnimals = minAnimals;
+  tile->maxAnimals = maxAnimals;
+  engine::SceneObject* floor = Child("Ground", &root.GetTransform(), {0, -0.05f, 0});
+  AddMesh(*floor, engine::Mesh::Plane(60.0f, SafariNames::TileLength), ground);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const float side = i % 2 == 0 ? 1.0f : -1.0f;
+    const float z = -half + SafariNames::TileLength * (static_cast<float>(i) + 0.5f) / static_cast<float>(points.size());
+    engine::SceneObject* o = Child("Spawnpoint" + std::to_string(i), &root.GetTransform(), {side * 9.0f, 0, z});
+    // Animals stand facing the road.
+    o->GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, side > 0 ? -90.0f : 90.0f, 0));
+    auto* point = o->AddComponent<Spawnpoint>();
+    point->spawnableData = points[i];
+    point->walkingPaths.emplace_back(AddSpline(&o->GetTransform(), "Walk", {{0, 0, 0}, {0, 0, 1.5f}, {0, 0, 3}}));
+    point->runningPaths.emplace_back(AddSpline(&o->GetTransform(), "Run", {{0, 0, 0}, {0, 0, 4}, {0, 0, 8}}));
+    tile->spawnpoints.emplace_back(point);
+  }
+}
+
+constexpr int32_t kGraze = AllowIdle | AllowEat | AllowWalk | AllowLookAround;
+
+void BuildStartTile(engine::SceneObject& root) {
+  BuildTile(root, 0.0f, {}, 0, 0, {0.76f, 0.70f, 0.45f, 1});
+}
+
+void BuildPlainsTile(engine::SceneObject& root) {
+  BuildTile(root, 1.0f,
+            {{{EAnimalType::Lion, kGraze | AllowSleep}, {EAnimalType::Meerkat, kGraze}},
+             {{EAnimalType::Giraffe, kGraze}, {EAnimalType::Elephant, kGraze}},
+             {{EAnimalType::Rhino, kGraze | AllowRun}, {EAnimalType::Lion, AllowRun | AllowIdle}},
+             {{EAnimalType::Meerkat, kGraze}, {EAnimalType::Giraffe, AllowIdle}}},
+            1, 3, {0.80f, 0.72f, 0.42f, 1});
+}
+
+void BuildWaterholeTile(engine::SceneObject& root) {
+  BuildTile(root, -1.5f,
+            {{{EAnimalType::Elephant, kGraze | AllowDrink}, {EAnimalType::Rhino, AllowDrink | AllowIdle}},
+             {{EAnimalType::Lion, AllowDrink | AllowIdle}, {EAnimalType::Giraffe, AllowDrink}},
+             {{EAnimalType::Meerkat, kGraze}, {EAnimalType::Elephant, AllowIdle | AllowWalk}}},
+            1, 3, {0.70f, 0.68f, 0.40f, 1});
+}
+
+// ---- the application object ----
+
+void BuildController(engine::SceneObject& root) {
+  root.AddComponent<engine::Animator>(std::make_shared<engine::AnimatorController>("SafariFlow"));
+  root.AddComponent<ApplicationController>();
+}
+
+// ---- the drive ----
+
+template <class T>
+T* UIElement(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at = {}) {
+  engine::RectTransform* rect = DC::CreateRect(name, parent, size, at);
+  rect->Object().AddComponent<engine::Image>();
+  return rect->Object().AddComponent<T>();
+}
+
+StudioKit::Safari::UIButton* SafariButton(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at) {
+  return UIElement<StudioKit::Safari::UIButton>(name, parent, size, at);
+}
+
+StudioKit::Safari::Popup* SafariPopup(const std::string& name, engine::Transform* parent, bool withConfirm) {
+  engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 600});
+  rect->Object().AddComponent<engine::Image>();
+  auto* popup = rect->Object().AddComponent<StudioKit::Safari::Popup>();
+  popup->closeButton = DC::CreateButton("Close", &rect->GetTransform(), {120, 120}, {380, 230}, "X");
+  if (withConfirm) popup->confirmButton = DC::CreateButton("Confirm", &rect->GetTransform(), {300, 120}, {0, -200}, "OK");
+  return popup;
+}
+
+GameUI* BuildDriveView() {
+  engine::Canvas* canvas = DC::CreateCanvas("GameUI", 10);
+  engine::Transform* root = &canvas->GetTransform();
+  auto* ui = canvas->Object().AddComponent<GameUI>();
+  ui->uiCanvas = canvas;
+  ui->backButton = DC::CreateButton("BackButton", root, {140, 140}, {-860, 440}, "<");
+  ui->helpButton = DC::CreateButton("HelpButton", root, {140, 140}, {860, 440}, "?");
+  ui->maskPanel = &DC::CreateImage("MaskPanel", root, {1920, 1080})->Object();
+  ui->cameraPanel = UIElement<StudioKit::Safari::UIObject>("CameraPanel", root, {1600, 900});
+  ui->cameraButton = SafariButton("CameraButton", root, {220, 220}, {820, -380});
+  ui->skipButton = SafariButton("SkipButton", root, {260, 110}, {780, -440});
+  ui->cinematicBars = UIElement<StudioKit::Safari::UIObject>("CinematicBars", root, {1920, 1080});
+  ui->introPopup = SafariPopup("IntroPopup", root, true);
+  ui->confirmPopup = SafariPopup("QuitPopup", root, true);
+  ui->savePhotoPopup = SafariPopup("SavePhotoPopup", root, true);
+  ui->storagePermissionPopup = SafariPopup("StoragePermissionPopup", root, true);
+  ui->savedPhotoPopup = SafariPopup("SavedPhotoPopup", root, true);
+  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
+  ui->acceptPhotoButton = DC::CreateButton("AcceptPhotoButton", root, {300, 120}, {0, -440}, "OK");
+  engine::Image* fade = DC::CreateImage("FadePanel", root, {1, 1});
+  fade->color = engine::Color::Black();
+  ui->fadePanel = fade;
+  return ui;
+}
+
+// The jeep, its camera rig and its view volume.
+struct Rig {
+  SplineController* driver;
+  Player* player;
+  MoveCamera* steering;
+};
+
+std::shared_ptr<engine::Mesh> PyramidMesh() {
+  // Apex at +1 on y, base square at -1: scaled by the view volume set-up into the camera's view.
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->vertices = {{0, 1, 0}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}};
+  mesh->triangles = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
+  mesh->RecalculateNormals();
+  return mesh;
+}
+
+Rig BuildJeep(engine::Transform* parent) {
+  engine::SceneObject* jeep = Child("Jeep", parent, {0, 0, -SafariNames::TileLength / 2.0f});
+  auto* follower = jeep->AddComponent<engine::SplineFollower>();
+  follower->follow = false;
+  follower->applyRotation = false;
+  follower->updateMethod = engine::SplineFollower::UpdateMethod::Update;
+  AddMesh(*Child("Body", &jeep->GetTransform(), {0, 0.8f, 0}), engine::Mesh::Cube({2.0f, 1.4f, 4.0f}),
+          {0.30f, 0.45f, 0.25f, 1});
+  auto* driver = jeep->AddComponent<SplineController>();
+  driver->m_splineFollower = follower;
+  driver->audioSource = jeep->AddComponent<engine::AudioSource>();
+
+  engine::SceneObject* cameraRoot = Child("CameraRoot", &jeep->GetTransform(), {0, 2.2f, 0});
+  driver->m_cameraRoot = &cameraRoot->GetTransform();
+  engine::SceneObject* rigObject = Child("PlayerRig", &cameraRoot->GetTransform());
+  auto* area = rigObject->AddComponent<engine::RectTransform>();
+  area->SetSizeDelta({1920, 1080});
+  rigObject->GetTransform().SetLocalScale({0.001f, 0.001f, 0.001f});
+  rigObject->AddComponent<engine::BoxCollider>();
+  auto* body = rigObject->AddComponent<engine::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  engine::SceneObject* cameraObject = Child("ViewCamera", &cameraRoot->GetTransform());
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+  camera->fieldOfView = 50.0f;
+  auto* steering = cameraObject->AddComponent<MoveCamera>();
+  steering->movementType = MoveCamera::MovementType::Panning;
+
+  engine::SceneObject* holder = Child("FrustumHolder", &cameraObject->GetTransform());
+  holder->GetTransform().SetLocalRotation(engine::Quaternion::Euler(-90.0f, 0, 0));
+  engine::SceneObject* sphere = Child("FrustumSphere", &cameraObject->GetTransform());
+  sphere->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Cube({1, 1, 30.0f});
+  engine::SceneObject* pyramidObject = Child("FrustumPyramid", &holder->GetTransform());
+  pyramidObject->SetLayer(SafariNames::FrustumLayer);
+  auto* pyramidCollider = pyramidObject->AddComponent<engine::MeshCollider>();
+  pyramidCollider->sharedMesh = PyramidMesh();
+  pyramidCollider->convex = true;
+  pyramidCollider->isTrigger = true;
+  auto* pyramidBody = pyramidObject->AddComponent<engine::Rigidbody>();
+  pyramidBody->isKinematic = true;
+  pyramidBody->useGravity = false;
+  auto* pyramid = pyramidObject->AddComponent<FrustumPyramid>();
+  pyramid->cameraFrustumReference = camera;
+  pyramid->frustumSphere = &sphere->GetTransform();
+  pyramid->layerMask = 1 << SafariNames::FrustumLayer;
+
+  auto* player = rigObject->AddComponent<Player>();
+  player->frustumPyramid = pyramid;
+  player->playerTransform = area;
+  auto controller = std::make_shared<engine::AnimatorController>("CameraRig");
+  controller->AddParameter("ZoomIn", engine::AnimatorControllerParameterType::Trigger);
+  controller->AddParameter("ZoomOut", engine::AnimatorControllerParameterType::Trigger);
+  controller->AddState("CameraIdle", 1.0f, true);
+  controller->AddState("CameraZoomIn", 0.5f, false);
+  controller->AddState("CameraZoomOut", 0.5f, false);
+  controller->AddAnyStateTransition("CameraZoomIn").When(engine::AnimatorConditionMode::If, "ZoomIn");
+  controller->AddAnyStateTransition("CameraZoomOut").When(engine::AnimatorConditionMode::If, "ZoomOut");
+  controller->SetDefaultState("CameraIdle");
+  player->cameraAnimator = rigObject->AddComponent<engine::Animator>(controller);
+  return {driver, player, steering};
+}
+
+}  // namespace
+
+void BuildDriveScene(engine::Scene&) {
+  engine::SceneObject* world = engine::SceneObject::Create("Drive");
+  engine::SceneObject* poolObject = Child("Pool", &world->GetTransform());
+  auto* pool = poolObject->AddComponent<vta::VTRecycler>();
+  pool->RecycleBin = &Child("RecycleBin", &poolObject->GetTransform())->GetTransform();
+
+  GameUI* ui = BuildDriveView();
+  const Rig rig = BuildJeep(&world->GetTransform());
+
+  engine::SceneObject* follower = Child("Horizon", &world->GetTransform(), {0, 0, 0});
+  auto* horizon = follower->AddComponent<PlayerFollower>();
+  horizon->m_PlayerTransform = &rig.driver->GetTransform();
+  rig.driver->m_playerFollowers.emplace_back(horizon);
+
+  engine::SceneObject* sky = Child("Sky", &world->GetTransform());
+  AddMesh(*sky, engine::Mesh::Sphere(200.0f, 16, 8), {0.55f, 0.75f, 0.95f, 1});
+  engine::SceneObject* backdrop = Child("Backdrop", &world->GetTransform(), {0, 20, 150});
+  AddMesh(*backdrop, engine::Mesh::Quad(400.0f, 60.0f), {0.85f, 0.65f, 0.40f, 1});
+
+  engine::Canvas* arCanvas = DC::CreateCanvas("ARPanel", -10);
+  arCanvas->Object().SetActive(false);
+  engine::SceneObject* arCameraObject = Child("ARCamera", &world->GetTransform());
+  auto* arCamera = arCameraObject->AddComponent<engine::Camera>();
+  arCamera->depth = -1;
+  arCameraObject->SetActive(false);
+  engine::SceneObject* webcamObject = Child("Webcam", &world->GetTransform());
+  auto* webcam = webcamObject->AddComponent<StudioKit::DeviceCameraController>();
+
+  engine::SceneObject* managerObject = Child("GameManager", &world->GetTransform());
+  managerObject->SetActive(false);
+  auto* manager = managerObject->AddComponent<GameManager>();
+  manager->player = rig.player;
+  manager->splineController = rig.driver;
+  manager->gameUI = ui;
+  manager->moveCamera = rig.steering;
+  manager->ARCamera = arCamera;
+  manager->webcamController = webcam;
+  manager->ARPanel = &arCanvas->Object();
+  manager->environmentMaterial = Coloured({0.55f, 0.75f, 0.95f, 1});
+  manager->sphere = sky->GetComponent<engine::MeshRenderer>();
+  manager->TwoDsBackground = backdrop;
+  manager->jeepToLower = &rig.driver->GetTransform();
+  manager->playerToUpper = &rig.player->GetTransform();
+  manager->jeepLocalPos = 0.0f;
+  manager->playerLocalPos = 0.0f;
+  managerObject->SetActive(true);
+
+  engine::SceneObject* spawnerObject = Child("SpawnController", &world->GetTransform());
+  spawnerObject->AddComponent<SpawnController>()->pool = pool;
+
+  engine::SceneObject* generatorObject = Child("LevelGenerator", &world->GetTransform());
+  auto* generator = generatorObject->AddComponent<LevelGenerator>();
+  generator->startTileTemplates = {{SafariNames::StartTile, 1.0f}};
+  generator->gameTileTemplates = {{SafariNames::PlainsTile, 2.0f}, {SafariNames::WaterholeTile, 1.0f}};
+  generator->splineController = rig.driver;
+  generator->pool = pool;
+}
+
+void BuildEntryScene(engine::Scene&) {
+  engine::SceneObject* o = engine::SceneObject::Create("ApplicationInitializer");
+  o->AddComponent<ApplicationInitializer>()->applicationControllerTemplate = SafariNames::ControllerTemplate;
+}
+
+void RegisterSafariScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
+  templates.Register(SafariNames::ControllerTemplate, BuildController);
+  templates.Register(SafariNames::StartTile, BuildStartTile);
+  templates.Register(SafariNames::PlainsTile, BuildPlainsTile);
+  templates.Register(SafariNames::WaterholeTile, BuildWaterholeTile);
+  for (const SpeciesLook& look : kSpecies)
+    templates.Register(std::string(SafariNames::AnimalTemplatePrefix) + ToString(look.type),
+                       [look](engine::SceneObject& root) { BuildAnimal(root, look); });
+  scenes.Register(SafariNames::EntryScene, BuildEntryScene);
+  scenes.Register(SafariNames::DriveScene, BuildDriveScene);
+}
+
+}  // namespace Tessant::PellowMiniSafari
