@@ -228,7 +228,7 @@ void ApplicationController::DeleteAllSaves() {
   m_persistentData.lastScan = SaveLoadDefault::DefaultDateTime;
   for (Lineup& lineup : m_songsTable.lineups)
     for (UnlockableSong& song : lineup.songsList) song.lockContent.ResetProgress();
-  m_albumTable.LockAllStickers();
+  m_albumTable.DeleteAllSaves();
   for (InstrumentData& instrument : m_instrumentsTable.instrumentList) {
     instrument.lockContent.SetUnlocked(false);
     instrument.isEduContentSeen = false;
@@ -241,7 +241,7 @@ void ApplicationController::ResetTutorial() {
   m_persistentData.gameTutorialCompleted = false;
   for (Lineup& lineup : m_songsTable.lineups)
     for (UnlockableSong& song : lineup.songsList) song.lockContent.ResetProgress();
-  m_albumTable.LockAllStickers();
+  m_albumTable.ResetTutorial();
 
   const InstrumentData* last = nullptr;
   for (const InstrumentData& instrument : m_instrumentsTable.instrumentList)

@@ -15,18 +15,6 @@ std::vector<StudioKit::SaveLoadData*> SongsTable::GetData() {
   return data;
 }
 
-std::vector<StudioKit::SaveLoadData*> AlbumTable::GetData() {
-  std::vector<StudioKit::SaveLoadData*> data;
-  for (Genre& genre : genres)
-    for (UnlockableSticker& sticker : genre.stickersList) data.push_back(&sticker.lockContent);
-  return data;
-}
-
-void AlbumTable::LockAllStickers() {
-  for (Genre& genre : genres)
-    for (UnlockableSticker& sticker : genre.stickersList) sticker.lockContent.unlocked = false;
-}
-
 MusicTables MusicTables::Authored() {
   MusicTables t;
   t.gameParameters = GameParameters{10, 3, 5, 2, 1};

@@ -9,6 +9,7 @@
 #include "engine/math/Math.h"
 #include "musicgame/app/Records.h"
 #include "musicgame/app/Types.h"
+#include "musicgame/album/AlbumTable.h"
 
 namespace Tessant::Gnombles {
 
@@ -65,29 +66,6 @@ class SongsTable : public StudioKit::ISaveLoadRoot {
  public:
   std::vector<Lineup> lineups;
   std::vector<StudioKit::SaveLoadData*> GetData() override;
-};
-
-struct UnlockableSticker {
-  LockableContent lockContent;
-  std::string graphics;
-};
-
-// One album page.
-struct Genre {
-  std::string name;
-  GenreType type = GenreType::None;
-  engine::Color mainColor, secondaryColor, tertiaryColor;
-  std::string forwardSprite, addStickerSprite;
-  std::vector<UnlockableSticker> stickersList;
-};
-
-class AlbumTable : public StudioKit::ISaveLoadRoot {
- public:
-  int32_t stickerPackCost = 888;
-  std::vector<Genre> genres;
-  std::vector<StudioKit::SaveLoadData*> GetData() override;
-  // Locks every sticker.
-  void LockAllStickers();
 };
 
 // The module's authored tables.
