@@ -32,6 +32,7 @@ engine::Vector2 Flat(engine::Vector3 v) { return {v.x, v.y}; }
 void NameDrawingLayers() {
   if (engine::LayerMask::NameToLayer(DrawingLayerName) < 0) engine::LayerMask::SetLayerName(9, DrawingLayerName);
   if (engine::LayerMask::NameToLayer(FinishedLayerName) < 0) engine::LayerMask::SetLayerName(12, FinishedLayerName);
+  if (engine::LayerMask::NameToLayer(PrintLayerName) < 0) engine::LayerMask::SetLayerName(13, PrintLayerName);
 }
 
 void PDDrawingManager::Start() {

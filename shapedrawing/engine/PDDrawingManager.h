@@ -38,7 +38,9 @@ enum class PDOverlapHandlingChoices { FollowTheEdge = 0, CutAfterCollision = 1, 
 // Layers of the drawings: "Layer9" (drawn) does not collide with itself; finished drawings go to "Layer12".
 inline constexpr const char* DrawingLayerName = "Layer9";
 inline constexpr const char* FinishedLayerName = "Layer12";
-// Names the two layers (9 and 12) when nothing has named them yet.
+// The layer (13) the print camera shows.
+inline constexpr const char* PrintLayerName = "Print";
+// Names the drawing layers (9, 12 and 13) when nothing has named them yet.
 void NameDrawingLayers();
 
 class PDDrawingManager : public PDStoreObserver {

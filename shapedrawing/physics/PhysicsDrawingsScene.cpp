@@ -22,6 +22,15 @@
 #include "engine/ui/events/PointerInputModule.h"
 #include "shapedrawing/engine/PDDrawingComponents.h"
 #include "shapedrawing/engine/PDDrawingManager.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/physics2d/Effector2D.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "shapedrawing/recognition/PDCollisions.h"
+#include "shapedrawing/recognition/PDDrawnClassification.h"
+#include "shapedrawing/recognition/PDShapeEvaluator.h"
 #include "shapedrawing/physics/PDScreen.h"
 #include "shapedrawing/physics/PDSheets.h"
 #include "shapedrawing/physics/PDStore.h"
@@ -57,7 +66,44 @@ void BuildDrawing(engine::SceneObject& root) {
   root.AddComponent<engine::PolygonCollider2D>();
   root.AddComponent<engine::EdgeCollider2D>();
   root.AddComponent<PDDestroyPath>();
+  auto* classification = root.AddComponent<PDDrawnClassification>();
+  classification->ParticleSystems = {BurstTemplatePaths[0], BurstTemplatePaths[1], BurstTemplatePaths[2]};
 }
+
+// The burst object goes once its particles have played.
+class PDBurstLifetime : public engine::Component {
+ public:
+  void Start() override { engine::Destroy(&Object(), 1.0f); }
+};
+
+// A burst of particles in the drawing's colours.
+void BuildBurst(engine::SceneObject& root, engine::Color color) {
+  auto* particles = root.AddComponent<engine::ParticleSystem>();
+  particles->main.loop = false;
+  particles->main.duration = 0.6f;
+  particles->main.startLifetime = 0.6f;
+  particles->main.startSpeed = 4.0f;
+  particles->main.startSize = 0.25f;
+  particles->main.startColor = color;
+  particles->main.playOnAwake = true;
+  particles->emission.rateOverTime = 0;
+  particles->emission.bursts = {{0.0f, 40}};
+  root.AddComponent<PDBurstLifetime>();
+}
+
+// The explosion: a push away from its centre and one against gravity, for a tenth of a second.
+void BuildExplosion(engine::SceneObject& root) {
+  auto* circle = root.AddComponent<engine::CircleCollider2D>();
+  circle->SetIsTrigger(true);
+  circle->SetUsedByEffector(true);
+  auto* point = root.AddComponent<engine::PointEffector2D>();
+  point->forceMode = engine::EffectorForceMode2D::InverseLinear;
+  auto* area = root.AddComponent<engine::AreaEffector2D>();
+  area->useGlobalAngle = true;
+  area->forceMagnitude = 20.0f;
+  root.AddComponent<PDExplosion>();
+}
+
 
 // A static wall of the play area.
 void AddWall(engine::Scene& scene, engine::Transform& parent, const std::string& name, engine::Vector2 centre,
@@ -89,6 +135,25 @@ void BuildPhysicsDrawingsScene(engine::Scene& scene) {
   controller->AddState("Idle", 1.0f, true);
   controller->SetDefaultState("Intro");
   cameraObject->AddComponent<engine::Animator>(controller);
+
+  // The print camera sees only the print layer: drawings show white on black there.
+  engine::SceneObject* printObject = scene.CreateObject("PrintCamera");
+  printObject->GetTransform().SetPosition({0, 0, -10});
+  auto* printCamera = printObject->AddComponent<engine::Camera>();
+  printCamera->orthographic = true;
+  printCamera->orthographicSize = camera->orthographicSize;
+  printCamera->clearFlags = engine::CameraClearFlags::SolidColor;
+  printCamera->backgroundColor = engine::Color::Black();
+  printCamera->cullingMask = 1 << engine::LayerMask::NameToLayer(PrintLayerName);
+  printCamera->depth = -10;
+  printCamera->targetTexture = std::make_shared<engine::RenderTexture>(engine::Screen::Width(), engine::Screen::Height(), 24);
+  auto* printer = printObject->AddComponent<PDPrintCamera>();
+  printer->MainCamera = camera;
+  store->_PrintCamera = printer;
+  auto* evaluator = scene.CreateObject("ShapeEvaluator")->AddComponent<PDShapeEvaluator>();
+  evaluator->_MainCamera = camera;
+  store->_ShapeEvaluator = evaluator;
+  store->_ExplosionTemplate = ExplosionTemplatePath;
 
   // Taps on recognised shapes are read before the drawing manager moves its pointer body to the finger.
   scene.CreateObject("ClickableObjects")->AddComponent<PDClickableObjectsManager>()->_Camera = camera;
@@ -142,6 +207,10 @@ void BuildPhysicsDrawingsScene(engine::Scene& scene) {
   // The screen: reset and close in the top corners, and the sounds.
   engine::Canvas* ui = UI::CreateCanvas("PhysicsDrawingsCanvas", 10);
   engine::Transform& root = ui->GetTransform();
+  // The label of the last recognised shape: the first text of the scene.
+  engine::Text* label = UI::CreateText("ShapeLabel", &root, "", {600, 100});
+  label->fontSize = 48;
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(&label->GetTransform())) rect->SetAnchoredPosition({0, 460});
   auto* bar = ui->Object().AddComponent<PDTopLayerRenderer>();
   bar->_ResetBtn = UI::CreateButton("ResetButton", &root, {120, 120}, {-880, 460}, "R");
   bar->_CloseBtn = UI::CreateButton("CloseButton", &root, {120, 120}, {880, 460}, "X");
@@ -168,6 +237,10 @@ void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes, engine::TemplateR
   NameDrawingLayers();
   scenes.Register(PhysicsDrawingsSceneName, BuildPhysicsDrawingsScene);
   templates.Register(DrawingTemplatePath, BuildDrawing);
+  templates.Register(ExplosionTemplatePath, BuildExplosion);
+  const engine::Color bursts[] = {{1, 0.8f, 0.2f, 1}, {1, 1, 1, 1}, {0.6f, 0.9f, 1, 1}};
+  for (int i = 0; i < 3; ++i)
+    templates.Register(BurstTemplatePaths[i], [color = bursts[i]](engine::SceneObject& root) { BuildBurst(root, color); });
 }
 
 }  // namespace VTPhysicsDrawings

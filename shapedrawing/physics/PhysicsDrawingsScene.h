@@ -13,6 +13,9 @@ namespace VTPhysicsDrawings {
 inline constexpr const char* PhysicsDrawingsSceneName = "DrawingsPhysicsScene";
 // Template path of the plain page's drawing.
 inline constexpr const char* DrawingTemplatePath = "PhysicsDrawings/Drawing";
+inline constexpr const char* ExplosionTemplatePath = "PhysicsDrawings/Explosion";
+inline constexpr const char* BurstTemplatePaths[] = {"PhysicsDrawings/Burst0", "PhysicsDrawings/Burst1",
+                                                     "PhysicsDrawings/Burst2"};
 
 void BuildPhysicsDrawingsScene(engine::Scene& scene);
 // Registers the activity's scenes; app/ calls it at start.

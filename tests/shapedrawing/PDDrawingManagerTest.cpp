@@ -31,10 +31,6 @@ class PDDrawingManagerTest : public PhysicsDrawingsFixture {
     Open();
     FinishIntro();
   }
-  engine::SceneObject* Drawing(int i) const {
-    engine::Transform* t = Manager().ShapesHolder->Find("Drawing" + std::to_string(i));
-    return t ? &t->Object() : nullptr;
-  }
   engine::SceneObject* Obstacle(engine::Vector2 centre, engine::Vector2 size) {
     engine::SceneObject* o = engine::SceneObject::Create("Obstacle");
     o->GetTransform().SetPosition({centre.x, centre.y, 0});

@@ -64,6 +64,12 @@ class PhysicsDrawingsFixture : public EngineFixture {
 
   VTPhysicsDrawings::PDDrawingManager& Manager() const { return *store->DrawingManager(); }
 
+  // The drawing of that number under the shapes holder, or null.
+  engine::SceneObject* Drawing(int i) const {
+    engine::Transform* t = Manager().ShapesHolder->Find("Drawing" + std::to_string(i));
+    return t ? &t->Object() : nullptr;
+  }
+
   // The screen point of a world point seen by the scene's camera.
   static engine::Vector2 Screen(engine::Vector2 world) {
     const engine::Vector3 s = engine::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
