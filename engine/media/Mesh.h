@@ -20,6 +20,7 @@ class Mesh {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;   // empty, or one per vertex
   std::vector<Vector2> uv;        // empty, or one per vertex
+  std::vector<Vector2> uv2;       // a second set (masks, lightmaps): empty, or one per vertex
   std::vector<Color> colors;      // empty, or one per vertex
   std::vector<int> triangles;     // three vertex indices a triangle, clockwise seen from the front
 

@@ -21,7 +21,7 @@
 namespace engine {
 namespace {
 
-static_assert(sizeof(RenderVertex) == 48, "RenderVertex is sent to the device as 12 floats");
+static_assert(sizeof(RenderVertex) == 56, "RenderVertex is sent to the device as 14 floats");
 
 // A texture's GL side: the texture object and, for a render target, its framebuffer and depth-stencil.
 struct GLTexture : GpuTexture {
@@ -56,8 +56,10 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec2 a_uv2;
 uniform mat4 vta_ViewProjection;
 out vec2 v_uv;
+out vec2 v_uv2;
 out vec4 v_color;
 out vec3 v_normal;
 out vec3 v_world;
@@ -67,6 +69,7 @@ constexpr const char* kDefaultVertex = R"(
 uniform vec4 _MainTex_ST;
 void main() {
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_uv2 = a_uv2;
   v_color = a_color;
   v_normal = a_normal;
   v_world = a_position;
@@ -78,6 +81,7 @@ constexpr const char* kFragmentPrelude = R"(#version 300 es
 precision highp float;
 precision highp int;
 in vec2 v_uv;
+in vec2 v_uv2;
 in vec4 v_color;
 in vec3 v_normal;
 in vec3 v_world;
@@ -127,6 +131,8 @@ class GLDevice final : public RenderDevice {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(48));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     const uint8_t white[4] = {255, 255, 255, 255};

@@ -32,6 +32,7 @@ struct RenderVertex {
   Vector3 normal{0, 0, -1};
   Vector2 uv;
   Color color = Color::White();
+  Vector2 uv2{};  // a second texture-coordinate set (a mesh's uv2)
 };
 
 // A column-major 4 x 4 matrix taking world positions to clip space.

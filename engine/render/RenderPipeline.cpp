@@ -176,6 +176,7 @@ class CameraPass {
         v.normal = i < mesh->normals.size() ? Rotate(t, mesh->normals[i]) : Vector3(0, 0, -1);
         v.uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2();
         v.color = i < mesh->colors.size() ? mesh->colors[i] : Color::White();
+        v.uv2 = i < mesh->uv2.size() ? mesh->uv2[i] : Vector2();
         vertices.push_back(v);
       }
       for (int index : mesh->triangles) indices.push_back(static_cast<uint32_t>(index));

@@ -5,10 +5,12 @@
 // defaults for properties a material leaves unset.
 //
 // Every program sees these inputs, declared before the shader's own source:
-//   vertex:   in vec3 a_position; in vec3 a_normal; in vec2 a_uv; in vec4 a_color;
+//   vertex:   in vec3 a_position; in vec3 a_normal; in vec2 a_uv; in vec4 a_color; in vec2 a_uv2;
 //             uniform mat4 vta_ViewProjection;
-//   fragment: in vec2 v_uv; in vec4 v_color; in vec3 v_normal; in vec3 v_world; out vec4 fragColor;
-// The default vertex stage passes them on, with v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw.
+//   fragment: in vec2 v_uv; in vec2 v_uv2; in vec4 v_color; in vec3 v_normal; in vec3 v_world;
+//             out vec4 fragColor;
+// The default vertex stage passes them on, with v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw (a mesh's
+// second set, uv2, arrives unchanged as v_uv2; other drawings give zero).
 // A material's enabled keywords are #defined (to 1) in both stages. Uniforms are bound by name from the
 // material: sampler2D from textures (white when unset, the draw's
 // own texture for "_MainTex"), vec4 from colours or vectors, float and int from floats, "<name>_ST" from a

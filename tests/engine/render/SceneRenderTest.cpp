@@ -8,6 +8,7 @@
 #include "engine/media/LineRenderer.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
+#include "engine/render/Shader.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/TextMesh.h"
@@ -86,6 +87,23 @@ TEST_F(SceneRenderTest, NearerMeshHidesTheOneBehindWhateverTheOrder) {
   cam->GetTransform().SetEulerAngles({0, 180, 0});
   cam->Render();
   EXPECT_TRUE(PixelNear(*target, 32, 32, kRed));
+}
+
+TEST_F(SceneRenderTest, AMeshsSecondTextureCoordinatesReachTheShader) {
+  Camera* cam = MakeCamera();
+  ShaderDesc second;
+  second.fragment = "void main() { fragColor = vec4(v_uv2, 0.0, 1.0); }";
+  second.blend = false;
+  Shader::Register("Test/SecondUV", second);
+  // The left half of the quad carries (1, 0), the right half (0, 1); without a second set it is zero.
+  auto mesh = Mesh::Quad(8, 8);
+  for (const Vector3& v : mesh->vertices) mesh->uv2.push_back(v.x < 0 ? Vector2(1, 0) : Vector2(0, 1));
+  MakeMesh("Second", mesh, {0, 0, 0}, std::make_shared<Material>("Test/SecondUV"));
+  MakeMesh("None", Mesh::Quad(1, 1), {0, 3.5f, -1}, std::make_shared<Material>("Test/SecondUV"));
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, Px(-3.9f), Px(0), kRed, 12));
+  EXPECT_TRUE(PixelNear(*target, Px(3.9f), Px(0), kGreen, 12));
+  EXPECT_TRUE(PixelNear(*target, Px(0), Px(3.5f), Color32(0, 0, 0, 255)));
 }
 
 TEST_F(SceneRenderTest, LitMeshIsShadedByItsFaces) {
