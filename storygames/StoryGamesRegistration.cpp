@@ -9,6 +9,8 @@
 #include "storygames/catchitems/StoryBucketGame.h"
 #include "storygames/cardpairs/StoryMemoryGame.h"
 #include "storygames/hints/OnBoardingTemplate.h"
+#include "storygames/jigsaw/JigsawTemplate.h"
+#include "storygames/jigsaw/StoryJigsawPuzzleGame.h"
 #include "storygames/kit/PooledEffects.h"
 #include "storygames/quiz/QuizTemplate.h"
 #include "storygames/quiz/StoryQuizGame.h"
@@ -36,6 +38,9 @@ void RegisterStoryGames(engine::SceneRegistry& /*scenes*/, engine::TemplateRegis
   RegisterSlidePuzzleTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::SlidePuzzle, kSlidePuzzleTemplate,
                               [](const engine::JsonNode& section) { return StorySlidePuzzleGame::Read(section); });
+  RegisterJigsawTemplates(templates);
+  StoryGameRegistry::Register(StoryGameType::JigsawPuzzle, kJigsawTemplate,
+                              [](const engine::JsonNode& section) { return StoryJigsawPuzzleGame::Read(section); });
 }
 
 }  // namespace vta

@@ -26,6 +26,8 @@
 #include "storygames/catchitems/BucketGameSpawnRenderer.h"
 #include "storygames/catchitems/BucketGameStore.h"
 #include "storygames/hints/OnBoardingControl.h"
+#include "storygames/jigsaw/JigsawPuzzleBoardRenderer.h"
+#include "storygames/jigsaw/JigsawPuzzleStore.h"
 #include "storygames/tileswap/SlidePuzzleBoardRenderer.h"
 #include "storygames/tileswap/SlidePuzzleStore.h"
 #include "storyplayer/games/StoryGameRegistry.h"
@@ -184,6 +186,26 @@ TEST_F(SampleStoryGamesTest, TheTileSwapPageIsWonBySwappingEveryTileHome) {
   ASSERT_TRUE(board->Scrambled());
   SolveTileSwap(*board);
   EXPECT_EQ(store->GameState, MiniGameState::Closed);
+  TickSeconds(1.6f);
+  EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
+  for (const auto& entry : Logged())
+    if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
+}
+
+TEST_F(SampleStoryGamesTest, TheJigsawPageIsWonByDraggingEveryPieceToItsSlot) {
+  auto section = GamePage(StoryGameKind::JigsawPuzzle);
+  ASSERT_TRUE(section);
+  Host(*section, false);
+  JigsawPuzzleStore* store = JigsawPuzzleStore::Instance();
+  JigsawPuzzleBoardRenderer* board = engine::FindObjectOfType<JigsawPuzzleBoardRenderer>();
+  ASSERT_TRUE(store && board);
+  TickSeconds(3.5f);
+  ASSERT_TRUE(board->PieceAt(0, 0)->Initialized);
+  ASSERT_TRUE(OnBoardingControl::Instance());
+  EXPECT_TRUE(OnBoardingControl::Instance()->Showing()) << "the drag hint shows after the throw";
+  SolveJigsaw(*board);
+  EXPECT_EQ(store->GameState, MiniGameState::Closed);
+  EXPECT_FALSE(OnBoardingControl::Instance()->Showing());
   TickSeconds(1.6f);
   EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
   for (const auto& entry : Logged())

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/media/Camera.h"
+#include "storygames/jigsaw/JigsawPuzzleBoardRenderer.h"
 #include "storygames/tileswap/SlidePuzzleBoardRenderer.h"
 #include "tests/support/UiDriver.h"
 
@@ -27,9 +28,13 @@ SlidePuzzlePieceRenderer* TileOn(const SlidePuzzleBoardRenderer& board, int colu
   return nullptr;
 }
 
+void TickFor(float seconds) {
+  for (float t = 0; t < seconds; t += kUiFrame) engine::Engine::Current().Tick(kUiFrame);
+}
+
 void SwipeTiles(const SlidePuzzleBoardRenderer& board, int c0, int r0, int c1, int r1) {
   Drag(ScreenOf(board.CellPosition(c0, r0)), ScreenOf(board.CellPosition(c1, r1)), 3);
-  for (int i = 0; i < 18; ++i) engine::Engine::Current().Tick(kUiFrame);
+  TickFor(0.6f);
 }
 
 void SolveTileSwap(const SlidePuzzleBoardRenderer& board) {
@@ -54,6 +59,18 @@ void SolveTileSwap(const SlidePuzzleBoardRenderer& board) {
       }
       for (; tr > r; --tr) SwipeTiles(board, tc, tr, tc, tr - 1);
     }
+}
+
+void DropPieceAt(const JigsawPuzzlePieceRenderer& piece, engine::Vector3 world) {
+  const engine::Vector2 finger = ScreenOf(world) - engine::Vector2(0, 0.85f * piece.Dimensions.height);
+  Drag(ScreenOf(piece.GetTransform().Position()), finger, 4);
+  TickFor(0.4f);
+}
+
+void SolveJigsaw(const JigsawPuzzleBoardRenderer& board) {
+  for (int r = 0; r < board.Rows(); ++r)
+    for (int c = 0; c < board.Columns(); ++c)
+      if (const JigsawPuzzlePieceRenderer* piece = board.PieceAt(c, r)) DropPieceAt(*piece, piece->PuzzlePosition);
 }
 
 }  // namespace vta::test

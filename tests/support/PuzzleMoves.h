@@ -1,8 +1,12 @@
 #pragma once
-// Scripted play of the puzzle games from a test: the tile-swap board brought back in order by swipes
-// between neighbouring tiles, as a child's finger would do it.
+// Scripted play of the puzzle games from a test, as a child's finger would do it: the tile-swap board
+// brought back in order by swipes between neighbouring tiles, and jigsaw pieces dragged to a place.
+
+#include "engine/math/Math.h"
 
 namespace vta {
+class JigsawPuzzleBoardRenderer;
+class JigsawPuzzlePieceRenderer;
 class SlidePuzzleBoardRenderer;
 class SlidePuzzlePieceRenderer;
 }  // namespace vta
@@ -18,5 +22,11 @@ void SwipeTiles(const SlidePuzzleBoardRenderer& board, int c0, int r0, int c1, i
 // target column and then down that column, touching no cell that is done. A scramble that left the
 // picture in order is first disturbed by one swap, since only a swap ends the game.
 void SolveTileSwap(const SlidePuzzleBoardRenderer& board);
+
+// Drags the jigsaw piece from where it stands so that it lands at `world` (a dragged piece rides above
+// the finger), then lets 0.4 s pass.
+void DropPieceAt(const JigsawPuzzlePieceRenderer& piece, engine::Vector3 world);
+// Drops every piece onto its slot, row by row from the bottom.
+void SolveJigsaw(const JigsawPuzzleBoardRenderer& board);
 
 }  // namespace vta::test

@@ -6,6 +6,7 @@
 #include "engine/media/Sprite.h"
 #include "storygames/StoryGamesRegistration.h"
 #include "storygames/kit/GameSprites.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {
@@ -21,6 +22,17 @@ void StoryGameFixture::SetUp() {
   RegisterStoryGames(Eng().Scenes(), Eng().Templates());
   page = engine::SceneObject::Create("Page");
   m_host = page->AddComponent<engine::Component>();
+}
+
+void StoryGameFixture::TearDown() {
+  if (m_recording) StoryPlayerDispatcher::Instance().UnregisterStore(&recorder);
+  m_recording = false;
+  EngineFixture::TearDown();
+}
+
+void StoryGameFixture::RecordActions() {
+  if (!m_recording) StoryPlayerDispatcher::Instance().RegisterStore(&recorder);
+  m_recording = true;
 }
 
 void StoryGameFixture::LoadPictures(IStoryGame& section, float width, float height) {

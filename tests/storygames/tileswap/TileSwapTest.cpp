@@ -55,11 +55,7 @@ class TileSwapTest : public StoryGameFixture {
  protected:
   void SetUp() override {
     StoryGameFixture::SetUp();
-    StoryPlayerDispatcher::Instance().RegisterStore(&recorder);
-  }
-  void TearDown() override {
-    StoryPlayerDispatcher::Instance().UnregisterStore(&recorder);
-    StoryGameFixture::TearDown();
+    RecordActions();
   }
 
   SlidePuzzleStore* Play(const std::string& json, float width = 6, float height = 6) {
@@ -80,7 +76,6 @@ class TileSwapTest : public StoryGameFixture {
   void Swipe(int c0, int r0, int c1, int r1) { SwipeTiles(*Board(), c0, r0, c1, r1); }
 
   std::unique_ptr<StorySlidePuzzleGame> section;
-  ActionRecorder recorder;
 };
 
 TEST_F(TileSwapTest, ColumnsAndRowsAreClampedToTwoToTen) {

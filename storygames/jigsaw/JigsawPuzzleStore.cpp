@@ -1,0 +1,80 @@
+#include "storygames/jigsaw/JigsawPuzzleStore.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/media/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "storyplayer/navigation/StoryPlayerDispatcher.h"
+
+namespace vta {
+
+Flux::IFluxDispatcher& JigsawPuzzleStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
+
+void JigsawPuzzleStore::Initialize() {
+  GameState = MiniGameState::None;
+  if (engine::Canvas* canvas = GameCanvas.Get()) canvas->worldCamera = engine::Camera::Main();
+}
+
+void JigsawPuzzleStore::LoadAssets(JigsawPuzzleGameParams& p) {
+  GameState = MiniGameState::Initializing;
+  p.PuzzleColumns = std::clamp(p.PuzzleColumns, 2, 8);
+  p.PuzzleRows = std::clamp(p.PuzzleRows, 2, 8);
+  PuzzleColumns = p.PuzzleColumns;
+  PuzzleRows = p.PuzzleRows;
+  PuzzleScore = 0;
+  PuzzleTotalScore = PuzzleColumns * PuzzleRows;
+  PuzzleImage = p.PuzzleImage;
+  BackgroundTransparency = p.BackgroundTransparency;
+  Difficulty = p.Difficulty;
+  PickPieceSound = p.PickPieceSound;
+  MatchPieceSound = p.MatchPieceSound;
+  MoveBackPieceSound = p.MoveBackPieceSound;
+  CompletePuzzleSound = p.CompletePuzzleSound;
+  ScramblePuzzleSound = p.ScramblePuzzleSound;
+  ShowOnBoarding = p.ShowOnBoarding;
+  GameState = MiniGameState::Ready;
+  EmitChanges(std::make_shared<JigsawPuzzleAssetsLoaded>());
+}
+
+void JigsawPuzzleStore::StartGame() {
+  if (GameState != MiniGameState::Ready) {
+    engine::Log::Error("Tried to start game without initializing it");
+    return;
+  }
+  GameState = MiniGameState::Playing;
+  OnGameStarted();
+  EmitChanges(std::make_shared<JigsawPuzzleGameStarted>());
+}
+
+void JigsawPuzzleStore::OnDispatch(Flux::ActionPtr action) {
+  if (!action || GameState != MiniGameState::Playing) return;
+  if (Flux::Is<JP_MATCH_PIECE>(action)) {
+    ++PuzzleScore;
+    OnPiecePlacedSuccess();
+    EmitChanges(std::make_shared<JigsawPuzzlePiecePlaced>());
+    if (PuzzleScore >= PuzzleTotalScore) {
+      GameState = MiniGameState::Closed;
+      OnGameEnded();
+      EmitChanges(std::make_shared<JigsawPuzzleGameEnded>());
+    }
+  } else if (Flux::Is<JP_WRONG_PIECE>(action)) {
+    OnPiecePlacedFailed();
+  }
+}
+
+void JigsawPuzzleGameAsset::InitializeGame(GameParamsPtr gParams) {
+  auto params = GameParamsAs<JigsawPuzzleGameParams>(gParams);
+  if (!params) {
+    engine::Log::Error("The jigsaw was given no parameters of its own; it plays its defaults");
+    params = JigsawPuzzleGameParams::GetDefault();
+  }
+  Store->LoadAssets(*params);
+}
+
+void JigsawPuzzleGameAsset::StartGame() {
+  Store->Object().SetActive(true);
+  Store->StartGame();
+}
+
+}  // namespace vta
