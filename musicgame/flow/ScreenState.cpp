@@ -13,7 +13,7 @@ StudioKit::UIView* ScreenState::CurrentView() {
 StudioKit::ImageFader* ScreenState::BlackFader() const { return blackFader.Get(); }
 StudioKit::AudioFader* ScreenState::MusicFader() const { return musicFader.Get(); }
 
-void ScreenState::Begin(StudioKit::UIView* view) {
+void ScreenState::BeginScreen(StudioKit::UIView* view, MusicOnEntry music) {
   m_view = engine::Ref<StudioKit::UIView>(view);
   ApplicationController* app = ApplicationController::Instance();
   blackFader = engine::Ref<StudioKit::ImageFader>(app->BlackFader());
@@ -22,10 +22,29 @@ void ScreenState::Begin(StudioKit::UIView* view) {
     m_fadeIn = black->OnFadeInCompleted.ConnectScoped([this] { OnFadeInCompleted(); });
     black->FadeOut();
   }
-  if (StudioKit::AudioFader* music = musicFader.Get()) {
-    if (!music->IsAudioClipPlaying()) music->PlayAudioClip();
-    music->FadeIn();
+  StudioKit::AudioFader* fader = musicFader.Get();
+  if (!fader) return;
+  const bool playing = fader->IsAudioClipPlaying();
+  switch (music) {
+    case MusicOnEntry::FadeIn:
+      if (!playing) fader->PlayAudioClip();
+      fader->FadeIn();
+      break;
+    case MusicOnEntry::FadeInIfSilent:
+      if (!playing) {
+        fader->FadeIn();
+        fader->PlayAudioClip();
+      }
+      break;
+    case MusicOnEntry::Stop:
+      if (playing) fader->StopAudioClip();
+      break;
+    case MusicOnEntry::Keep: break;
   }
+}
+
+void ScreenState::FadeMusicOut() {
+  if (StudioKit::AudioFader* fader = musicFader.Get()) fader->FadeOut();
 }
 
 void ScreenState::Leave(std::function<void()> action) {

@@ -25,6 +25,14 @@ namespace Tessant::Gnombles {
 
 class ScreenState : public StudioKit::Music::FSM_Base {
  public:
+  // What the music does when a screen is entered.
+  enum class MusicOnEntry {
+    FadeIn,          // the clip starts when it is not playing, and fades in
+    FadeInIfSilent,  // only a clip that is not playing starts and fades in
+    Stop,            // a playing clip stops
+    Keep             // the music is left alone
+  };
+
   void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
 
   // Keeps `action` as the pending action and fades to black; the action runs when the fade has completed.
@@ -36,12 +44,18 @@ class ScreenState : public StudioKit::Music::FSM_Base {
   // The current view when it is a `View`, else null (the state then does nothing more). With a view: the
   // faders are taken and the screen fades in.
   template <class View>
-  View* EnterScreen(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) {
+  View* EnterScreen(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer,
+                    MusicOnEntry music = MusicOnEntry::FadeIn) {
     FSM_Base::OnStateEnter(animator, info, layer);
     View* view = dynamic_cast<View*>(CurrentView());
-    if (view) Begin(view);
+    if (view) BeginScreen(view, music);
     return view;
   }
+  // The common entry for a view found by the state itself: the faders are taken, the overlay fades out and
+  // the music does as asked.
+  void BeginScreen(StudioKit::UIView* view, MusicOnEntry music);
+  // Fades the music out (when there is a music fader).
+  void FadeMusicOut();
   // What the state's exit adds before the shared clean-up (unsubscribing the view's events).
   virtual void ExtendExit() {}
 
@@ -55,7 +69,6 @@ class ScreenState : public StudioKit::Music::FSM_Base {
 
  private:
   static StudioKit::UIView* CurrentView();
-  void Begin(StudioKit::UIView* view);
 
   engine::Ref<StudioKit::UIView> m_view;
   engine::Connection m_fadeIn;

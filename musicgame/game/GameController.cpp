@@ -49,6 +49,10 @@ void GameController::Awake() {
   isPause = false;
 }
 
+void GameController::Start() {
+  if (!songPlayer) songPlayer = engine::Ref<GameSongPlayer>(GetComponent<GameSongPlayer>());
+}
+
 EvaluationResult GameController::Evaluate(NoteType expectedNote, NoteType pressedKey, InteractionAreaType areaType) {
   const bool same = expectedNote == pressedKey;
   switch (areaType) {

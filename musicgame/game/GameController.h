@@ -59,6 +59,8 @@ class GameController : public engine::Component {
   float tutorialThreshold = 0.05f;
 
   void Awake() override;
+  // The lane, when it was added after the controller.
+  void Start() override;
 
   // `Perfect`, `Good` and `Miss` alone; every other zone answers Void.
   static EvaluationResult Evaluate(NoteType expectedNote, NoteType pressedKey, InteractionAreaType areaType);

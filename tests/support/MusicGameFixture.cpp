@@ -15,7 +15,13 @@
 #include "engine/ui/controls/Slider.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "musicgame/app/ApplicationController.h"
+#include "engine/space/Collider.h"
+#include "engine/space/Rigidbody.h"
 #include "musicgame/flow/LoadingScreenUI.h"
+#include "musicgame/game/GameController.h"
+#include "musicgame/game/GameNote.h"
+#include "musicgame/game/GameSongPlayer.h"
+#include "musicgame/ui/ScoreVisualizer.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/UIObject.h"
 
@@ -91,6 +97,17 @@ void MusicGameFixture::SetUp() {
     musicFade->m_TargetComponent = source;
     controller->musicFader = musicFade;
   });
+  for (auto [name, type] : {std::pair{"Purple", NoteType::Purple}, {"Turquoise", NoteType::Turquoise},
+                            {"Yellow", NoteType::Yellow}, {"Pink", NoteType::Pink}}) {
+    const NoteType colour = type;
+    Eng().Templates().Register(std::string("Gnombles/Note") + name, [colour](engine::SceneObject& root) {
+      auto* note = root.AddComponent<Gnombles::GameNote>();
+      note->noteType = colour;
+      note->noteGraphics = engine::SceneObject::Create("Graphics", &root.GetTransform());
+      note->collider = root.AddComponent<engine::BoxCollider>();
+      root.AddComponent<engine::Rigidbody>()->isKinematic = true;
+    });
+  }
   Eng().Scenes().Register(kStartScene, [](engine::Scene&) {
     engine::SceneObject::Create("Initializer")->AddComponent<Gnombles::ApplicationInitializer>()
         ->applicationControllerTemplate = kControllerTemplate;
@@ -119,6 +136,33 @@ Gnombles::ApplicationController& MusicGameFixture::StartModule() {
 
 engine::Animator* MusicGameFixture::AddFlow(std::shared_ptr<engine::AnimatorController> controller) {
   return app->Object().AddComponent<engine::Animator>(std::move(controller));
+}
+
+MusicGameFixture::Lane MusicGameFixture::MakeLane(engine::Transform* parent) {
+  Lane lane;
+  engine::SceneObject* object = engine::SceneObject::Create("Lane", parent);
+  lane.score = engine::SceneObject::Create("Counter", parent)->AddComponent<Gnombles::ScoreVisualizer>();
+  lane.controller = object->AddComponent<Gnombles::GameController>();
+  lane.player = object->AddComponent<Gnombles::GameSongPlayer>();
+  lane.controller->Awake();  // again, now that the lane is there
+  lane.controller->scoreVisualizer = lane.score;
+  Gnombles::GameSongPlayer& player = *lane.player;
+  player.notesRoot = engine::SceneObject::Create("Notes", parent);
+  player.purpleNote = "Gnombles/NotePurple";
+  player.turquoiseNote = "Gnombles/NoteTurquoise";
+  player.yellowNote = "Gnombles/NoteYellow";
+  player.pinkNote = "Gnombles/NotePink";
+  for (engine::AudioSource** source : {&lane.back, &lane.melody, &lane.wrong})
+    *source = engine::SceneObject::Create("Speaker", parent)->AddComponent<engine::AudioSource>();
+  lane.back->clip = engine::AudioClip::Create("Back", 44100 * 10, 1, 44100);
+  lane.melody->clip = engine::AudioClip::Create("Melody", 44100 * 10, 1, 44100);
+  lane.wrong->clip = engine::AudioClip::Create("Wrong", 4410, 1, 44100);
+  player.backAudioSource = lane.back;
+  player.melodyAudioSource = lane.melody;
+  lane.controller->backSpeaker = lane.back;
+  lane.controller->melodySpeaker = lane.melody;
+  lane.controller->outOfToneSpeaker = lane.wrong;
+  return lane;
 }
 
 int MusicGameFixture::Stars() const { return VTInterfaceTester::GetStars(); }

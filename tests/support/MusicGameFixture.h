@@ -28,9 +28,17 @@ class UIObject;
 }
 }  // namespace Tessant::StudioKit
 
+namespace engine {
+class AudioSource;
+class Transform;
+}  // namespace engine
+
 namespace Tessant::Gnombles {
 class ApplicationController;
+class GameController;
+class GameSongPlayer;
 class LoadingScreenUI;
+class ScoreVisualizer;
 }  // namespace Tessant::Gnombles
 
 namespace vta::test {
@@ -46,6 +54,19 @@ class MusicGameFixture : public EngineFixture {
   Tessant::Gnombles::ApplicationController& StartModule();
   // Puts a flow animator on the controller's object (it survives scene loads with it).
   engine::Animator* AddFlow(std::shared_ptr<engine::AnimatorController> controller);
+
+  // A note lane: its judge, its player (with the note templates "Gnombles/Note<Colour>", each a note with
+  // its graphics, a box collider and a kinematic body), its speakers with ten-second clips, and a star
+  // counter. The judge woke with the module's state at the time of MakeLane.
+  struct Lane {
+    Tessant::Gnombles::GameController* controller = nullptr;
+    Tessant::Gnombles::GameSongPlayer* player = nullptr;
+    Tessant::Gnombles::ScoreVisualizer* score = nullptr;
+    engine::AudioSource* back = nullptr;
+    engine::AudioSource* melody = nullptr;
+    engine::AudioSource* wrong = nullptr;
+  };
+  Lane MakeLane(engine::Transform* parent = nullptr);
 
   // The host's balance.
   int Stars() const;

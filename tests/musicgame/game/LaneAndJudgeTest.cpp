@@ -15,7 +15,6 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 #include "engine/space/Collider.h"
-#include "engine/space/Rigidbody.h"
 #include "musicgame/app/ApplicationController.h"
 #include "musicgame/game/GameController.h"
 #include "musicgame/game/GameNote.h"
@@ -33,45 +32,19 @@ class LaneTest : public vta::test::MusicGameFixture {
  protected:
   void SetUp() override {
     MusicGameFixture::SetUp();
-    for (auto [name, type] : {std::pair{"Purple", NoteType::Purple}, {"Turquoise", NoteType::Turquoise},
-                              {"Yellow", NoteType::Yellow}, {"Pink", NoteType::Pink}}) {
-      NoteType colour = type;
-      Eng().Templates().Register(std::string("Gnombles/Note") + name, [colour](engine::SceneObject& root) {
-        auto* note = root.AddComponent<GameNote>();
-        note->noteType = colour;
-        note->noteGraphics = engine::SceneObject::Create("Graphics", &root.GetTransform());
-        note->collider = root.AddComponent<engine::BoxCollider>();
-        root.AddComponent<engine::Rigidbody>()->isKinematic = true;
-      });
-    }
     StartModule();
     app->GetPersistentData().gameTutorialCompleted = true;
     SetStars(0);
-
-    engine::SceneObject* lane = engine::SceneObject::Create("Lane");
-    auto* counter = engine::SceneObject::Create("Counter");
-    score = counter->AddComponent<ScoreVisualizer>();
-    controller = lane->AddComponent<GameController>();
-    player = lane->AddComponent<GameSongPlayer>();
-    controller->Awake();  // the lane is there now
-    controller->scoreVisualizer = score;
-    player->notesRoot = engine::SceneObject::Create("Notes");
-    player->purpleNote = "Gnombles/NotePurple";
-    player->turquoiseNote = "Gnombles/NoteTurquoise";
-    player->yellowNote = "Gnombles/NoteYellow";
-    player->pinkNote = "Gnombles/NotePink";
+    Lane lane = MakeLane();
+    controller = lane.controller;
+    player = lane.player;
+    score = lane.score;
+    back = lane.back;
+    melody = lane.melody;
+    wrong = lane.wrong;
     player->purpleY = 1;
     player->yellowY = 3;
     player->yellowZ = -1;
-    for (auto* source : {&back, &melody, &wrong}) *source = engine::SceneObject::Create("Speaker")->AddComponent<engine::AudioSource>();
-    back->clip = engine::AudioClip::Create("Back", 44100 * 10, 1, 44100);
-    melody->clip = engine::AudioClip::Create("Melody", 44100 * 10, 1, 44100);
-    wrong->clip = engine::AudioClip::Create("Wrong", 4410, 1, 44100);
-    player->backAudioSource = back;
-    player->melodyAudioSource = melody;
-    controller->backSpeaker = back;
-    controller->melodySpeaker = melody;
-    controller->outOfToneSpeaker = wrong;
     TickFrames(1);
   }
 
