@@ -158,6 +158,39 @@ engine::Routine State_Game_Gameplay::CompletedPanel(float seconds) {
   Leave([this] { GoForward(); });
 }
 
+void State_Game_Gameplay::OnTutorialBeatboxStepEnd() {
+  if (GameController* controller = gameController.Get()) controller->PauseGame();
+}
+
+void State_Game_Gameplay::OntutorialKeyToPlay() {
+  SettutorialKeyEnabled(false);
+  if (View_Game* view = viewGame.Get()) view->EnableBounce();
+}
+
+void State_Game_Gameplay::OnTutorialEnd() {
+  View_Game* view = viewGame.Get();
+  if (!view) return;
+  view->DisableBounce();
+  SetControlsEnabled(true);
+  if (GameController* controller = gameController.Get()) controller->PauseGame();
+  Show(view->pauseButtonLock, false);
+  Show(view->backButtonLock, false);
+}
+
+void State_Game_Gameplay::SetControlsEnabled(bool enabled) {
+  View_Game* view = viewGame.Get();
+  if (!view) return;
+  tutorial = engine::Ref<StudioKit::Music::ViewTutorial>(view->GetTutorial());
+  if (!enabled) return;
+  Show(view->pauseButtonLock, false);
+  ApplicationController* app = ApplicationController::Instance();
+  if (app && app->GetPersistentData().tutorialCompleted) Show(view->backButtonLock, false);
+}
+
+void State_Game_Gameplay::SettutorialKeyEnabled(bool) {
+  if (View_Game* view = viewGame.Get()) tutorial = engine::Ref<StudioKit::Music::ViewTutorial>(view->GetTutorial());
+}
+
 void State_Game_Gameplay::ActionKeyEscape() { Leave([this] { GoForward(); }); }
 
 void State_Game_Gameplay::ExtendExit() {
@@ -166,6 +199,7 @@ void State_Game_Gameplay::ExtendExit() {
   m_events.clear();
   if (GameController* controller = gameController.Get()) controller->StopSong();
   viewGame = engine::Ref<View_Game>();
+  tutorial = engine::Ref<StudioKit::Music::ViewTutorial>();
   gameController = engine::Ref<GameController>();
   songPlayer = engine::Ref<GameSongPlayer>();
 }

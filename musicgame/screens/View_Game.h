@@ -66,6 +66,14 @@ class State_Game_Gameplay : public ScreenState {
   void OnSongEnd();
   bool SongEnd() const { return songEnd; }
 
+  // Handlers for the gameplay overlay's animated steps (nothing subscribes them).
+  void OnTutorialKeyStepEnd() {}
+  void OnTutorialBeatboxStepEnd();
+  void OntutorialKeyToPlay();
+  void OnTutorialEnd();
+  void SetControlsEnabled(bool enabled);
+  void SettutorialKeyEnabled(bool enabled);
+
  protected:
   void ExtendExit() override;
 
@@ -73,6 +81,7 @@ class State_Game_Gameplay : public ScreenState {
   engine::Routine CompletedPanel(float seconds);
 
   engine::Ref<View_Game> viewGame;
+  engine::Ref<StudioKit::Music::ViewTutorial> tutorial;
   engine::Ref<GameController> gameController;
   engine::Ref<GameSongPlayer> songPlayer;
   bool songEnd = false;

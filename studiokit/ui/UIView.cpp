@@ -24,7 +24,7 @@ void Music::UIView::SetTutorialEnabled(bool enabled) {
   ViewTutorial* tour = GetTutorial();
   if (!tour) return;
   if (enabled)
-    if (engine::SceneObject* arrow = tour->arrow.Get()) arrow->SetActive(true);
+    if (engine::SceneObject* arrow = tour->GetArrowObject()) arrow->SetActive(true);
   tour->SetLockEnabled(enabled);
 }
 

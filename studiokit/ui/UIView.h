@@ -31,6 +31,8 @@ class ViewTutorial : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> arrow;
   virtual void SetLockEnabled(bool enabled) = 0;
+  // The arrow's object (by default `arrow`).
+  virtual engine::SceneObject* GetArrowObject() const { return arrow.Get(); }
 };
 
 // A music screen's view, with its tour (may be absent).
