@@ -18,102 +18,22 @@
 #include "musicgame/album/AlbumPage.h"
 #include "musicgame/album/AlbumTable.h"
 #include "musicgame/game/GameController.h"
+#include "tests/musicgame/album/AlbumScene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using namespace Tessant::Gnombles;
 
-constexpr const char* kPageTemplate = "Test/AlbumPage";
-constexpr float kTurn = 1.0f;
-
-AlbumTable Album() {
-  AlbumTable album;
-  for (GenreType type : AlbumItem::kPageOrder) {
-    Genre page;
-    page.type = type;
-    page.name = ToString(type);
-    page.mainColor = {1, 0, 0, 1};
-    page.secondaryColor = {0, 1, 0, 1};
-    page.tertiaryColor = {0, 0, 1, 1};
-    for (int i = 0; i < 3; ++i) {
-      UnlockableSticker sticker;
-      sticker.lockContent = LockableContent(page.name + "_" + std::to_string(i));
-      sticker.graphics = "Sticker_" + page.name + "_" + std::to_string(i);
-      page.stickersList.push_back(sticker);
-    }
-    album.genres.push_back(page);
-  }
-  return album;
-}
-
-engine::Button* MakeButton(engine::SceneObject& parent, const std::string& name, bool active = true) {
-  engine::SceneObject* o = engine::SceneObject::Create(name, &parent.GetTransform());
-  o->AddComponent<engine::Image>();
-  auto* button = o->AddComponent<engine::Button>();
-  o->SetActive(active);
-  return button;
-}
+using namespace album_test;
 
 class AlbumItemTest : public vta::test::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Eng().Templates().Register(kPageTemplate, [](engine::SceneObject& root) {
-      root.AddComponent<engine::CanvasGroup>();
-      auto* page = root.AddComponent<AlbumPage>();
-      auto image = [&](const char* name) {
-        return engine::SceneObject::Create(name, &root.GetTransform())->AddComponent<engine::Image>();
-      };
-      auto text = [&](const char* name) {
-        return engine::SceneObject::Create(name, &root.GetTransform())->AddComponent<engine::Text>();
-      };
-      page->genreTitleBackground = image("TitleBackground");
-      page->genreTitleText = text("Title");
-      page->backwardImage = image("BackwardImage");
-      page->forwardImage = image("ForwardImage");
-      page->backwardButton = MakeButton(root, "Backward");
-      page->forwardButton = MakeButton(root, "Forward");
-      for (int i = 0; i < 4; ++i) page->stickerButton.push_back(MakeButton(root, "Slot" + std::to_string(i), false));
-      page->addStickerButton = MakeButton(root, "AddSticker");
-      page->stickerCountImage = image("CountImage");
-      page->unlockedStickersText = text("Unlocked");
-      page->totalStickersText = text("Total");
-      page->addStickerText = text("AddText");
-      page->addStickerArrow = image("AddArrow");
-      page->addStickerLock = image("AddLock");
-      page->addStickerLock->Object().SetActive(false);
-    });
-
-    // Every trigger turns a leaf for a second, from wherever the book is.
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->AddState("Cover", 0.1f, false);
-    for (const char* trigger : {"Forward", "Backward", "Pop", "Techno", "Country", "Funk", "Rock"}) {
-      controller->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
-      controller->AddState(std::string("Turn") + trigger, kTurn, false);
-      controller->AddAnyStateTransition(std::string("Turn") + trigger).When(engine::AnimatorConditionMode::If, trigger);
-    }
-    engine::SceneObject* bookObject = engine::SceneObject::Create("Book");
-    animator = bookObject->AddComponent<engine::Animator>(controller);
-    book = bookObject->AddComponent<AlbumItem>();
-    book->pageTemplate = kPageTemplate;
-    auto action = [&](const char* name) {
-      return engine::SceneObject::Create(name, &bookObject->GetTransform())->AddComponent<MouseAction>();
-    };
-    book->coverAction = action("Cover");
-    book->popAction = action("PopTab");
-    book->technoAction = action("TechnoTab");
-    book->countryAction = action("CountryTab");
-    book->funkAction = action("FunkTab");
-    book->rockAction = action("RockTab");
-    auto leaf = [&](const char* name) {
-      return engine::SceneObject::Create(name, &bookObject->GetTransform())->AddComponent<engine::Canvas>();
-    };
-    book->popPage = leaf("PopLeaf");
-    book->technoPage = leaf("TechnoLeaf");
-    book->countryPage = leaf("CountryLeaf");
-    book->funkPage = leaf("FunkLeaf");
-    book->rockPage = leaf("RockLeaf");
+    RegisterPageTemplate(Eng());
+    book = MakeBook();
+    animator = book->GetComponent<engine::Animator>();
     book->SetAlbumTable(&album);
     selected = book->onStickerSelected.ConnectScoped([this](int index) { selections.push_back(index); });
     added = book->onAddSticker.ConnectScoped([this] { ++addPresses; });
@@ -134,7 +54,7 @@ class AlbumItemTest : public vta::test::EngineFixture {
     return shown;
   }
 
-  AlbumTable album = Album();
+  AlbumTable album = Album(3);
   AlbumItem* book = nullptr;
   engine::Animator* animator = nullptr;
   std::vector<int> selections;

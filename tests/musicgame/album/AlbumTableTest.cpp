@@ -8,6 +8,7 @@
 #include "engine/math/Random.h"
 #include "musicgame/album/AlbumTable.h"
 #include "musicgame/app/ApplicationController.h"
+#include "tests/musicgame/album/AlbumScene.h"
 #include "tests/support/MusicGameFixture.h"
 
 namespace {
@@ -16,19 +17,8 @@ using namespace Tessant::Gnombles;
 
 // Pop with `popStickers` stickers, Rock with two.
 AlbumTable Album(int popStickers) {
-  AlbumTable album;
-  for (auto [type, count] : {std::pair{GenreType::Pop, popStickers}, std::pair{GenreType::Rock, 2}}) {
-    Genre page;
-    page.type = type;
-    page.name = ToString(type);
-    for (int i = 0; i < count; ++i) {
-      UnlockableSticker sticker;
-      sticker.lockContent = LockableContent(page.name + "_" + std::to_string(i));
-      sticker.graphics = "Sticker_" + page.name + "_" + std::to_string(i);
-      page.stickersList.push_back(sticker);
-    }
-    album.genres.push_back(page);
-  }
+  AlbumTable album = album_test::Album(2, false);
+  album.genres.front() = album_test::Album(popStickers, false).genres.front();
   return album;
 }
 
