@@ -17,7 +17,6 @@
 #include "safari/app/ApplicationController.h"
 #include "safari/drive/GameManager.h"
 #include "safari/drive/Track.h"
-#include "studiokit/app/Extensions.h"
 #include "studiokit/audio/AudioManager.h"
 
 namespace Tessant::PellowMiniSafari {
@@ -353,7 +352,8 @@ void SpawnController::OnDestroy() {
 
 void SpawnController::Start() {
   if (!g_spawner.Get()) g_spawner = engine::Ref<SpawnController>(this);
-  StudioKit::Extensions::DontDestroyOnLoad(Object());
+  // The spawner stays with its drive: one kept across scene loads would hold the species and the tile count
+  // of its first drive, take its whole drive scene along, and keep the next drive's spawner from taking over.
   spawnedTiles = 0;
   if (!m_validComputed) CalculateValidAnimals();
 }

@@ -20,9 +20,16 @@
 #include "framework/Toolkit/containers/VTRecycler.h"
 #include "safari/animals/Animals.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/cards/AnimalCards.h"
+#include "safari/drive/DriveStates.h"
 #include "safari/drive/GameManager.h"
+#include "safari/drive/PhotoPhase.h"
 #include "safari/drive/Track.h"
 #include "studiokit/camera/DeviceCameraController.h"
+#include "studiokit/flow/FSM_SceneLoader.h"
+#include "studiokit/l10n/Localizers.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 
 namespace Tessant::PellowMiniSafari {
 
@@ -168,10 +175,96 @@ void BuildWaterholeTile(engine::SceneObject& root) {
 
 // ---- the application object ----
 
+// The module's flow: the drive scene loads, the drive is set up, its intro and tutorial run, the objective
+// card opens the round and the photo phase plays it. A won round ("EduContent") or a quit ("Menu") starts
+// the next drive.
+std::shared_ptr<engine::AnimatorController> SafariFlow() {
+  auto c = std::make_shared<engine::AnimatorController>("SafariFlow");
+  for (const char* trigger : {"Menu", "Game", "Gallery", "AR", "EduContent", "Quiz", "Exit", "Proceed", "NextQuestion"})
+    c->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+  auto state = [&](const std::string& name, std::shared_ptr<engine::StateMachineBehaviour> behaviour) -> engine::AnimatorState& {
+    engine::AnimatorState& s = c->AddState(name, 1.0f, true);
+    s.behaviours.push_back(std::move(behaviour));
+    return s;
+  };
+  auto loader = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
+  loader->sceneToLoad = StudioKit::SceneField(SafariNames::DriveScene);
+  auto proceed = [](engine::AnimatorState& from, const char* to, const char* trigger = "Proceed") {
+    from.AddTransition(to).When(engine::AnimatorConditionMode::If, trigger);
+  };
+  proceed(state("LoadDrive", loader), "GameplayInit");
+  proceed(state("GameplayInit", std::make_shared<FSMGame_GameplayInit>()), "IntroPopup");
+  proceed(state("IntroPopup", std::make_shared<FSMGame_IntroPopup>()), "Tutorial");
+  engine::AnimatorState& tutorial = state("Tutorial", std::make_shared<FSMGame_Tutorial>());
+  proceed(tutorial, "AnimalCard");
+  proceed(tutorial, "NextDrive", "Menu");
+  engine::AnimatorState& card = state("AnimalCard", std::make_shared<FSMGame_AnimalCard>());
+  proceed(card, "SnapPhase");
+  proceed(card, "NextDrive", "Menu");
+  engine::AnimatorState& snap = state("SnapPhase", std::make_shared<FSMGame_SnapPhase>());
+  proceed(snap, "NextDrive", "EduContent");
+  proceed(snap, "NextDrive", "Menu");
+  // A fresh drive scene for the next round.
+  auto again = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
+  again->sceneToLoad = StudioKit::SceneField(SafariNames::DriveScene);
+  proceed(state("NextDrive", again), "GameplayInit");
+  c->SetDefaultState("LoadDrive");
+  return c;
+}
+
 void BuildController(engine::SceneObject& root) {
-  root.AddComponent<engine::Animator>(std::make_shared<engine::AnimatorController>("SafariFlow"));
+  root.AddComponent<engine::Animator>(SafariFlow());
   root.AddComponent<ApplicationController>();
 }
+
+// ---- interface pieces ----
+
+StudioKit::Localization::LocalizerTextPro* LocalizedText(const std::string& name, engine::Transform* parent, Vector2 size,
+                                                         Vector2 at = {}) {
+  engine::Text* text = DC::CreateText(name, parent, std::string(), size);
+  text->GetComponent<engine::RectTransform>()->SetAnchoredPosition(at);
+  auto* localizer = text->Object().AddComponent<StudioKit::Localization::LocalizerTextPro>();
+  localizer->localizeOnStart = false;
+  return localizer;
+}
+
+std::shared_ptr<engine::AnimatorController> CardController() {
+  static std::shared_ptr<engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("AnimalCard");
+    for (const char* flag : {"IsUnlocked", "IsKnown", "IsTarget", "IsVisible"})
+      c->AddParameter(flag, engine::AnimatorControllerParameterType::Bool);
+    for (const char* trigger : {"TriggerShow", "TriggerHide", "TriggerUnlock"})
+      c->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+    c->AddState("Hidden", 0.25f);
+    c->AddState("Shown", 0.25f);
+    c->AddState("Unlock", 0.5f);
+    c->AddAnyStateTransition("Shown").When(engine::AnimatorConditionMode::If, "TriggerShow");
+    c->AddAnyStateTransition("Hidden").When(engine::AnimatorConditionMode::If, "TriggerHide");
+    c->AddAnyStateTransition("Unlock").When(engine::AnimatorConditionMode::If, "TriggerUnlock");
+    c->SetDefaultState("Hidden");
+    return c;
+  }();
+  return controller;
+}
+
+// A card of the objective board: picture, name, size and diet.
+AnimalCardUI* BuildCard(engine::SceneObject& root, Vector2 size, bool tappable) {
+  auto* rect = root.GetComponent<engine::RectTransform>() ? root.GetComponent<engine::RectTransform>()
+                                                          : root.AddComponent<engine::RectTransform>();
+  rect->SetSizeDelta(size);
+  root.AddComponent<engine::Image>();
+  root.AddComponent<engine::Animator>(CardController());
+  auto* card = root.AddComponent<AnimalCardUI>();
+  card->previewImage = DC::CreateImage("Preview", &root.GetTransform(), {size.x * 0.8f, size.y * 0.5f}, {0, size.y * 0.15f});
+  card->nameText = LocalizedText("Name", &root.GetTransform(), {size.x, 40}, {0, -size.y * 0.2f});
+  if (tappable) {
+    auto* tap = DC::CreateButton("Tap", &root.GetTransform(), size, {}, "");
+    tap->onClick.AddListener([card] { card->OnCardTapped(); });
+  }
+  return card;
+}
+
+void BuildSmallCard(engine::SceneObject& root) { BuildCard(root, {150, 200}, true); }
 
 // ---- the drive ----
 
@@ -214,6 +307,46 @@ GameUI* BuildDriveView() {
   ui->savedPhotoPopup = SafariPopup("SavedPhotoPopup", root, true);
   ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
   ui->acceptPhotoButton = DC::CreateButton("AcceptPhotoButton", root, {300, 120}, {0, -440}, "OK");
+  // The objective cards: the row along the top and the big card of the round's target.
+  engine::SceneObject* cardsObject = DC::CreateUIObject("AnimalCards", root);
+  auto* cards = cardsObject->AddComponent<AnimalCardListUI>();
+  cards->animalBoard = UIElement<StudioKit::Safari::UIObject>("AnimalBoard", &cardsObject->GetTransform(), {1200, 220}, {0, 420});
+  cards->animalBoardHLGrp = &cards->animalBoard->GetTransform();
+  cards->animalCardTemplate = SafariNames::CardTemplate;
+  engine::RectTransform* bigRect = DC::CreateRect("ObjectiveCard", &cardsObject->GetTransform(), {600, 800});
+  AnimalCardUI* big = BuildCard(bigRect->Object(), {600, 800}, false);
+  big->sizeText = LocalizedText("Size", &bigRect->GetTransform(), {560, 40}, {0, -260});
+  big->dietText = LocalizedText("Diet", &bigRect->GetTransform(), {560, 40}, {0, -310});
+  DC::CreateButton("CloseObjective", &bigRect->GetTransform(), {100, 100}, {260, 360}, "X")
+      ->onClick.AddListener([big] { big->Hide(); });
+  cards->currAnimalPopup = big;
+  ui->animalCardListUI = cards;
+
+  // The camera interface: the button, the capture of the game area, the feedback with its reason.
+  auto* camera = canvas->Object().AddComponent<CameraUI>();
+  camera->cameraButton = ui->cameraButton.Get();
+  camera->gameAreaBounding = ui->cameraPanel->GetComponent<engine::RectTransform>();
+  camera->fillImage = DC::CreateImage("Fill", &ui->cameraButton->GetTransform(), {200, 200});
+  auto* feedback = UIElement<StudioKit::Safari::UIObject>("FeedbackPanel", root, {1000, 700});
+  camera->feedbackPanel = feedback;
+  camera->shotBackgroundImage = DC::CreateRect("ShotBackground", &feedback->GetTransform(), {800, 450}, {0, 60})
+                                    ->Object().AddComponent<engine::RawImage>();
+  camera->shotImage = DC::CreateRect("Shot", &feedback->GetTransform(), {800, 450}, {0, 60})
+                          ->Object().AddComponent<engine::RawImage>();
+  camera->okImage = DC::CreateImage("Ok", &feedback->GetTransform(), {120, 120}, {420, 300});
+  camera->noImage = DC::CreateImage("No", &feedback->GetTransform(), {120, 120}, {420, 300});
+  camera->reason = LocalizedText("Reason", &feedback->GetTransform(), {900, 80}, {0, -260});
+  camera->screenshotCanvas = canvas;
+  engine::SceneObject* shutter = DC::CreateUIObject("Shutter", root);
+  auto shutterController = std::make_shared<engine::AnimatorController>("Shutter");
+  shutterController->AddParameter("TriggerShutter", engine::AnimatorControllerParameterType::Trigger);
+  shutterController->AddState("Open", 1.0f, true);
+  shutterController->AddState("Snap", 0.4f);
+  shutterController->AddAnyStateTransition("Snap").When(engine::AnimatorConditionMode::If, "TriggerShutter");
+  shutterController->SetDefaultState("Open");
+  camera->shutterAnimator = shutter->AddComponent<engine::Animator>(shutterController);
+  ui->cameraUI = camera;
+
   engine::Image* fade = DC::CreateImage("FadePanel", root, {1, 1});
   fade->color = engine::Color::Black();
   ui->fadePanel = fade;
@@ -347,6 +480,8 @@ void BuildDriveScene(engine::Scene&) {
   manager->playerToUpper = &rig.player->GetTransform();
   manager->jeepLocalPos = 0.0f;
   manager->playerLocalPos = 0.0f;
+  ui->cameraUI->renderCamera = rig.steering->GetComponent<engine::Camera>();
+  ui->cameraUI->renderCameraBackground = arCamera;
   managerObject->SetActive(true);
 
   engine::SceneObject* spawnerObject = Child("SpawnController", &world->GetTransform());
@@ -367,6 +502,7 @@ void BuildEntryScene(engine::Scene&) {
 
 void RegisterSafariScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
   templates.Register(SafariNames::ControllerTemplate, BuildController);
+  templates.Register(SafariNames::CardTemplate, BuildSmallCard);
   templates.Register(SafariNames::StartTile, BuildStartTile);
   templates.Register(SafariNames::PlainsTile, BuildPlainsTile);
   templates.Register(SafariNames::WaterholeTile, BuildWaterholeTile);

@@ -17,6 +17,7 @@ namespace SafariNames {
 inline constexpr const char* EntryScene = "PellowMiniSafariScene";
 inline constexpr const char* DriveScene = "PellowMiniSafariGame";
 inline constexpr const char* ControllerTemplate = "PellowMiniSafari/ApplicationController";
+inline constexpr const char* CardTemplate = "PellowMiniSafari/UI/AnimalCard";
 inline constexpr const char* StartTile = "PellowMiniSafari/Tiles/Start";
 inline constexpr const char* PlainsTile = "PellowMiniSafari/Tiles/Plains";
 inline constexpr const char* WaterholeTile = "PellowMiniSafari/Tiles/Waterhole";

@@ -32,6 +32,8 @@ class RigTest : public vta::test::EngineFixture {
     EngineFixture::SetUp();
     engine::Random::InitState(11);
     vta::VTInterfaceTester::Initialize();
+    // The module's flow waits for a host that never opens its drive: these tests load the drive themselves.
+    VTExternal::VTExternalInterface::Instance().OpenScene = [](const std::string&, VTExternal::Callback, bool) {};
     RegisterSafariScenes(Eng().Scenes(), Eng().Templates());
     Eng().SceneLoader().LoadScene(SafariNames::EntryScene);
     TickFrames(2);

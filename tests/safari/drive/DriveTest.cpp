@@ -43,6 +43,8 @@ class DriveTest : public vta::test::EngineFixture {
         [this](const std::string&, const std::string& action, const std::string& label, std::optional<int> value) {
           events.push_back(action + "|" + label + "|" + (value ? std::to_string(*value) : "-"));
         };
+    // The module's flow waits for a host that never opens its drive: these tests load the drive themselves.
+    VTExternal::VTExternalInterface::Instance().OpenScene = [](const std::string&, VTExternal::Callback, bool) {};
     RegisterSafariScenes(Eng().Scenes(), Eng().Templates());
   }
   void TearDown() override {
