@@ -3,6 +3,7 @@
 #include "camservice/CamServiceScene.h"
 #include "content/ContentTemplates.h"
 #include "devtools/VTInterfaceTester.h"
+#include "devtools/console/DiagnosticHub.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "geoquiz/PlanetScene.h"
 #include "painting/PaintingScenes.h"
@@ -36,6 +37,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes, templates);
   RegisterStoryGames(scenes, templates);
   Tessant::PellowMiniSafari::RegisterSafariScenes(scenes, templates);
+  Pallomir::Diagnostics::RegisterDiagnosticsTemplates(templates);
   // A room, quiz or painting opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();
@@ -44,7 +46,11 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.
-  scenes.Register("BootstrapScene", BuildBootstrapScene);
+  // The diagnostics console comes with it and stays for the run (a three-finger swipe opens it).
+  scenes.Register("BootstrapScene", [](engine::Scene& scene) {
+    BuildBootstrapScene(scene);
+    Pallomir::Diagnostics::AddDiagnosticHub();
+  });
 }
 
 }  // namespace vta

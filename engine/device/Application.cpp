@@ -108,4 +108,12 @@ void Application::OpenURL(const std::string& url) {
 const std::vector<std::string>& Application::OpenedURLs() { return A().openedUrls; }
 void Application::ClearOpenedURLs() { A().openedUrls.clear(); }
 
+bool Application::IsDebugBuild() {
+#ifdef NDEBUG
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace engine

@@ -33,6 +33,10 @@ class Application {
   static std::string Version();     // setting "app.version"
   static std::string Identifier();  // setting "app.identifier"
   static std::string ProductName();  // setting "app.productName"
+  // The engine stand-in's own name and version, and whether this is a build with assertions on.
+  static std::string EngineName() { return "VTA Engine"; }
+  static std::string EngineVersion() { return "1.0"; }
+  static bool IsDebugBuild();
 
   static int TargetFrameRate();
   static void SetTargetFrameRate(int fps);

@@ -1,9 +1,12 @@
 #include "engine/device/SystemInfo.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/io/Settings.h"
 
@@ -29,5 +32,32 @@ std::string SystemInfo::OperatingSystem() {
   os << u.sysname << " " << u.release << " " << u.machine;
   return os.str();
 }
+
+std::string SystemInfo::DeviceName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || !name[0]) return "Unknown";
+  return name;
+}
+
+std::string SystemInfo::DeviceType() { return "Desktop"; }
+
+std::string SystemInfo::DeviceModel() {
+  std::ifstream in("/sys/class/dmi/id/product_name");
+  std::string model;
+  std::getline(in, model);
+  return model.empty() ? "Unknown" : model;
+}
+
+std::string SystemInfo::ProcessorType() {
+  std::ifstream in("/proc/cpuinfo");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("model name", 0) != 0) continue;
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && colon + 2 <= line.size()) return line.substr(colon + 2);
+  }
+  return "Unknown";
+}
+
+int SystemInfo::ProcessorCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 }  // namespace engine

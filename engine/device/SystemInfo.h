@@ -13,6 +13,21 @@ class SystemInfo {
   static int SystemMemorySize();
   // "Linux 6.1.0 x86_64" (setting "device.operatingSystem" overrides).
   static std::string OperatingSystem();
+  // The machine's host name.
+  static std::string DeviceName();
+  // "Desktop": this build runs on a desktop machine standing in for the device.
+  static std::string DeviceType();
+  // The machine's product name as its firmware reports it, else "Unknown".
+  static std::string DeviceModel();
+  // The processor's model name, else "Unknown"; the number of hardware threads.
+  static std::string ProcessorType();
+  static int ProcessorCount();
+  // The device stand-ins the engine offers (engine/device/Input: acceleration, gyroscope, vibration; no
+  // location service).
+  static bool SupportsLocationService() { return false; }
+  static bool SupportsAccelerometer() { return true; }
+  static bool SupportsGyroscope() { return true; }
+  static bool SupportsVibration() { return true; }
 };
 
 }  // namespace engine

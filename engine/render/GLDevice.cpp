@@ -146,6 +146,29 @@ class GLDevice final : public RenderDevice {
   bool IsReal() const override { return true; }
   std::string Description() const override { return m_description; }
 
+  GraphicsFacts Facts() const override {
+    auto text = [](GLenum name) {
+      const auto* value = reinterpret_cast<const char*>(glGetString(name));
+      return std::string(value ? value : "");
+    };
+    GraphicsFacts facts;
+    facts.deviceName = text(GL_RENDERER);
+    facts.deviceVendor = text(GL_VENDOR);
+    facts.deviceVersion = text(GL_VERSION);
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    facts.maxTextureSize = size;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    // OpenGL ES 3: any texture size, 3D textures, render targets, cube maps, depth and stencil buffers;
+    // compute shaders from 3.1.
+    facts.npotSupport = facts.supports3DTextures = facts.supportsVertexPrograms = true;
+    facts.supportsImageEffects = facts.supportsCubemaps = facts.supportsShadows = facts.supportsStencil = true;
+    facts.supportsComputeShaders = major > 3 || (major == 3 && minor >= 1);
+    return facts;
+  }
+
   void Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) override {
     if (!clearDepth && !clearColor) return;
     Bind(target, clearDepth);

@@ -61,6 +61,24 @@ struct DrawCall {
   Rect viewport;
 };
 
+// What the device can do, as a system page shows it.
+struct GraphicsFacts {
+  std::string deviceName;
+  std::string deviceVendor;
+  std::string deviceVersion;
+  int maxTextureSize = 0;
+  int pixelFillrate = -1;  // unknown
+  bool npotSupport = false;
+  bool supports3DTextures = false;
+  bool supportsComputeShaders = false;
+  bool supportsVertexPrograms = false;
+  bool supportsImageEffects = false;
+  bool supportsCubemaps = false;
+  bool supportsShadows = false;
+  bool supportsStencil = false;
+  bool supportsSparseTextures = false;
+};
+
 class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
@@ -78,6 +96,8 @@ class RenderDevice {
   virtual bool IsReal() const = 0;
   // A line for the log: the renderer and version, or why there is none.
   virtual std::string Description() const = 0;
+  // What the device reports of itself (the null device: its name only).
+  virtual GraphicsFacts Facts() const { return {"Null Device", "", Description()}; }
 
   // Clears a target (nullptr: the screen) inside `viewport` (zero size: whole).
   virtual void Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) = 0;
