@@ -16,6 +16,8 @@
 #include "storygames/quiz/StoryQuizGame.h"
 #include "storygames/tileswap/SlidePuzzleTemplate.h"
 #include "storygames/tileswap/StorySlidePuzzleGame.h"
+#include "storygames/whack/StoryWhacGame.h"
+#include "storygames/whack/WhacTemplate.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 
 namespace vta {
@@ -41,6 +43,9 @@ void RegisterStoryGames(engine::SceneRegistry& /*scenes*/, engine::TemplateRegis
   RegisterJigsawTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::JigsawPuzzle, kJigsawTemplate,
                               [](const engine::JsonNode& section) { return StoryJigsawPuzzleGame::Read(section); });
+  RegisterWhacTemplates(templates);
+  StoryGameRegistry::Register(StoryGameType::Whac, kWhacTemplate,
+                              [](const engine::JsonNode& section) { return StoryWhacGame::Read(section); });
 }
 
 }  // namespace vta

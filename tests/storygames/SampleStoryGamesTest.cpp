@@ -13,6 +13,7 @@
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
@@ -30,6 +31,8 @@
 #include "storygames/jigsaw/JigsawPuzzleStore.h"
 #include "storygames/tileswap/SlidePuzzleBoardRenderer.h"
 #include "storygames/tileswap/SlidePuzzleStore.h"
+#include "storygames/whack/WhacGameBoardRenderer.h"
+#include "storygames/whack/WhacGameStore.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryResourceURLResolver.h"
 #include "storyplayer/model/Story.h"
@@ -205,6 +208,32 @@ TEST_F(SampleStoryGamesTest, TheJigsawPageIsWonByDraggingEveryPieceToItsSlot) {
   EXPECT_TRUE(OnBoardingControl::Instance()->Showing()) << "the drag hint shows after the throw";
   SolveJigsaw(*board);
   EXPECT_EQ(store->GameState, MiniGameState::Closed);
+  EXPECT_FALSE(OnBoardingControl::Instance()->Showing());
+  TickSeconds(1.6f);
+  EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
+  for (const auto& entry : Logged())
+    if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
+}
+
+TEST_F(SampleStoryGamesTest, TheWhackPageIsWonByTappingTheItemsAsTheyPopUp) {
+  auto section = GamePage(StoryGameKind::Whac);
+  ASSERT_TRUE(section);
+  Host(*section, false);
+  WhacGameStore* store = WhacGameStore::Instance();
+  ASSERT_TRUE(store);
+  TickSeconds(1.1f);
+  ASSERT_TRUE(OnBoardingControl::Instance());
+  EXPECT_TRUE(OnBoardingControl::Instance()->Showing()) << "the tap hint shows over the first item";
+  for (int frame = 0; frame < 30 * 60 && store->GameState == MiniGameState::Playing; ++frame) {
+    for (WhacGamePieceRenderer* item : engine::FindObjectsOfType<WhacGamePieceRenderer>())
+      if (item->Object().ActiveInHierarchy() && !item->Ending()) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(item->GetTransform().Position());
+        TapAt({p.x, p.y});
+      }
+    TickFrames(1);
+  }
+  ASSERT_EQ(store->GameState, MiniGameState::Closed);
+  EXPECT_EQ(store->CurrentScore, store->TargetScore);
   EXPECT_FALSE(OnBoardingControl::Instance()->Showing());
   TickSeconds(1.6f);
   EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
