@@ -24,6 +24,7 @@
 #include "safari/drive/DriveStates.h"
 #include "safari/drive/GameManager.h"
 #include "safari/drive/PhotoPhase.h"
+#include "safari/facts/Facts.h"
 #include "safari/drive/Track.h"
 #include "studiokit/camera/DeviceCameraController.h"
 #include "studiokit/flow/FSM_SceneLoader.h"
@@ -176,8 +177,8 @@ void BuildWaterholeTile(engine::SceneObject& root) {
 // ---- the application object ----
 
 // The module's flow: the drive scene loads, the drive is set up, its intro and tutorial run, the objective
-// card opens the round and the photo phase plays it. A won round ("EduContent") or a quit ("Menu") starts
-// the next drive.
+// card opens the round and the photo phase plays it; a won round leads to the species' fact, then to the
+// next drive. A quit ("Menu") starts the next drive.
 std::shared_ptr<engine::AnimatorController> SafariFlow() {
   auto c = std::make_shared<engine::AnimatorController>("SafariFlow");
   for (const char* trigger : {"Menu", "Game", "Gallery", "AR", "EduContent", "Quiz", "Exit", "Proceed", "NextQuestion"})
@@ -202,8 +203,14 @@ std::shared_ptr<engine::AnimatorController> SafariFlow() {
   proceed(card, "SnapPhase");
   proceed(card, "NextDrive", "Menu");
   engine::AnimatorState& snap = state("SnapPhase", std::make_shared<FSMGame_SnapPhase>());
-  proceed(snap, "NextDrive", "EduContent");
+  proceed(snap, "LoadEduContent", "EduContent");
   proceed(snap, "NextDrive", "Menu");
+  auto facts = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
+  facts->sceneToLoad = StudioKit::SceneField(SafariNames::EduContentScene);
+  proceed(state("LoadEduContent", facts), "EduContent");
+  engine::AnimatorState& fact = state("EduContent", std::make_shared<FSM_EduContent>());
+  proceed(fact, "NextDrive");
+  proceed(fact, "NextDrive", "Quiz");
   // A fresh drive scene for the next round.
   auto again = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
   again->sceneToLoad = StudioKit::SceneField(SafariNames::DriveScene);
@@ -265,6 +272,38 @@ AnimalCardUI* BuildCard(engine::SceneObject& root, Vector2 size, bool tappable) 
 }
 
 void BuildSmallCard(engine::SceneObject& root) { BuildCard(root, {150, 200}, true); }
+
+// ---- the fact scene ----
+
+void BuildEduContentTile(engine::SceneObject& root, const SpeciesLook& look) {
+  auto* tile = root.AddComponent<EduContentTile>();
+  engine::SceneObject* animalObject = engine::Instantiate(std::string(SafariNames::AnimalTemplatePrefix) + ToString(look.type),
+                                                          &root.GetTransform());
+  if (animalObject) tile->talkingAnimal = animalObject->GetComponent<Animal>();
+  engine::SceneObject* reference = Child("CameraReference", &root.GetTransform(), {0, 2.0f, -6.0f});
+  tile->cameraReference = reference->AddComponent<engine::Camera>();
+  engine::SceneObject* ground = Child("Ground", &root.GetTransform(), {0, -0.05f, 0});
+  AddMesh(*ground, engine::Mesh::Plane(20.0f, 20.0f), {0.78f, 0.70f, 0.44f, 1});
+}
+
+void BuildEduContentScene(engine::Scene&) {
+  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+  engine::Canvas* canvas = DC::CreateCanvas("EduContentUI", 10);
+  auto* ui = canvas->Object().AddComponent<EduContentUI>();
+  engine::RectTransform* balloonRect = DC::CreateRect("Baloon", &canvas->GetTransform(), {900, 300}, {200, 300});
+  balloonRect->Object().AddComponent<engine::Image>();
+  auto* balloon = balloonRect->Object().AddComponent<Baloon>();
+  balloon->text = LocalizedText("Text", &balloonRect->GetTransform(), {850, 260});
+  ui->baloon = balloon;
+  ui->nextButton = DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">");
+  engine::Image* fade = DC::CreateImage("FadePanel", &canvas->GetTransform(), {1, 1});
+  fade->color = engine::Color::Black();
+  ui->fadePanel = fade;
+}
 
 // ---- the drive ----
 
@@ -511,6 +550,10 @@ void RegisterSafariScenes(engine::SceneRegistry& scenes, engine::TemplateRegistr
                        [look](engine::SceneObject& root) { BuildAnimal(root, look); });
   scenes.Register(SafariNames::EntryScene, BuildEntryScene);
   scenes.Register(SafariNames::DriveScene, BuildDriveScene);
+  scenes.Register(SafariNames::EduContentScene, BuildEduContentScene);
+  for (const SpeciesLook& look : kSpecies)
+    templates.Register(std::string(SafariNames::EduContentTemplatePrefix) + ToString(look.type),
+                       [look](engine::SceneObject& root) { BuildEduContentTile(root, look); });
 }
 
 }  // namespace Tessant::PellowMiniSafari

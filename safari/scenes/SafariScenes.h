@@ -16,6 +16,7 @@ namespace Tessant::PellowMiniSafari {
 namespace SafariNames {
 inline constexpr const char* EntryScene = "PellowMiniSafariScene";
 inline constexpr const char* DriveScene = "PellowMiniSafariGame";
+inline constexpr const char* EduContentScene = "PellowMiniSafariEduContent";
 inline constexpr const char* ControllerTemplate = "PellowMiniSafari/ApplicationController";
 inline constexpr const char* CardTemplate = "PellowMiniSafari/UI/AnimalCard";
 inline constexpr const char* StartTile = "PellowMiniSafari/Tiles/Start";
@@ -23,6 +24,8 @@ inline constexpr const char* PlainsTile = "PellowMiniSafari/Tiles/Plains";
 inline constexpr const char* WaterholeTile = "PellowMiniSafari/Tiles/Waterhole";
 // Species templates are "PellowMiniSafari/Animals/<species name>".
 inline constexpr const char* AnimalTemplatePrefix = "PellowMiniSafari/Animals/";
+// Fact-scene sets are "PellowMiniSafari/EduContent/<species name>".
+inline constexpr const char* EduContentTemplatePrefix = "PellowMiniSafari/EduContent/";
 // The layer of the camera's view volume.
 inline constexpr int FrustumLayer = 2;
 // The length of every tile along z; its origin lies at its middle.

@@ -154,8 +154,9 @@ TEST_F(RoundTest, AWonRoundIsJudgedCapturedSavedAndRecorded) {
   EXPECT_TRUE(fs::exists(gallery[0]));
   EXPECT_NE(gallery[0].find("/ContentManager/1/Screens/1_"), std::string::npos);
   EXPECT_NE(std::find(events.begin(), events.end(), "PhotoSaved|"), events.end());
-  // 1.5 s later the round leaves for the facts, and the next drive loads.
-  EXPECT_TRUE(ReachState("NextDrive", 2));
+  // 1.5 s later the round leaves for the photographed species' fact.
+  EXPECT_TRUE(ReachState("EduContent", 3));
+  EXPECT_TRUE(app.GetAnimalTable().GetAnimalData(EAnimalType::Lion)->unlockableContent.eduContents[0].unlocked);
 }
 
 TEST_F(RoundTest, APhotoWithoutTheTargetIsTurnedDownAndTheDriveGoesOn) {
