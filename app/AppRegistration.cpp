@@ -11,6 +11,7 @@
 #include "safari/scenes/SafariScenes.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
+#include "shapedrawing/animated/AnimatedDrawingsScene.h"
 #include "shapedrawing/physics/PhysicsDrawingsScene.h"
 #include "shell/BootstrapScene.h"
 #include "shell/Bootstraper.h"
@@ -35,6 +36,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   Planet::RegisterGeoQuizScenes(scenes);
   VTPaintEngine::RegisterPaintingScenes(scenes);
   VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes, templates);
+  VTAnimatedDrawings::RegisterAnimatedDrawingsScenes(scenes, templates);
   RegisterStoryGames(scenes, templates);
   Tessant::PellowMiniSafari::RegisterSafariScenes(scenes, templates);
   Pallomir::Diagnostics::RegisterDiagnosticsTemplates(templates);

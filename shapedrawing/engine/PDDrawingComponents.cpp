@@ -10,13 +10,14 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
+#include "shapedrawing/engine/PDDrawingManager.h"
 #include "shapedrawing/physics/PDStore.h"
 
 namespace VTPhysicsDrawings {
 
 namespace {
 
-PDDrawingManager* StoreManager() {
+ShapeDrawingManager* StoreManager() {
   return PDStore::InstanceExists() ? PDStore::Instance()->DrawingManager() : nullptr;
 }
 
@@ -31,35 +32,37 @@ engine::Vector2 FingerWorld(engine::Camera* camera) {
 
 // ---- freezing ----
 
-void PDFreezeMoving::Start() {
+void FreezeMovingBase::Start() {
   _RigidBody = GetComponent<engine::Rigidbody2D>();
-  _DrawingManager = StoreManager();
+  _DrawingManager = FindManager();
   _Initialized = true;
 }
 
-void PDFreezeMoving::Update() {
+void FreezeMovingBase::Update() {
   if (!_Initialized) return;
-  PDDrawingManager* manager = _DrawingManager.Get();
+  ShapeDrawingManager* manager = _DrawingManager.Get();
   engine::Rigidbody2D* body = _RigidBody.Get();
   if (!manager || !body || !manager->FreezeWhileDrawing) return;
-  body->SetBodyType(Freeze() ? engine::RigidbodyType2D::Static : engine::RigidbodyType2D::Dynamic);
+  body->SetBodyType(manager->Freeze() ? engine::RigidbodyType2D::Static : engine::RigidbodyType2D::Dynamic);
 }
+
+ShapeDrawingManager* PDFreezeMoving::FindManager() const { return StoreManager(); }
 
 // ---- timed removal ----
 
-void PDDestroyPath::Start() { StartCoroutine(TakeSettings()); }
+void DestroyPathBase::Start() { StartCoroutine(TakeSettings()); }
 
-engine::Routine PDDestroyPath::TakeSettings() {
-  while (!PDStore::InstanceExists()) co_yield nullptr;
-  PDDrawingManager* manager = PDStore::Instance()->DrawingManager();
+engine::Routine DestroyPathBase::TakeSettings() {
+  while (!StoreExists()) co_yield nullptr;
+  ShapeDrawingManager* manager = FindManager();
   if (!manager) co_return;
   _DrawingManager = manager;
   DestroyCounter = manager->LifeTime;
   IsPermanent = manager->IsPermanent;
 }
 
-void PDDestroyPath::Update() {
-  PDDrawingManager* manager = _DrawingManager.Get();
+void DestroyPathBase::Update() {
+  ShapeDrawingManager* manager = _DrawingManager.Get();
   if (!manager) return;
   if (engine::Input::PrimaryPointer().up && Object().Name() == "Drawing" + std::to_string(manager->CloneNumber() - 1))
     _CanDestroy = true;
@@ -69,43 +72,52 @@ void PDDestroyPath::Update() {
   }
 }
 
+ShapeDrawingManager* PDDestroyPath::FindManager() const { return StoreManager(); }
+bool PDDestroyPath::StoreExists() const { return PDStore::InstanceExists(); }
+
 // ---- per-scene settings ----
 
 void PDCustomDrawingManagerSettings::Start() { StartCoroutine(Apply()); }
 
+ShapeDrawingManager* PDCustomDrawingManagerSettings::FindManager() const { return StoreManager(); }
+
+void PDCustomDrawingManagerSettings::ApplyTo(ShapeDrawingManager& manager) {
+  manager.WidthStart = StartWidth;
+  manager.WidthEnd = EndWidth;
+  manager.OverlapHandling = OverlapHanding;
+}
+
 engine::Routine PDCustomDrawingManagerSettings::Apply() {
   co_yield engine::WaitForFixedUpdate{};
-  PDDrawingManager* manager = StoreManager();
-  if (!manager) co_return;
-  manager->WidthStart = StartWidth;
-  manager->WidthEnd = EndWidth;
-  manager->OverlapHandling = OverlapHanding;
+  if (ShapeDrawingManager* manager = FindManager()) ApplyTo(*manager);
 }
 
 // ---- UI that suspends drawing ----
 
-void PDDrawingManagerDisabler::Start() { _DrawingManager = StoreManager(); }
+void DrawingManagerDisablerBase::Start() { _DrawingManager = FindManager(); }
 
-void PDDrawingManagerDisabler::Restore() {
-  if (PDDrawingManager* manager = _DrawingManager.Get()) manager->Object().SetActive(_WasActive);
+ShapeDrawingManager* PDDrawingManagerDisabler::FindManager() const { return StoreManager(); }
+
+void DrawingManagerDisablerBase::Restore() {
+  if (ShapeDrawingManager* manager = _DrawingManager.Get()) manager->Object().SetActive(_WasActive);
   _Disabled = false;
 }
 
-void PDDrawingManagerDisabler::OnPointerEnter(engine::PointerEventData&) {
-  PDDrawingManager* manager = _DrawingManager.Get();
-  if (PDFreezeMoving::Freeze() || !manager) return;
+void DrawingManagerDisablerBase::OnPointerEnter(engine::PointerEventData&) {
+  ShapeDrawingManager* manager = _DrawingManager.Get();
+  if (!manager || manager->Freeze()) return;
   _WasActive = manager->Object().ActiveInHierarchy();
   manager->Object().SetActive(false);
   _Disabled = true;
 }
 
-void PDDrawingManagerDisabler::OnPointerExit(engine::PointerEventData&) {
+void DrawingManagerDisablerBase::OnPointerExit(engine::PointerEventData&) {
   if (_Disabled && !_Selected) Restore();
 }
 
-void PDDrawingManagerDisabler::OnPointerDown(engine::PointerEventData&) { _Selected = true; }
+void DrawingManagerDisablerBase::OnPointerDown(engine::PointerEventData&) { _Selected = true; }
 
-void PDDrawingManagerDisabler::OnPointerUp(engine::PointerEventData&) {
+void DrawingManagerDisablerBase::OnPointerUp(engine::PointerEventData&) {
   _Selected = false;
   if (_Disabled) Restore();
 }

@@ -11,7 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/GyroRotation.h"
 #include "engine/ui/events/EventHandlers.h"
-#include "shapedrawing/engine/PDDrawingManager.h"
+#include "shapedrawing/engine/ShapeDrawingManager.h"
 
 namespace engine {
 class Camera;
@@ -21,27 +21,41 @@ class TargetJoint2D;
 
 namespace VTPhysicsDrawings {
 
+// The helpers below find their activity's drawing manager through its store (FindManager, null while
+// there is none); each activity has its own versions of them.
+
 // On finished drawings: with the manager's FreezeWhileDrawing, the body is static while a stroke is in
 // progress and dynamic otherwise.
-class PDFreezeMoving : public engine::Component {
+class FreezeMovingBase : public engine::Component {
  public:
-  // Set while a stroke is in progress (from every press not over the UI to the release); one flag for
-  // every drawing.
-  static bool Freeze() { return s_Freeze.Get(); }
-  static void SetFreeze(bool freeze) { s_Freeze = freeze; }
-
   void Start() override;
   void Update() override;
 
+ protected:
+  virtual ShapeDrawingManager* FindManager() const = 0;
+
  private:
-  static inline engine::EngineLocal<bool> s_Freeze{false};
   engine::Ref<engine::Rigidbody2D> _RigidBody;
-  engine::Ref<PDDrawingManager> _DrawingManager;
+  engine::Ref<ShapeDrawingManager> _DrawingManager;
   bool _Initialized = false;
 };
 
+class PDFreezeMoving : public FreezeMovingBase {
+ public:
+  // Set while a stroke is in progress (from every press not over the UI to the release); one flag for
+  // every drawing of the activity.
+  static bool Freeze() { return s_Freeze.Get(); }
+  static void SetFreeze(bool freeze) { s_Freeze = freeze; }
+
+ protected:
+  ShapeDrawingManager* FindManager() const override;
+
+ private:
+  static inline engine::EngineLocal<bool> s_Freeze{false};
+};
+
 // On the drawing template: once its drawing is released, a non-permanent drawing goes after LifeTime.
-class PDDestroyPath : public engine::Component {
+class DestroyPathBase : public engine::Component {
  public:
   bool IsPermanent = false;
   float DestroyCounter = 0.0f;
@@ -49,10 +63,21 @@ class PDDestroyPath : public engine::Component {
   void Start() override;
   void Update() override;
 
+ protected:
+  // Null until the activity's store exists.
+  virtual ShapeDrawingManager* FindManager() const = 0;
+  virtual bool StoreExists() const = 0;
+
  private:
   engine::Routine TakeSettings();
-  engine::Ref<PDDrawingManager> _DrawingManager;
+  engine::Ref<ShapeDrawingManager> _DrawingManager;
   bool _CanDestroy = false;
+};
+
+class PDDestroyPath : public DestroyPathBase {
+ protected:
+  ShapeDrawingManager* FindManager() const override;
+  bool StoreExists() const override;
 };
 
 // Per-scene overrides, written one physics step after start (so after the manager and the sheet holder).
@@ -66,16 +91,20 @@ class PDCustomDrawingManagerSettings : public engine::Component {
 
   void Start() override;
 
+ protected:
+  virtual ShapeDrawingManager* FindManager() const;
+  virtual void ApplyTo(ShapeDrawingManager& manager);
+
  private:
   engine::Routine Apply();
 };
 
 // A UI element that switches the drawing manager off while the pointer is over it.
-class PDDrawingManagerDisabler : public engine::Component,
-                                 public engine::IPointerEnterHandler,
-                                 public engine::IPointerExitHandler,
-                                 public engine::IPointerDownHandler,
-                                 public engine::IPointerUpHandler {
+class DrawingManagerDisablerBase : public engine::Component,
+                                   public engine::IPointerEnterHandler,
+                                   public engine::IPointerExitHandler,
+                                   public engine::IPointerDownHandler,
+                                   public engine::IPointerUpHandler {
  public:
   void Start() override;
   void OnPointerEnter(engine::PointerEventData& eventData) override;
@@ -83,12 +112,20 @@ class PDDrawingManagerDisabler : public engine::Component,
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
 
+ protected:
+  virtual ShapeDrawingManager* FindManager() const = 0;
+
  private:
   void Restore();
-  engine::Ref<PDDrawingManager> _DrawingManager;
+  engine::Ref<ShapeDrawingManager> _DrawingManager;
   bool _WasActive = false;
   bool _Selected = false;
   bool _Disabled = false;
+};
+
+class PDDrawingManagerDisabler : public DrawingManagerDisablerBase {
+ protected:
+  ShapeDrawingManager* FindManager() const override;
 };
 
 // Marks colliders (or their parents) on which no stroke may start.

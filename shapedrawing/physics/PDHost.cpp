@@ -24,8 +24,12 @@ VTExternal::VTAppContextData ReadHostContext(const std::string& saveFolder) {
 }
 
 void TrackAnalyticsEvent(const std::string& action, const std::string& label) {
+  TrackAnalyticsEvent(PDStore::AnalyticsCategory, action, label);
+}
+
+void TrackAnalyticsEvent(const std::string& category, const std::string& action, const std::string& label) {
   auto& host = VTExternal::VTExternalInterface::Instance();
-  if (host.TrackAnalyticsEvent) host.TrackAnalyticsEvent(PDStore::AnalyticsCategory, action, label, std::nullopt);
+  if (host.TrackAnalyticsEvent) host.TrackAnalyticsEvent(category, action, label, std::nullopt);
 }
 
 void CloseExternalApp() {

@@ -17,8 +17,10 @@ inline std::function<void(const std::string& saveFolder)> StandAloneHost;
 // The host's context. Without a host (no GetAppContext) the substitute host is installed first with
 // `saveFolder`; with no substitute either, an empty context is used and a warning logged.
 VTExternal::VTAppContextData ReadHostContext(const std::string& saveFolder);
-// The host's analytics event under the activity's category; nothing when the host has none.
+// The host's analytics event under the physics drawings' category (or the one given); nothing when the host
+// has none.
 void TrackAnalyticsEvent(const std::string& action, const std::string& label);
+void TrackAnalyticsEvent(const std::string& category, const std::string& action, const std::string& label);
 // Asks the host to close the activity, handing back no game data.
 void CloseExternalApp();
 

@@ -73,22 +73,26 @@ std::shared_ptr<engine::AudioClip> PDAudioPlayer::ClipOf(PDAudioType type) const
   return nullptr;
 }
 
-void PDAudioPlayer::Refresh(Flux::EventPtr refreshEvent) {
-  if (auto play = Flux::As<PDPlayAudioShot>(refreshEvent)) {
-    auto clip = ClipOf(play->Type);
-    if (play->Loop) {
-      auto* loop = _AudioSourceLoop.Get();
-      if (!loop) return;
-      if (clip) loop->clip = clip;
-      loop->Play();
-    } else if (auto* once = _AudioSource.Get(); once && clip) {
-      once->PlayOneShot(clip);
-    }
-  } else if (auto stop = Flux::As<PDStopAudioShot>(refreshEvent)) {
-    auto* loop = _AudioSourceLoop.Get();
-    auto clip = ClipOf(stop->Type);
-    if (loop && loop->IsPlaying() && clip && loop->clip == clip) loop->Stop();
+void PDAudioPlayer::PlayShot(engine::AudioSource* once, engine::AudioSource* loop,
+                             std::shared_ptr<engine::AudioClip> clip, bool looping) {
+  if (looping) {
+    if (!loop) return;
+    if (clip) loop->clip = std::move(clip);
+    loop->Play();
+  } else if (once && clip) {
+    once->PlayOneShot(clip);
   }
+}
+
+void PDAudioPlayer::StopShot(engine::AudioSource* loop, const std::shared_ptr<engine::AudioClip>& clip) {
+  if (loop && loop->IsPlaying() && clip && loop->clip == clip) loop->Stop();
+}
+
+void PDAudioPlayer::Refresh(Flux::EventPtr refreshEvent) {
+  if (auto play = Flux::As<PDPlayAudioShot>(refreshEvent))
+    PlayShot(_AudioSource.Get(), _AudioSourceLoop.Get(), ClipOf(play->Type), play->Loop);
+  else if (auto stop = Flux::As<PDStopAudioShot>(refreshEvent))
+    StopShot(_AudioSourceLoop.Get(), ClipOf(stop->Type));
 }
 
 // ---- intro and animation events ----

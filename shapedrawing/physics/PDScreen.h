@@ -42,6 +42,12 @@ class PDAudioPlayer : public PDStoreObserver {
 
   void Refresh(Flux::EventPtr refreshEvent) override;
 
+  // A looping shot takes over the loop source (its current clip without one); a single shot plays on the
+  // one-shot source (nothing without a clip). A stop ends the loop only while it plays that clip.
+  static void PlayShot(engine::AudioSource* once, engine::AudioSource* loop, std::shared_ptr<engine::AudioClip> clip,
+                       bool looping);
+  static void StopShot(engine::AudioSource* loop, const std::shared_ptr<engine::AudioClip>& clip);
+
  private:
   std::shared_ptr<engine::AudioClip> ClipOf(PDAudioType type) const;
 };

@@ -41,21 +41,6 @@ namespace {
 
 namespace UI = engine::DefaultControls;
 
-// A short sine sweep; the activity's sounds are small and made here.
-std::shared_ptr<engine::AudioClip> Sweep(const std::string& name, float fromHz, float toHz, float seconds) {
-  constexpr int kRate = 22050;
-  const int n = static_cast<int>(seconds * kRate);
-  std::vector<float> samples(static_cast<size_t>(n));
-  float phase = 0;
-  for (int i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    phase += 6.2831855f * (fromHz + (toHz - fromHz) * t) / kRate;
-    samples[static_cast<size_t>(i)] = 0.3f * std::sin(phase) * (1.0f - t);
-  }
-  auto clip = engine::AudioClip::Create(name, n, 1, kRate);
-  clip->SetData(samples, 0);
-  return clip;
-}
 
 // One drawing: a line, a body and both collider kinds (the manager keeps the one it draws with).
 void BuildDrawing(engine::SceneObject& root) {
@@ -91,8 +76,29 @@ void BuildBurst(engine::SceneObject& root, engine::Color color) {
   root.AddComponent<PDBurstLifetime>();
 }
 
-// The explosion: a push away from its centre and one against gravity, for a tenth of a second.
 void BuildExplosion(engine::SceneObject& root) {
+  BuildExplosionBody(root);
+  root.AddComponent<PDExplosion>();
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> Sweep(const std::string& name, float fromHz, float toHz, float seconds) {
+  constexpr int kRate = 22050;
+  const int n = static_cast<int>(seconds * kRate);
+  std::vector<float> samples(static_cast<size_t>(n));
+  float phase = 0;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    phase += 6.2831855f * (fromHz + (toHz - fromHz) * t) / kRate;
+    samples[static_cast<size_t>(i)] = 0.3f * std::sin(phase) * (1.0f - t);
+  }
+  auto clip = engine::AudioClip::Create(name, n, 1, kRate);
+  clip->SetData(samples, 0);
+  return clip;
+}
+
+void BuildExplosionBody(engine::SceneObject& root) {
   auto* circle = root.AddComponent<engine::CircleCollider2D>();
   circle->SetIsTrigger(true);
   circle->SetUsedByEffector(true);
@@ -101,9 +107,9 @@ void BuildExplosion(engine::SceneObject& root) {
   auto* area = root.AddComponent<engine::AreaEffector2D>();
   area->useGlobalAngle = true;
   area->forceMagnitude = 20.0f;
-  root.AddComponent<PDExplosion>();
 }
 
+namespace {
 
 // A static wall of the play area.
 void AddWall(engine::Scene& scene, engine::Transform& parent, const std::string& name, engine::Vector2 centre,

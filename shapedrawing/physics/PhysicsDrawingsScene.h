@@ -1,8 +1,13 @@
 #pragma once
 // The physics drawings' scene, built in code, and its registration.
 
+#include <memory>
+#include <string>
+
 namespace engine {
+class AudioClip;
 class Scene;
+class SceneObject;
 class SceneRegistry;
 class TemplateRegistry;
 }  // namespace engine
@@ -18,6 +23,11 @@ inline constexpr const char* BurstTemplatePaths[] = {"PhysicsDrawings/Burst0", "
                                                      "PhysicsDrawings/Burst2"};
 
 void BuildPhysicsDrawingsScene(engine::Scene& scene);
+
+// The drawing activities' small sounds: a fading sine sweep.
+std::shared_ptr<engine::AudioClip> Sweep(const std::string& name, float fromHz, float toHz, float seconds);
+// The explosion's body: a trigger circle that pushes away from its centre and against gravity.
+void BuildExplosionBody(engine::SceneObject& root);
 // Registers the activity's scenes; app/ calls it at start.
 void RegisterShapeDrawingScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates);
 

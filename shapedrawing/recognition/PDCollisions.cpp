@@ -59,8 +59,8 @@ void PDShapeCollisionDetector::Touch(engine::Collision2D& collision) {
   auto* other = otherObject->GetComponentInChildren<PDShapeCollisionDetector>();
   if (!other || other == this || !(other->Color == Color) || ParticleSystem.empty() || (Exploded && other->Exploded))
     return;
-  if (auto* mine = DrawnClassification.Get()) mine->RemoveFromSheet();
-  if (auto* theirs = other->DrawnClassification.Get()) theirs->RemoveFromSheet();
+  LeaveSheet();
+  other->LeaveSheet();
 
   const engine::Vector2 contact = collision.ContactCount() > 0 ? collision.GetContact(0).point
                                                                : engine::Vector2(GetTransform().Position().x,
@@ -78,18 +78,28 @@ void PDShapeCollisionDetector::Touch(engine::Collision2D& collision) {
   Exploded = true;
   other->Exploded = true;
 
-  if (PDStore::InstanceExists()) {
-    const std::string& explosionTemplate = PDStore::Instance()->ExplosionTemplate();
-    if (engine::SceneObject* explosion = explosionTemplate.empty()
-                                             ? nullptr
-                                             : engine::Instantiate(explosionTemplate, burstAt, engine::Quaternion::Identity())) {
-      for (auto* circle : explosion->GetComponentsInChildren<engine::CircleCollider2D>(true)) circle->SetRadius(e * 0.5f);
-      if (auto* point = explosion->GetComponentInChildren<engine::PointEffector2D>(true)) point->forceMagnitude = e * 1000.0f;
-    }
+  const std::string explosionTemplate = ExplosionTemplate();
+  if (engine::SceneObject* explosion = explosionTemplate.empty()
+                                           ? nullptr
+                                           : engine::Instantiate(explosionTemplate, burstAt, engine::Quaternion::Identity())) {
+    for (auto* circle : explosion->GetComponentsInChildren<engine::CircleCollider2D>(true)) circle->SetRadius(e * 0.5f);
+    if (auto* point = explosion->GetComponentInChildren<engine::PointEffector2D>(true)) point->forceMagnitude = e * 1000.0f;
   }
-  PDDispatcher::Instance().Dispatch(std::make_shared<PDPlayAudioShot>(PDAudioType::Explosion, false));
+  PlayExplosionSound();
   StartCoroutine(DestroyObject(engine::Ref<engine::SceneObject>(&Object())));
   StartCoroutine(DestroyObject(engine::Ref<engine::SceneObject>(otherObject)));
+}
+
+std::string PDShapeCollisionDetector::ExplosionTemplate() const {
+  return PDStore::InstanceExists() ? PDStore::Instance()->ExplosionTemplate() : std::string();
+}
+
+void PDShapeCollisionDetector::PlayExplosionSound() const {
+  PDDispatcher::Instance().Dispatch(std::make_shared<PDPlayAudioShot>(PDAudioType::Explosion, false));
+}
+
+void PDShapeCollisionDetector::LeaveSheet() {
+  if (auto* classification = DrawnClassification.Get()) classification->RemoveFromSheet();
 }
 
 float PDExplosion::AngleSigned(engine::Vector3 from, engine::Vector3 to) {
@@ -100,7 +110,12 @@ float PDExplosion::AngleSigned(engine::Vector3 from, engine::Vector3 to) {
 
 void PDExplosion::Start() {
   PDSheetSceneObject::Start();
-  if (auto* area = GetComponentInChildren<engine::AreaEffector2D>(true)) {
+  AimAgainstGravity(Object());
+  StartCoroutine(Expire(engine::Ref<engine::SceneObject>(&Object()), [this] { RemoveFromSheet(); }));
+}
+
+void PDExplosion::AimAgainstGravity(engine::SceneObject& object) {
+  if (auto* area = object.GetComponentInChildren<engine::AreaEffector2D>(true)) {
     engine::Vector3 g;
     if (engine::Input::GyroEnabled()) {
       g = engine::Input::Gyro().gravity;
@@ -110,13 +125,12 @@ void PDExplosion::Start() {
     }
     area->forceAngle = AngleSigned(g * -1.0f, {1, 0, 0});
   }
-  StartCoroutine(Expire());
 }
 
-engine::Routine PDExplosion::Expire() {
+engine::Routine PDExplosion::Expire(engine::Ref<engine::SceneObject> object, std::function<void()> leave) {
   co_yield engine::WaitForSeconds{LifeTime};
-  RemoveFromSheet();
-  engine::Destroy(&Object());
+  if (leave) leave();
+  if (engine::SceneObject* o = object.Get()) engine::Destroy(o);
 }
 
 }  // namespace VTPhysicsDrawings

@@ -3,6 +3,7 @@
 // combined area, an explosion object that pushes nearby bodies away and against gravity, the explosion
 // sound, and both drawings gone one physics step later.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -33,6 +34,12 @@ class PDShapeCollisionDetector : public engine::Component, public engine::IColli
   void OnCollisionStay2D(engine::Collision2D& collision) override;
   bool ChecksLastingContacts() const { return _CheckForCollisions; }
 
+ protected:
+  // What differs between the activities: where the explosion comes from, its sound, leaving the sheet.
+  virtual std::string ExplosionTemplate() const;
+  virtual void PlayExplosionSound() const;
+  virtual void LeaveSheet();
+
  private:
   engine::Routine StopCheckingLastingContacts();
   void Touch(engine::Collision2D& collision);
@@ -46,10 +53,12 @@ class PDExplosion : public PDSheetSceneObject {
   // The signed angle in degrees from one vector to the other, seen along the depth axis.
   static float AngleSigned(engine::Vector3 from, engine::Vector3 to);
 
-  void Start() override;
+  // Turns the first area effector of the object against gravity (the gyroscope's while it is on).
+  static void AimAgainstGravity(engine::SceneObject& object);
+  // Frame task: after LifeTime the object goes (`leave` runs first).
+  static engine::Routine Expire(engine::Ref<engine::SceneObject> object, std::function<void()> leave);
 
- private:
-  engine::Routine Expire();
+  void Start() override;
 };
 
 }  // namespace VTPhysicsDrawings

@@ -22,7 +22,7 @@ namespace VTPhysicsDrawings {
 
 // ---- print camera ----
 
-void PDPrintCamera::Start() {
+void PrintCameraLayer::Start() {
   _Camera = GetComponent<engine::Camera>();
   const int mask = _Camera ? _Camera->cullingMask : 0;
   int layer = -1;
@@ -72,6 +72,23 @@ PDPicture PDPrintCamera::PrintObjectToTexture(bool includeUI) {
 
 // ---- a drawing's classification ----
 
+engine::Color DrawnClassificationSettings::Arm(PDShapeCollisionDetector& detector) const {
+  const engine::Color color = Colors.empty()
+                                  ? engine::Color::Black()
+                                  : Colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Colors.size())))];
+  detector.Color = color;
+  if (!ParticleSystems.empty())
+    detector.ParticleSystem =
+        ParticleSystems[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ParticleSystems.size())))];
+  return color;
+}
+
+void DrawnClassificationSettings::CloseIfNear(engine::LineRenderer& line) const {
+  if (line.PositionCount() > 5 &&
+      engine::Vector3::Distance(line.GetPosition(0), line.GetPosition(line.PositionCount() - 1)) < MaximumClosedLineDistance)
+    line.loop = true;
+}
+
 void PDDrawnClassification::Awake() {
   PDSheetSceneObject::Awake();
   _MainCamera = engine::Camera::Main();
@@ -90,12 +107,8 @@ void PDDrawnClassification::OnDestroy() {
 engine::Routine PDDrawnClassification::Classify() {
   while (PDFreezeMoving::Freeze()) co_yield engine::WaitForEndOfFrame{};
   PDDispatcher::Instance().Dispatch(std::make_shared<PDStopAudioShot>(PDAudioType::Draw));
-  const engine::Color color =
-      Colors.empty() ? engine::Color::Black() : Colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Colors.size())))];
   auto* detector = Object().AddComponent<PDShapeCollisionDetector>();
-  detector->Color = color;
-  if (!ParticleSystems.empty())
-    detector->ParticleSystem = ParticleSystems[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ParticleSystems.size())))];
+  const engine::Color color = Arm(*detector);
   detector->DrawnClassification = this;
   _Classified = true;
 
@@ -103,9 +116,7 @@ engine::Routine PDDrawnClassification::Classify() {
   if (!line) co_return;
   PDStore* store = PDStore::InstanceExists() ? PDStore::Instance() : nullptr;
   if (line->PositionCount() > 5 && store) {
-    if (engine::Vector3::Distance(line->GetPosition(0), line->GetPosition(line->PositionCount() - 1)) <
-        MaximumClosedLineDistance)
-      line->loop = true;
+    CloseIfNear(*line);
     PDPicture picture;
     if (PDPrintCamera* printer = store->PrintCamera()) {
       // On the print layer the line shows white on the camera's dark background.

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Camera;
+class LineRenderer;
 class Text;
 }  // namespace engine
 
@@ -23,12 +24,12 @@ namespace VTPhysicsDrawings {
 
 class PDCustomDrawingManagerSettings;
 
-// Renders the objects of one layer into a screen-sized picture.
-class PDPrintCamera : public engine::Component {
+// The print camera's layer: the lowest layer its camera shows.
+class PrintCameraLayer : public engine::Component {
  public:
   static constexpr const char* EmptyMaskError = "Camera from Print Object Camera must show objects of at least one layer!";
 
-  // The camera to draw again afterwards (else the scene's main camera).
+  // The camera to draw again after a print (else the scene's main camera).
   engine::Ref<engine::Camera> MainCamera;
   // Optional UI taken into the picture on request.
   engine::Ref<engine::SceneObject> PrintCanvas;
@@ -36,21 +37,38 @@ class PDPrintCamera : public engine::Component {
   int TargetLayer() const { return _TargetLayer; }
   // Throws std::logic_error when the camera's culling mask is empty.
   void Start() override;
-  // The picture, row 0 at the top of the screen.
-  PDPicture PrintObjectToTexture(bool includeUI);
 
- private:
+ protected:
   int _TargetLayer = 0;
   engine::Ref<engine::Camera> _Camera;
   int _PrintCanvasLayer = 0;
 };
 
-class PDDrawnClassification : public PDSheetSceneObject {
+// Renders the objects of its layer into a screen-sized picture.
+class PDPrintCamera : public PrintCameraLayer {
  public:
+  // The picture, row 0 at the top of the screen.
+  PDPicture PrintObjectToTexture(bool includeUI);
+};
+
+class PDShapeCollisionDetector;
+
+// What every finished drawing is given: a colour and an explosion effect picked at random, and the distance
+// below which its line is closed into a loop.
+struct DrawnClassificationSettings {
   float MaximumClosedLineDistance = 0.6f;
   std::vector<std::string> ParticleSystems;
   std::vector<engine::Color> Colors{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 1, 1},
                                     {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}, {0, 1, 1, 1}};
+
+  // Picks the colour and the effect into the detector; returns the colour.
+  engine::Color Arm(PDShapeCollisionDetector& detector) const;
+  // Closes a line of more than five points whose ends are nearer than MaximumClosedLineDistance.
+  void CloseIfNear(engine::LineRenderer& line) const;
+};
+
+class PDDrawnClassification : public PDSheetSceneObject, public DrawnClassificationSettings {
+ public:
 
   void Awake() override;
   void OnDestroy() override;

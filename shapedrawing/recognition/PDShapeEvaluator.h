@@ -32,30 +32,21 @@ struct PDSize {
   int height = 0;
 };
 
-// A shape defined by a template picture: a contour matches when its polygon has the template's convexity
-// and at least its number of sides, and its Hu-moment distances to the template stay below the maxima.
-class PDCustomShapeDefinition {
- public:
+// What defines a custom shape: its template picture, the maxima of the Hu-moment distances (0 or less
+// disables that test), its convexity, its fewest sides and its name.
+struct CustomShapeFields {
   PDSize Size;
-  std::shared_ptr<PDContour> _contour;
   std::shared_ptr<engine::Texture2D> Texture;
-  // 0 or less disables that test.
   float MaxI1Value = 0, MaxI2Value = 0, MaxI3Value = 0;
   bool IsConvex = true;
   int ApproxPolyMinimumSides = 0;
   std::string ShapeName;
 
   const std::string& Description() const { return ShapeName; }
-  // Extracts the template's contour once.
-  void Initialize();
-  // The contour of a texture (copied top row first); with `main` the definition's Size becomes its size.
-  PDContour GetContour(const engine::Texture2D& texture, bool main);
-  bool Match(const PDContour& contour) const;
-  std::shared_ptr<PDShape> BuildShape() const;
 };
 
-class PDShapeEvaluator : public engine::Component {
- public:
+// The evaluator's tuning, set by the scene.
+struct ShapeEvaluatorSettings {
   float MaximumApproxPolygonFactor = 3.0f;
   float SmallMaximumApproxPolygonFactor = 5.0f;
   float SmallPolygonLength = 200.0f;
@@ -65,6 +56,24 @@ class PDShapeEvaluator : public engine::Component {
   float MaximumApproxCirclePolygonFactor = 0.5f;
   float MaximumApproxCircleRadiusFactor = 82.0f;
   int CircleSides = 40;
+};
+
+// A shape defined by a template picture: a contour matches when its polygon has the template's convexity
+// and at least its number of sides, and its Hu-moment distances to the template stay below the maxima.
+class PDCustomShapeDefinition : public CustomShapeFields {
+ public:
+  std::shared_ptr<PDContour> _contour;
+
+  // Extracts the template's contour once.
+  void Initialize();
+  // The contour of a texture (copied top row first); with `main` the definition's Size becomes its size.
+  PDContour GetContour(const engine::Texture2D& texture, bool main);
+  bool Match(const PDContour& contour) const;
+  std::shared_ptr<PDShape> BuildShape() const;
+};
+
+class PDShapeEvaluator : public engine::Component, public ShapeEvaluatorSettings {
+ public:
   std::vector<std::shared_ptr<PDCustomShapeDefinition>> _CustomShapes;
   engine::Ref<engine::Camera> _MainCamera;
 
