@@ -1,0 +1,196 @@
+// The song results screen on the running module: the song's line, stars and rating, the free first
+// pack and the paid ones after it, a completed page, and the roads out.
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "musicgame/album/StickerPack.h"
+#include "musicgame/app/ApplicationController.h"
+#include "musicgame/results/State_Game_Congratulations.h"
+#include "musicgame/results/View_Congratulations.h"
+#include "studiokit/fade/Faders.h"
+#include "studiokit/ui/Popup.h"
+#include "tests/support/MusicGameFixture.h"
+
+namespace {
+
+using namespace Tessant::Gnombles;
+using Tessant::StudioKit::Music::UIObject;
+using Tessant::StudioKit::Music::UIPopup;
+namespace L10n = Tessant::StudioKit::Localization;
+
+const char* kCatalog = R"json({
+  "defaultLanguage": "en", "supportedLanguages": ["en"],
+  "languageOptions": [{"language": "en", "isRightToLeft": false}], "languageOrientations": [],
+  "entries": [
+    {"textKey": "level_cleared", "localizations": [{"language": "en", "defaultValue": "Song {0} cleared!", "variants": []}]},
+    {"textKey": "sticker_pack_cost", "localizations": [{"language": "en", "defaultValue": "A pack for {0}?", "variants": []}]},
+    {"textKey": "erorr_page_completed", "localizations": [{"language": "en", "defaultValue": "The {0} page is full", "variants": []}]}
+  ]})json";
+
+class SongResultsTest : public vta::test::MusicGameFixture {
+ protected:
+  void SetUp() override {
+    MusicGameFixture::SetUp();
+    resources["Catalog"] = std::make_shared<std::string>(kCatalog);
+    StartModule();
+    app->SetCurrentInstrument(InstrumentType::Keytar);  // Parsko: Pop
+    app->SetCurrentSong(0);
+    app->UnlockSong(1, 9, 10);  // 90 %: three stars
+    app->SetStarsScore(12);
+    events.clear();
+  }
+
+  template <class T>
+  T* Part(engine::SceneObject& root, const char* name) {
+    return engine::SceneObject::Create(name, &root.GetTransform())->AddComponent<T>();
+  }
+
+  void OpenResults() {
+    engine::SceneObject* root = engine::SceneObject::Create("ResultsView");
+    view = root->AddComponent<View_Congratulations>();
+    auto ratingController = std::make_shared<engine::AnimatorController>();
+    for (const char* t : {"OneStar", "TwoStars", "ThreeStars"}) {
+      ratingController->AddParameter(t, engine::AnimatorControllerParameterType::Trigger);
+      ratingController->AddAnyStateTransition(t).When(engine::AnimatorConditionMode::If, t);
+    }
+    ratingController->AddState("None", 1.0f, true);
+    for (const char* t : {"OneStar", "TwoStars", "ThreeStars"}) ratingController->AddState(t, 1.0f, true);
+    view->starEvaluation = Part<engine::Image>(*root, "Rating")->Object().AddComponent<engine::Animator>(ratingController);
+    view->congratulationText = Part<engine::Text>(*root, "Line");
+    view->earnedStars = Part<engine::Text>(*root, "Earned");
+    view->stickerPackButton = Part<StickerPackButton>(*root, "PackButton");
+    view->stickerPackButton->button = view->stickerPackButton->Object().AddComponent<engine::Button>();
+    view->stickerPackButton->Object().AddComponent<engine::Image>();
+    view->stickerPackButton->starCost = Part<engine::Image>(view->stickerPackButton->Object(), "Star");
+    view->stickerPackButton->textCost = Part<engine::Text>(view->stickerPackButton->Object(), "Cost");
+    view->highlightStickerPackImage = Part<engine::Image>(*root, "Highlight");
+    view->stickerPanel = &Part<UIObject>(*root, "StickerPanel")->Object();
+    view->stickerPanel->SetActive(false);
+    view->stickerPack = Part<StickerPack>(*view->stickerPanel, "Pack");
+    view->stickerPack->sticker = Part<engine::Image>(view->stickerPack->Object(), "Sticker");
+    view->packCost.push_back(Part<engine::Text>(*root, "PackCost"));
+    view->addStickerPanel = Part<UIObject>(*root, "AddPanel");
+    view->addStickerPopup = Part<UIPopup>(*root, "AddPopup");
+    view->addStickerText = Part<engine::Text>(*root, "AddText");
+    view->panelPopup = Part<UIObject>(*root, "ErrorPanel");
+    view->errorPopup = Part<UIPopup>(*root, "ErrorPopup");
+    view->errorPopupText = Part<engine::Text>(*root, "ErrorText")->Object().AddComponent<L10n::Music::LocalizerTextPro>();
+    view->keepPlayingCanvas = Part<UIObject>(*root, "KeepPlayingCanvas");
+    view->keepPlayingPopup = Part<UIPopup>(*root, "KeepPlayingPopup");
+    TickFrames(2);
+
+    auto controller = std::make_shared<engine::AnimatorController>();
+    auto& results = controller->AddState("Results", 1.0f, true);
+    state = results.AddStateMachineBehaviour<State_Game_Congratulations>().get();
+    for (const char* t : {"Home", "Backward", "Game", "Map", "Album"}) {
+      controller->AddParameter(t, engine::AnimatorControllerParameterType::Trigger);
+      controller->AddState(std::string("To") + t, 1.0f, true);
+      results.AddTransition(std::string("To") + t).When(engine::AnimatorConditionMode::If, t);
+    }
+    flow = AddFlow(controller);
+    TickSeconds(1.0f);
+  }
+
+  std::string Flow() const { return flow->GetCurrentAnimatorStateInfo(0).name; }
+  UnlockableSong& Song() { return *app->GetCurrentSong(); }
+
+  View_Congratulations* view = nullptr;
+  State_Game_Congratulations* state = nullptr;
+  engine::Animator* flow = nullptr;
+};
+
+TEST_F(SongResultsTest, TheFirstPackIsFreeAndTheNextScreenShowsThePrice) {
+  OpenResults();
+  EXPECT_EQ(view->congratulationText->text, "Song 1 cleared!");
+  EXPECT_EQ(view->earnedStars->text, "12");
+  EXPECT_EQ(view->starEvaluation->GetCurrentAnimatorStateInfo(0).name, "ThreeStars");
+  EXPECT_FALSE(view->stickerPackButton->textCost->Object().ActiveSelf()) << "no price on the first pack";
+  EXPECT_EQ(view->packCost[0]->text, "0");
+  EXPECT_TRUE(view->highlightStickerPackImage->Object().ActiveSelf());
+  EXPECT_FALSE(view->keepPlayingCanvas->Object().ActiveSelf());
+
+  const int stars = Stars();
+  view->SelectStickerPack();
+  EXPECT_EQ(Stars(), stars) << "free";
+  EXPECT_TRUE(Song().lockContent.IsFirstCompleted());
+  EXPECT_TRUE(view->stickerPanel->ActiveSelf());
+  EXPECT_FALSE(view->highlightStickerPackImage->Object().ActiveSelf());
+  EXPECT_TRUE(app->ContinueToPlay());
+  EXPECT_EQ(app->GetAlbumTable().GetUnlockedGenreType(), GenreType::Pop);
+  EXPECT_EQ(events, (std::vector<std::string>{"StickerPackUnlocked|Pop|-", "StickerPackPurchased|Pop|-"}));
+
+  // Saved: a fresh load keeps the sticker and the song's free pack taken.
+  Song().lockContent.isFirstCompleted = false;
+  app->Load();
+  EXPECT_TRUE(Song().lockContent.IsFirstCompleted());
+  EXPECT_EQ(app->GetAlbumTable().GetUnlockedStickerCount(), 1);
+
+  // The burst pack leads to the album.
+  view->stickerPack->OnPackPressed();
+  TickSeconds(2 * view->stickerPack->packExplosionTime + 2.0f);
+  EXPECT_EQ(Flow(), "ToAlbum");
+}
+
+TEST_F(SongResultsTest, LaterPacksCostTheirPriceOrShowWhyNot) {
+  Song().lockContent.isFirstCompleted = true;
+  const int price = app->GetAlbumTable().StickerPackCost();
+  SetStars(price);
+  OpenResults();
+  EXPECT_EQ(view->stickerPackButton->textCost->text, std::to_string(price));
+  EXPECT_TRUE(view->keepPlayingCanvas->Object().ActiveSelf()) << "the keep-playing offer after a song played before";
+
+  view->SelectStickerPack();
+  EXPECT_EQ(view->addStickerText->text, "A pack for " + std::to_string(price) + "?");
+  EXPECT_TRUE(view->addStickerPopup->IsVisible());
+  view->addStickerPopup->OnConfirmButtonPressed();
+  EXPECT_EQ(Stars(), 0) << "exactly the price";
+  EXPECT_EQ(wallet.back(), "-" + std::to_string(price) + " sticker pack cost");
+  EXPECT_EQ(app->GetAlbumTable().GetUnlockedStickerCount(), 1);
+
+  // Short of stars now: the error popup keeps its own text, nothing is charged.
+  view->SelectStickerPack();
+  EXPECT_TRUE(view->errorPopup->IsVisible());
+  EXPECT_EQ(app->GetAlbumTable().GetUnlockedStickerCount(), 1);
+
+  // A full page with a price: tinted button and the page-completed text.
+  for (auto& sticker : app->GetAlbumTable().GetGenre(GenreType::Pop)->stickersList) sticker.lockContent.SetUnlocked(true);
+  SetStars(price * 2);
+  view->SelectStickerPack();
+  EXPECT_EQ(view->errorPopupText->GetComponent<engine::Text>()->text, "The Pop page is full");
+  EXPECT_EQ(Stars(), price * 2);
+}
+
+TEST_F(SongResultsTest, TheRoadsOut) {
+  struct Case {
+    const char* button;
+    void (View_Congratulations::*select)();
+    const char* state;
+  };
+  const Case cases[] = {
+      {"home", &View_Congratulations::SelectHome, "ToHome"},
+      {"retry", &View_Congratulations::SelectRetry, "ToBackward"},
+      {"catalog", &View_Congratulations::SelectCatalog, "ToGame"},
+      {"map", &View_Congratulations::SelectMap, "ToMap"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    OpenResults();
+    (view->*c.select)();
+    TickSeconds(2.0f);
+    EXPECT_EQ(Flow(), c.state);
+    const bool musicFaded = musicFader->GetComponent<engine::AudioSource>()->Volume() < 0.5f;
+    EXPECT_EQ(musicFaded, std::string(c.button) == "retry") << "only retry fades the music out";
+    engine::Destroy(&view->Object());
+    engine::Destroy(flow);
+    TickFrames(2);
+    flow = nullptr;
+  }
+}
+
+}  // namespace
