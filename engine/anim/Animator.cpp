@@ -505,7 +505,9 @@ void Animator::ApplyRootMotion(float dt) {
   if (!state || state->rootVelocity == Vector3::Zero()) return;
   float scale = 1.0f;
   if (!state->rootVelocityParameter.empty()) scale = GetFloat(state->rootVelocityParameter);
-  m_deltaPosition = GetTransform().Rotation() * (state->rootVelocity * (scale * dt));
+  // The clip moves the model in its own units: a scaled model walks as far as its scale.
+  m_deltaPosition =
+      GetTransform().Rotation() * Vector3::Scale(state->rootVelocity * (scale * dt), GetTransform().LossyScale());
   GetTransform().SetPosition(GetTransform().Position() + m_deltaPosition);
 }
 
@@ -519,6 +521,18 @@ void Animator::SetBodyPosition(Vector3 p) {
 }
 
 void Animator::RunIK() {
+  // The animated pose: what the bones were before the last pass moved them.
+  for (size_t i = 0; i < m_bones.size(); ++i) {
+    Transform* t = m_bones[i].Get();
+    if (!t) continue;
+    BonePose& pose = m_bonePose[i];
+    if (pose.kept) {
+      t->SetLocalPosition(pose.position);
+      t->SetLocalRotation(pose.rotation);
+    } else {
+      pose = {t->LocalPosition(), t->LocalRotation(), true};
+    }
+  }
   bool any = false;
   for (auto& c : Object().Components())
     if (auto* handler = dynamic_cast<AnimatorIKHandler*>(c.get()); handler && c->IsAlive()) {

@@ -109,7 +109,10 @@ class Animator : public Component {
   std::vector<std::shared_ptr<T>> GetBehaviours() const;
 
   // ---- humanoid bones: objects of the model that the IK pass moves ----
-  void SetBoneTransform(HumanBodyBones bone, Transform* t) { m_bones[static_cast<size_t>(bone)] = t; }
+  void SetBoneTransform(HumanBodyBones bone, Transform* t) {
+    m_bones[static_cast<size_t>(bone)] = t;
+    m_bonePose[static_cast<size_t>(bone)].kept = false;
+  }
   Transform* GetBoneTransform(HumanBodyBones bone) const { return m_bones[static_cast<size_t>(bone)].Get(); }
   // The hips' world position (the object's own without a hips bone); setting it moves the hips.
   Vector3 BodyPosition() const;
@@ -195,6 +198,13 @@ class Animator : public Component {
   std::vector<LayerState> m_layers;
   std::array<IK, 4> m_ik{};
   std::array<Ref<Transform>, static_cast<size_t>(HumanBodyBones::Count)> m_bones{};
+  // The bones' animated local poses, put back before each IK pass (IK offsets do not accumulate).
+  struct BonePose {
+    Vector3 position;
+    Quaternion rotation;
+    bool kept = false;
+  };
+  std::array<BonePose, static_cast<size_t>(HumanBodyBones::Count)> m_bonePose{};
   Vector3 m_deltaPosition;
   void ApplyRootMotion(float dt);
   void RunIK();

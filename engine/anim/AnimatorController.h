@@ -74,8 +74,9 @@ class AnimatorState {
   std::shared_ptr<AnimationClip> motion;  // none: a state of length 1 s that does not loop
   float speed = 1.0f;
   std::string speedParameter;  // a float parameter multiplying speed, when set
-  // Root motion: how far the clip carries its object per second, in the object's own frame, scaled by
-  // the float parameter rootVelocityParameter when set (a walk blended by its speed).
+  // Root motion: how far the clip carries its object per second, in the object's own frame and units (so
+  // times its scale), scaled by the float parameter rootVelocityParameter when set (a walk blended by its
+  // speed).
   Vector3 rootVelocity;
   std::string rootVelocityParameter;
   float cycleOffset = 0;

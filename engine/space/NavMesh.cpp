@@ -363,6 +363,10 @@ void NavMeshSurface::OnDisable() {
   std::erase_if(w.surfaces, [this](const Ref<NavMeshSurface>& s) { return !s || s.Get() == this; });
 }
 
+void NavMeshSurface::Start() {
+  if (buildOnStart) BuildNavMesh();
+}
+
 NavMeshSurface::~NavMeshSurface() = default;
 
 bool NavMeshSurface::BuildNavMesh() {

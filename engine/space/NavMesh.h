@@ -66,6 +66,8 @@ class NavMeshSurface : public Component {
   float agentSlope = 45.0f;  // degrees
   // Voxel size; 0 = a third of the agent's radius.
   float voxelSize = 0;
+  // Bakes when the surface starts (a surface of objects built at run time).
+  bool buildOnStart = false;
   // Bakes now; false when nothing walkable was found (the previous mesh is then dropped).
   bool BuildNavMesh();
   void RemoveData();
@@ -74,6 +76,7 @@ class NavMeshSurface : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
   ~NavMeshSurface() override;
 
  private:

@@ -370,4 +370,38 @@ TEST_F(AnimatorTest, ThrowingBehaviourIsLoggedAndTheAnimatorGoesOn) {
   EXPECT_EQ(CountLogged(engine::LogLevel::Exception, "bad state"), 1);
 }
 
+// The walk carries its object (root motion, scaled by its parameter), and the IK pass moves foot bones
+// from their animated pose each step, never from where the last pass left them.
+TEST_F(AnimatorTest, RootMotionCarriesTheObjectAndFootGoalsApplyFromTheAnimatedPose) {
+  auto ctrl = std::make_shared<AnimatorController>("Walk");
+  ctrl->AddParameter("Speed", Param::Float);
+  auto& walk = ctrl->AddState("Walk", 1.0f, true);
+  walk.rootVelocity = {0, 0, 2};
+  walk.rootVelocityParameter = "Speed";
+  engine::SceneObject* o = engine::SceneObject::Create("Walker");
+  o->GetTransform().SetEulerAngles({0, 90, 0});  // facing +x
+  auto* anim = o->AddComponent<Animator>(ctrl);
+  engine::SceneObject* foot = engine::SceneObject::Create("Foot", &o->GetTransform());
+  anim->SetBoneTransform(engine::HumanBodyBones::LeftFoot, &foot->GetTransform());
+  TickFrames(30);
+  EXPECT_EQ(o->GetTransform().Position(), engine::Vector3::Zero());  // no root motion unless applied
+  anim->applyRootMotion = true;
+  anim->SetFloat("Speed", 0.5f);
+  TickSeconds(1);
+  EXPECT_NEAR(o->GetTransform().Position().x, 1.0f, 0.05f);
+  EXPECT_NEAR(o->GetTransform().Position().z, 0.0f, 1e-3f);
+
+  struct Lifter : engine::Component, engine::AnimatorIKHandler {
+    void OnAnimatorIK(int) override {
+      auto* a = GetComponent<Animator>();
+      engine::Transform* bone = a->GetBoneTransform(engine::HumanBodyBones::LeftFoot);
+      a->SetIKPositionWeight(engine::AvatarIKGoal::LeftFoot, 1);
+      a->SetIKPosition(engine::AvatarIKGoal::LeftFoot, bone->Position() + engine::Vector3(0, 0.3f, 0));
+    }
+  };
+  o->AddComponent<Lifter>();
+  TickFrames(10);
+  EXPECT_NEAR(foot->GetTransform().LocalPosition().y, 0.3f, 1e-4f);  // lifted once, not ten times
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Joystick.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
@@ -126,6 +127,25 @@ TEST_F(ControlsTest, SliderFollowsThePressAndDragAndRoundsWholeNumbers) {
   slider->SetValueWithoutNotify(-3);
   EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
   EXPECT_FLOAT_EQ(values.back(), 8.0f);
+}
+
+TEST_F(ControlsTest, JoystickGivesItsAxesWithinTheUnitCircleWhilePressed) {
+  Image* pad = ui::CreateImage("Pad", Root(), {200, 200});  // centred at 500,500
+  Image* knob = ui::CreateImage("Knob", &pad->GetTransform(), {50, 50});
+  auto* joystick = pad->Object().AddComponent<engine::Joystick>();
+  joystick->handle = static_cast<RectTransform*>(&knob->GetTransform());
+  TickFrames(1);
+  vta::test::PressAt({550, 500});
+  EXPECT_TRUE(joystick->Pressed());
+  EXPECT_NEAR(joystick->Horizontal(), 0.5f, 1e-4f);
+  EXPECT_NEAR(joystick->Vertical(), 0.0f, 1e-4f);
+  vta::test::MoveTo({800, 800}, 2);  // far outside: held on the circle
+  EXPECT_NEAR(joystick->Direction().Magnitude(), 1.0f, 1e-4f);
+  EXPECT_NEAR(joystick->Horizontal(), joystick->Vertical(), 1e-4f);
+  EXPECT_NEAR(knob->GetComponent<RectTransform>()->AnchoredPosition().x, 100 * joystick->Horizontal(), 1e-3f);
+  vta::test::Release();
+  EXPECT_FALSE(joystick->Pressed());
+  EXPECT_EQ(joystick->Direction(), Vector2::Zero());
 }
 
 TEST_F(ControlsTest, ScrollViewDragsContentWithinItsViewportAndReportsTheNormalisedPosition) {
