@@ -18,6 +18,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/ShellTemplates.h"
 #include "storygames/StoryGamesRegistration.h"
+#include "surpriseland/SurpriselandScene.h"
 #include "video/VideoScene.h"
 
 namespace vta {
@@ -31,6 +32,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterContentTemplates(templates);
   RegisterContentScenes(scenes);
   RegisterPlayRoomScenes(scenes);
+  RegisterSurpriseLandScenes(scenes, templates);
   RegisterCamServiceScenes(scenes, templates);
   RegisterVideoScenes(scenes, templates);
   Planet::RegisterGeoQuizScenes(scenes);

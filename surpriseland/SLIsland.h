@@ -41,6 +41,8 @@ class SLIsland : public engine::Component {
   vta::IslandType IslandType() const { return m_IslandType; }
   const SLIslandStarDictionary& StarData() const { return m_StarDictionary; }
   const SLSuprisesLocationsDict& SurpriseLocationData() const { return m_SurpriseLocationData; }
+  // The locations with their run-time spawn points (the island grid places surprises at them).
+  SLSuprisesLocationsDict& MutableSurpriseLocationData() { return m_SurpriseLocationData; }
   engine::Vector3 GridCenter() const { return m_GridCenter; }
   // The island's StarList in the save data (shared with it), or null when the save data has none.
   const std::shared_ptr<std::vector<int>>& ClaimedStars() const { return m_ClaimedStars; }

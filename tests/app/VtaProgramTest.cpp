@@ -153,7 +153,7 @@ TEST_F(VtaProgramTest, HubButtonsOpenARegisteredSceneOrSayNotAvailable) {
       {"tap QRButton", "text=\"The camera is not allowed."},
       {"tap QRButton", "scene \"CamServiceScene\" (active)", {"--set", "permissions.granted=android.permission.CAMERA"}},
       {"tap PlayRoomButton", "scene \"PlayRoomScene\" (active)"},
-      {"tap IslandsButton\n+30 tap HomeButton", notHere},
+      {"tap IslandsButton\n+30 tap HomeButton", "scene \"SurpriselandScene\" (active)"},
       {"tap AvatarButton", "scene \"AvatarGalleryScene\" (active)"},
       {"tap ParentalButton", "Templates/ParentGate [active]"},
   };
@@ -169,6 +169,29 @@ TEST_F(VtaProgramTest, HubButtonsOpenARegisteredSceneOrSayNotAvailable) {
     EXPECT_EQ(err.find("[Error]"), std::string::npos) << c.taps << "\n" << err;
     EXPECT_EQ(err.find("[Exception]"), std::string::npos) << c.taps << "\n" << err;
   }
+}
+
+// SurpriseLand as a child reaches it: the main menu's Nature button opens the island with the avatar at
+// the island's landing point; a tap on the ground walks the avatar there, and the joystick walks it on.
+TEST_F(VtaProgramTest, TheIslandButtonOpensTheIslandAndTheAvatarWalks) {
+  const std::string script = Script(
+      "tap Canvas/ARWarning/ConfirmButton\n+30 tap IslandsButton\n+30 tap NatureButton\n+200 tap 1300,700\n"
+      "+500 press Joystick\n+2 move 260,100 4\n+100 release\n+30 tap 960,700\n");
+  std::string out, err;
+  ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "1500", "--input", script, "--dump-tree"}), &out, &err), 0) << err;
+  EXPECT_NE(out.find("scene \"SurpriselandScene\" (active)"), std::string::npos) << out;
+  EXPECT_NE(out.find("Nature [active] {Transform, SLIsland, NavMeshSurface}"), std::string::npos) << out;
+  // Landed on Nature, walked to the tap, then on by the joystick to where the next walk starts.
+  EXPECT_NE(err.find("[AvatarController] Walking from (0.0, 0.0, 46.0) to "), std::string::npos) << err;
+  EXPECT_NE(err.find("[AvatarController] Arrived at "), std::string::npos) << err;
+  const size_t arrived = err.find("[AvatarController] Arrived at ");
+  const size_t second = err.find("[AvatarController] Walking from ", arrived);
+  ASSERT_NE(second, std::string::npos) << err;
+  const std::string at = err.substr(arrived + 30, err.find('\n', arrived) - arrived - 30);
+  const std::string from = err.substr(second + 32, err.find(" to ", second) - second - 32);
+  EXPECT_NE(at, from) << err;  // the joystick moved the avatar between the two walks
+  EXPECT_EQ(err.find("[Error]"), std::string::npos) << err;
+  EXPECT_EQ(err.find("[Exception]"), std::string::npos) << err;
 }
 
 // The play room as a child reaches it: through the main menu's play-room button, with the camera on the

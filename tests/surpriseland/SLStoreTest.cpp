@@ -35,11 +35,7 @@
 #include "surpriseland/SLStore.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ActionRecorder.h"
-
-namespace vta {
-// The account tests' stand-in for the user store, the one caller that may edit a child.
-class UserStoreTestDouble : public ChildEditor {};
-}  // namespace vta
+#include "tests/surpriseland/SurpriseSeed.h"
 
 namespace vta {
 namespace {
@@ -141,26 +137,17 @@ class SLStoreTest : public test::EngineFixture {
       values += "{\"_IslandType\":" + std::to_string(static_cast<int>(island)) +
                 ",\"_IsStartingPoint\":" + (start ? "true" : "false") + "}";
     }
-    const std::string json = "{\"_SurpriseDictionary\":{\"keys\":[31],\"values\":[{\"_SurpriseID\":31,\"_IslandType\":3}]},"
-                             "\"_PromoList\":{\"keys\":[" + keys + "],\"values\":[" + values + "]}}";
-    // Written as is, so the promotion lists keep the order given here.
-    const std::string folder = DataDir() + "/" + SurpriseStore::FolderName;
-    engine::Files::CreateDirectories(folder);
-    const std::vector<uint8_t> bytes = persistent::EncodeRecord(json);
-    engine::Files::WriteAtomic(folder + "/" + SurpriseStore::FileName + "_Guest.vta", bytes.data(), bytes.size());
-    SurpriseStore::Instance();
+    test::WriteGuestSurprises(DataDir(), "\"keys\":[31],\"values\":[{\"_SurpriseID\":31,\"_IslandType\":3}]",
+                              "\"keys\":[" + keys + "],\"values\":[" + values + "]");
   }
 
   // A current child owning surprise 31 with this record.
   std::shared_ptr<ChildSurpriseData> OwnSurprise(int level, bool visible, bool justUnlocked) {
-    auto child = std::make_shared<Child>();
     auto record = std::make_shared<ChildSurpriseData>();
     record->Level = level;
     record->IsVisible = visible;
     record->JustUnlocked = justUnlocked;
-    UserStoreTestDouble editor;
-    child->SetSurpriseData(&editor, 31, record);
-    Child::SetCurrent(child);
+    std::shared_ptr<Child> child = test::OwnSurprises({{31, record}});
     return child->GetSurpriseData(31);
   }
 
