@@ -1,0 +1,101 @@
+#include "musicgame/scan/State_Scanner.h"
+
+#include <cctype>
+
+#include "engine/device/SystemInfo.h"
+#include "engine/ui/Text.h"
+#include "musicgame/app/ApplicationController.h"
+#include "musicgame/app/StarEconomy.h"
+#include "musicgame/scan/View_Scanner.h"
+#include "studiokit/fade/Faders.h"
+
+namespace Tessant::Gnombles {
+
+std::optional<int> State_ScannerLoader::ApiLevel(const std::string& operatingSystem) {
+  const size_t dash = operatingSystem.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const std::string digits = operatingSystem.substr(dash + 1, 3);
+  size_t at = 0;
+  while (at < digits.size() && std::isspace(static_cast<unsigned char>(digits[at]))) ++at;
+  size_t end = at;
+  while (end < digits.size() && std::isdigit(static_cast<unsigned char>(digits[end]))) ++end;
+  if (end == at) return std::nullopt;
+  for (size_t rest = end; rest < digits.size(); ++rest)
+    if (!std::isspace(static_cast<unsigned char>(digits[rest]))) return std::nullopt;
+  return std::stoi(digits.substr(at, end - at));
+}
+
+void State_ScannerLoader::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) {
+  // A system that names no API level is no old Android device: it gets the camera scene.
+  const std::optional<int> level = ApiLevel(engine::SystemInfo::OperatingSystem());
+  const bool fake = level && *level <= 20;
+  sceneToLoad = fake ? fakeArScene : realArScene;
+  if (ApplicationController* app = ApplicationController::Instance()) app->SetIsFakeScan(fake);
+  FSM_SceneLoader::OnStateEnter(animator, info, layer);
+}
+
+int State_Scanner::GetGnombleCost() const {
+  ApplicationController* app = ApplicationController::Instance();
+  const InstrumentData* current = app ? app->GetCurrentInstrumentData() : nullptr;
+  return current ? StarEconomy::GnombleCost(*app, *current) : 0;
+}
+
+void State_Scanner::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) {
+  viewScanner = EnterScreen<View_Scanner>(animator, info, layer);
+  View_Scanner* view = viewScanner;
+  ApplicationController* app = ApplicationController::Instance();
+  if (!view || !app) return;
+  view->SetTutorialUIEnabled(false);
+  view->SetTutorialPopupEnabled(true);
+  view->SetParticlesMaterial(app->CurrentInstrument());
+  if (engine::Text* text = view->GetUnlockWithStarsText()) text->text = std::to_string(GetGnombleCost());
+
+  auto& s = m_subscriptions;
+  s.push_back(view->onFocusTap.ConnectScoped([this] { OnFocusTap(); }));
+  s.push_back(view->OnHomeSelected.ConnectScoped([this] { OnHomeSelected(); }));
+  s.push_back(view->OnMarkerDetected.ConnectScoped([this] { OnMarkerDetected(); }));
+  s.push_back(view->OnGnombleScanned.ConnectScoped([this] { OnGnombleScanned(); }));
+  s.push_back(view->OnClosePopup.ConnectScoped([this] { OnClosePopup(); }));
+  s.push_back(view->onUnlockWithStars.ConnectScoped([this] { OnStarSelected(); }));
+}
+
+void State_Scanner::OnHomeSelected() {
+  Leave([this] { TransitionHome(); });
+}
+
+void State_Scanner::OnMarkerDetected() {
+  if (StudioKit::AudioFader* music = MusicFader()) music->MusicVariationStart();
+}
+
+void State_Scanner::OnGnombleScanned() {
+  if (ApplicationController* app = ApplicationController::Instance()) app->SetUnlockWithStars(false);
+  Leave([this] { GoForward(); });
+}
+
+void State_Scanner::OnClosePopup() {
+  if (View_Scanner* view = viewScanner) {
+    view->SetTutorialPopupEnabled(false);
+    view->SetTutorialUIEnabled(true);
+    view->CheckForFakAR();
+  }
+}
+
+void State_Scanner::OnStarSelected() {
+  ApplicationController* app = ApplicationController::Instance();
+  View_Scanner* view = viewScanner;
+  InstrumentData* current = app ? app->GetCurrentInstrumentData() : nullptr;
+  if (!view || !current) return;
+  if (!StarEconomy::PayForGnomble(*app, *current)) {
+    if (view->GetNotEnoughPanel()) view->GetNotEnoughPanel()->Show();
+    if (view->GetNotEnoughPopup()) view->GetNotEnoughPopup()->Show();
+    return;
+  }
+  Leave([this] { GoForward(); });
+}
+
+void State_Scanner::ExtendExit() {
+  m_subscriptions.clear();
+  viewScanner = nullptr;
+}
+
+}  // namespace Tessant::Gnombles
