@@ -7,6 +7,8 @@
 #include "storygames/cardpairs/MemTemplate.h"
 #include "storygames/catchitems/BucketTemplate.h"
 #include "storygames/catchitems/StoryBucketGame.h"
+#include "storygames/colouring/DATemplate.h"
+#include "storygames/colouring/StoryDrawingActivityGame.h"
 #include "storygames/cardpairs/StoryMemoryGame.h"
 #include "storygames/hints/OnBoardingTemplate.h"
 #include "storygames/jigsaw/JigsawTemplate.h"
@@ -31,6 +33,9 @@ void RegisterStoryGames(engine::SceneRegistry& /*scenes*/, engine::TemplateRegis
   RegisterBucketTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::Bucket, kBucketTemplate,
                               [](const engine::JsonNode& section) { return StoryBucketGame::Read(section); });
+  RegisterDrawingActivityTemplates(templates);
+  StoryGameRegistry::Register(StoryGameType::DrawingActivity, kDrawingActivityTemplate,
+                              [](const engine::JsonNode& section) { return StoryDrawingActivityGame::Read(section); });
   RegisterMemoryTemplates(templates);
   StoryGameRegistry::Register(StoryGameType::Memory, kMemoryTemplate,
                               [](const engine::JsonNode& section) { return StoryMemoryGame::Read(section); });

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/io/Settings.h"
+#include "engine/media/Texture2D.h"
 
 namespace engine {
 
@@ -59,5 +60,17 @@ std::string SystemInfo::ProcessorType() {
 }
 
 int SystemInfo::ProcessorCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+bool SystemInfo::SupportsTextureFormat(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::RGBA32:
+    case TextureFormat::ARGB32:
+    case TextureFormat::RGB24:
+    case TextureFormat::Alpha8: return true;
+    case TextureFormat::RGBA4444:
+    case TextureFormat::RGBAFloat: return false;
+  }
+  return false;
+}
 
 }  // namespace engine

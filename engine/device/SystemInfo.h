@@ -6,6 +6,8 @@
 
 namespace engine {
 
+enum class TextureFormat;
+
 class SystemInfo {
  public:
   // System memory in MB: setting "device.systemMemory", else the machine's total memory (/proc/meminfo),
@@ -28,6 +30,8 @@ class SystemInfo {
   static bool SupportsAccelerometer() { return true; }
   static bool SupportsGyroscope() { return true; }
   static bool SupportsVibration() { return true; }
+  // Whether textures of this format keep their pixels exactly: the 8-bit formats.
+  static bool SupportsTextureFormat(TextureFormat format);
 };
 
 }  // namespace engine

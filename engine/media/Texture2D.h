@@ -14,7 +14,9 @@
 
 namespace engine {
 
-enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8 };
+// The engine keeps every texture's pixels as RGBA8; the format is what a texture was asked to be.
+// RGBA4444 and RGBAFloat name device formats that the engine does not keep exactly (SystemInfo).
+enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8, RGBA4444, RGBAFloat };
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp, Mirror };
 

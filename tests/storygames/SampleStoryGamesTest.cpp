@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/device/Application.h"
@@ -16,6 +18,10 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/controls/RecyclingListView.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
@@ -26,6 +32,9 @@
 #include "storygames/catchitems/BucketGamePaddleRenderer.h"
 #include "storygames/catchitems/BucketGameSpawnRenderer.h"
 #include "storygames/catchitems/BucketGameStore.h"
+#include "storygames/colouring/DAPageRenderer.h"
+#include "storygames/colouring/DAStore.h"
+#include "storygames/colouring/DAToolButtonRenderer.h"
 #include "storygames/hints/OnBoardingControl.h"
 #include "storygames/jigsaw/JigsawPuzzleBoardRenderer.h"
 #include "storygames/jigsaw/JigsawPuzzleStore.h"
@@ -173,6 +182,50 @@ TEST_F(SampleStoryGamesTest, TheCatchPageIsWonByABucketThatFollowsTheLowestStar)
   EXPECT_GE(store->CurrentScore, store->TargetScore);
   TickSeconds(1.6f);
   EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
+  for (const auto& entry : Logged())
+    if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
+}
+
+TEST_F(SampleStoryGamesTest, TheColouringPageIsColouredRegionByRegionWithTheTappedPaletteColours) {
+  auto section = GamePage(StoryGameKind::DrawingActivity);
+  ASSERT_TRUE(section);
+  Host(*section, false);
+  DAStore* store = DAStore::Instance();
+  DAPageRenderer* page = engine::FindObjectOfType<DAPageRenderer>();
+  DAPaletteRenderer* palette = engine::FindObjectOfType<DAPaletteRenderer>();
+  ASSERT_TRUE(store && page && page->Picture() && palette);
+  ASSERT_EQ(store->GameState, MiniGameState::Playing);
+  DrawableTextureContainer& picture = *page->Picture();
+  const engine::Color32 white = DrawableTextureContainer::White;
+  auto firstWhite = [&]() -> std::optional<std::pair<int, int>> {
+    for (int y = 1; y < picture.Height; ++y)
+      for (int x = 1; x < picture.Width; ++x)
+        if (picture.At(x, y) == white) return std::pair{x, y};
+    return std::nullopt;
+  };
+  const engine::Rect shown = engine::RectTransformUtility::ScreenRectOf(page->m_Image->Object());
+  int fills = 0;
+  for (int step = 0; step < 40; ++step) {
+    const auto target = firstWhite();
+    if (!target) break;
+    // A colour from the strip, a different cell each time, then a tap on the white region.
+    const auto& cells = palette->Scroller->ActiveCells();
+    ASSERT_FALSE(cells.empty());
+    auto* pick = cells[static_cast<size_t>(step) % cells.size()].object->GetComponent<DAColorPickRenderer>();
+    TapAt(engine::RectTransformUtility::ScreenCenterOf(pick->InnerChildTransform->Object()));
+    ASSERT_EQ(store->CurrentColor, pick->Color());
+    if (store->CurrentColor == white) continue;
+    TapAt({shown.x + (static_cast<float>(target->first) + 0.5f) / static_cast<float>(picture.Width) * shown.width,
+           shown.y + (static_cast<float>(target->second) + 0.5f) / static_cast<float>(picture.Height) * shown.height});
+    ASSERT_NE(picture.At(target->first, target->second), white) << "the tapped region is coloured";
+    ++fills;
+  }
+  EXPECT_FALSE(firstWhite()) << "every region is coloured";
+  EXPECT_GE(fills, 4) << "sky, hills, the moon and the stars";
+  // The page has no goal: it stays until the child leaves it.
+  TickSeconds(2);
+  EXPECT_EQ(store->GameState, MiniGameState::Playing);
+  EXPECT_TRUE(performed.empty());
   for (const auto& entry : Logged())
     if (entry.level == engine::LogLevel::Error) ADD_FAILURE() << entry.message;
 }

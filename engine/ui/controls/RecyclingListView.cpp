@@ -122,6 +122,7 @@ void RecyclingListView::RefreshActiveCells() {
     } else {
       cell.object->SetActive(false);
       m_pool.push_back(cell.object);
+      if (cellVisibilityChanged) cellVisibilityChanged(*cell.object, cell.dataIndex, false);
     }
   }
   m_active = std::move(kept);
@@ -146,6 +147,7 @@ void RecyclingListView::RefreshActiveCells() {
     PlaceCell(*cell, i);
     if (bindCell) bindCell(*cell, i);
     m_active.push_back({cell, i});
+    if (cellVisibilityChanged) cellVisibilityChanged(*cell, i, true);
   }
 }
 

@@ -34,6 +34,8 @@ class RecyclingListView : public Component, public IBeginDragHandler, public IEn
   std::function<SceneObject*(RecyclingListView& list)> createCell;
   // Shows a data index in a cell, new or recycled.
   std::function<void(SceneObject& cell, int dataIndex)> bindCell;
+  // Told after a cell is switched off (it left the view) or on and bound (it came into view).
+  std::function<void(SceneObject& cell, int dataIndex, bool visible)> cellVisibilityChanged;
 
   bool snapping = false;
   bool snapByPage = false;

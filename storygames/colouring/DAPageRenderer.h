@@ -1,0 +1,88 @@
+#pragma once
+// The colouring game's picture: the paintable copy of the line-art (a white sheet without one), the tap
+// that fills one region of it while the game is Playing, the two-finger zoom of the camera over the page,
+// and a component that keeps the page's tappable story elements drawn above the game.
+
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "framework/Flux/FluxBaseRenderer.h"
+#include "storygames/colouring/DAStore.h"
+#include "storygames/colouring/DrawableTextureContainer.h"
+
+namespace engine {
+class AudioSource;
+class Camera;
+class Material;
+class RawImage;
+class RectTransform;
+}  // namespace engine
+
+namespace vta {
+
+class DACameraController : public engine::Component {
+ public:
+  float m_ZoomSpeed = 10;
+
+  void EnableController(engine::Camera* camera);
+  // Puts the camera back where it was found.
+  void DisableController();
+  // 14.142136 / sqrt(dpi) when the screen reports its dpi, else 1.
+  static float ZoomScalingFactor();
+  bool Enabled() const { return m_enabled; }
+
+  void Update() override;
+
+ private:
+  engine::Ref<engine::Camera> m_camera;
+  engine::Vector3 m_position;
+  float m_size = 5;
+  bool m_enabled = false;
+};
+
+class DAPageRenderer : public Flux::FluxStoreRenderer<DAStore> {
+ public:
+  // The blank sheet's share of the screen.
+  static constexpr float SCREEN_DRAW_AREA = 0.75f;
+
+  // Set in the template.
+  engine::Ref<engine::RawImage> m_Image;
+  engine::Ref<engine::RectTransform> m_PageContainer;
+  engine::Ref<engine::AudioSource> m_AudioSource;
+
+  DrawableTextureContainer* Picture() const { return m_ImageContainer.get(); }
+  float ImageScale() const { return m_ImageScale; }
+  DACameraController* CameraController() const { return m_CameraController.Get(); }
+  bool FillPending() const { return m_fillPending; }
+
+  void Refresh(Flux::EventPtr refreshEvent) override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Build();
+  void Fill(engine::Vector2 pixel);
+
+  engine::Ref<DAStore> m_Store;
+  std::unique_ptr<DrawableTextureContainer> m_ImageContainer;
+  engine::Ref<DACameraController> m_CameraController;
+  float m_ImageScale = 1;
+  bool m_fillPending = false;
+};
+
+// Gives the page's tappable story elements (with a trigger detector, "element" in their name and a tap
+// action) a material that draws them above the game, once, at the end of the first frame.
+class ButtonsTopMost : public engine::Component {
+ public:
+  std::shared_ptr<engine::Material> TopMostMaterial;
+
+  int Raised() const { return m_raised; }
+  void Start() override;
+
+ private:
+  engine::Routine RaiseButtons();
+  int m_raised = 0;
+};
+
+}  // namespace vta

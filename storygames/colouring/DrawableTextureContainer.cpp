@@ -1,0 +1,146 @@
+#include "storygames/colouring/DrawableTextureContainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <stdexcept>
+
+#include "engine/device/SystemInfo.h"
+#include "engine/media/Texture2D.h"
+
+namespace vta {
+
+std::string DrawableTextureContainer::TextureRegion::ToString() const {
+  return "Dirty area (x,y) = " + std::to_string(X) + "," + std::to_string(Y) + " Width: " + std::to_string(Width) +
+         ", Height: " + std::to_string(Height);
+}
+
+engine::TextureFormat DrawableTextureContainer::GetSystemTextureFormat(
+    std::function<bool(engine::TextureFormat)> supports) {
+  if (!supports) supports = engine::SystemInfo::SupportsTextureFormat;
+  for (engine::TextureFormat format : {engine::TextureFormat::ARGB32, engine::TextureFormat::RGBA4444,
+                                       engine::TextureFormat::RGBA32, engine::TextureFormat::RGBAFloat})
+    if (supports(format)) return format;
+  throw std::runtime_error("Unable to find a supported TextureFormat for current platform.");
+}
+
+DrawableTextureContainer::DrawableTextureContainer(const engine::Texture2D& source, engine::Rect sourceRect,
+                                                   bool convertToPureBlackAndWhite, bool /*useBradleyThreshold*/) {
+  Width = static_cast<int>(sourceRect.width);
+  Height = static_cast<int>(sourceRect.height);
+  m_texture = std::make_shared<engine::Texture2D>(Width, Height, GetSystemTextureFormat(), false);
+  Pixels = source.GetPixels32(static_cast<int>(sourceRect.x), static_cast<int>(sourceRect.y), Width, Height);
+  m_texture->SetPixels32(Pixels);
+  m_texture->Apply();
+  OffsetTable.resize(static_cast<size_t>(Height));
+  for (int row = 0; row < Height; ++row) OffsetTable[static_cast<size_t>(row)] = row * Width;
+  if (convertToPureBlackAndWhite) NormalizeBlackLines(0.25f);
+}
+
+void DrawableTextureContainer::NormalizeBlackLines(float ratio) {
+  for (engine::Color32& p : Pixels)
+    if (static_cast<float>(p.r + p.g + p.b) / 765.0f < ratio) p = Black;
+  UploadAll();
+}
+
+void DrawableTextureContainer::UploadAll() {
+  m_texture->SetPixels32(Pixels);
+  m_texture->Apply();
+}
+
+bool DrawableTextureContainer::UsePaintBucketTool(int x, int y, engine::Color32 color) {
+  return DrawingUtilities::FloodFillBorder(*this, x, y, color, BUCKET_TOLERANCE);
+}
+
+bool DrawableTextureContainer::IsInImageBounds(int x, int y) const { return x > 0 && y > 0 && x <= Width && y <= Height; }
+
+void DrawableTextureContainer::AddDirtyZone(int x, int y, int width, int height) {
+  m_dirty = true;
+  int left = x, bottom = y, right = x + width, top = y + height;
+  if (m_dirtyRegion.Width != 0) {
+    left = std::min(x, m_dirtyRegion.X);
+    bottom = std::min(y, m_dirtyRegion.Y);
+    right = std::max(x + width, m_dirtyRegion.X + m_dirtyRegion.Width);
+    top = std::max(y + height, m_dirtyRegion.Y + m_dirtyRegion.Height);
+  }
+  // Kept inside the picture on every side, so the upload never leaves the texture.
+  m_dirtyRegion.X = std::max(left, 0);
+  m_dirtyRegion.Y = std::max(bottom, 0);
+  m_dirtyRegion.Width = std::max(0, std::min(right, Width) - m_dirtyRegion.X);
+  m_dirtyRegion.Height = std::max(0, std::min(top, Height) - m_dirtyRegion.Y);
+}
+
+void DrawableTextureContainer::MarkAsDirty() {
+  m_dirty = true;
+  m_dirtyRegion = {};
+}
+
+std::vector<engine::Color32> DrawableTextureContainer::GetDirtyAreaAsColorArray() const {
+  std::vector<engine::Color32> area;
+  area.reserve(static_cast<size_t>(m_dirtyRegion.Width) * static_cast<size_t>(m_dirtyRegion.Height));
+  for (int row = 0; row < m_dirtyRegion.Height; ++row)
+    for (int column = 0; column < m_dirtyRegion.Width; ++column)
+      area.push_back(At(m_dirtyRegion.X + column, m_dirtyRegion.Y + row));
+  return area;
+}
+
+std::shared_ptr<engine::Texture2D> DrawableTextureContainer::GetTexture() {
+  if (!m_dirty) return m_texture;
+  if (m_dirtyRegion.Width <= 0 || m_dirtyRegion.Height <= 0) {
+    UploadAll();
+  } else {
+    const std::vector<engine::Color32> area = GetDirtyAreaAsColorArray();
+    m_texture->SetPixels32(m_dirtyRegion.X, m_dirtyRegion.Y, m_dirtyRegion.Width, m_dirtyRegion.Height, area);
+    m_texture->Apply();
+  }
+  m_dirty = false;
+  m_dirtyRegion = {};
+  return m_texture;
+}
+
+namespace DrawingUtilities {
+
+bool IsLine(engine::Color c) { return c.r <= 0 && std::fabs(c.r - c.g) < 0.01f && std::fabs(c.r - c.b) < 0.01f; }
+
+bool ColorTest(engine::Color c1, engine::Color c2, float tol) {
+  const float difference =
+      (std::fabs(c1.r - c2.r) / 255.0f + std::fabs(c1.g - c2.g) / 255.0f + std::fabs(c1.b - c2.b) / 255.0f) / 3.0f;
+  return difference * 100.0f < tol;
+}
+
+bool FloodFillBorder(DrawableTextureContainer& container, int x, int y, engine::Color32 fill, float tolerance) {
+  const int width = container.Width, height = container.Height;
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  // The work queue holds 16-bit positions: a larger picture is not filled rather than filled wrongly.
+  if (width > INT16_MAX || height > INT16_MAX) return false;
+  const engine::Color seed = container.At(x, y);
+  if (IsLine(seed)) return false;
+  const float tol = tolerance / 100.0f;
+  auto similar = [&](const engine::Color32& c) { return ColorTest(seed, c, tol) && !(c == fill); };
+  std::deque<Point> queue;
+  queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+  // One run from (px, py) in one direction: paint, and queue the similar pixels above and below.
+  auto run = [&](int px, int py, int step) {
+    for (int column = px; column >= 0 && column < width; column += step) {
+      engine::Color32& c = container.At(column, py);
+      if (IsLine(c) || !ColorTest(seed, c, tol) || c == fill) break;
+      c = fill;
+      if (py + 1 < height && similar(container.At(column, py + 1)))
+        queue.push_back({static_cast<int16_t>(column), static_cast<int16_t>(py + 1)});
+      if (py >= 1 && similar(container.At(column, py - 1)))
+        queue.push_back({static_cast<int16_t>(column), static_cast<int16_t>(py - 1)});
+    }
+  };
+  while (!queue.empty()) {
+    const Point p = queue.front();
+    queue.pop_front();
+    run(p.x, p.y, 1);
+    if (p.x >= 1) run(p.x - 1, p.y, -1);
+  }
+  container.AddDirtyZone(0, 0, width, height);
+  return true;
+}
+
+}  // namespace DrawingUtilities
+
+}  // namespace vta
