@@ -163,16 +163,9 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   // off when every tip was shown).
   engine::SceneObject* tipsObject = engine::DefaultControls::CreateUIObject("Tooltips", &root);
   auto* tips = tipsObject->AddComponent<PLTooltipManager>();
-  tips->_Canvas = canvas;
+  BuildTooltipGuideParts(*tips, canvas);
   tips->_QRButton = ui->_QRButton;
   tips->_MiniMapButton = ui->_HomeButton;
-  tips->_HandButton = OverlayButton(tipsObject->GetTransform(), "TooltipHand", {0, 0}, "");
-  engine::Image* bubble = engine::DefaultControls::CreateImage("TooltipBubble", &tipsObject->GetTransform(), {700, 160}, {0, 300});
-  bubble->raycastTarget = false;
-  bubble->Object().AddComponent<engine::CanvasGroup>();
-  tips->_MessageBoxAnimator = bubble->Object().AddComponent<engine::Animator>(
-      BoolController("TooltipBubble", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
-  tips->_MessageText = engine::DefaultControls::CreateText("Message", &bubble->GetTransform(), "", {660, 140});
 }
 
 }  // namespace

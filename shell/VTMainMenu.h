@@ -92,6 +92,7 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu>, public MainMenuOverlay
   void Hide() override;
   bool Shown() const override { return Active; }
   engine::Button* IslandsButton() const override;
+  engine::Button* PlayRoomButton() const override { return m_PlayRoomButton.Get(); }
 
   int BrandedContentID() const { return m_BrandedContentID; }
   engine::SceneObject* AvatarClone() const { return m_AvatarClone.Get(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The main-menu overlay as the screens below the shell see it: the shell's menu registers itself here, so
-// that a hub can show and hide it and point at its islands button without depending on the shell.
+// that a hub can show and hide it and point at its islands and play-room buttons without depending on the shell.
 
 namespace engine {
 class Button;
@@ -15,6 +15,7 @@ class MainMenuOverlay {
   virtual void Hide() = 0;
   virtual bool Shown() const = 0;
   virtual engine::Button* IslandsButton() const = 0;
+  virtual engine::Button* PlayRoomButton() const = 0;
 
   // The registered menu, or null.
   static MainMenuOverlay* Current() { return s_current; }

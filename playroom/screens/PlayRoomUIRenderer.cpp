@@ -5,6 +5,7 @@
 #include "appbase/dialogs/VTClicktip.h"
 #include "content/AppServiceManager.h"
 #include "content/ContentManager.h"
+#include "content/HubButtons.h"
 #include "content/ParentalAreaEntry.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -84,13 +85,7 @@ void PlayRoomUIRenderer::OnHomeButtonClicked() {
 }
 
 void PlayRoomUIRenderer::OnQRButtonClicked() {
-  if (Ordrix::OrdrixTracker::Initialized()) Ordrix::OrdrixTracker::TrackEvent("Button Click", "Playroom", "QR", "");
-  AppServiceManager::OpenCamService(
-      [] { VTDispatcher::Instance().Dispatch(std::make_shared<VTCloseAppService>()); },
-      [](const std::string&) { ContentManager::OpenContent(ContentType::PlayRoom, "", "", "", {}); },
-      [] {
-        if (MessageBox* box = MessageBox::Instance()) box->ShowMessage("NO_CAMERA_AUTHORIZED", {}, {}, 1.3f);
-      });
+  OpenQRScanner("Playroom", [] { ContentManager::OpenContent(ContentType::PlayRoom, "", "", "", {}); });
 }
 
 void PlayRoomUIRenderer::OnAvatarButtonClicked() { ContentManager::OpenAvatarGallery({}); }
@@ -102,21 +97,6 @@ void PlayRoomUIRenderer::OnRightArrowClicked() {
 }
 void PlayRoomUIRenderer::OnParentalDashboardClicked() { OpenParentalAreaBehindGate(); }
 
-engine::Routine PlayRoomUIRenderer::ShowOnBoarding() {
-  co_yield engine::WaitForSeconds{1.0f};
-  UserStore* users = UserStore::Instance();
-  VTClicktip* tip = VTClicktip::Instance();
-  if (!users || !tip) co_return;
-  auto show = [&](VTToolTipType type, engine::Ref<engine::Button>& button, const char* key, float fallback) {
-    engine::Ref<engine::Button> target = button;
-    tip->Show(_CanvasRoot.Get(), target ? &target->GetTransform() : nullptr, [type, target] {
-      VTDispatcher::Instance().Dispatch(std::make_shared<VTRegisterToolTip>(type));
-      if (target) target->onClick.Invoke();
-    }, key, fallback);
-  };
-  if (!users->IsToolTipUsed(VTToolTipType::QRButton)) show(VTToolTipType::QRButton, _QRButton, "SUP_ONBOARDING_4", 3);
-  else if (!users->IsToolTipUsed(VTToolTipType::MiniMapButton))
-    show(VTToolTipType::MiniMapButton, _HomeButton, "SUP_ONBOARDING_10", 4);
-}
+engine::Routine PlayRoomUIRenderer::ShowOnBoarding() { return ShowQRAndMapTips(_CanvasRoot, _QRButton, _HomeButton); }
 
 }  // namespace vta
