@@ -33,6 +33,14 @@
 #include "surpriseland/island/SLSurprise2DToken.h"
 #include "surpriseland/island/SLSurpriseLocator.h"
 #include "surpriseland/navigation/SLCamera.h"
+#include "surpriseland/screens/SLBillboardRenderer.h"
+#include "surpriseland/screens/SLCanvasRenderer.h"
+#include "surpriseland/screens/SLStarView.h"
+#include "surpriseland/screens/SLSurprisePanel.h"
+#include "surpriseland/screens/SLTooltipManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 
 namespace vta {
 
@@ -169,6 +177,15 @@ void BuildIsland(engine::SceneObject& root, const IslandLayout& layout) {
     rock->GetTransform().SetPosition(layout.Center + Vector3(std::sin(a) * 9, 1.5f, std::cos(a) * 9));
     rock->AddComponent<engine::BoxCollider>()->size = {2, 3, 2};
   }
+  // The island's billboard, showing its promotion picture when there is one.
+  engine::SceneObject* board = engine::SceneObject::Create("Billboard", &root.GetTransform());
+  board->GetTransform().SetPosition(layout.Center + Vector3(0, 0, layout.Size * 0.5f - 2));
+  engine::SceneObject* picture = Shape("Picture", engine::Mesh::Quad(6, 3.5f), engine::Color::White(), &board->GetTransform());
+  picture->GetTransform().SetLocalPosition({0, 4, 0});
+  auto* billboard = root.AddComponent<SLBillboardRenderer>();
+  billboard->m_Root = board;
+  billboard->m_BilboardRenderer = picture->GetComponent<engine::MeshRenderer>();
+  billboard->m_IslandType = island->m_IslandType;
   Walkable(root);
 }
 
@@ -236,15 +253,75 @@ void BuildHome(engine::Transform& world) {
   Walkable(*area);
 }
 
+engine::Button* OverlayButton(engine::Transform& parent, const std::string& name, engine::Vector2 at, const std::string& label) {
+  return engine::DefaultControls::CreateButton(name, &parent, {150, 110}, at, label);
+}
+
+// The overlay: joystick, the island buttons, stars, the welcome and surprise panels and the tooltips.
 engine::Joystick* BuildOverlay() {
   engine::Canvas* canvas = engine::DefaultControls::CreateCanvas("SurpriseLandCanvas", 90);
-  engine::Image* pad = engine::DefaultControls::CreateImage("Joystick", &canvas->GetTransform(), {300, 300}, {-700, -300});
+  engine::Transform& root = canvas->GetTransform();
+  auto* ui = canvas->Object().AddComponent<SLCanvasRenderer>();
+
+  engine::SceneObject* island = engine::DefaultControls::CreateUIObject("IslandUI", &root);
+  static_cast<engine::RectTransform&>(island->GetTransform()).Stretch();
+  ui->m_IslandUI = island;
+  engine::Transform& buttons = island->GetTransform();
+  ui->m_OpenMapButton = OverlayButton(buttons, "MapButton", {-800, 420}, "Map");
+  ui->m_QRButton = OverlayButton(buttons, "QRButton", {800, 420}, "QR");
+  ui->m_ParentalDashboard = OverlayButton(buttons, "ParentsButton", {800, -420}, "Parents");
+  engine::Image* stars = engine::DefaultControls::CreateImage("StarView", &buttons, {220, 90}, {-560, 420});
+  auto* starView = stars->Object().AddComponent<SLStarView>();
+  starView->m_StarCountText = engine::DefaultControls::CreateText("Count", &stars->GetTransform(), "0", {200, 80});
+  auto starAnimation = std::make_shared<engine::AnimatorController>("StarView");
+  for (const char* trigger : {"Add_01", "Add_02", "Subtract_01", "Subtract_02"})
+    starAnimation->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+  starAnimation->AddState("Idle", 0.5f);
+  starView->m_Animator = stars->Object().AddComponent<engine::Animator>(starAnimation);
+  ui->m_StarView = starView;
+
+  engine::Image* pad = engine::DefaultControls::CreateImage("Joystick", &buttons, {300, 300}, {-700, -300});
   pad->color = {1, 1, 1, 0.35f};
   auto* joystick = pad->Object().AddComponent<engine::Joystick>();
   engine::Image* knob = engine::DefaultControls::CreateImage("Handle", &pad->GetTransform(), {120, 120});
   knob->raycastTarget = false;
   joystick->handle = knob->GetComponent<engine::RectTransform>();
   joystick->handleRange = 0.6f;
+
+  engine::Image* blocker = engine::DefaultControls::CreateImage("BlockerUI", &root, {1920, 1080});
+  blocker->color = {0, 0, 0, 0};
+  ui->m_BlockerUI = &blocker->Object();
+
+  engine::Image* welcome = engine::DefaultControls::CreateImage("WelcomePanel", &root, {900, 300}, {0, 200});
+  ui->m_UnlockWelcomePanel = &welcome->Object();
+  ui->m_UnlockWelcomeText = engine::DefaultControls::CreateText("WelcomeText", &welcome->GetTransform(), "", {860, 260});
+
+  // The surprise panel, over a full-screen blocker that closes it.
+  engine::Button* panelBlocker = engine::DefaultControls::CreateButton("PanelBlocker", &root, {1920, 1080}, {}, "");
+  panelBlocker->GetComponent<engine::Image>()->color = {0, 0, 0, 0.4f};
+  engine::Image* panelImage = engine::DefaultControls::CreateImage("SurprisePanel", &panelBlocker->GetTransform(), {800, 600});
+  auto* panel = canvas->Object().AddComponent<SLSurprisePanel>();
+  panel->m_Blocker = panelBlocker;
+  panel->m_PlayButton = OverlayButton(panelImage->GetTransform(), "PlayButton", {0, -200}, "Play");
+  panel->m_UnlockButton = OverlayButton(panelImage->GetTransform(), "UnlockButton", {0, -200}, "Unlock");
+  engine::SceneObject* price = engine::DefaultControls::CreateUIObject("Price", &panelImage->GetTransform());
+  panel->m_StartTextObject = price;
+  panel->m_StarText = engine::DefaultControls::CreateText("StarText", &price->GetTransform(), "", {200, 60});
+  panel->m_PanelAnimator =
+      panelImage->Object().AddComponent<engine::Animator>(BoolController("SurprisePanel", "Panel_ON", false, true, "On", "Off", 0.3f));
+  auto starsAnimation = std::make_shared<engine::AnimatorController>("SurpriseStars");
+  starsAnimation->AddParameter("Stars", engine::AnimatorControllerParameterType::Float);
+  starsAnimation->AddState("Stars", 1.0f);
+  panel->m_StarAnimator = price->AddComponent<engine::Animator>(starsAnimation);
+  ui->m_SurprisePanel = panel;
+
+  // The tooltips: a pointing hand and a message bubble, on an object of their own (switched off when every
+  // tip was shown).
+  engine::SceneObject* tipsObject = engine::DefaultControls::CreateUIObject("Tooltips", &root);
+  auto* tips = tipsObject->AddComponent<SLTooltipManager>();
+  BuildTooltipGuideParts(*tips, canvas);
+  tips->_QRButton = ui->m_QRButton;
+  tips->_MiniMapButton = ui->m_OpenMapButton;
   return joystick;
 }
 

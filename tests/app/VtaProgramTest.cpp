@@ -180,7 +180,7 @@ TEST_F(VtaProgramTest, TheIslandButtonOpensTheIslandAndTheAvatarWalks) {
   std::string out, err;
   ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "1500", "--input", script, "--dump-tree"}), &out, &err), 0) << err;
   EXPECT_NE(out.find("scene \"SurpriselandScene\" (active)"), std::string::npos) << out;
-  EXPECT_NE(out.find("Nature [active] {Transform, SLIsland, NavMeshSurface}"), std::string::npos) << out;
+  EXPECT_NE(out.find("Nature [active] {Transform, SLIsland,"), std::string::npos) << out;
   // Landed on Nature, walked to the tap, then on by the joystick to where the next walk starts.
   EXPECT_NE(err.find("[AvatarController] Walking from (0.0, 0.0, 46.0) to "), std::string::npos) << err;
   EXPECT_NE(err.find("[AvatarController] Arrived at "), std::string::npos) << err;
