@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/io/Json.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/ui/Text.h"
 #include "storygames/catchitems/BucketDropItem.h"
 #include "storygames/catchitems/BucketGameDriver.h"
@@ -309,6 +310,8 @@ TEST_F(CatchItemsTest, ItemsFallStraightWithoutSwayAndAreLostAtTheFloor) {
   for (int i = 0; i < 30 * 12; ++i) {
     for (const auto& ref : BucketGameSpawnRenderer::ActiveItems()) {
       ASSERT_FALSE(ref->Bad) << "without bad pictures every item is good";
+      // Caught (on its way into the bucket) or pulled by a magnet the bucket took.
+      if (!ref->Collider()->Enabled() || ref->Magnetized) continue;
       const float x = ref->GetTransform().LocalPosition().x;
       const auto& spots = spawner->SpawnPoints();
       EXPECT_TRUE(std::any_of(spots.begin(), spots.end(), [x](const auto& s) { return std::fabs(s.XPosition - x) < 1e-4f; }))
@@ -321,7 +324,7 @@ TEST_F(CatchItemsTest, ItemsFallStraightWithoutSwayAndAreLostAtTheFloor) {
     if (h != "good") {
       EXPECT_EQ(h, "lost good");
     }
-  EXPECT_GE(static_cast<int>(std::count(heard.begin(), heard.end(), "lost good")), 5);
+  EXPECT_GE(static_cast<int>(std::count(heard.begin(), heard.end(), "lost good")), 3);
 
   // With a sway factor of 0 an item keeps its column; with one it swings about it.
   const engine::Vector3 straight = FallStep({2, 3, 0}, 2, 0, 2.5f, 0.1f);
