@@ -25,6 +25,11 @@
 #include "safari/drive/GameManager.h"
 #include "safari/drive/PhotoPhase.h"
 #include "safari/facts/Facts.h"
+#include "safari/quiz/DotCounter.h"
+#include "safari/quiz/QuizFlow.h"
+#include "safari/quiz/QuizManager.h"
+#include "studiokit/flow/AnimationManager.h"
+#include "engine/anim/Timeline.h"
 #include "safari/drive/Track.h"
 #include "studiokit/camera/DeviceCameraController.h"
 #include "studiokit/flow/FSM_SceneLoader.h"
@@ -210,12 +215,36 @@ std::shared_ptr<engine::AnimatorController> SafariFlow() {
   proceed(state("LoadEduContent", facts), "EduContent");
   engine::AnimatorState& fact = state("EduContent", std::make_shared<FSM_EduContent>());
   proceed(fact, "NextDrive");
-  proceed(fact, "NextDrive", "Quiz");
+  proceed(fact, "LoadQuiz", "Quiz");
+
+  // The quiz: its scene, the intro popup and timeline, then question by question, then its end.
+  auto quizScene = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
+  quizScene->sceneToLoad = StudioKit::SceneField(SafariNames::QuizScene);
+  proceed(state("LoadQuiz", quizScene), "QuizIntroPopup");
+  proceed(state("QuizIntroPopup", std::make_shared<FSM_QuizIntroPopup>()), "IntroQuiz");
+  auto intro = std::make_shared<FSM_Intro_Quiz>();
+  intro->playbleAsset = std::make_shared<engine::TimelineAsset>("QuizIntro");
+  intro->playbleAsset->fixedDuration = 1.0;
+  proceed(state("IntroQuiz", intro), "ShowQuestion");
+  proceed(state("ShowQuestion", std::make_shared<FSM_ShowQuestion>()), "Quiz");
+  engine::AnimatorState& question = state("Quiz", std::make_shared<FSM_Quiz>());
+  proceed(question, "HideQuestion", "NextQuestion");
+  proceed(question, "EndQuiz");
+  proceed(state("HideQuestion", std::make_shared<FSM_HideQuestion>()), "ShowQuestion");
+  auto end = std::make_shared<FSM_End_Quiz>();
+  end->playbleAsset = std::make_shared<engine::TimelineAsset>("QuizEnd");
+  end->playbleAsset->fixedDuration = 1.0;
+  proceed(state("EndQuiz", end), "NextDrive");
+
+  // At start a pending quiz is resumed first.
+  engine::AnimatorState& check = state("IncompleteQuizCheck", std::make_shared<FSM_IncompleteQuizCheck>());
+  proceed(check, "LoadQuiz", "Quiz");
+  proceed(check, "LoadDrive");
   // A fresh drive scene for the next round.
   auto again = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
   again->sceneToLoad = StudioKit::SceneField(SafariNames::DriveScene);
   proceed(state("NextDrive", again), "GameplayInit");
-  c->SetDefaultState("LoadDrive");
+  c->SetDefaultState("IncompleteQuizCheck");
   return c;
 }
 
@@ -325,6 +354,86 @@ StudioKit::Safari::Popup* SafariPopup(const std::string& name, engine::Transform
   popup->closeButton = DC::CreateButton("Close", &rect->GetTransform(), {120, 120}, {380, 230}, "X");
   if (withConfirm) popup->confirmButton = DC::CreateButton("Confirm", &rect->GetTransform(), {300, 120}, {0, -200}, "OK");
   return popup;
+}
+
+// ---- the quiz scene ----
+
+std::shared_ptr<engine::AnimatorController> AnswerController() {
+  static std::shared_ptr<engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("Answer");
+    c->AddParameter("IsVisible", engine::AnimatorControllerParameterType::Bool);
+    for (const char* trigger : {"TriggerShow", "TriggerHide", "Correct", "Wrong"})
+      c->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+    c->AddState("Hidden", 0.25f);
+    c->AddState("Shown", 0.25f);
+    c->AddState("Correct", 0.5f);
+    c->AddState("Wrong", 0.5f);
+    c->AddAnyStateTransition("Shown").When(engine::AnimatorConditionMode::If, "TriggerShow");
+    c->AddAnyStateTransition("Hidden").When(engine::AnimatorConditionMode::If, "TriggerHide");
+    c->AddAnyStateTransition("Correct").When(engine::AnimatorConditionMode::If, "Correct");
+    c->AddAnyStateTransition("Wrong").When(engine::AnimatorConditionMode::If, "Wrong");
+    c->SetDefaultState("Hidden");
+    return c;
+  }();
+  return controller;
+}
+
+void BuildAnswer(engine::SceneObject& root) {
+  auto* rect = root.AddComponent<engine::RectTransform>();
+  rect->SetSizeDelta({700, 110});
+  root.AddComponent<engine::Image>();
+  auto* view = root.AddComponent<AnswerView>();
+  view->animator = root.AddComponent<engine::Animator>(AnswerController());
+  view->SetButton(root.AddComponent<engine::Button>());
+  view->text = LocalizedText("Text", &root.GetTransform(), {660, 90});
+}
+
+void BuildDot(engine::SceneObject& root, const engine::Color& colour) {
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({40, 40});
+  root.AddComponent<engine::Image>()->color = colour;
+}
+
+// A shown-and-hidden element with its own animator.
+template <class T>
+T* Animated(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at = {}) {
+  T* element = UIElement<T>(name, parent, size, at);
+  element->Object().template AddComponent<engine::Animator>(CardController());
+  return element;
+}
+
+void BuildQuizScene(engine::Scene&) {
+  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+  engine::SceneObject* director = engine::SceneObject::Create("Director");
+  director->AddComponent<engine::TimelinePlayer>()->playOnAwake = false;
+  director->AddComponent<StudioKit::AnimationManager>();
+  engine::SceneObject::Create("QuizManager")->AddComponent<QuizManager>();
+
+  engine::Canvas* canvas = DC::CreateCanvas("QuizUI", 10);
+  engine::Transform* root = &canvas->GetTransform();
+  auto* ui = canvas->Object().AddComponent<QuizUI>();
+  auto* board = Animated<QuizBoard>("QuizBoard", root, {1600, 900});
+  engine::Transform* boardRoot = &board->GetTransform();
+  auto* questionText = LocalizedText("Question", boardRoot, {1400, 120}, {0, 360});
+  questionText->Object().AddComponent<engine::Animator>(CardController());
+  questionText->Object().AddComponent<StudioKit::Safari::UIObject>();
+  board->questionText = questionText;
+  auto* picture = Animated<StudioKit::Safari::UIObject>("Picture", boardRoot, {400, 400}, {-500, 0});
+  board->questionImage = DC::CreateImage("Image", &picture->GetTransform(), {380, 380});
+  board->answerRoot = &DC::CreateRect("Answers", boardRoot, {800, 600}, {300, -60})->GetTransform();
+  board->answerTemplate = SafariNames::AnswerTemplate;
+  ui->quizBoard = board;
+  engine::SceneObject* dotsObject = DC::CreateUIObject("Dots", root);
+  auto* dots = dotsObject->AddComponent<DotCounter>();
+  dots->row = &DC::CreateRect("Row", &dotsObject->GetTransform(), {600, 60}, {0, -480})->GetTransform();
+  dots->currentDotTemplate = SafariNames::DotCurrentTemplate;
+  dots->nextDotTemplate = SafariNames::DotNextTemplate;
+  dots->doneDotTemplate = SafariNames::DotDoneTemplate;
+  dots->count = 5;
+  ui->dotCounter = dots;
+  ui->nextButton = DC::CreateButton("NextButton", root, {240, 140}, {820, -420}, ">");
+  ui->introPopup = SafariPopup("IntroPopup", root, true);
 }
 
 GameUI* BuildDriveView() {
@@ -551,6 +660,11 @@ void RegisterSafariScenes(engine::SceneRegistry& scenes, engine::TemplateRegistr
   scenes.Register(SafariNames::EntryScene, BuildEntryScene);
   scenes.Register(SafariNames::DriveScene, BuildDriveScene);
   scenes.Register(SafariNames::EduContentScene, BuildEduContentScene);
+  scenes.Register(SafariNames::QuizScene, BuildQuizScene);
+  templates.Register(SafariNames::AnswerTemplate, BuildAnswer);
+  templates.Register(SafariNames::DotCurrentTemplate, [](engine::SceneObject& r) { BuildDot(r, {1, 0.8f, 0.2f, 1}); });
+  templates.Register(SafariNames::DotNextTemplate, [](engine::SceneObject& r) { BuildDot(r, {1, 1, 1, 0.5f}); });
+  templates.Register(SafariNames::DotDoneTemplate, [](engine::SceneObject& r) { BuildDot(r, {0.3f, 0.8f, 0.3f, 1}); });
   for (const SpeciesLook& look : kSpecies)
     templates.Register(std::string(SafariNames::EduContentTemplatePrefix) + ToString(look.type),
                        [look](engine::SceneObject& root) { BuildEduContentTile(root, look); });

@@ -25,6 +25,7 @@
 #include "safari/drive/PhotoPhase.h"
 #include "safari/drive/Track.h"
 #include "safari/scenes/SafariScenes.h"
+#include "tests/safari/support/SafariTestHost.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -37,24 +38,10 @@ class RoundTest : public vta::test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     engine::Random::InitState(3);
-    vta::VTInterfaceTester::Initialize();
-    vta::VTInterfaceTester::ResourcebundlePath =
-        engine::Application::StreamingAssetsPath() + "/Asset_Bundles/Android/pellowminisafari_resources";
+    vta::test::InstallSafariTestHost();
     auto& host = VTExternal::VTExternalInterface::Instance();
     host.TrackAnalyticsEvent = [this](const std::string&, const std::string& action, const std::string& label,
                                       std::optional<int>) { events.push_back(action + "|" + label); };
-    // The app's navigator: loads the scene and calls back once it is active.
-    host.OpenScene = [](const std::string& name, VTExternal::Callback onLoaded, bool) {
-      auto& loader = engine::Engine::Current().SceneLoader();
-      auto wait = std::make_shared<int>(0);
-      *wait = loader.sceneLoaded.Connect([wait, onLoaded, name](engine::Scene& scene, engine::LoadSceneMode) {
-        if (scene.Name() != name) return;
-        engine::Engine::Current().SceneLoader().sceneLoaded.Disconnect(*wait);
-        if (onLoaded) onLoaded();
-      });
-      loader.LoadScene(name);
-    };
-    host.LoadResource = [](const std::string& name) { return vta::VTInterfaceTester::LoadResource(name); };
     host.SaveImageToGallery = [this](const std::string& path) { gallery.push_back(path); };
     RegisterSafariScenes(Eng().Scenes(), Eng().Templates());
   }
