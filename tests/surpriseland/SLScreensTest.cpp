@@ -169,6 +169,49 @@ TEST_F(SLScreensTest, AGuestWithExactlyThePriceBuysTheBubbleSurpriseAndPaysAfter
   EXPECT_EQ(store->State(), SurpriseLandState::IslandNavigation);
 }
 
+// A signed-in parent buys through the server: an answer with State 0 pays at once, State 1 does not pay,
+// a refusal (-1) ends the purchase with the price shaking and nothing dispatched.
+TEST_F(SLScreensTest, AParentsPurchaseFollowsTheServersAnswer) {
+  struct Case {
+    int state;
+    bool pays, begins;
+  };
+  for (Case c : {Case{0, true, true}, Case{1, false, true}, Case{-1, false, false}}) {
+    SCOPED_TRACE("State " + std::to_string(c.state));
+    if (!store) {
+      Seed(70);
+      Open(IslandType::Home);  // the surprise store has read the device's record by now
+      SignInParent();
+    }
+    UserStoreTestDouble editor;
+    Child::Current()->AddStars(&editor, 100);  // whatever the last case paid
+    if (store) Server().StallNext(1, "surprises/12");  // the download stays open while the case looks
+    Server().Route("GET", "v3/unlocksurprise", Credential::None, [c](const LoggedRequest&) {
+      return Reply{200, "{\"SurpriseID\":12,\"State\":" + std::to_string(c.state) + "}", {}};
+    });
+    engine::Settings::Set("permissions.granted", "android.permission.CAMERA");
+    VTDispatcher::Instance().Dispatch(std::make_shared<SLOpenSurprisePanel>(12));
+    recorder.Clear();
+    panel->m_UnlockButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          for (const auto& r : Server().Requests())
+            if (r.path.find("unlocksurprise") != std::string::npos) return true;
+          return false;
+        },
+        30));
+    RunFor(0.5f);
+    Server().ClearLog();
+    EXPECT_EQ(recorder.Count<VTUseStars>(), c.pays ? 1 : 0);
+    EXPECT_EQ(recorder.Count<SLBeginUnlockWithStars>(), c.begins ? 1 : 0);
+    EXPECT_EQ(recorder.Count<SPUpdateSurprise>(), c.begins ? 1 : 0);
+    EXPECT_EQ(panel->PurchaseInProgress(), c.begins);
+    // End any purchase and close the panel for the next case.
+    if (c.begins) panel->FinishSurprisePurchase(false);
+    VTDispatcher::Instance().Dispatch(std::make_shared<SLCloseSurprisePanel>());
+  }
+}
+
 TEST_F(SLScreensTest, OneStarShortShakesThePriceAndBuysNothing) {
   Seed(49);
   engine::Settings::Set("permissions.granted", "android.permission.CAMERA");
