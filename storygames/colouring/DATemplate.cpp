@@ -159,7 +159,9 @@ void BuildGame(engine::SceneObject& root) {
   for (auto [name, x, part] : {std::tuple{"Left", 0.0f, &mixing->LeftPart}, std::tuple{"Right", 0.5f, &mixing->RightPart}}) {
     engine::RectTransform* half = UiChild(mixer->Object(), name);
     half->SetAnchors({x, 0}, {x + 0.5f, 1});
+    half->SetPivot({0.5f, 0.5f});
     half->SetSizeDelta({-8, -8});
+    half->SetAnchoredPosition({0, 0});
     auto* image = half->Object().AddComponent<engine::Image>();
     image->raycastTarget = false;
     *part = image;
