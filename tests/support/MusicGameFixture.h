@@ -4,11 +4,15 @@
 // controller template whose object carries the loading screen (black overlay, progress bar, characters'
 // animation), the black fader and the music fader; the host's LoadResource serves `resources`. StartModule loads a first scene with the initializer.
 
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/SceneObject.h"
 #include "framework/VTExternal/HostObject.h"
 #include "tests/support/EngineFixture.h"
 
@@ -54,6 +58,14 @@ class MusicGameFixture : public EngineFixture {
   Tessant::Gnombles::ApplicationController& StartModule();
   // Puts a flow animator on the controller's object (it survives scene loads with it).
   engine::Animator* AddFlow(std::shared_ptr<engine::AnimatorController> controller);
+  // A flow of one screen: `stateName` (with a new behaviour of type State, returned) is entered first,
+  // and each trigger leads from it to a state "To<trigger>". The flow animator goes to `flow`.
+  template <class State>
+  State* AddScreenFlow(const std::string& stateName, std::initializer_list<const char*> triggers,
+                       engine::Animator*& flow);
+  // A new object under `parent` carrying a new T.
+  template <class T>
+  static T* AddPart(engine::SceneObject& parent, const std::string& name);
 
   // A note lane: its judge, its player (with the note templates "Gnombles/Note<Colour>", each a note with
   // its graphics, a box collider and a kinematic body), its speakers with ten-second clips, and a star
@@ -92,5 +104,25 @@ class MusicGameFixture : public EngineFixture {
   engine::Image* blackOverlay = nullptr;
   engine::Animator* gnomblesAnimator = nullptr;
 };
+
+template <class State>
+State* MusicGameFixture::AddScreenFlow(const std::string& stateName, std::initializer_list<const char*> triggers,
+                                       engine::Animator*& flow) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  auto& screen = controller->AddState(stateName, 1.0f, true);
+  State* state = screen.template AddStateMachineBehaviour<State>().get();
+  for (const char* trigger : triggers) {
+    controller->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+    controller->AddState(std::string("To") + trigger, 1.0f, true);
+    screen.AddTransition(std::string("To") + trigger).When(engine::AnimatorConditionMode::If, trigger);
+  }
+  flow = AddFlow(controller);
+  return state;
+}
+
+template <class T>
+T* MusicGameFixture::AddPart(engine::SceneObject& parent, const std::string& name) {
+  return engine::SceneObject::Create(name, &parent.GetTransform())->template AddComponent<T>();
+}
 
 }  // namespace vta::test

@@ -63,16 +63,7 @@ class AlbumScreenTest : public vta::test::MusicGameFixture {
     view->notEnoughPopup = Panel(*root, "NotEnoughPopup", true)->AddComponent<UIPopup>();
     TickFrames(2);
 
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->AddParameter("Home", engine::AnimatorControllerParameterType::Trigger);
-    controller->AddParameter("Game", engine::AnimatorControllerParameterType::Trigger);
-    auto& albumState = controller->AddState("Album", 1.0f, true);
-    state = albumState.AddStateMachineBehaviour<State_Album3D>().get();
-    controller->AddState("Home", 1.0f, true);
-    controller->AddState("Game", 1.0f, true);
-    albumState.AddTransition("Home").When(engine::AnimatorConditionMode::If, "Home");
-    albumState.AddTransition("Game").When(engine::AnimatorConditionMode::If, "Game");
-    flow = AddFlow(controller);
+    state = AddScreenFlow<State_Album3D>("Album", {"Home", "Game"}, flow);
     TickSeconds(1.0f);  // the screen has faded in
   }
 
@@ -101,7 +92,7 @@ TEST_F(AlbumScreenTest, FromHomeTheClosedBookOpensOnTheCoverAndHomeLeaves) {
 
   view->SelectHome();
   TickSeconds(2.0f);
-  EXPECT_EQ(Flow(), "Home");
+  EXPECT_EQ(Flow(), "ToHome");
 }
 
 TEST_F(AlbumScreenTest, AStickerFromASongIsPresentedFlownInAndOffersToKeepPlayingOnce) {
@@ -137,7 +128,7 @@ TEST_F(AlbumScreenTest, AStickerFromASongIsPresentedFlownInAndOffersToKeepPlayin
   EXPECT_FALSE(Shown(view->keepPlayingPanel));
   view->SelectKeepPlaying();
   TickSeconds(2.0f);
-  EXPECT_EQ(Flow(), "Game");
+  EXPECT_EQ(Flow(), "ToGame");
   EXPECT_EQ(album->GetUnlockedGenreType(), GenreType::None) << "leaving forgets the presented sticker";
 }
 

@@ -46,11 +46,6 @@ class SongResultsTest : public vta::test::MusicGameFixture {
     events.clear();
   }
 
-  template <class T>
-  T* Part(engine::SceneObject& root, const char* name) {
-    return engine::SceneObject::Create(name, &root.GetTransform())->AddComponent<T>();
-  }
-
   void OpenResults() {
     engine::SceneObject* root = engine::SceneObject::Create("ResultsView");
     view = root->AddComponent<View_Congratulations>();
@@ -61,39 +56,31 @@ class SongResultsTest : public vta::test::MusicGameFixture {
     }
     ratingController->AddState("None", 1.0f, true);
     for (const char* t : {"OneStar", "TwoStars", "ThreeStars"}) ratingController->AddState(t, 1.0f, true);
-    view->starEvaluation = Part<engine::Image>(*root, "Rating")->Object().AddComponent<engine::Animator>(ratingController);
-    view->congratulationText = Part<engine::Text>(*root, "Line");
-    view->earnedStars = Part<engine::Text>(*root, "Earned");
-    view->stickerPackButton = Part<StickerPackButton>(*root, "PackButton");
+    view->starEvaluation = AddPart<engine::Image>(*root, "Rating")->Object().AddComponent<engine::Animator>(ratingController);
+    view->congratulationText = AddPart<engine::Text>(*root, "Line");
+    view->earnedStars = AddPart<engine::Text>(*root, "Earned");
+    view->stickerPackButton = AddPart<StickerPackButton>(*root, "PackButton");
     view->stickerPackButton->button = view->stickerPackButton->Object().AddComponent<engine::Button>();
     view->stickerPackButton->Object().AddComponent<engine::Image>();
-    view->stickerPackButton->starCost = Part<engine::Image>(view->stickerPackButton->Object(), "Star");
-    view->stickerPackButton->textCost = Part<engine::Text>(view->stickerPackButton->Object(), "Cost");
-    view->highlightStickerPackImage = Part<engine::Image>(*root, "Highlight");
-    view->stickerPanel = &Part<UIObject>(*root, "StickerPanel")->Object();
+    view->stickerPackButton->starCost = AddPart<engine::Image>(view->stickerPackButton->Object(), "Star");
+    view->stickerPackButton->textCost = AddPart<engine::Text>(view->stickerPackButton->Object(), "Cost");
+    view->highlightStickerPackImage = AddPart<engine::Image>(*root, "Highlight");
+    view->stickerPanel = &AddPart<UIObject>(*root, "StickerPanel")->Object();
     view->stickerPanel->SetActive(false);
-    view->stickerPack = Part<StickerPack>(*view->stickerPanel, "Pack");
-    view->stickerPack->sticker = Part<engine::Image>(view->stickerPack->Object(), "Sticker");
-    view->packCost.push_back(Part<engine::Text>(*root, "PackCost"));
-    view->addStickerPanel = Part<UIObject>(*root, "AddPanel");
-    view->addStickerPopup = Part<UIPopup>(*root, "AddPopup");
-    view->addStickerText = Part<engine::Text>(*root, "AddText");
-    view->panelPopup = Part<UIObject>(*root, "ErrorPanel");
-    view->errorPopup = Part<UIPopup>(*root, "ErrorPopup");
-    view->errorPopupText = Part<engine::Text>(*root, "ErrorText")->Object().AddComponent<L10n::Music::LocalizerTextPro>();
-    view->keepPlayingCanvas = Part<UIObject>(*root, "KeepPlayingCanvas");
-    view->keepPlayingPopup = Part<UIPopup>(*root, "KeepPlayingPopup");
+    view->stickerPack = AddPart<StickerPack>(*view->stickerPanel, "Pack");
+    view->stickerPack->sticker = AddPart<engine::Image>(view->stickerPack->Object(), "Sticker");
+    view->packCost.push_back(AddPart<engine::Text>(*root, "PackCost"));
+    view->addStickerPanel = AddPart<UIObject>(*root, "AddPanel");
+    view->addStickerPopup = AddPart<UIPopup>(*root, "AddPopup");
+    view->addStickerText = AddPart<engine::Text>(*root, "AddText");
+    view->panelPopup = AddPart<UIObject>(*root, "ErrorPanel");
+    view->errorPopup = AddPart<UIPopup>(*root, "ErrorPopup");
+    view->errorPopupText = AddPart<engine::Text>(*root, "ErrorText")->Object().AddComponent<L10n::Music::LocalizerTextPro>();
+    view->keepPlayingCanvas = AddPart<UIObject>(*root, "KeepPlayingCanvas");
+    view->keepPlayingPopup = AddPart<UIPopup>(*root, "KeepPlayingPopup");
     TickFrames(2);
 
-    auto controller = std::make_shared<engine::AnimatorController>();
-    auto& results = controller->AddState("Results", 1.0f, true);
-    state = results.AddStateMachineBehaviour<State_Game_Congratulations>().get();
-    for (const char* t : {"Home", "Backward", "Game", "Map", "Album"}) {
-      controller->AddParameter(t, engine::AnimatorControllerParameterType::Trigger);
-      controller->AddState(std::string("To") + t, 1.0f, true);
-      results.AddTransition(std::string("To") + t).When(engine::AnimatorConditionMode::If, t);
-    }
-    flow = AddFlow(controller);
+    state = AddScreenFlow<State_Game_Congratulations>("Results", {"Home", "Backward", "Game", "Map", "Album"}, flow);
     TickSeconds(1.0f);
   }
 

@@ -44,37 +44,24 @@ class ScanToUnlockTest : public vta::test::MusicGameFixture {
     app->SetCurrentInstrument(InstrumentType::Keytar);  // Parsko
   }
 
-  template <class T>
-  T* Part(engine::SceneObject& root, const char* name) {
-    return engine::SceneObject::Create(name, &root.GetTransform())->AddComponent<T>();
-  }
-
   void OpenScanner() {
     engine::SceneObject* root = engine::SceneObject::Create("ScannerView");
     view = root->AddComponent<View_Scanner>();
     view->audioMarkerFound = engine::AudioClip::Create("Found", 44100, 1, 44100);  // one second
-    view->particles.push_back(Part<engine::ParticleSystem>(*root, "Sparks"));
-    for (const char* name : {"Firework1", "Firework2"}) view->fireworks.push_back(Part<Firework>(*root, name));
+    view->particles.push_back(AddPart<engine::ParticleSystem>(*root, "Sparks"));
+    for (const char* name : {"Firework1", "Firework2"}) view->fireworks.push_back(AddPart<Firework>(*root, name));
     view->tutorialPopup = engine::SceneObject::Create("TutorialPopup", &root->GetTransform());
     view->tutorialUI.push_back(engine::SceneObject::Create("TutorialArrow", &root->GetTransform()));
-    view->tinyGnomblesRenderer = Part<engine::MeshRenderer>(*root, "TinyGnombles");
+    view->tinyGnomblesRenderer = AddPart<engine::MeshRenderer>(*root, "TinyGnombles");
     view->tinyGnomblesParskoMaterial = std::make_shared<engine::Material>();
-    view->unlockWithStarsText = Part<engine::Text>(*root, "Price");
-    view->unlockWithStarsButton = Part<engine::Button>(*root, "UnlockWithStars");
+    view->unlockWithStarsText = AddPart<engine::Text>(*root, "Price");
+    view->unlockWithStarsButton = AddPart<engine::Button>(*root, "UnlockWithStars");
     view->unlockWithStarsButton->Object().SetActive(false);
-    view->notEnoughPanel = Part<UIObject>(*root, "NotEnoughPanel");
-    view->notEnoughPopup = Part<UIPopup>(*root, "NotEnoughPopup");
+    view->notEnoughPanel = AddPart<UIObject>(*root, "NotEnoughPanel");
+    view->notEnoughPopup = AddPart<UIPopup>(*root, "NotEnoughPopup");
     TickFrames(2);
 
-    auto controller = std::make_shared<engine::AnimatorController>();
-    auto& scanner = controller->AddState("Scanner", 1.0f, true);
-    state = scanner.AddStateMachineBehaviour<State_Scanner>().get();
-    for (const char* t : {"Forward", "Home"}) {
-      controller->AddParameter(t, engine::AnimatorControllerParameterType::Trigger);
-      controller->AddState(std::string("To") + t, 1.0f, true);
-      scanner.AddTransition(std::string("To") + t).When(engine::AnimatorConditionMode::If, t);
-    }
-    flow = AddFlow(controller);
+    state = AddScreenFlow<State_Scanner>("Scanner", {"Forward", "Home"}, flow);
     TickSeconds(1.0f);
   }
 
