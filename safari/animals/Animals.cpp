@@ -15,6 +15,7 @@
 #include "framework/Toolkit/containers/VTRecycler.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/app/HostAssets.h"
 #include "safari/drive/GameManager.h"
 #include "safari/drive/Track.h"
 #include "studiokit/audio/AudioManager.h"
@@ -201,9 +202,7 @@ std::shared_ptr<engine::AudioClip> Animal::GetAudioClip(EAnimationType t) {
     case EAnimationType::Sleep: name = data->audioSleep; break;
     default: return nullptr;
   }
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (name.empty() || !host.LoadResource) return nullptr;
-  return VTExternal::HostObjectAs<engine::AudioClip>(host.LoadResource(name));
+  return HostAssets::Clip(name);
 }
 
 void Animal::PlaySound() { PlaySound(animationType); }

@@ -8,6 +8,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/AnimalTable.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/app/HostAssets.h"
 #include "safari/drive/GameManager.h"
 #include "safari/level/LevelTable.h"
 #include "studiokit/l10n/Localizers.h"
@@ -15,12 +16,6 @@
 namespace Tessant::PellowMiniSafari {
 
 namespace {
-std::shared_ptr<engine::Sprite> HostSprite(const std::string& name) {
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (name.empty() || !host.LoadResource) return nullptr;
-  return VTExternal::HostObjectAs<engine::Sprite>(host.LoadResource(name));
-}
-
 void Localize(const engine::Ref<StudioKit::Localization::LocalizerTextPro>& text, const std::string& key) {
   if (StudioKit::Localization::LocalizerTextPro* t = text.Get()) t->UpdateLocalization(key);
 }
@@ -42,7 +37,7 @@ void AnimalCardUI::Set(const AnimalData* data) {
   if (data) {
     m_type = data->type;
     if (engine::Image* image = previewImage.Get())
-      if (auto sprite = HostSprite(data->cardBoardImage)) image->sprite = sprite;
+      if (auto sprite = HostAssets::Sprite(data->cardBoardImage)) image->sprite = sprite;
     Localize(nameText, data->nameLocKey);
     Localize(sizeText, data->sizeLocKey);
     Localize(dietText, data->dietLocKey);

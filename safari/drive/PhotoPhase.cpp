@@ -23,6 +23,7 @@
 #include "safari/animals/Animals.h"
 #include "safari/app/AnalyticsService.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/app/HostAssets.h"
 #include "safari/cards/AnimalCards.h"
 #include "safari/drive/GameManager.h"
 #include "safari/drive/Track.h"
@@ -41,17 +42,12 @@ void PlaySfx(StudioKit::AudioClipId clip) {
   if (StudioKit::AudioManager* audio = StudioKit::AudioManager::Instance()) audio->PlayAndDestroySFX(clip);
 }
 
-std::string Localized(const std::string& key) {
-  const StudioKit::Localization::Service* service = StudioKit::Localization::Service::Instance();
-  return service ? service->GetText(key).value_or(std::string()) : std::string();
-}
-
 // The text of `key` with the localized species name in place of {0}.
 std::string WithSpecies(const std::string& key, EAnimalType type) {
-  std::string text = Localized(key);
+  std::string text = HostAssets::Text(key);
   ApplicationController* app = ApplicationController::Instance();
   const AnimalData* data = app ? app->GetAnimalTable().GetAnimalData(type) : nullptr;
-  const std::string name = data ? Localized(data->nameLocKey) : std::string();
+  const std::string name = data ? HostAssets::Text(data->nameLocKey) : std::string();
   if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, name);
   return text;
 }
@@ -370,7 +366,7 @@ void FSMGame_SnapPhase::OnSnap() {
   const float maxAngle = app ? app->GetLevelTable().maxAnimalAngle : 0.0f;
 
   if (list.empty()) {
-    reason = Localized(SnapReason::NoTargetId);
+    reason = HostAssets::Text(SnapReason::NoTargetId);
   } else {
     bool targetGaveReason = false;
     for (Animal* animal : list) {
@@ -383,7 +379,7 @@ void FSMGame_SnapPhase::OnSnap() {
             if (engine::Button* b = ui->helpButton.Get()) b->SetInteractable(false);
           }
           manager->SetStatus(GameManager::GameStatus::Won);
-          reason = Localized(SnapReason::SuccessId);
+          reason = HostAssets::Text(SnapReason::SuccessId);
           const int visit = m_visit;
           manager->Invoke([this, visit] {
             if (!m_active || visit != m_visit) return;

@@ -13,6 +13,7 @@
 #include "safari/animals/Animals.h"
 #include "safari/app/AnalyticsService.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/app/HostAssets.h"
 #include "studiokit/audio/AudioManager.h"
 #include "studiokit/flow/AnimationManager.h"
 #include "studiokit/l10n/Service.h"
@@ -27,16 +28,6 @@ template <class T>
 T* CurrentViewAs() {
   StudioKit::ViewHost* host = StudioKit::ViewHost::Active();
   return host ? dynamic_cast<T*>(host->CurrentView()) : nullptr;
-}
-
-// The voice named by the text of a localization key, when the host holds such an audio clip.
-std::shared_ptr<engine::AudioClip> VoiceOf(const std::string& audioPathID) {
-  if (audioPathID.empty()) return nullptr;
-  const StudioKit::Localization::Service* service = StudioKit::Localization::Service::Instance();
-  const std::string name = service ? service->GetText(audioPathID).value_or(std::string()) : std::string();
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (name.empty() || !host.LoadResource) return nullptr;
-  return VTExternal::HostObjectAs<engine::AudioClip>(host.LoadResource(name));
 }
 
 void PlayAnimation(const engine::Ref<Animal>& animal, EAnimationType type) {
@@ -97,7 +88,7 @@ void FSM_EduContent::OnStateEnter(engine::Animator& a, const engine::AnimatorSta
   if (view && view->GetNextButton()) m_nextListener = view->GetNextButton()->onClick.AddListener([this] { Next(); });
   if (view && view->GetBaloon() && m_fact) view->GetBaloon()->SetBaloonContent(m_fact->contentID);
 
-  if (std::shared_ptr<engine::AudioClip> voice = m_fact ? VoiceOf(m_fact->audioPathID) : nullptr) {
+  if (std::shared_ptr<engine::AudioClip> voice = m_fact ? HostAssets::Voice(m_fact->audioPathID) : nullptr) {
     engine::Ref<engine::Button> next(view ? view->GetNextButton() : nullptr);
     if (next) next->Object().SetActive(false);
     const engine::Ref<Animal>* animal = &talkingAnimal;

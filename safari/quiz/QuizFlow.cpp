@@ -11,6 +11,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/AnalyticsService.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/app/HostAssets.h"
 #include "safari/quiz/DotCounter.h"
 #include "safari/quiz/QuizManager.h"
 #include "studiokit/audio/AudioManager.h"
@@ -26,21 +27,6 @@ namespace Clip = StudioKit::Safari;
 QuizUI* CurrentQuizUI() {
   StudioKit::ViewHost* host = StudioKit::ViewHost::Active();
   return host ? dynamic_cast<QuizUI*>(host->CurrentView()) : nullptr;
-}
-
-std::shared_ptr<engine::Sprite> HostSprite(const std::string& name) {
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (name.empty() || !host.LoadResource) return nullptr;
-  return VTExternal::HostObjectAs<engine::Sprite>(host.LoadResource(name));
-}
-
-std::shared_ptr<engine::AudioClip> VoiceOf(const std::string& audioPathID) {
-  if (audioPathID.empty()) return nullptr;
-  const StudioKit::Localization::Service* service = StudioKit::Localization::Service::Instance();
-  const std::string name = service ? service->GetText(audioPathID).value_or(std::string()) : std::string();
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (name.empty() || !host.LoadResource) return nullptr;
-  return VTExternal::HostObjectAs<engine::AudioClip>(host.LoadResource(name));
 }
 
 void PlaySfx(StudioKit::AudioClipId clip) {
@@ -85,7 +71,7 @@ void QuizBoard::UpdateQuestion(const QuizDataQuestion& question, const std::stri
   if (engine::Transform* root = answerRoot.Get())
     for (engine::Transform* child : root->Children()) engine::Destroy(&child->Object());
   if (StudioKit::Localization::LocalizerTextPro* t = questionText.Get()) t->UpdateLocalization(question.text);
-  std::shared_ptr<engine::Sprite> picture = HostSprite(sprite);
+  std::shared_ptr<engine::Sprite> picture = HostAssets::Sprite(sprite);
   if (engine::Image* image = questionImage.Get()) {
     if (engine::Transform* parent = image->GetTransform().Parent()) parent->Object().SetActive(picture != nullptr);
     if (picture) image->sprite = picture;
@@ -104,7 +90,7 @@ void QuizBoard::UpdateQuestion(const QuizDataQuestion& question, const std::stri
 }
 
 engine::Routine QuizBoard::ShowAnswersTask(QuizDataQuestion question) {
-  std::shared_ptr<engine::AudioClip> voice = VoiceOf(question.audioPathID);
+  std::shared_ptr<engine::AudioClip> voice = HostAssets::Voice(question.audioPathID);
   if (voice) {
     if (StudioKit::AudioManager* audio = StudioKit::AudioManager::Instance()) audio->PlayAndDestroySFX(voice);
     co_yield engine::WaitForSeconds{voice->Length()};

@@ -25,6 +25,9 @@
 #include "safari/drive/GameManager.h"
 #include "safari/drive/PhotoPhase.h"
 #include "safari/facts/Facts.h"
+#include "safari/gallery/Gallery.h"
+#include "safari/menu/Menus.h"
+#include "engine/ui/CanvasGroup.h"
 #include "safari/quiz/DotCounter.h"
 #include "safari/quiz/QuizFlow.h"
 #include "safari/quiz/QuizManager.h"
@@ -181,9 +184,10 @@ void BuildWaterholeTile(engine::SceneObject& root) {
 
 // ---- the application object ----
 
-// The module's flow: the drive scene loads, the drive is set up, its intro and tutorial run, the objective
-// card opens the round and the photo phase plays it; a won round leads to the species' fact, then to the
-// next drive. A quit ("Menu") starts the next drive.
+// The module's flow: a pending quiz first, else the menu; from there the drive scene loads, the drive is
+// set up, its intro, cinematic and tutorial run, the objective card opens the round and the photo phase
+// plays it; a won round leads to the species' fact and then to the next drive, or at the end of a cycle to
+// the quiz and back to the menu. A confirmed quit returns to the menu.
 std::shared_ptr<engine::AnimatorController> SafariFlow() {
   auto c = std::make_shared<engine::AnimatorController>("SafariFlow");
   for (const char* trigger : {"Menu", "Game", "Gallery", "AR", "EduContent", "Quiz", "Exit", "Proceed", "NextQuestion"})
@@ -200,16 +204,20 @@ std::shared_ptr<engine::AnimatorController> SafariFlow() {
   };
   proceed(state("LoadDrive", loader), "GameplayInit");
   proceed(state("GameplayInit", std::make_shared<FSMGame_GameplayInit>()), "IntroPopup");
-  proceed(state("IntroPopup", std::make_shared<FSMGame_IntroPopup>()), "Tutorial");
+  proceed(state("IntroPopup", std::make_shared<FSMGame_IntroPopup>()), "GameIntro");
+  auto cinematic = std::make_shared<FSM_GameIntro>();
+  cinematic->playbleAsset = std::make_shared<engine::TimelineAsset>("GameIntro");
+  cinematic->playbleAsset->fixedDuration = 2.0;
+  proceed(state("GameIntro", cinematic), "Tutorial");
   engine::AnimatorState& tutorial = state("Tutorial", std::make_shared<FSMGame_Tutorial>());
   proceed(tutorial, "AnimalCard");
-  proceed(tutorial, "NextDrive", "Menu");
+  proceed(tutorial, "LoadMenu", "Menu");
   engine::AnimatorState& card = state("AnimalCard", std::make_shared<FSMGame_AnimalCard>());
   proceed(card, "SnapPhase");
-  proceed(card, "NextDrive", "Menu");
+  proceed(card, "LoadMenu", "Menu");
   engine::AnimatorState& snap = state("SnapPhase", std::make_shared<FSMGame_SnapPhase>());
   proceed(snap, "LoadEduContent", "EduContent");
-  proceed(snap, "NextDrive", "Menu");
+  proceed(snap, "LoadMenu", "Menu");
   auto facts = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
   facts->sceneToLoad = StudioKit::SceneField(SafariNames::EduContentScene);
   proceed(state("LoadEduContent", facts), "EduContent");
@@ -234,12 +242,23 @@ std::shared_ptr<engine::AnimatorController> SafariFlow() {
   auto end = std::make_shared<FSM_End_Quiz>();
   end->playbleAsset = std::make_shared<engine::TimelineAsset>("QuizEnd");
   end->playbleAsset->fixedDuration = 1.0;
-  proceed(state("EndQuiz", end), "NextDrive");
+  proceed(state("EndQuiz", end), "LoadMenu");
 
   // At start a pending quiz is resumed first.
   engine::AnimatorState& check = state("IncompleteQuizCheck", std::make_shared<FSM_IncompleteQuizCheck>());
   proceed(check, "LoadQuiz", "Quiz");
-  proceed(check, "LoadDrive");
+  proceed(check, "LoadMenu");
+
+  // The menu: play in 3D ("Game"), in AR (the QR gate's way, "Proceed", leads to the drive as well), or
+  // open the encyclopedia ("Gallery"), which returns by "Menu".
+  auto menuScene = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
+  menuScene->sceneToLoad = StudioKit::SceneField(SafariNames::MenuScene);
+  proceed(state("LoadMenu", menuScene), "MainMenu");
+  engine::AnimatorState& mainMenu = state("MainMenu", std::make_shared<FSM_MainMenu>());
+  proceed(mainMenu, "LoadDrive", "Game");
+  proceed(mainMenu, "LoadDrive");
+  proceed(mainMenu, "Gallery", "Gallery");
+  proceed(state("Gallery", std::make_shared<FSM_Gallery>()), "MainMenu", "Menu");
   // A fresh drive scene for the next round.
   auto again = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
   again->sceneToLoad = StudioKit::SceneField(SafariNames::DriveScene);
@@ -436,6 +455,107 @@ void BuildQuizScene(engine::Scene&) {
   ui->introPopup = SafariPopup("IntroPopup", root, true);
 }
 
+// ---- the menu scene and its encyclopedia ----
+
+std::shared_ptr<engine::AnimatorController> GalleryBoardController() {
+  static std::shared_ptr<engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("GalleryBoard");
+    c->AddParameter("IsVisible", engine::AnimatorControllerParameterType::Bool);
+    for (const char* trigger : {"TriggerShow", "TriggerHide", "ShowContent", "HideContent"})
+      c->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+    for (const char* name : {"Hidden", "Shown", "ShowContent", "HideContent"}) c->AddState(name, 0.25f);
+    c->AddAnyStateTransition("Shown").When(engine::AnimatorConditionMode::If, "TriggerShow");
+    c->AddAnyStateTransition("Hidden").When(engine::AnimatorConditionMode::If, "TriggerHide");
+    c->AddAnyStateTransition("ShowContent").When(engine::AnimatorConditionMode::If, "ShowContent");
+    c->AddAnyStateTransition("HideContent").When(engine::AnimatorConditionMode::If, "HideContent");
+    c->SetDefaultState("Hidden");
+    return c;
+  }();
+  return controller;
+}
+
+void BuildGalleryIcon(engine::SceneObject& root) {
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({160, 160});
+  auto* icon = root.AddComponent<AnimalGalleryIcon>();
+  icon->animalIcon = DC::CreateImage("Icon", &root.GetTransform(), {150, 150});
+  icon->lockImage = DC::CreateImage("Lock", &root.GetTransform(), {60, 60}, {50, -50});
+  icon->button = root.AddComponent<engine::Button>();
+}
+
+void BuildGalleryFact(engine::SceneObject& root) {
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({900, 90});
+  auto* fact = root.AddComponent<AnimalGalleryFact>();
+  root.AddComponent<engine::Animator>(CardController());
+  fact->factBorder = root.AddComponent<engine::Image>();
+  fact->text = LocalizedText("Text", &root.GetTransform(), {860, 80});
+  fact->lockImage = DC::CreateImage("Lock", &root.GetTransform(), {60, 60}, {400, 0});
+  fact->btn = SafariButton("Button", &root.GetTransform(), {900, 90}, {});
+}
+
+// A menu animal that talks and then runs off along its path.
+Animal* MenuAnimal(EAnimalType type, Vector3 at) {
+  engine::SceneObject* o = engine::Instantiate(std::string(SafariNames::AnimalTemplatePrefix) + ToString(type));
+  if (!o) return nullptr;
+  o->GetTransform().SetPosition(at);
+  o->GetTransform().SetRotation(engine::Quaternion::Euler(0, 180.0f, 0));
+  Animal* animal = o->GetComponent<Animal>();
+  engine::SceneObject* path = engine::SceneObject::Create("RunPath");
+  auto* spline = path->AddComponent<engine::Spline>();
+  spline->points = {at, at + Vector3{6, 0, 4}, at + Vector3{14, 0, 10}};
+  animal->runningPath = spline;
+  return animal;
+}
+
+void BuildMenuScene(engine::Scene&) {
+  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->GetTransform().SetPosition({0, 2, -8});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+  AddMesh(*engine::SceneObject::Create("Ground"), engine::Mesh::Plane(60.0f, 60.0f), {0.80f, 0.72f, 0.42f, 1});
+  engine::SceneObject* director = engine::SceneObject::Create("Director");
+  director->AddComponent<engine::TimelinePlayer>()->playOnAwake = false;
+  auto* animations = director->AddComponent<StudioKit::AnimationManager>();
+
+  engine::Canvas* canvas = DC::CreateCanvas("MenuUI", 10);
+  engine::Transform* root = &canvas->GetTransform();
+  canvas->Object().SetActive(false);
+  auto* menu = canvas->Object().AddComponent<MenuUI>();
+  auto* main = Animated<StudioKit::Safari::UIObject>("MainPopup", root, {1200, 700});
+  menu->mainPopup = main;
+  SafariButton("Play3DButton", &main->GetTransform(), {360, 200}, {-220, 80})->onClick.AddListener([menu] { menu->SelectPlay3d(); });
+  SafariButton("PlayARButton", &main->GetTransform(), {360, 200}, {220, 80})->onClick.AddListener([menu] { menu->SelectPlayAr(); });
+  SafariButton("GalleryButton", &main->GetTransform(), {360, 140}, {0, -180})->onClick.AddListener([menu] { menu->SelectGallery(); });
+  auto* exit = SafariButton("ExitButton", root, {140, 140}, {-860, 440});
+  exit->onClick.AddListener([menu] { menu->SelectExit(); });
+  menu->exitButton = exit;
+  menu->confirmPopup = SafariPopup("QuitPopup", root, true);
+  menu->cameraPermissionPopup = SafariPopup("CameraPermissionPopup", root, true);
+
+  auto* gallery = UIElement<GalleryUI>("GalleryUI", root, {1800, 1000});
+  gallery->Object().AddComponent<engine::CanvasGroup>();
+  auto* board = UIElement<GalleryBoard>("GalleryBoard", &gallery->GetTransform(), {1700, 900});
+  board->Object().AddComponent<engine::Animator>(GalleryBoardController());
+  board->animalName = LocalizedText("AnimalName", &board->GetTransform(), {600, 80}, {-450, 350});
+  board->animalImage = DC::CreateImage("AnimalImage", &board->GetTransform(), {500, 500}, {-450, 0});
+  board->iconRoot = &DC::CreateRect("Icons", &board->GetTransform(), {1600, 180}, {0, -380})->GetTransform();
+  board->factsRoot = &DC::CreateRect("Facts", &board->GetTransform(), {900, 600}, {350, 50})->GetTransform();
+  board->animalGalleryIconTemplate = SafariNames::GalleryIconTemplate;
+  board->animalGalleryFactTemplate = SafariNames::GalleryFactTemplate;
+  gallery->galleryBoard = board;
+  gallery->exitButton = SafariButton("GalleryExit", &gallery->GetTransform(), {140, 140}, {820, 420});
+  gallery->lockedFactPopup = SafariPopup("LockedFactPopup", &gallery->GetTransform(), false);
+  menu->galleryUI = gallery;
+
+  menu->talkingAnimals.emplace_back(MenuAnimal(EAnimalType::Lion, {-3, 0, 2}));
+  menu->talkingAnimals.emplace_back(MenuAnimal(EAnimalType::Giraffe, {3, 0, 4}));
+  menu->animationManager = animations;
+  menu->playableAsset = std::make_shared<engine::TimelineAsset>("MenuIntro");
+  menu->playableAsset->fixedDuration = 2.0;
+  canvas->Object().SetActive(true);
+}
+
 GameUI* BuildDriveView() {
   engine::Canvas* canvas = DC::CreateCanvas("GameUI", 10);
   engine::Transform* root = &canvas->GetTransform();
@@ -585,6 +705,9 @@ Rig BuildJeep(engine::Transform* parent) {
 
 void BuildDriveScene(engine::Scene&) {
   engine::SceneObject* world = engine::SceneObject::Create("Drive");
+  engine::SceneObject* director = Child("Director", &world->GetTransform());
+  director->AddComponent<engine::TimelinePlayer>()->playOnAwake = false;
+  director->AddComponent<StudioKit::AnimationManager>();
   engine::SceneObject* poolObject = Child("Pool", &world->GetTransform());
   auto* pool = poolObject->AddComponent<vta::VTRecycler>();
   pool->RecycleBin = &Child("RecycleBin", &poolObject->GetTransform())->GetTransform();
@@ -661,6 +784,9 @@ void RegisterSafariScenes(engine::SceneRegistry& scenes, engine::TemplateRegistr
   scenes.Register(SafariNames::DriveScene, BuildDriveScene);
   scenes.Register(SafariNames::EduContentScene, BuildEduContentScene);
   scenes.Register(SafariNames::QuizScene, BuildQuizScene);
+  scenes.Register(SafariNames::MenuScene, BuildMenuScene);
+  templates.Register(SafariNames::GalleryIconTemplate, BuildGalleryIcon);
+  templates.Register(SafariNames::GalleryFactTemplate, BuildGalleryFact);
   templates.Register(SafariNames::AnswerTemplate, BuildAnswer);
   templates.Register(SafariNames::DotCurrentTemplate, [](engine::SceneObject& r) { BuildDot(r, {1, 0.8f, 0.2f, 1}); });
   templates.Register(SafariNames::DotNextTemplate, [](engine::SceneObject& r) { BuildDot(r, {1, 1, 1, 0.5f}); });

@@ -24,6 +24,7 @@
 #include "safari/drive/GameManager.h"
 #include "safari/drive/PhotoPhase.h"
 #include "safari/drive/Track.h"
+#include "safari/menu/Menus.h"
 #include "safari/scenes/SafariScenes.h"
 #include "tests/safari/support/SafariTestHost.h"
 #include "tests/support/EngineFixture.h"
@@ -50,28 +51,31 @@ class RoundTest : public vta::test::EngineFixture {
     EngineFixture::TearDown();
   }
 
-  std::string FlowState() {
-    engine::Animator* flow = ApplicationController::Instance()->Animator();
-    return flow->GetCurrentAnimatorStateInfo(0).name;
-  }
-  // Ticks until the flow stands in `state` (at most `seconds`).
+  std::string FlowState() { return vta::test::SafariFlowState(); }
   bool ReachState(const std::string& state, float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) {
-      if (FlowState() == state) return true;
-      TickFrames(1);
-    }
-    return FlowState() == state;
+    return vta::test::ReachSafariState(state, seconds, kFrame, [this] { TickFrames(1); });
   }
   // The module starts and the child plays through the intro to the photo phase.
-  GameManager& PlayToThePhotoPhase() {
+  // The module starts on its menu.
+  MenuUI& StartAtTheMenu() {
     Eng().SceneLoader().LoadScene(SafariNames::EntryScene);
     TickFrames(2);
+    EXPECT_TRUE(ReachState("MainMenu", 3));
+    return *dynamic_cast<MenuUI*>(Tessant::StudioKit::ViewHost::Active()->CurrentView());
+  }
+  GameManager& PlayToThePhotoPhase() {
+    // AR: the camera permission is granted and, with the QR gate still to pass, the drive opens in AR.
+    StartAtTheMenu().SelectPlayAr();
     EXPECT_TRUE(ReachState("IntroPopup", 3));
     GameManager& manager = *GameManager::Instance();
     GameUI& ui = *manager.GetGameUI();
     EXPECT_TRUE(ui.GetIntroPopup()->IsVisible());
     ui.GetIntroPopup()->OnConfirmButtonPressed();
-    EXPECT_TRUE(ReachState("Tutorial", 1));
+    // The intro cinematic plays, then the intro drive starts.
+    EXPECT_TRUE(ReachState("GameIntro", 1));
+    EXPECT_TRUE(ui.GetSkipButton()->Object().ActiveSelf());
+    EXPECT_TRUE(ReachState("Tutorial", 3));
+    EXPECT_FALSE(ApplicationController::Instance()->GetPersistentData().GetShowGameCinematic());
     // The intro drive runs until the rig reaches z 15; then the first-time tutorial stops the jeep.
     for (int i = 0; i < 1500 && !ui.GetTutorialPopup()->IsVisible(); ++i) TickFrames(1);
     EXPECT_TRUE(ui.GetTutorialPopup()->IsVisible());
@@ -215,8 +219,7 @@ TEST_F(RoundTest, TheReasonNamesTheFirstTargetWithinTheLimitsOrWhatWasWrong) {
 
 TEST_F(RoundTest, ALaterDriveSkipsTheSeenIntroAndTutorialAndTheObjectiveCardRuleThePause) {
   // A drive resumed past the intro point, with the cinematic and the tutorial seen before.
-  Eng().SceneLoader().LoadScene(SafariNames::EntryScene);
-  TickFrames(1);
+  MenuUI& menu = StartAtTheMenu();
   ApplicationController& app = *ApplicationController::Instance();
   PersistentData& saved = app.GetPersistentData();
   saved.SetShowGameCinematic(false);
@@ -224,6 +227,7 @@ TEST_F(RoundTest, ALaterDriveSkipsTheSeenIntroAndTutorialAndTheObjectiveCardRule
   saved.SetLevelConfiguration({SafariNames::StartTile, SafariNames::PlainsTile, SafariNames::WaterholeTile});
   saved.SetSplineTravelled(0.8);
   events.clear();
+  menu.SelectPlayAr();
   ASSERT_TRUE(ReachState("AnimalCard", 3));
   EXPECT_NE(std::find(events.begin(), events.end(), "ModeStart|AR"), events.end());
   GameManager& manager = *GameManager::Instance();

@@ -44,10 +44,9 @@ class QuizFlowTest : public vta::test::EngineFixture {
     VTExternal::VTExternalInterface::Instance().Clear();
     EngineFixture::TearDown();
   }
-  std::string FlowState() { return ApplicationController::Instance()->Animator()->GetCurrentAnimatorStateInfo(0).name; }
+  std::string FlowState() { return vta::test::SafariFlowState(); }
   bool ReachState(const std::string& state, float seconds) {
-    for (float t = 0; t < seconds && FlowState() != state; t += kFrame) TickFrames(1);
-    return FlowState() == state;
+    return vta::test::ReachSafariState(state, seconds, kFrame, [this] { TickFrames(1); });
   }
   // The module starts with a quiz pending at `index`; the child confirms the intro.
   QuizUI& StartWithPendingQuiz(int index) {
@@ -133,7 +132,8 @@ TEST_F(QuizFlowTest, AResumedQuizAsksItsNextQuestionAndTheLastAnswerClosesIt) {
   EXPECT_EQ(app.GetPersistentData().GetQuizQuestionIndex(), -1);
   EXPECT_TRUE(app.GetQuizTable().GetQuiz(storyId)->lockableContent.unlocked);
   EXPECT_TRUE(fs::exists(app.SaveFilePath()));
-  EXPECT_TRUE(ReachState("NextDrive", 2));
+  // Its end leads back to the menu.
+  EXPECT_TRUE(ReachState("MainMenu", 3));
   EXPECT_NE(std::find(events.begin(), events.end(), "QuizCompleted|"), events.end());
 }
 

@@ -3,6 +3,7 @@
 // the module's shipped resources bundle, and a navigator that opens a scene and calls back once it is
 // active (as the app's navigator does).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/anim/Animator.h"
 #include "framework/VTExternal/VTExternalInterface.h"
+#include "safari/app/ApplicationController.h"
 
 namespace vta::test {
 
@@ -30,6 +33,18 @@ inline void InstallSafariTestHost() {
     });
     loader.LoadScene(name);
   };
+}
+
+// The state the module's flow stands in.
+inline std::string SafariFlowState() {
+  auto* app = Tessant::PellowMiniSafari::ApplicationController::Instance();
+  return app && app->Animator() ? app->Animator()->GetCurrentAnimatorStateInfo(0).name : std::string();
+}
+
+// Runs frames (each of `frame` seconds, by `tick`) until the flow stands in `state`, for at most `seconds`.
+inline bool ReachSafariState(const std::string& state, float seconds, float frame, const std::function<void()>& tick) {
+  for (float t = 0; t < seconds && SafariFlowState() != state; t += frame) tick();
+  return SafariFlowState() == state;
 }
 
 }  // namespace vta::test
