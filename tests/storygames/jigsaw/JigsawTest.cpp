@@ -316,6 +316,10 @@ TEST_F(JigsawTest, TheRendererDrawsAThrownPieceWithItsTabsAndHoles) {
   TickSeconds(3.5f);
   JigsawPuzzleBoardRenderer* board = Board();
   JigsawPuzzlePieceRenderer* piece = board->PieceAt(0, 0);
+  // The others go out of sight: a neighbour thrown close by may reach in with its tabs.
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (c || r) board->PieceAt(c, r)->GetTransform().SetPosition({100, 100, 8});
   camera->backgroundColor = engine::Color(0, 0, 0, 1);
   camera->clearFlags = engine::CameraClearFlags::SolidColor;
   auto target = std::make_shared<engine::RenderTexture>(480, 270, 24);
