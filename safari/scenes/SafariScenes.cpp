@@ -27,6 +27,9 @@
 #include "safari/facts/Facts.h"
 #include "safari/gallery/Gallery.h"
 #include "safari/menu/Menus.h"
+#include "safari/qr/QRGate.h"
+#include "studiokit/flow/SceneAnimation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/ui/CanvasGroup.h"
 #include "safari/quiz/DotCounter.h"
 #include "safari/quiz/QuizFlow.h"
@@ -249,14 +252,23 @@ std::shared_ptr<engine::AnimatorController> SafariFlow() {
   proceed(check, "LoadQuiz", "Quiz");
   proceed(check, "LoadMenu");
 
-  // The menu: play in 3D ("Game"), in AR (the QR gate's way, "Proceed", leads to the drive as well), or
-  // open the encyclopedia ("Gallery"), which returns by "Menu".
+  // The menu: play in 3D or in AR ("Game"), in AR through the QR gate the first time ("Proceed"), or open
+  // the encyclopedia ("Gallery"), which returns by "Menu".
   auto menuScene = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
   menuScene->sceneToLoad = StudioKit::SceneField(SafariNames::MenuScene);
   proceed(state("LoadMenu", menuScene), "MainMenu");
   engine::AnimatorState& mainMenu = state("MainMenu", std::make_shared<FSM_MainMenu>());
   proceed(mainMenu, "LoadDrive", "Game");
-  proceed(mainMenu, "LoadDrive");
+  proceed(mainMenu, "LoadQR");
+  // The QR gate: its intro, the scanner, the stars it pays; then the drive in AR, or back to the menu.
+  auto qrScene = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
+  qrScene->sceneToLoad = StudioKit::SceneField(SafariNames::QRScene);
+  proceed(state("LoadQR", qrScene), "IntroQR");
+  proceed(state("IntroQR", std::make_shared<FSM_Intro_QR>()), "QRCodeScan");
+  engine::AnimatorState& scan = state("QRCodeScan", std::make_shared<FSM_QRCodeScan>());
+  proceed(scan, "EndQR");
+  proceed(scan, "LoadMenu", "Menu");
+  proceed(state("EndQR", std::make_shared<FSM_End_QR>()), "LoadDrive", "Game");
   proceed(mainMenu, "Gallery", "Gallery");
   proceed(state("Gallery", std::make_shared<FSM_Gallery>()), "MainMenu", "Menu");
   // A fresh drive scene for the next round.
@@ -556,6 +568,70 @@ void BuildMenuScene(engine::Scene&) {
   canvas->Object().SetActive(true);
 }
 
+// ---- the QR gate's scene ----
+
+engine::AnimationEvent Event(float time, const char* function) {
+  engine::AnimationEvent e;
+  e.time = time;
+  e.functionName = function;
+  return e;
+}
+
+std::shared_ptr<engine::AnimatorController> StarPanelController() {
+  static std::shared_ptr<engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("StarPoints");
+    c->AddParameter("IsVisible", engine::AnimatorControllerParameterType::Bool);
+    for (const char* trigger : {"TriggerShow", "TriggerHide", "TriggerIncrease"})
+      c->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+    c->AddState("Hidden", 0.25f);
+    auto shown = std::make_shared<engine::AnimationClip>("Shown", 0.3f);
+    shown->AddEvent(Event(0.3f, "OnPanelVisible"));
+    c->AddState("Shown", shown);
+    auto increase = std::make_shared<engine::AnimationClip>("Increase", 0.3f);
+    increase->AddEvent(Event(0.1f, "IncreaseDisplayedSPs"));
+    increase->AddEvent(Event(0.3f, "OnIncreaseAnimationCompleted"));
+    c->AddState("Increase", increase);
+    c->AddAnyStateTransition("Shown").When(engine::AnimatorConditionMode::If, "TriggerShow");
+    c->AddAnyStateTransition("Hidden").When(engine::AnimatorConditionMode::If, "TriggerHide");
+    c->AddAnyStateTransition("Increase").When(engine::AnimatorConditionMode::If, "TriggerIncrease");
+    c->SetDefaultState("Hidden");
+    return c;
+  }();
+  return controller;
+}
+
+void BuildQRScene(engine::Scene&) {
+  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+  engine::Canvas* canvas = DC::CreateCanvas("QRCodeUI", 10);
+  engine::Transform* root = &canvas->GetTransform();
+  auto* ui = canvas->Object().AddComponent<QRCodeUI>();
+
+  engine::SceneObject* intro = DC::CreateUIObject("IntroAnimation", root);
+  auto introController = std::make_shared<engine::AnimatorController>("QRIntro");
+  introController->AddState("Intro", 1.0f);
+  intro->AddComponent<engine::Animator>(introController);
+  ui->introAnimation = intro->AddComponent<StudioKit::Safari::SceneAnimation>();
+
+  auto* scanPanel = Animated<StudioKit::Safari::UIObject>("ScanPanel", root, {1920, 1080});
+  ui->qrCodeScanPanel = scanPanel;
+  engine::SceneObject* scannerObject = DC::CreateUIObject("Scanner", &scanPanel->GetTransform());
+  auto* scanner = scannerObject->AddComponent<View_ScannerQR>();
+  scanner->_ContentRoot_Instructions = DC::CreateUIObject("Instructions", &scannerObject->GetTransform());
+  scanner->_ContentRoot_Scanner = DC::CreateUIObject("CameraPicture", &scannerObject->GetTransform());
+  scanner->_DeviceCameraController = scannerObject->AddComponent<StudioKit::DeviceCameraController>();
+  ui->qrScanner = scanner;
+  SafariButton("HelpButton", root, {140, 140}, {860, 440})->onClick.AddListener([ui] { ui->OnHelpButtonClicked(); });
+  SafariButton("ExitButton", root, {140, 140}, {-860, 440})->onClick.AddListener([ui] { ui->OnExitClicked(); });
+  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
+
+  auto* stars = UIElement<StarPointsPanel>("StarPointsPanel", root, {700, 300});
+  stars->Object().AddComponent<engine::Animator>(StarPanelController());
+  stars->currentSpText = DC::CreateText("Stars", &stars->GetTransform(), "", {400, 120});
+  ui->starPointsPanel = stars;
+}
+
 GameUI* BuildDriveView() {
   engine::Canvas* canvas = DC::CreateCanvas("GameUI", 10);
   engine::Transform* root = &canvas->GetTransform();
@@ -785,6 +861,7 @@ void RegisterSafariScenes(engine::SceneRegistry& scenes, engine::TemplateRegistr
   scenes.Register(SafariNames::EduContentScene, BuildEduContentScene);
   scenes.Register(SafariNames::QuizScene, BuildQuizScene);
   scenes.Register(SafariNames::MenuScene, BuildMenuScene);
+  scenes.Register(SafariNames::QRScene, BuildQRScene);
   templates.Register(SafariNames::GalleryIconTemplate, BuildGalleryIcon);
   templates.Register(SafariNames::GalleryFactTemplate, BuildGalleryFact);
   templates.Register(SafariNames::AnswerTemplate, BuildAnswer);

@@ -61,10 +61,12 @@ class RoundTest : public vta::test::EngineFixture {
     Eng().SceneLoader().LoadScene(SafariNames::EntryScene);
     TickFrames(2);
     EXPECT_TRUE(ReachState("MainMenu", 3));
+    // The QR gate was passed before, so AR opens the drive directly.
+    ApplicationController::Instance()->GetPersistentData().SetShowQRCode(false);
     return *dynamic_cast<MenuUI*>(Tessant::StudioKit::ViewHost::Active()->CurrentView());
   }
   GameManager& PlayToThePhotoPhase() {
-    // AR: the camera permission is granted and, with the QR gate still to pass, the drive opens in AR.
+    // AR: the camera permission is granted and the drive opens in AR.
     StartAtTheMenu().SelectPlayAr();
     EXPECT_TRUE(ReachState("IntroPopup", 3));
     GameManager& manager = *GameManager::Instance();

@@ -79,7 +79,8 @@ TEST_F(MenuTest, ARWaitsForTheCameraPermissionAndThreeDPlaysAtOnce) {
   menu->SelectPlayAr();
   EXPECT_EQ(app->GetRenderingMode(), RenderingMode::AR);
   EXPECT_EQ(events, (std::vector<std::string>{"PlayButtonPressed|AR"}));
-  EXPECT_TRUE(ReachState("LoadDrive", 0.5f) || ReachState("GameplayInit", 2));
+  // The first time, AR leads through the QR gate.
+  EXPECT_TRUE(ReachState("IntroQR", 2));
 }
 
 TEST_F(MenuTest, ATapEndsTheIntroOnceAndCancellingTheExitShowsThePanelAgain) {
