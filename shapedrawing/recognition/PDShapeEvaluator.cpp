@@ -271,8 +271,23 @@ void PDShapeEvaluator::OnLowMemory() { engine::Resources::UnloadUnusedAssets(); 
 
 // ---- comparisons the activity does not use ----
 
-std::array<float, 3> PDShapeEvaluator::MatchShapes(const PDContour& a, const PDContour& b) {
+std::array<float, 3> PDShapeEvaluator::MatchShapes(const PDContour& a, const PDContour& b, PDPicture* debugPicture) {
   const std::vector<cv::Point> ca = ToCv(a), cb = ToCv(b);
+  if (debugPicture && !ca.empty() && !cb.empty()) {
+    const cv::Rect ra = cv::boundingRect(ca), rb = cv::boundingRect(cb);
+    const cv::Size size(std::max(ra.width, rb.width), std::max(ra.height, rb.height));
+    cv::Mat mat = cv::Mat::zeros(size, CV_8UC4);
+    auto draw = [&](const std::vector<cv::Point>& contour, const cv::Rect& box, const cv::Scalar& colour) {
+      const cv::Point offset((size.width - box.width) / 2 - box.x, (size.height - box.height) / 2 - box.y);
+      cv::drawContours(mat, std::vector<std::vector<cv::Point>>{contour}, 0, colour, 5, cv::LINE_8, cv::noArray(),
+                       2147483647, offset);
+    };
+    draw(ca, ra, cv::Scalar(0, 255, 0, 255));
+    draw(cb, rb, cv::Scalar(255, 0, 0, 255));
+    debugPicture->width = size.width;
+    debugPicture->height = size.height;
+    debugPicture->rgba.assign(mat.data, mat.data + mat.total() * 4);
+  }
   return {static_cast<float>(cv::matchShapes(ca, cb, cv::CONTOURS_MATCH_I1, 0)),
           static_cast<float>(cv::matchShapes(ca, cb, cv::CONTOURS_MATCH_I2, 0)),
           static_cast<float>(cv::matchShapes(ca, cb, cv::CONTOURS_MATCH_I3, 0))};

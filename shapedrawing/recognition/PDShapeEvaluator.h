@@ -101,7 +101,9 @@ class PDShapeEvaluator : public engine::Component, public ShapeEvaluatorSettings
   bool RegularPolygon(const std::vector<float>& angles, float regularAngle) const;
 
   // Comparison helpers the activity does not call.
-  static std::array<float, 3> MatchShapes(const PDContour& a, const PDContour& b);
+  // The Hu-moment distances (methods 1, 2, 3) of two contours. With a debug picture: both drawn 5 pixels
+  // thick on black, each centred in a picture as large as the larger bounding box, a green and b red.
+  static std::array<float, 3> MatchShapes(const PDContour& a, const PDContour& b, PDPicture* debugPicture = nullptr);
   static float HausdorffDistance(const PDContour& a, const PDContour& b);
   static PDPoint CentroidPoint(const PDContour& points);
   // The symmetric distance of two point sets after fitting: with `scale`, a is scaled to b's bounding box

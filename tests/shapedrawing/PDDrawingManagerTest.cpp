@@ -131,6 +131,34 @@ TEST_F(PDDrawingManagerTest, CutModeStopsTheColliderAtAnObstacleWhileTheLineGoes
   EXPECT_LT(line->GetPosition(line->PositionCount() - 1).x, 0.0f) << "cut back on release";
 }
 
+TEST_F(PDDrawingManagerTest, FollowTheEdgeSlidesAlongObstaclesInsteadOfCrossingThem) {
+  Obstacle({0, 2}, {0.5f, 3});
+  Stroke({{-3, 2}, {3, 2}}, 0.05f, false);
+  ASSERT_TRUE(Drawing(0));
+  for (const engine::Vector2& p : Manager().NewVertices)
+    EXPECT_FALSE(std::fabs(p.x) < 0.25f && p.y > 0.5f && p.y < 3.5f) << "(" << p.x << ", " << p.y << ") lies in the obstacle";
+  ReleaseMouse();
+}
+
+TEST_F(PDDrawingManagerTest, DisablingUiSuspendsTheManagerWhileThePointerIsOverIt) {
+  engine::Canvas* canvas = engine::DefaultControls::CreateCanvas("Palette", 20);
+  engine::Image* panel = engine::DefaultControls::CreateImage("Panel", &canvas->GetTransform(), {400, 300}, {-700, -350});
+  panel->Object().AddComponent<PDDrawingManagerDisabler>();
+  TickFrames(1);
+  engine::Input::SetMousePosition(Screen({-7, -3.5f}));
+  TickFrames(2);
+  EXPECT_FALSE(Manager().Object().ActiveSelf());
+  engine::Input::SetMousePosition(Screen({3, 3}));
+  TickFrames(2);
+  EXPECT_TRUE(Manager().Object().ActiveSelf());
+  // While a stroke is in progress the element does nothing.
+  PressAt({3, 3});
+  engine::Input::SetMousePosition(Screen({-7, -3.5f}));
+  TickFrames(2);
+  EXPECT_TRUE(Manager().Object().ActiveSelf());
+  ReleaseMouse();
+}
+
 TEST_F(PDDrawingManagerTest, ResetRemovesTheDrawingsAndTheNumberingGoesOn) {
   Stroke({{-3, 3}, {-1, 3}});
   Stroke({{1, 3}, {3, 3}});

@@ -141,6 +141,12 @@ TEST_F(PDShapeEvaluatorTest, SupportOperations) {
   EXPECT_FLOAT_EQ(PDShapeEvaluator::GetHausdorffDistance({left, right}, {right, left}, relation, distances), 0.0f);
   EXPECT_EQ(relation, (std::vector<int>{1, 0}));
   EXPECT_EQ(distances, (std::vector<float>{0, 0}));
+  // Hu distances of a shape to its own scaled copy are nil; the debug picture holds both, centred.
+  PDPicture debug;
+  const auto hu = PDShapeEvaluator::MatchShapes(square, doubled, &debug);
+  for (float d : hu) EXPECT_NEAR(d, 0.0f, 1e-3f);
+  EXPECT_EQ(debug.width, 21);
+  EXPECT_EQ(debug.height, 21);
 }
 
 TEST_F(PDShapeEvaluatorTest, CustomShapesNeedSixDefinitionsAndTheFirstMatchWins) {
