@@ -30,6 +30,8 @@ class PDDrawingManagerTest : public PhysicsDrawingsFixture {
     PhysicsDrawingsFixture::SetUp();
     Open();
     FinishIntro();
+    // The strokes themselves: no drawing is recognised and replaced by a shape here.
+    store->_ShapeEvaluator = nullptr;
   }
   engine::SceneObject* Obstacle(engine::Vector2 centre, engine::Vector2 size) {
     engine::SceneObject* o = engine::SceneObject::Create("Obstacle");
@@ -127,7 +129,10 @@ TEST_F(PDDrawingManagerTest, CutModeStopsTheColliderAtAnObstacleWhileTheLineGoes
   EXPECT_GT(line->GetPosition(line->PositionCount() - 1).x, 2.5f) << "the visible line follows the finger";
   const float lastCollider = Manager().NewVertices.back().x;
   EXPECT_LT(lastCollider, 0.0f) << "the collider stops at the obstacle";
+  EXPECT_GT(lastCollider, -0.6f) << "at the obstacle, not before";
+  engine::Ref<engine::LineRenderer> kept(line);
   ReleaseMouse();
+  ASSERT_TRUE(kept);
   EXPECT_LT(line->GetPosition(line->PositionCount() - 1).x, 0.0f) << "cut back on release";
 }
 

@@ -59,17 +59,18 @@ TEST_F(PDRecognitionTest, DrawnCircleTriangleAndSquareBecomeFallingShapes) {
   struct Case {
     const char* name;
     std::vector<engine::Vector2> stroke;
+    engine::Color color;  // each its own, so no two of them burst
   };
   const std::vector<Case> cases{
-      {"Circle", Polygon(48, 2.0f, {-5, 1}, 0)},
-      {"Triangle", Polygon(3, 2.2f, {0, 1}, 90)},
-      {"Square", Polygon(4, 2.4f, {5, 1}, 45)},
+      {"Circle", Polygon(48, 2.0f, {-5, 1}, 0), {1, 0, 0, 1}},
+      {"Triangle", Polygon(3, 2.2f, {0, 1}, 90), {0, 1, 0, 1}},
+      {"Square", Polygon(4, 2.4f, {5, 1}, 45), {0, 0, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     analytics.clear();
     const int transformations = log.EventCount<PDPlayAudioShot>();
-    engine::SceneObject* drawing = Draw(c.stroke, {1, 0, 0, 1});
+    engine::SceneObject* drawing = Draw(c.stroke, c.color);
     ASSERT_TRUE(drawing);
     auto* classification = drawing->GetComponent<PDDrawnClassification>();
     ASSERT_TRUE(classification->Classified());
@@ -83,7 +84,7 @@ TEST_F(PDRecognitionTest, DrawnCircleTriangleAndSquareBecomeFallingShapes) {
     engine::Transform* shape = drawing->GetTransform().Find("Shape");
     ASSERT_TRUE(shape);
     EXPECT_TRUE(shape->Object().GetComponent<engine::MeshFilter>()->sharedMesh);
-    EXPECT_TRUE(shape->Object().GetComponent<engine::MeshRenderer>()->SharedMaterial()->color() == engine::Color(1, 0, 0, 1));
+    EXPECT_TRUE(shape->Object().GetComponent<engine::MeshRenderer>()->SharedMaterial()->color() == c.color);
     EXPECT_TRUE(shape->Object().GetComponent<engine::Collider2D>());
     EXPECT_EQ(shape->Object().Layer(), engine::LayerMask::NameToLayer("Layer12"));
     EXPECT_FALSE(drawing->GetComponent<engine::LineRenderer>());
