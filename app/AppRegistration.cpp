@@ -38,7 +38,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterCamServiceScenes(scenes, templates);
   RegisterVideoScenes(scenes, templates);
   Planet::RegisterGeoQuizScenes(scenes);
-  VTPaintEngine::RegisterPaintingScenes(scenes);
+  VTPaintEngine::RegisterPaintingScenes(scenes, templates);
   VTPhysicsDrawings::RegisterShapeDrawingScenes(scenes, templates);
   VTAnimatedDrawings::RegisterAnimatedDrawingsScenes(scenes, templates);
   RegisterStoryGames(scenes, templates);

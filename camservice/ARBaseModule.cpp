@@ -43,6 +43,7 @@ std::string TemplatePathOfAsset(const std::string& text) {
 }
 
 std::string TemplatePathOfResource(const VTExternal::HostObject& asset) {
+  if (auto named = VTExternal::HostObjectAs<engine::ObjectTemplate>(asset)) return TemplatePathOfAsset(named->path);
   if (auto text = VTExternal::HostObjectAs<std::string>(asset)) return TemplatePathOfAsset(*text);
   if (auto bytes = VTExternal::HostObjectAs<std::vector<uint8_t>>(asset))
     return TemplatePathOfAsset(std::string(bytes->begin(), bytes->end()));

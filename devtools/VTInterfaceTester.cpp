@@ -1,5 +1,6 @@
 #include "devtools/VTInterfaceTester.h"
 
+#include "appbase/PlatformUtility.h"
 #include "content/BundleAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -161,6 +162,13 @@ void VTInterfaceTester::InstallForPainting() {
   VTPaintEngine::StandAloneHost = [](const std::string& saveFolder) {
     Initialize();
     SaveFolder = saveFolder;
+    // Magic paintings' pages are object templates of its resources bundle: a run without the app reads
+    // them from the shipped bundle.
+    if (saveFolder == "MagicPaintings") {
+      ResourcebundlePath = engine::Application::StreamingAssetsPath() + "/Asset_Bundles/" +
+                           PlatformUtility::GetPlatformName() + "/magicpaintings_resources";
+      VTExternal::VTExternalInterface::Instance().LoadResource = LoadResource;
+    }
   };
 }
 

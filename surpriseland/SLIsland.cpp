@@ -13,7 +13,9 @@ namespace vta {
 
 std::string SLTemplatePath(const std::any& loaded) {
   std::string path;
-  if (auto text = VTExternal::HostObjectAs<std::string>(loaded)) {
+  if (auto named = VTExternal::HostObjectAs<engine::ObjectTemplate>(loaded)) {
+    path = named->path;
+  } else if (auto text = VTExternal::HostObjectAs<std::string>(loaded)) {
     path = *text;
   } else if (auto bytes = VTExternal::HostObjectAs<std::vector<uint8_t>>(loaded)) {
     path.assign(bytes->begin(), bytes->end());

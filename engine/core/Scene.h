@@ -59,6 +59,12 @@ enum class LoadSceneMode { Single, Additive };
 using SceneBuilder = std::function<void(Scene&)>;
 // Fills the root object of a new instance (created inactive; it is activated when the builder returns).
 using TemplateBuilder = std::function<void(SceneObject& root)>;
+// An object template handed over as an asset (a bundle's "template" asset names one of the app's): the
+// registry path it was found under and its builder.
+struct ObjectTemplate {
+  std::string path;
+  TemplateBuilder builder;
+};
 
 class SceneRegistry {
  public:

@@ -22,7 +22,13 @@ void MPDrawing::Load() {
   Template = nullptr;
   if (!TemplateName.empty()) {
     auto& host = VTExternal::VTExternalInterface::Instance();
-    if (host.LoadResource) Template = VTExternal::HostObjectAs<MPObjectTemplate>(host.LoadResource(TemplateName));
+    if (host.LoadResource) {
+      const VTExternal::HostObject asset = host.LoadResource(TemplateName);
+      if (auto named = VTExternal::HostObjectAs<engine::ObjectTemplate>(asset))
+        Template = std::make_shared<MPObjectTemplate>(named->builder);
+      else
+        Template = VTExternal::HostObjectAs<MPObjectTemplate>(asset);
+    }
     if (!Template) engine::Log::Warning("[MPDrawing] The page " + Name + " has no template " + TemplateName);
   }
   Loaded = true;

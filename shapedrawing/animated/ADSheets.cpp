@@ -345,7 +345,13 @@ void ADSheetHolder::LoadSheet(int sheetIndex, bool start) {
   const std::string& name = sheetsNames[static_cast<size_t>(sheetIndex)];
   auto& host = VTExternal::VTExternalInterface::Instance();
   std::shared_ptr<engine::TemplateBuilder> builder;
-  if (host.LoadResource) builder = VTExternal::HostObjectAs<engine::TemplateBuilder>(host.LoadResource(name));
+  if (host.LoadResource) {
+    const VTExternal::HostObject asset = host.LoadResource(name);
+    if (auto named = VTExternal::HostObjectAs<engine::ObjectTemplate>(asset))
+      builder = std::make_shared<engine::TemplateBuilder>(named->builder);
+    else
+      builder = VTExternal::HostObjectAs<engine::TemplateBuilder>(asset);
+  }
   engine::SceneObject* instance = nullptr;
   if (builder) instance = engine::Instantiate(*builder, name, &GetTransform());
   else if (engine::Engine::Current().Templates().Has(name)) instance = engine::Instantiate(name, &GetTransform());

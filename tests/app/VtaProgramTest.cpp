@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/io/Files.h"
+#include "engine/media/Texture2D.h"
+#include "engine/render/RenderDevice.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/RefusingPort.h"
@@ -195,15 +197,31 @@ TEST_F(VtaProgramTest, TheIslandButtonOpensTheIslandAndTheAvatarWalks) {
 }
 
 // The play room as a child reaches it: through the main menu's play-room button, with the camera on the
-// magic easel on a first visit; a tap on the easel in focus asks for the magic-paint module, which this
-// build does not hold yet, so the child is told so.
+// magic easel on a first visit; a tap on the easel in focus opens Magic paintings, whose first page comes
+// from its resources bundle through the host, and the bucket colours the area tapped and nothing else.
 TEST_F(VtaProgramTest, ATapOnTheRoomObjectInFocusOpensItsModule) {
-  const std::string script = Script("tap Canvas/ARWarning/ConfirmButton\n+30 tap PlayRoomButton\n+120 tap 960,540\n");
+  if (!engine::RenderDevice::Available()) GTEST_SKIP() << engine::RenderDevice::Get().Description();
+  const std::string script = Script(
+      "tap Canvas/ARWarning/ConfirmButton\n+30 tap PlayRoomButton\n+120 tap 960,540\n"
+      "+5s tap MagicPaintingsCanvas/TopSection/RightGroup/BucketButton\n+10 tap 200,200\n");
+  const std::string shot = m_data + "/page.png";
   std::string out, err;
-  ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "600", "--input", script, "--dump-tree"}), &out, &err), 0) << err;
-  EXPECT_NE(err.find("[PlayRoom] DrawingsMagic is not in this build"), std::string::npos) << err;
-  EXPECT_NE(out.find("text=\"This is not here yet. Come back soon!\""), std::string::npos) << out;
+  ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "900", "--input", script, "--screenshot", shot}), &out, &err), 0) << err;
+  EXPECT_NE(err.find("[ContentManager] Opening DrawingsMagic at DrawingsMagicScene"), std::string::npos) << err;
+  EXPECT_NE(err.find("[Scene] DrawingsMagicScene loaded"), std::string::npos) << err;
   EXPECT_EQ(err.find("[Error]"), std::string::npos) << err;
   EXPECT_EQ(err.find("[Warning]"), std::string::npos) << err;
   EXPECT_EQ(err.find("[Exception]"), std::string::npos) << err;
+
+  auto bytes = engine::Files::ReadBytes(shot);
+  ASSERT_TRUE(bytes) << err;
+  engine::Texture2D picture;
+  ASSERT_TRUE(picture.LoadImage(*bytes));
+  // The page's background area took the start colour (blue); the sun's middle kept the paper's white.
+  const engine::Color32 filled = picture.GetPixel32(200, 200);
+  const engine::Color32 middle = picture.GetPixel32(960, 540);
+  EXPECT_LT(filled.r, 20);
+  EXPECT_GT(filled.b, 235);
+  EXPECT_GT(middle.r, 235);
+  EXPECT_GT(middle.b, 235);
 }

@@ -34,7 +34,7 @@ class FreePaintScreenTest : public RenderFixture {
   }
   void Open(int width = 1920, int height = 1080) {
     engine::Screen::SetResolution(width, height);
-    VTPaintEngine::RegisterPaintingScenes(Eng().Scenes());
+    VTPaintEngine::RegisterPaintingScenes(Eng().Scenes(), Eng().Templates());
     Eng().SceneLoader().LoadScene(VTPaintEngine::FreePaintSceneName);
     TickSeconds(2);
   }

@@ -79,7 +79,7 @@ class PhotographyPaintTest : public RenderFixture {
     engine::Settings::Set("camera.source", "test");
     m_host.savePath = DataDir() + "/ContentManager/DrawingsPhoto/";
     m_host.Install();
-    VTPaintEngine::RegisterPaintingScenes(Eng().Scenes());
+    VTPaintEngine::RegisterPaintingScenes(Eng().Scenes(), Eng().Templates());
   }
   void Devices(const std::string& names, const std::string& front) {
     engine::Settings::Set("camera.devices", names);
