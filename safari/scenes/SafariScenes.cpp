@@ -190,7 +190,7 @@ void BuildWaterholeTile(engine::SceneObject& root) {
 // The module's flow: a pending quiz first, else the menu; from there the drive scene loads, the drive is
 // set up, its intro, cinematic and tutorial run, the objective card opens the round and the photo phase
 // plays it; a won round leads to the species' fact and then to the next drive, or at the end of a cycle to
-// the quiz and back to the menu. A confirmed quit returns to the menu.
+// the quiz, the congratulations and back to the menu. A confirmed quit returns to the menu.
 std::shared_ptr<engine::AnimatorController> SafariFlow() {
   auto c = std::make_shared<engine::AnimatorController>("SafariFlow");
   for (const char* trigger : {"Menu", "Game", "Gallery", "AR", "EduContent", "Quiz", "Exit", "Proceed", "NextQuestion"})
@@ -245,7 +245,14 @@ std::shared_ptr<engine::AnimatorController> SafariFlow() {
   auto end = std::make_shared<FSM_End_Quiz>();
   end->playbleAsset = std::make_shared<engine::TimelineAsset>("QuizEnd");
   end->playbleAsset->fixedDuration = 1.0;
-  proceed(state("EndQuiz", end), "LoadMenu");
+  proceed(state("EndQuiz", end), "LoadCongratulations");
+  auto congratsScene = std::make_shared<StudioKit::Safari::FSM_SceneLoader>();
+  congratsScene->sceneToLoad = StudioKit::SceneField(SafariNames::CongratulationsScene);
+  proceed(state("LoadCongratulations", congratsScene), "Congratulations");
+  auto congratulations = std::make_shared<FSM_Congratulations>();
+  congratulations->playableAsset = std::make_shared<engine::TimelineAsset>("Congratulations");
+  congratulations->playableAsset->fixedDuration = 3.0;
+  proceed(state("Congratulations", congratulations), "LoadMenu");
 
   // At start a pending quiz is resumed first.
   engine::AnimatorState& check = state("IncompleteQuizCheck", std::make_shared<FSM_IncompleteQuizCheck>());
@@ -632,6 +639,38 @@ void BuildQRScene(engine::Scene&) {
   ui->starPointsPanel = stars;
 }
 
+// ---- the congratulations scene ----
+
+void BuildCongratulationsScene(engine::Scene&) {
+  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->GetTransform().SetPosition({0, 2, -8});
+  cameraObject->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+  engine::SceneObject* director = engine::SceneObject::Create("Director");
+  director->AddComponent<engine::TimelinePlayer>()->playOnAwake = false;
+  director->AddComponent<StudioKit::AnimationManager>();
+  engine::Canvas* canvas = DC::CreateCanvas("CongratulationsUI", 10);
+  auto* ui = canvas->Object().AddComponent<CongratulationsUI>();
+  ui->nextButton = DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">");
+  engine::SceneObject* vfx = engine::SceneObject::Create("Fireworks");
+  vfx->SetActive(false);
+  ui->vfxRoot = vfx;
+  int i = 0;
+  for (EAnimalType type : {EAnimalType::Lion, EAnimalType::Elephant, EAnimalType::Giraffe}) {
+    engine::SceneObject* o = engine::Instantiate(std::string(SafariNames::AnimalTemplatePrefix) + ToString(type));
+    if (!o) continue;
+    o->GetTransform().SetPosition({-4.0f + 4.0f * static_cast<float>(i), 0, 2});
+    o->GetTransform().SetRotation(engine::Quaternion::Euler(0, 180.0f, 0));
+    if (i++ == 1)
+      ui->talkingAnimals.emplace_back(o->GetComponent<Animal>());
+    else
+      ui->customAnimals.emplace_back(o->GetComponent<Animal>());
+  }
+  engine::Image* fade = DC::CreateImage("FadePanel", &canvas->GetTransform(), {1, 1});
+  fade->color = engine::Color::Black();
+  ui->fadePanel = fade;
+}
+
 GameUI* BuildDriveView() {
   engine::Canvas* canvas = DC::CreateCanvas("GameUI", 10);
   engine::Transform* root = &canvas->GetTransform();
@@ -862,6 +901,7 @@ void RegisterSafariScenes(engine::SceneRegistry& scenes, engine::TemplateRegistr
   scenes.Register(SafariNames::QuizScene, BuildQuizScene);
   scenes.Register(SafariNames::MenuScene, BuildMenuScene);
   scenes.Register(SafariNames::QRScene, BuildQRScene);
+  scenes.Register(SafariNames::CongratulationsScene, BuildCongratulationsScene);
   templates.Register(SafariNames::GalleryIconTemplate, BuildGalleryIcon);
   templates.Register(SafariNames::GalleryFactTemplate, BuildGalleryFact);
   templates.Register(SafariNames::AnswerTemplate, BuildAnswer);

@@ -20,6 +20,7 @@ inline constexpr const char* EduContentScene = "PellowMiniSafariEduContent";
 inline constexpr const char* QuizScene = "PellowMiniSafariQuiz";
 inline constexpr const char* MenuScene = "PellowMiniSafariMenu";
 inline constexpr const char* QRScene = "PellowMiniSafariQR";
+inline constexpr const char* CongratulationsScene = "PellowMiniSafariCongratulations";
 inline constexpr const char* GalleryIconTemplate = "PellowMiniSafari/UI/GalleryIcon";
 inline constexpr const char* GalleryFactTemplate = "PellowMiniSafari/UI/GalleryFact";
 inline constexpr const char* AnswerTemplate = "PellowMiniSafari/UI/Answer";

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "devtools/VTInterfaceTester.h"
 #include "engine/anim/Animator.h"
@@ -37,6 +39,8 @@ class FactsTest : public vta::test::EngineFixture {
     auto& host = VTExternal::VTExternalInterface::Instance();
     // The module's own flow waits: these tests run the fact state on an animator of their own.
     host.OpenScene = [](const std::string&, VTExternal::Callback, bool) {};
+    host.TrackAnalyticsEvent = [this](const std::string&, const std::string& action, const std::string&,
+                                      std::optional<int>) { events.push_back(action); };
     host.LoadResource = [this](const std::string& name) -> VTExternal::HostObject {
       if (voice && name == "Voices/fact_lion_3_en") return voice;
       return vta::VTInterfaceTester::LoadResource(name);
@@ -76,6 +80,7 @@ class FactsTest : public vta::test::EngineFixture {
   std::shared_ptr<engine::AudioClip> voice;
   std::shared_ptr<FSM_EduContent> state;
   engine::Animator* flow = nullptr;
+  std::vector<std::string> events;
 };
 
 TEST_F(FactsTest, TheFirstUnheardFactIsToldAndTheQuizIsDueAtTheEndOfACycle) {
@@ -121,6 +126,57 @@ TEST_F(FactsTest, AFactsVoiceHoldsNextBackUntilItHasBeenSpoken) {
   TickSeconds(0.4f);
   EXPECT_TRUE(Next().Object().ActiveSelf());
   EXPECT_FLOAT_EQ(state->eduContentTime, 4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Tessant::PellowMiniSafari;
+
+class CongratulationsTest : public FactsTest {
+ protected:
+  void Enter() {
+    Eng().SceneLoader().LoadScene(SafariNames::CongratulationsScene);
+    TickFrames(2);
+    auto controller = std::make_shared<engine::AnimatorController>("Congratulations");
+    controller->AddParameter("Proceed", engine::AnimatorControllerParameterType::Trigger);
+    controller->AddParameter("Leave", engine::AnimatorControllerParameterType::Trigger);
+    engine::AnimatorState& party = controller->AddState("Party", 1.0f, true);
+    party.behaviours.push_back(std::make_shared<FSM_Congratulations>());
+    party.AddTransition("Menu").When(engine::AnimatorConditionMode::If, "Proceed");
+    party.AddTransition("Away").When(engine::AnimatorConditionMode::If, "Leave");
+    controller->AddState("Menu", 1.0f, true);
+    controller->AddState("Away", 1.0f, true);
+    controller->SetDefaultState("Party");
+    flow = engine::SceneObject::Create("Flow")->AddComponent<engine::Animator>(controller);
+    events.clear();
+    TickFrames(1);
+  }
+  CongratulationsUI& View() { return *dynamic_cast<CongratulationsUI*>(Tessant::StudioKit::ViewHost::Active()->CurrentView()); }
+};
+
+TEST_F(CongratulationsTest, TheFireworksStartAfterTwoSecondsUnlessTheSceneIsLeftFirst) {
+  Enter();
+  EXPECT_EQ(events, (std::vector<std::string>{"CongratulationSeen"}));
+  engine::SceneObject* vfx = View().GetVfxRoot();
+  TickSeconds(1.8f);
+  EXPECT_FALSE(vfx->ActiveSelf());
+  TickSeconds(0.4f);
+  EXPECT_TRUE(vfx->ActiveSelf());
+  View().GetNextButton()->onClick.Invoke();
+  TickFrames(2);
+  EXPECT_EQ(FlowState(), "Menu");
+}
+
+TEST_F(CongratulationsTest, LeavingWithinTwoSecondsNeverStartsTheFireworks) {
+  Enter();
+  engine::SceneObject* vfx = View().GetVfxRoot();
+  TickSeconds(1.0f);
+  flow->SetTrigger("Leave");
+  TickSeconds(2.0f);
+  EXPECT_EQ(FlowState(), "Away");
+  EXPECT_FALSE(vfx->ActiveSelf());
 }
 
 }  // namespace

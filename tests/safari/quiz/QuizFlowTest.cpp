@@ -16,6 +16,7 @@
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/facts/Facts.h"
 #include "safari/quiz/DotCounter.h"
 #include "safari/quiz/QuizFlow.h"
 #include "safari/quiz/QuizManager.h"
@@ -132,9 +133,12 @@ TEST_F(QuizFlowTest, AResumedQuizAsksItsNextQuestionAndTheLastAnswerClosesIt) {
   EXPECT_EQ(app.GetPersistentData().GetQuizQuestionIndex(), -1);
   EXPECT_TRUE(app.GetQuizTable().GetQuiz(storyId)->lockableContent.unlocked);
   EXPECT_TRUE(fs::exists(app.SaveFilePath()));
-  // Its end leads back to the menu.
-  EXPECT_TRUE(ReachState("MainMenu", 3));
+  // Its end leads to the congratulations, and their Next back to the menu.
+  EXPECT_TRUE(ReachState("Congratulations", 3));
   EXPECT_NE(std::find(events.begin(), events.end(), "QuizCompleted|"), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), "CongratulationSeen|"), events.end());
+  dynamic_cast<CongratulationsUI*>(Tessant::StudioKit::ViewHost::Active()->CurrentView())->GetNextButton()->onClick.Invoke();
+  EXPECT_TRUE(ReachState("MainMenu", 3));
 }
 
 }  // namespace
