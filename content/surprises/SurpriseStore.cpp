@@ -29,26 +29,11 @@ bool HoldsCode(const std::vector<std::string>& codes, const std::string& code) {
   return false;
 }
 
-// A bundle name from the server becomes a file name in the store's folder: it may not leave that folder.
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 std::shared_ptr<engine::Sprite> SpriteFromBytes(const std::vector<uint8_t>& bytes) {
   auto texture = std::make_shared<engine::Texture2D>(2, 2);
   if (!texture->LoadImage(bytes)) return nullptr;
   return engine::Sprite::Create(texture);  // the whole texture, pivot in the centre, 100 pixels per unit
-}
-
-std::shared_ptr<SurpriseAsset> TakeAsset(const engine::AssetBundle& bundle, const std::string& name) {
-  const engine::BundleAsset* found = bundle.Find(name);
-  if (!found) return nullptr;
-  auto asset = std::make_shared<SurpriseAsset>();
-  asset->Name = found->Name;
-  asset->Type = found->Type;
-  if (auto bytes = bundle.LoadBytes(name)) asset->Data = std::move(*bytes);
-  return asset;
 }
 
 }  // namespace
@@ -309,6 +294,21 @@ engine::Routine SurpriseStore::DownloadSurprise(int surpriseID) {
 }
 
 // ---- loading ------------------------------------------------------------------------------------------
+
+bool SurpriseStore::IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::shared_ptr<SurpriseAsset> SurpriseStore::TakeAsset(const engine::AssetBundle& bundle, const std::string& name) {
+  const engine::BundleAsset* found = bundle.Find(name);
+  if (!found) return nullptr;
+  auto asset = std::make_shared<SurpriseAsset>();
+  asset->Name = found->Name;
+  asset->Type = found->Type;
+  if (auto bytes = bundle.LoadBytes(name)) asset->Data = std::move(*bytes);
+  return asset;
+}
 
 engine::Routine SurpriseStore::OpenBundle(std::string path, std::shared_ptr<TaskResult> result) {
   result->Success = false;

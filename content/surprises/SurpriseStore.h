@@ -83,6 +83,16 @@ class SurpriseStore : public Flux::FluxBaseComponentPersistentStore<SurpriseStor
   const std::string& FallbackPath() const { return m_FallbackPath; }
   bool IsFetching() const;
 
+  // ---- steps shared with the QA checker of the surprise catalog ----
+  // Downloads `link` to `path` (replacing a file there); `ok` tells whether it was written.
+  static engine::Routine DownloadFile(std::string link, std::string path, std::shared_ptr<bool> ok);
+  // Opens a bundle asynchronously; result.Result holds the engine::AssetBundle on success.
+  static engine::Routine OpenBundle(std::string path, std::shared_ptr<TaskResult> result);
+  // A bundle name from the server becomes a file name in the store's folder: it may not leave that folder.
+  static bool IsPlainFileName(const std::string& name);
+  // The bundle's asset of that name as a surprise asset, or null.
+  static std::shared_ptr<SurpriseAsset> TakeAsset(const engine::AssetBundle& bundle, const std::string& name);
+
  private:
   void LoadRecord();
   void SaveRecord();
@@ -91,10 +101,7 @@ class SurpriseStore : public Flux::FluxBaseComponentPersistentStore<SurpriseStor
 
   engine::Routine FetchCatalog(bool countryChanged);
   engine::Routine DownloadSurprise(int surpriseID);
-  engine::Routine DownloadFile(std::string link, std::string path, std::shared_ptr<bool> ok);
   engine::Routine LoadSurprise(int surpriseID, bool withGameAssets);
-  // Opens a bundle asynchronously; result.Result holds the engine::AssetBundle on success.
-  engine::Routine OpenBundle(std::string path, std::shared_ptr<TaskResult> result);
   engine::Routine LoadPromoImage(vta::IslandType island, std::string link,
                                  std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
                                  std::function<void()> onFail);

@@ -65,6 +65,16 @@ const SceneBuilder* SceneRegistry::Find(const std::string& name) const {
   return it == m_builders.end() ? nullptr : &it->second;
 }
 
+void SceneRegistry::Register(const std::string& name, SceneBuilder builder) {
+  if (!m_builders.count(name)) m_order.push_back(name);
+  m_builders[name] = std::move(builder);
+}
+
+std::string SceneRegistry::NameAt(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(m_order.size())) return {};
+  return m_order[static_cast<size_t>(buildIndex)];
+}
+
 std::vector<std::string> SceneRegistry::Names() const {
   std::vector<std::string> out;
   for (auto& [name, b] : m_builders) out.push_back(name);

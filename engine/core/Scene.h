@@ -68,13 +68,17 @@ struct ObjectTemplate {
 
 class SceneRegistry {
  public:
-  void Register(const std::string& name, SceneBuilder builder) { m_builders[name] = std::move(builder); }
+  void Register(const std::string& name, SceneBuilder builder);
   bool Has(const std::string& name) const { return m_builders.count(name) != 0; }
   const SceneBuilder* Find(const std::string& name) const;
   std::vector<std::string> Names() const;
+  // Scenes are numbered in the order they were first registered (their build index); empty when no scene
+  // has that number.
+  std::string NameAt(int buildIndex) const;
 
  private:
   std::map<std::string, SceneBuilder> m_builders;
+  std::vector<std::string> m_order;
 };
 
 class TemplateRegistry {
