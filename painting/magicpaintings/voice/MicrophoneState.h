@@ -1,0 +1,41 @@
+#pragma once
+// What the recorder thread and the main thread share about one recording. The main thread reads the
+// fields one at a time without the lock, so each is atomic; the samples are handed over under the lock.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace VTMagicPaintings {
+
+class MicrophoneState {
+ public:
+  enum class ProcessingStep { Deactivated = 0, Initializing = 1, SpeechStarted = 2, SpeechStopped = 3, SamplesReady = 4 };
+
+  std::atomic<bool> m_hasRecordingPermission{false};
+  std::atomic<bool> m_isRecording{false};
+  std::atomic<ProcessingStep> m_processingStep{ProcessingStep::Deactivated};
+  std::mutex m_mutex;
+  // The recorder thread of the current recording, and the flag that tells it it was stopped.
+  std::thread m_backgroundThread;
+  std::shared_ptr<std::atomic<bool>> m_aborted;
+
+  std::shared_ptr<const std::vector<float>> RecordedSamples() {
+    std::lock_guard lock(m_mutex);
+    return m_recordedSamples;
+  }
+  // Under m_mutex.
+  std::shared_ptr<const std::vector<float>> m_recordedSamples;
+
+  ~MicrophoneState() {
+    // A thread still blocked at exit is left to the process's end.
+    if (m_backgroundThread.joinable()) {
+      if (m_aborted) *m_aborted = true;
+      m_backgroundThread.detach();
+    }
+  }
+};
+
+}  // namespace VTMagicPaintings
