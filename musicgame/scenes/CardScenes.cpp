@@ -114,45 +114,10 @@ void BuildAlbumPage(engine::SceneObject& root) {
   page->addStickerLock->Object().SetActive(false);
 }
 
-AlbumItem* Book(engine::Transform* parent) {
-  auto turns = std::make_shared<engine::AnimatorController>("AlbumBook");
-  turns->AddState("Cover", 0.1f, false);
-  for (const char* trigger : {"Forward", "Backward", "Pop", "Techno", "Country", "Funk", "Rock"}) {
-    turns->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
-    turns->AddState(std::string("Turn") + trigger, 1.0f, false);
-    turns->AddAnyStateTransition(std::string("Turn") + trigger).When(engine::AnimatorConditionMode::If, trigger);
-  }
-  engine::SceneObject* object = engine::SceneObject::Create("Book", parent);
-  object->AddComponent<engine::Animator>(turns);
-  auto* book = object->AddComponent<AlbumItem>();
-  book->pageTemplate = AlbumPageTemplate;
-  auto action = [&](const char* name) {
-    return engine::SceneObject::Create(name, &object->GetTransform())->AddComponent<MouseAction>();
-  };
-  book->coverAction = action("Cover");
-  book->popAction = action("PopTab");
-  book->technoAction = action("TechnoTab");
-  book->countryAction = action("CountryTab");
-  book->funkAction = action("FunkTab");
-  book->rockAction = action("RockTab");
-  auto leaf = [&](const char* name) {
-    engine::SceneObject* o = engine::SceneObject::Create(name, &object->GetTransform());
-    auto* canvas = o->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::WorldSpace;
-    return canvas;
-  };
-  book->popPage = leaf("PopLeaf");
-  book->technoPage = leaf("TechnoLeaf");
-  book->countryPage = leaf("CountryLeaf");
-  book->funkPage = leaf("FunkLeaf");
-  book->rockPage = leaf("RockLeaf");
-  return book;
-}
-
 void BuildAlbum(engine::Scene&) {
   engine::Transform* canvas = Canvas("Album");
   auto* view = canvas->Object().AddComponent<View_Album3D>();
-  view->albumItem = Book(canvas);
+  view->albumItem = BuildAlbumBook(canvas);
   Button(canvas, "Home", {-850, 450}, [view] { view->SelectHome(); });
   view->disableHomeButton = &DC::CreateImage("DisableHome", canvas, {240, 110}, {-850, 450})->Object();
   view->disableHomeButton->SetActive(false);
@@ -270,6 +235,41 @@ void BuildDailyScan(bool fallback) {
 }
 
 }  // namespace
+
+AlbumItem* BuildAlbumBook(engine::Transform* parent) {
+  auto turns = std::make_shared<engine::AnimatorController>("AlbumBook");
+  turns->AddState("Cover", 0.1f, false);
+  for (const char* trigger : {"Forward", "Backward", "Pop", "Techno", "Country", "Funk", "Rock"}) {
+    turns->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
+    turns->AddState(std::string("Turn") + trigger, 1.0f, false);
+    turns->AddAnyStateTransition(std::string("Turn") + trigger).When(engine::AnimatorConditionMode::If, trigger);
+  }
+  engine::SceneObject* object = engine::SceneObject::Create("Book", parent);
+  object->AddComponent<engine::Animator>(turns);
+  auto* book = object->AddComponent<AlbumItem>();
+  book->pageTemplate = AlbumPageTemplate;
+  auto action = [&](const char* name) {
+    return engine::SceneObject::Create(name, &object->GetTransform())->AddComponent<MouseAction>();
+  };
+  book->coverAction = action("Cover");
+  book->popAction = action("PopTab");
+  book->technoAction = action("TechnoTab");
+  book->countryAction = action("CountryTab");
+  book->funkAction = action("FunkTab");
+  book->rockAction = action("RockTab");
+  auto leaf = [&](const char* name) {
+    engine::SceneObject* o = engine::SceneObject::Create(name, &object->GetTransform());
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    return canvas;
+  };
+  book->popPage = leaf("PopLeaf");
+  book->technoPage = leaf("TechnoLeaf");
+  book->countryPage = leaf("CountryLeaf");
+  book->funkPage = leaf("FunkLeaf");
+  book->rockPage = leaf("RockLeaf");
+  return book;
+}
 
 void RegisterMusicCardScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
   templates.Register(AlbumPageTemplate, BuildAlbumPage);

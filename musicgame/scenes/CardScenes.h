@@ -6,6 +6,7 @@
 namespace engine {
 class SceneRegistry;
 class TemplateRegistry;
+class Transform;
 }  // namespace engine
 
 namespace Tessant::Gnombles {
@@ -18,6 +19,11 @@ inline constexpr const char* DailyScanScene = "GnomblesDailyScan";
 inline constexpr const char* DailyScanFallbackScene = "GnomblesDailyScanFallback";
 inline constexpr const char* AlbumPageTemplate = "Gnombles/AlbumPage";
 
+class AlbumItem;
+
 void RegisterMusicCardScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates);
+// The album book: cover, genre tabs, one world-space leaf per genre and an animator whose every trigger
+// turns a leaf for a second; its pages come from AlbumPageTemplate (twelve sticker slots).
+AlbumItem* BuildAlbumBook(engine::Transform* parent);
 
 }  // namespace Tessant::Gnombles

@@ -141,7 +141,7 @@ TEST_F(AlbumItemTest, PagesShowUnlockedStickersButHoldBackTheOneJustDrawn) {
   book->ShowSticker(1);
   EXPECT_EQ(ShownSlots(GenreType::Country), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(book->GetStickerSprite(1), "Sticker_Country_1");
-  EXPECT_EQ(book->GetStickerButtons().size(), 4u);
+  EXPECT_EQ(book->GetStickerButtons().size(), 12u);
 
   AlbumPage* country = book->GetAlbumPage(GenreType::Country);
   EXPECT_TRUE(book->GetAlbumPage(GenreType::Country)->addStickerLock->Object().ActiveSelf()) << "the page is complete";
