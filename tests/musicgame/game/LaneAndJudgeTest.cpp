@@ -298,3 +298,28 @@ TEST_F(LaneTest, ZonesSeeTheNotesThatScrollThroughThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LaneTest, AnEndMarkerEndsTheSongEarlyAndASecondPlayKeepsTheFirstNotes) {
+  // A pink note on beat 0, the end marker on beat 1, a purple note on beat 2 that still travels.
+  int completed = 0;
+  auto sub = player->onSongComplete.ConnectScoped([&] { ++completed; });
+  auto song = Song(R"({"bpm": 120, "duration": 2, "packedtrack": [
+      {"note1": 5, "beatIndex": 0}, {"note1": 7, "beatIndex": 1}, {"note1": 1, "beatIndex": 2}]})");
+  player->PlaySong(-1, song);
+  EXPECT_EQ(player->GetTotalNotesCount(), 3);  // the marker counts too
+  while (back->Time() < 0.1f) TickFrames(1);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(player->LastExpectedNote(), NoteType::Pink);
+  while (back->Time() < 0.2f) TickFrames(1);  // past the pink note: the next entry is the marker
+  EXPECT_GE(completed, 1);
+
+  const float rootX = player->notesRoot->GetTransform().Position().x;
+  const size_t notes = player->notesRoot->GetTransform().ChildCount();
+  player->PlaySong(-1, song);
+  EXPECT_EQ(player->notesRoot->GetTransform().ChildCount(), 2 * notes);
+  EXPECT_EQ(player->notesRoot->GetTransform().Position().x, rootX);
+}
+
+}  // namespace
