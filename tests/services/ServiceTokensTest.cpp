@@ -43,7 +43,7 @@ TEST_F(ServiceTokensTest, RecordRoundTripsAndHoldsNoTokenInTheClear) {
   EXPECT_NE(json.find("\"keys\""), std::string::npos);
   EXPECT_EQ(json.find("user-token-123"), std::string::npos);
   EXPECT_EQ(json.find("VT_V1"), std::string::npos);
-  EXPECT_EQ(json.find("nil"), std::string::npos);
+  EXPECT_EQ(json.find("\"nil\""), std::string::npos);  // sealed text may hold those letters by chance
   auto raw = engine::Files::ReadText(RecordPath());
   EXPECT_EQ(raw->find("user-token-123"), std::string::npos);
 
