@@ -6,7 +6,6 @@
 #include "devtools/console/DiagnosticHub.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "geoquiz/PlanetScene.h"
-#include "musicgame/scenes/CardScenes.h"
 #include "musicgame/scenes/MusicScenes.h"
 #include "painting/PaintingScenes.h"
 #include "playroom/PlayRoomScene.h"
@@ -45,7 +44,6 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   Tessant::PellowMiniSafari::RegisterSafariScenes(scenes, templates);
   Pallomir::Diagnostics::RegisterDiagnosticsTemplates(templates);
   Tessant::Gnombles::RegisterMusicGameScenes(scenes, templates);
-  Tessant::Gnombles::RegisterMusicCardScenes(scenes, templates);
   // A room, quiz or painting opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();

@@ -1,5 +1,11 @@
 #include "musicgame/scenes/MusicScenes.h"
 
+#include "musicgame/album/State_Album3D.h"
+#include "musicgame/results/State_Game_Congratulations.h"
+#include "musicgame/scan/State_DailyScan.h"
+#include "musicgame/scan/State_Scanner.h"
+#include "musicgame/scenes/CardScenes.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,10 +111,24 @@ std::shared_ptr<engine::AnimatorController> Flow() {
   loader("LoadGame", GameScene, Look::ProgressBar, "Gameplay");
   loader("LoadTutorial", GameTutorialScene, Look::ProgressBar, "GameplayTutorial");
   loader("LoadPerformance", PerformanceScene, Look::BlackOverlay, "Performance");
+  loader("LoadResults", CongratulationsScene, Look::BlackOverlay, "Results");
+  loader("LoadAlbum", AlbumScene, Look::FastGnombles, "Album");
+  // The camera scenes of the scan-to-unlock and daily scans, or on old devices their fallbacks.
+  auto cameraLoader = [&](const std::string& name, const char* real, const char* fake, const std::string& next) {
+    auto behaviour = std::make_shared<State_ScannerLoader>();
+    behaviour->realArScene = StudioKit::SceneField(real);
+    behaviour->fakeArScene = StudioKit::SceneField(fake);
+    behaviour->loadingType = Look::BlackOverlay;
+    state(name, behaviour).AddTransition(next).When(engine::AnimatorConditionMode::If, "Forward");
+  };
+  cameraLoader("LoadScanner", ScannerScene, ScannerFallbackScene, "Scanner");
+  cameraLoader("LoadDailyScan", DailyScanScene, DailyScanFallbackScene, "DailyScan");
 
   auto& home = state("Home", std::make_shared<State_Home>());
   on(home, "Map", "LoadMap");
   on(home, "Reset", "Reset");
+  on(home, "Album", "LoadAlbum");
+  on(home, "Scan", "LoadDailyScan");
   auto& reset = state("Reset", std::make_shared<State_Reset>());
   on(reset, "Home", "LoadHome");
 
@@ -116,6 +136,7 @@ std::shared_ptr<engine::AnimatorController> Flow() {
   on(map, "Home", "LoadHome");
   on(map, "Forward", "LoadSongs");
   on(map, "Unlock", "LoadUnlock");
+  on(map, "Scan", "LoadScanner");
   auto& unlock = state("Unlock", std::make_shared<State_Unlock>());
   on(unlock, "Forward", "LoadSongs");
 
@@ -132,7 +153,23 @@ std::shared_ptr<engine::AnimatorController> Flow() {
   on(game, "Game", "LoadGame");
   on(game, "Backward", "LoadSongs");
   auto& performance = state("Performance", std::make_shared<State_Game_Performance>());
-  on(performance, "Forward", "LoadSongs");
+  on(performance, "Forward", "LoadResults");
+
+  auto& results = state("Results", std::make_shared<State_Game_Congratulations>());
+  on(results, "Home", "LoadHome");
+  on(results, "Backward", "LoadGame");  // play the song again
+  on(results, "Game", "LoadSongs");
+  on(results, "Map", "LoadMap");
+  on(results, "Album", "LoadAlbum");
+  auto& album = state("Album", std::make_shared<State_Album3D>());
+  on(album, "Home", "LoadHome");
+  on(album, "Game", "LoadSongs");
+  auto& daily = state("DailyScan", std::make_shared<State_DailyScan>());
+  on(daily, "Album", "LoadAlbum");
+  on(daily, "Backward", "LoadHome");
+  auto& scanner = state("Scanner", std::make_shared<State_Scanner>());
+  on(scanner, "Home", "LoadHome");
+  on(scanner, "Forward", "LoadSongs");
   return c;
 }
 
@@ -472,6 +509,8 @@ void BuildPerformance(engine::Scene&) {
 }  // namespace
 
 void RegisterMusicGameScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
+  // The flow leads to the album, results and scan screens too.
+  RegisterMusicCardScenes(scenes, templates);
   templates.Register(ControllerTemplate, BuildController);
   templates.Register(kStarTemplate, [](engine::SceneObject& root) { DC::CreateImage("Star", &root.GetTransform(), {80, 80}); });
   for (NoteType colour : kColours)

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "musicgame/app/ApplicationController.h"
+#include "musicgame/scenes/CardScenes.h"
 #include "musicgame/scenes/MusicScenes.h"
 #include "musicgame/screens/View_Home.h"
 #include "studiokit/ui/Popup.h"
@@ -51,6 +52,28 @@ TEST_F(MusicScenesTest, TheEntrySceneLeadsHomeAndOnToTheMap) {
   home->SelectPlay();
   ASSERT_LT(Until("Map"), 20.0f);
   EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->Name(), MapScene);
+}
+
+TEST_F(MusicScenesTest, TheHomeLeadsToTheAlbumAndTheDailyScanAndTheyLeadBack) {
+  Eng().SceneLoader().LoadScene(EntrySceneName);
+  TickFrames(2);
+  ASSERT_LT(Until("Home"), 20.0f);
+  auto* home = dynamic_cast<View_Home*>(ApplicationController::Instance()->CurrentView());
+  ASSERT_NE(home, nullptr);
+  TickSeconds(1.0f);
+  if (home->volumePopup->IsVisible()) home->volumePopup->OnConfirmButtonPressed();
+  home->SelectAlbum();
+  const float t = Until("Album");
+  ASSERT_LT(t, 20.0f) << Flow();
+  EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->Name(), AlbumScene);
+
+  // The flow's other ways out of the new screens, by their triggers.
+  engine::Animator* flow = ApplicationController::Instance()->GetComponent<engine::Animator>();
+  flow->SetTrigger("Home");
+  ASSERT_LT(Until("Home"), 20.0f);
+  flow->SetTrigger("Scan");
+  ASSERT_LT(Until("DailyScan"), 20.0f);
+  EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->Name(), DailyScanScene);
 }
 
 }  // namespace
