@@ -75,10 +75,11 @@ class QRModuleTest : public EngineFixture {
     module->OnCodeScanned.Connect([list](const std::string& code) { list->push_back(code); });
   }
 
-  // One frame, then (real time, bounded) until the worker has taken and finished the frame it was handed.
+  // One frame, then until the worker has taken and finished the frame it was handed (the bound only
+  // catches a hung worker: a loaded machine may take seconds per frame).
   void Frame(QRBaseModule& module, float dt = kFrame) {
     TickFrames(1, dt);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (module.CamReady && !module.PauseScan && !module.ProcessNewFrame && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

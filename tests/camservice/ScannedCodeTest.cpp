@@ -278,10 +278,11 @@ TEST_F(ScannedCodeTest, ACodeFromTheCameraReachesTheServerOnlyAsAnEncodedParamet
   // A code that would break out of its query value if it were pasted into the address as it is.
   const std::string code = "../x&y=1 #z";
   engine::DeviceCamera::PushTestFrame(CodeFrame(ZXing::BarcodeFormat::QRCode, std::string(kMaker) + code));
-  // Frame by frame, each time giving the decoding worker (real time, bounded) to finish the frame it has.
+  // Frame by frame, each time giving the decoding worker time to finish the frame it has (the bound only
+  // catches a hung worker).
   for (int i = 0; i < 300 && Server().RequestsTo("v3/validateqr").empty(); ++i) {
     Frames(1);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (Scanner().CamReady && !Scanner().PauseScan && !Scanner().ProcessNewFrame &&
            std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -73,9 +73,10 @@ class FrameTasksTest : public vta::test::EngineFixture {
     Eng().Scenes().Register("Other", [](engine::Scene&) {});
     owner = engine::SceneObject::Create("Owner")->AddComponent<Owner>();
   }
-  // Ticks frames until `done` holds, giving worker threads real time to finish (at most 5 s).
+  // Ticks frames until `done` holds, giving worker threads real time to finish (the bound only
+  // catches a hung worker: a loaded machine may take seconds).
   bool TickUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       TickFrames(1);

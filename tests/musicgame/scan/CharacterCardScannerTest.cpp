@@ -176,11 +176,12 @@ class CharacterCardScannerTest : public vta::test::MusicGameFixture {
     return scanner;
   }
 
-  // Shows the camera a picture and waits (bounded) until the worker has judged it.
+  // Shows the camera a picture and waits until the worker has judged it (the bound, about
+  // a minute, only catches a hung worker).
   void Show(CharacterCardScanner& scanner, GnombleType card, double angle = 0) {
     const int before = scanner.JudgedFrames();
     engine::DeviceCamera::PushTestFrame(CameraPicture(card, angle));
-    for (int i = 0; i < 2000 && scanner.JudgedFrames() == before; ++i) {
+    for (int i = 0; i < 30000 && scanner.JudgedFrames() == before; ++i) {
       TickFrames(1);
       if (scanner.JudgedFrames() == before) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
