@@ -163,8 +163,10 @@ void Log::Dispatch(const std::string& message, LOG_PRIORITY priority) {
   if (takes(useServer, logPriorityServer) && !log_file_directory.empty()) {
     const int64_t fileTime = engine::Clock::Ticks() - engine::DateTimes::UnixEpoch().time_since_epoch().count() +
                              kFileTimeToUnixTicks;
-    const std::string name = "log_" + std::to_string(fileTime) + "_" + std::to_string(idCounter++) + "_" +
-                             std::to_string(engine::Random::Range(0, std::numeric_limits<int>::max())) + ".txt";
+    // The counter has a fixed width so that messages of the same tick upload in the order they were
+    // written (the folder is read in name order): unpadded, "10" would sort before "9".
+    const std::string name = fmt::format("log_{}_{:010}_{}.txt", fileTime, idCounter++,
+                                         engine::Random::Range(0, std::numeric_limits<int>::max()));
     engine::Files::WriteText(log_file_directory + name, ReplaceAll(message, "\n\t", "&&&") + "\n");
   }
 }

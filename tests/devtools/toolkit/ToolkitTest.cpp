@@ -105,6 +105,31 @@ TEST_F(ToolkitUploadTest, FailedUploadsGoInOrderToThePendingFileAndSentOnesAreDe
   EXPECT_EQ(bodies.size(), 5u);
 }
 
+// Messages written within one clock tick differ only by their counter: more than ten of them still
+// upload in the order they were written.
+TEST_F(ToolkitUploadTest, ManyMessagesOfOneTickUploadInTheirOrder) {
+  std::vector<std::string> bodies;
+  Server().Route("POST", "log", vta::test::Credential::None, [&](const vta::test::LoggedRequest& request) {
+    bodies.push_back(request.body);
+    return vta::test::Reply{200, "", {}};
+  });
+  auto* object = engine::SceneObject::Create("Logger");
+  object->SetActive(false);
+  Log* log = object->AddComponent<Log>();
+  log->useConsole = false;
+  log->useServer = true;
+  log->request_url = Server().BaseUrl() + vta::test::AppServerDouble::ApiRoot + "log";
+  object->SetActive(true);
+  Frames(1);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 12; ++i) {
+    Log::Warning({"message " + std::to_string(i)});
+    expected.push_back("{\"logMessage\":\"[01/01/2026 00:00:00] message " + std::to_string(i) + "###\"}");
+  }
+  ASSERT_TRUE(RunUntil([&] { return bodies.size() == expected.size(); }, 30));
+  EXPECT_EQ(bodies, expected);
+}
+
 // ---- serializers --------------------------------------------------------------------------------------
 
 TEST_F(ToolkitTest, AGraphOfEveryKindReadsBackAsWritten) {
