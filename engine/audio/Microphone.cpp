@@ -20,6 +20,7 @@ namespace {
 struct TestBuffer {
   std::vector<int16_t> samples;
   int rate = 0;
+  bool staysOpen = false;
 };
 
 struct MicState {
@@ -190,7 +191,7 @@ bool Microphone::Start(int sampleRate) {
   m.error = error;
   if (!error.empty()) return false;
   m.captured.assign(samples.begin(), samples.end());
-  m.sourceEnded = !live;
+  m.sourceEnded = !live && !(test && test->staysOpen);
   m.recording = true;
   return true;
 }
@@ -222,9 +223,9 @@ std::string Microphone::LastError() {
   return M().error;
 }
 
-void Microphone::SetTestSamples(std::vector<int16_t> samples, int sampleRate) {
+void Microphone::SetTestSamples(std::vector<int16_t> samples, int sampleRate, bool staysOpen) {
   std::lock_guard guard(M().lock);
-  M().test = TestBuffer{std::move(samples), sampleRate};
+  M().test = TestBuffer{std::move(samples), sampleRate, staysOpen};
 }
 
 void Microphone::ClearTestSamples() {

@@ -27,8 +27,9 @@ class Microphone {
   static void Release();
   static std::string LastError();
 
-  // The samples the next Start hands out, at `sampleRate`, then the end of the source.
-  static void SetTestSamples(std::vector<int16_t> samples, int sampleRate);
+  // The samples the next Start hands out, at `sampleRate`, then the end of the source; or, with
+  // `staysOpen`, a source that (like a live device) keeps the capture running until Release.
+  static void SetTestSamples(std::vector<int16_t> samples, int sampleRate, bool staysOpen = false);
   static void ClearTestSamples();
 };
 

@@ -116,8 +116,9 @@ TEST_F(VoiceRecorderTest, ARecordingRunsFromTheFirstWordToAProcessedClip) {
 }
 
 TEST_F(VoiceRecorderTest, AChildWhoNeverSpeaksIsRecordedUntilTheRecordingIsStopped) {
-  // A second start while a recording runs is refused.
-  engine::Microphone::SetTestSamples(std::vector<int16_t>(kRate, 0), kRate);
+  // A second start while a recording runs is refused (the source stays open, so the recording is still
+  // running, whatever its thread has read by then).
+  engine::Microphone::SetTestSamples(std::vector<int16_t>(kRate, 0), kRate, true);
   ASSERT_TRUE(NativeMicrophone::StartRecording(8, kRate, 0.05f, 0.05f, 0, 0));
   EXPECT_TRUE(NativeMicrophone::IsRecording());
   EXPECT_FALSE(NativeMicrophone::StartRecording(8, kRate, 0.05f, 0.05f, 0, 0));
