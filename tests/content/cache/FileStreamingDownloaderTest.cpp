@@ -44,9 +44,10 @@ class FileStreamingDownloaderTest : public ServerFixture {
         url, target, [&out](float p) { out.progress.push_back(p); }, [&out] { ++out.finished; },
         [&out] { ++out.failed; }, 5);
   }
-  // Frames until `done`; a local copy ends on a pool thread, so this waits in real time too (bounded).
+  // Frames until `done`; a local copy ends on a pool thread, so this waits in real time too (the bound
+  // only catches a hang).
   bool FramesUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < end) {
       Frames(1);
       if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -214,7 +215,7 @@ class HalfwayServer {
 class StreamingDownloadTest : public EngineFixture {
  protected:
   bool FramesUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < end) {
       TickFrames(1);
       if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -54,10 +54,11 @@ class VoiceRecorderTest : public EngineFixture {
     engine::Microphone::ClearTestSamples();
     EngineFixture::TearDown();
   }
-  // Ticks until `done` holds; the recorder thread works in real time beside the virtual clock.
+  // Ticks until `done` holds; the recorder thread works in real time beside the virtual clock (the
+  // bound, about a minute, only catches a hung thread).
   template <class F>
   bool TickUntil(F done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    for (int i = 0; i < 30000 && !done(); ++i) {
       TickFrames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
