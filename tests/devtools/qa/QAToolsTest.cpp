@@ -108,12 +108,12 @@ TEST_F(QAComponentsTest, GameDataConvertsToEngineJsonAndTheNavigatorLoadsByBuild
   Eng().Scenes().Register("First", [](engine::Scene&) {});
   Eng().Scenes().Register("Second", [](engine::Scene&) {});
   auto* navigator = engine::SceneObject::Create("Nav")->AddComponent<Navigator>();
-  navigator->NavigateTo(1);
+  navigator->NavigateTo(9);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "No scene has build index 9"), 1);
+  navigator->NavigateTo(1);  // the navigator goes with the scene it replaces
   TickFrames(1);
   ASSERT_NE(Eng().SceneLoader().GetActiveScene(), nullptr);
   EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->Name(), Eng().Scenes().NameAt(1));
-  navigator->NavigateTo(9);
-  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "No scene has build index 9"), 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
@@ -156,19 +158,19 @@ TEST_F(SongResultsTest, LaterPacksCostTheirPriceOrShowWhyNot) {
 TEST_F(SongResultsTest, TheRoadsOut) {
   struct Case {
     const char* button;
-    void (View_Congratulations::*select)();
+    std::function<void(View_Congratulations&)> select;
     const char* state;
   };
   const Case cases[] = {
-      {"home", &View_Congratulations::SelectHome, "ToHome"},
-      {"retry", &View_Congratulations::SelectRetry, "ToBackward"},
-      {"catalog", &View_Congratulations::SelectCatalog, "ToGame"},
-      {"map", &View_Congratulations::SelectMap, "ToMap"},
+      {"home", [](View_Congratulations& v) { v.SelectHome(); }, "ToHome"},
+      {"retry", [](View_Congratulations& v) { v.SelectRetry(); }, "ToBackward"},
+      {"catalog", [](View_Congratulations& v) { v.SelectCatalog(); }, "ToGame"},
+      {"map", [](View_Congratulations& v) { v.SelectMap(); }, "ToMap"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     OpenResults();
-    (view->*c.select)();
+    c.select(*view);
     TickSeconds(2.0f);
     EXPECT_EQ(Flow(), c.state);
     const bool musicFaded = musicFader->GetComponent<engine::AudioSource>()->Volume() < 0.5f;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Ref.h"
+
 #define ZX_USE_UTF8 1
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
@@ -118,12 +120,14 @@ TEST_F(QRGateTest, TheTargetCodePaysItsStarsOnceAndOpensTheDriveInAR) {
   EXPECT_EQ(events, (std::vector<std::string>{"QRCodeRecognized|First Scan"}));
   EXPECT_TRUE(fs::exists(app->SaveFilePath()));
   // The panel counts from 10 up to 13, then the drive starts in AR.
-  StarPointsPanel& stars = *ui.GetStarPointsPanel();
-  EXPECT_EQ(stars.DisplayedStars(), 10);
-  int highest = stars.DisplayedStars();
+  // The panel goes with its scene once the drive starts: it is read only while it lives.
+  engine::Ref<StarPointsPanel> stars(ui.GetStarPointsPanel());
+  ASSERT_TRUE(stars);
+  EXPECT_EQ(stars->DisplayedStars(), 10);
+  int highest = stars->DisplayedStars();
   for (int i = 0; i < 150 && FlowState() == "EndQR"; ++i) {
     TickFrames(1);
-    highest = std::max(highest, stars.DisplayedStars());
+    if (StarPointsPanel* panel = stars.Get()) highest = std::max(highest, panel->DisplayedStars());
   }
   EXPECT_EQ(highest, 13);
   EXPECT_NE(FlowState(), "EndQR");
