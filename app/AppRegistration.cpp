@@ -1,7 +1,7 @@
 #include "app/AppRegistration.h"
 
 #include "camservice/CamServiceScene.h"
-#include "content/ContentTemplates.h"
+#include "content/manager/ContentTemplates.h"
 #include "devtools/VTInterfaceTester.h"
 #include "devtools/console/DiagnosticHub.h"
 #include "framework/Toolkit/RoutineRunner.h"

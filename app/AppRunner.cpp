@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AppRegistration.h"
-#include "engine/device/Application.h"
-#include "engine/device/Input.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/input/Input.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Platform.h"

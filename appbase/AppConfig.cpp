@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "engine/util/TextCase.h"
-#include "engine/device/Application.h"
-#include "engine/device/Screen.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/io/Settings.h"
 
 namespace vta {

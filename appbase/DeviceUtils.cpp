@@ -5,9 +5,9 @@
 #include <random>
 
 #include "appbase/NativeDeviceUtils.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/device/services/NativeBridge.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/io/PlayerPrefs.h"
 
 namespace vta {

@@ -8,7 +8,7 @@
 #include "appbase/DeviceUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/Permissions.h"
+#include "engine/device/system/Permissions.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 

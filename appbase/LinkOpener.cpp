@@ -1,7 +1,7 @@
 #include "appbase/LinkOpener.h"
 
 #include "appbase/AppConfig.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventData.h"

@@ -1,7 +1,7 @@
 #include "appbase/NativeDeviceUtils.h"
 
-#include "engine/device/Application.h"
-#include "engine/device/Device.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/system/Device.h"
 #include "engine/device/services/NativeBridge.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"

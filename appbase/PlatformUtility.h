@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 
 namespace vta {
 

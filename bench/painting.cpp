@@ -13,7 +13,7 @@
 #include "bench/support/Compare.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/RenderTexture.h"

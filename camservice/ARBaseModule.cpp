@@ -9,7 +9,7 @@
 #include "camservice/argames/letters/ARLettersActions.h"
 #include "camservice/argames/ARStoreInterface.h"
 #include "camservice/argames/ARSurprise2DToken.h"
-#include "content/ContentManager.h"
+#include "content/manager/ContentManager.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/anim/Animator.h"

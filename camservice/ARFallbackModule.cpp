@@ -7,7 +7,7 @@
 #include "camservice/argames/ARGameEnvironment.h"
 #include "camservice/argames/ARGameRotateAround.h"
 #include "content/surprises/SurpriseLoadResult.h"
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/AspectRatioFitter.h"

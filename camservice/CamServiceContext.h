@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "content/IAppServiceContext.h"
-#include "engine/device/ScreenOrientation.h"
+#include "content/model/IAppServiceContext.h"
+#include "engine/device/screen/ScreenOrientation.h"
 
 namespace vta {
 

@@ -2,7 +2,7 @@
 
 #include "camservice/CameraFeedView.h"
 
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/device/ARSession.h"
+#include "engine/device/capture/ARSession.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Texture2D.h"
 

@@ -1,11 +1,11 @@
 #include "devtools/VTInterfaceTester.h"
 
 #include "appbase/PlatformUtility.h"
-#include "content/BundleAsset.h"
+#include "content/manager/BundleAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"

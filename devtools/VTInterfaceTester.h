@@ -23,7 +23,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Ref.h"
-#include "engine/device/ScreenOrientation.h"
+#include "engine/device/screen/ScreenOrientation.h"
 #include "engine/math/Math.h"
 #include "framework/VTExternal/ExternalVideoItem.h"
 #include "framework/VTExternal/HostObject.h"

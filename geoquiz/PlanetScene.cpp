@@ -27,7 +27,7 @@
 #include "geoquiz/PlanetSounds.h"
 #include "geoquiz/PlanetStore.h"
 #include "geoquiz/globe/CameraController.h"
-#include "engine/device/GyroRotation.h"
+#include "engine/device/input/GyroRotation.h"
 #include "geoquiz/globe/PlanetRenderer.h"
 #include "geoquiz/globe/PlanetStopRenderer.h"
 #include "geoquiz/globe/RouteRenderer.h"

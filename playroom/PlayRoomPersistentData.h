@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
 #include "services/accounts/Locale.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/media/Camera.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
-#include "content/VTContentCatalog.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
+#include "content/manager/VTContentCatalog.h"
 #include "engine/core/Log.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "framework/Toolkit/TaskWithResult.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"

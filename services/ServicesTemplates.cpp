@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/ContentManager.h"
+#include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneObject.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/device/services/DeepLink.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Url.h"
 #include "framework/App/VTActions.h"

@@ -4,10 +4,10 @@
 
 #include "appbase/localization/VTLanguageManager.h"
 #include "appbase/localization/VTLocalizedText.h"
-#include "content/AppServiceManager.h"
-#include "content/ContentManager.h"
+#include "content/manager/AppServiceManager.h"
+#include "content/manager/ContentManager.h"
 #include "engine/core/Engine.h"
-#include "engine/device/MoviePlayer.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

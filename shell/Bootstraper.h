@@ -16,7 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/ScreenOrientation.h"
+#include "engine/device/screen/ScreenOrientation.h"
 #include "shell/VTIntroVideoDB.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/device/MoviePlayer.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"

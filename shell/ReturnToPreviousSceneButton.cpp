@@ -1,6 +1,6 @@
 #include "shell/ReturnToPreviousSceneButton.h"
 
-#include "content/ContentManager.h"
+#include "content/manager/ContentManager.h"
 #include "engine/ui/controls/Button.h"
 
 namespace vta {

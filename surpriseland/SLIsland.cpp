@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/SystemInfo.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace vta {

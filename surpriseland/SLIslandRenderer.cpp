@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "content/AppServiceManager.h"
+#include "content/manager/AppServiceManager.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "content/surprises/SurpriseStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/math/Random.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"

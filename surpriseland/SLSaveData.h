@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/IslandType.h"
+#include "content/model/IslandType.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 #include "surpriseland/SLIslandClaimedStars.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
-#include "content/ContentManager.h"
+#include "content/manager/ContentManager.h"
 #include "content/surprises/SurpriseStore.h"
 #include "content/surprises/SvSurpriseState.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 
 namespace vta {
 

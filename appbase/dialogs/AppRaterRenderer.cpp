@@ -4,7 +4,7 @@
 #include "appbase/localization/TextElementExt.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/util/TextCase.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

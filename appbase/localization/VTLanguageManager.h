@@ -15,7 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
-#include "engine/device/TextToSpeech.h"
+#include "engine/device/playback/TextToSpeech.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 
 #include "engine/core/EngineState.h"

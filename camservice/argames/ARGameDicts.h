@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "content/ARGameType.h"
-#include "content/IslandType.h"
+#include "content/model/ARGameType.h"
+#include "content/model/IslandType.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 
 namespace vta {

@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/util/TextCase.h"
 #include "engine/core/Threads.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/audio/AudioClip.h"

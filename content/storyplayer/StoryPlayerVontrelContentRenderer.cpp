@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "content/AppServiceManager.h"
-#include "content/ContentManager.h"
+#include "content/manager/AppServiceManager.h"
+#include "content/manager/ContentManager.h"
 #include "content/cache/CacheManager.h"
 #include "content/storyplayer/StoryPlayerDatabase.h"
 #include "engine/core/Log.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/IslandType.h"
+#include "content/model/IslandType.h"
 #include "content/surprises/SurpriseInfo.h"
 #include "content/surprises/SvSurpriseData.h"
 #include "content/surprises/SvSurpriseState.h"

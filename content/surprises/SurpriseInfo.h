@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "content/ARGameType.h"
-#include "content/IslandType.h"
+#include "content/model/ARGameType.h"
+#include "content/model/IslandType.h"
 #include "content/surprises/SvSurpriseData.h"
 #include "content/surprises/SvSurpriseState.h"
 #include "engine/io/Json.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/ARGameType.h"
-#include "content/IslandType.h"
+#include "content/model/ARGameType.h"
+#include "content/model/IslandType.h"
 
 namespace engine {
 class Sprite;

@@ -6,7 +6,7 @@
 #include "content/surprises/SPUpdateSurprise.h"
 #include "engine/core/Log.h"
 #include "engine/util/TextCase.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"

@@ -9,7 +9,7 @@
 
 #include "devtools/console/DiagnosticTab.h"
 #include "engine/core/Ref.h"
-#include "engine/device/ScreenOrientation.h"
+#include "engine/device/screen/ScreenOrientation.h"
 #include "engine/math/Math.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 

@@ -5,12 +5,12 @@
 #include <any>
 #include <cmath>
 
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
-#include "engine/device/Application.h"
-#include "engine/device/Device.h"
-#include "engine/device/Screen.h"
-#include "engine/device/SystemInfo.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/system/Device.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"

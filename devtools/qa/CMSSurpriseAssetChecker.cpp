@@ -2,7 +2,7 @@
 
 #include "content/surprises/SurpriseStore.h"
 #include "engine/core/Log.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"

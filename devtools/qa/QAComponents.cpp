@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
-#include "content/RemoteContent.h"
+#include "content/model/RemoteContent.h"
 #include "devtools/toolkit/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Json.h"
 #include "engine/media/Material.h"
 #include "engine/media/Renderer.h"

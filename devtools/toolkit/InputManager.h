@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "devtools/toolkit/Singleton.h"
-#include "engine/device/KeyCombination.h"
+#include "engine/device/input/KeyCombination.h"
 #include "engine/math/Math.h"
 
 namespace Lorvane {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/math/Random.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/render/RenderPipeline.h"
 

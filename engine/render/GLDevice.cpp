@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Material.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/render/Shader.h"

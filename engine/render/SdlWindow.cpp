@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/device/Application.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/render/GLDevice.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"

@@ -16,11 +16,11 @@
 
 namespace vta {
 
-class ContentInfo;     // content/ContentInfo.h
-class AppServiceInfo;  // content/AppServiceInfo.h
+class ContentInfo;     // content/model/ContentInfo.h
+class AppServiceInfo;  // content/model/AppServiceInfo.h
 class SvUser;          // services/SvUser.h
 class Locale;          // services/Locale.h
-enum class ContentType : int;  // content/ContentType.h
+enum class ContentType : int;  // content/model/ContentType.h
 
 // Kinds of vocabulary entry.
 class VTAction : public Flux::IFluxAction {};

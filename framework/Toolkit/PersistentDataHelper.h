@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "framework/VTExternal/VTAppContextData.h"

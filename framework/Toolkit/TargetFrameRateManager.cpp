@@ -1,8 +1,8 @@
 #include "framework/Toolkit/TargetFrameRateManager.h"
 
 #include "engine/core/Time.h"
-#include "engine/device/Application.h"
-#include "engine/device/Input.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/input/Input.h"
 
 namespace vta {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/ScreenOrientation.h"
+#include "engine/device/screen/ScreenOrientation.h"
 #include "engine/math/Math.h"
 #include "framework/VTExternal/DrawingCategory.h"
 #include "framework/VTExternal/ExternalVideoItem.h"

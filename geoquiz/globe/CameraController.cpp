@@ -4,8 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "geoquiz/PlanetActions.h"
 #include "geoquiz/globe/PlanetRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "musicgame/scan/MatTexture.h"
 
 namespace Tessant::Gnombles {

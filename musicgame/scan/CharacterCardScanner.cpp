@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "engine/core/Time.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Texture2D.h"

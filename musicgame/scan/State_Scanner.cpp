@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/ui/Text.h"
 #include "musicgame/app/ApplicationController.h"
 #include "musicgame/app/StarEconomy.h"

@@ -1,7 +1,7 @@
 #include "painting/engine/PaintHost.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 

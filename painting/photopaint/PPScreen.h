@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "engine/math/Math.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 #include "framework/Toolkit/containers/VTDictionary.h"

@@ -1,7 +1,7 @@
 #include "painting/photopaint/PPStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "painting/engine/DrawingSave.h"

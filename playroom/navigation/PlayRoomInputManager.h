@@ -8,8 +8,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
-#include "engine/device/Input.h"
-#include "engine/device/KeyCombination.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/input/KeyCombination.h"
 
 namespace vta {
 

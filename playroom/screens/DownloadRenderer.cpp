@@ -2,8 +2,8 @@
 
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Random.h"
 #include "engine/ui/RectTransform.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "content/HubTooltips.h"
+#include "content/hub/HubTooltips.h"
 #include "playroom/PlayRoomState.h"
 
 namespace vta {

@@ -1,7 +1,7 @@
 #include "safari/drive/GameManager.h"
 
 #include "engine/core/Time.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"

@@ -1,7 +1,7 @@
 #include "safari/menu/Menus.h"
 
 #include "engine/core/Scene.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"

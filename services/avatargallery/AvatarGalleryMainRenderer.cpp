@@ -6,7 +6,7 @@
 #include "appbase/localization/TextElementExt.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/RectTransform.h"

@@ -2,7 +2,7 @@
 
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Text.h"
 #include "services/dashboard/DashboardPages.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "appbase/localization/TextElementExt.h"
-#include "content/ContentManager.h"
+#include "content/manager/ContentManager.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"

@@ -12,7 +12,7 @@
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/util/TextCase.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "appbase/localization/TextElementExt.h"
-#include "content/ContentManager.h"
+#include "content/manager/ContentManager.h"
 #include "framework/App/VTActions.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/accounts/User.h"

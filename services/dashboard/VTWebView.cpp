@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "appbase/dialogs/MessageBox.h"
-#include "content/ContentManager.h"
-#include "engine/device/Screen.h"
+#include "content/manager/ContentManager.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/device/services/WebView.h"
 #include "engine/io/Settings.h"
 #include "engine/net/Url.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "services/accounts/ChildProgress.h"
 #include "services/accounts/User.h"
 #include "services/migration/VontrelDatabaseManager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/util/Utf8.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 

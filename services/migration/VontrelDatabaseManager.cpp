@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "appbase/DeviceUtils.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 
 namespace vta {

@@ -1,8 +1,8 @@
 #include "services/parental/InputScreenSlider.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/device/Screen.h"
-#include "engine/device/TouchScreenKeyboard.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/device/input/TouchScreenKeyboard.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/events/EventSystem.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "appbase/localization/TextElementExt.h"
-#include "content/ContentManager.h"
+#include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"

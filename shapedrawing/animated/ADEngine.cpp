@@ -1,7 +1,7 @@
 #include "shapedrawing/animated/ADEngine.h"
 
 #include "engine/core/Scene.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/io/Resources.h"
 #include "engine/media/Camera.h"
 #include "engine/media/LineRenderer.h"

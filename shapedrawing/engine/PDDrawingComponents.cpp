@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Joint2D.h"

@@ -9,7 +9,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/GyroRotation.h"
+#include "engine/device/input/GyroRotation.h"
 #include "engine/ui/events/EventHandlers.h"
 #include "shapedrawing/engine/ShapeDrawingManager.h"
 

@@ -1,6 +1,6 @@
 #include "shapedrawing/engine/PDDrawingManager.h"
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/ui/events/EventSystem.h"
 #include "shapedrawing/engine/PDDrawingComponents.h"

@@ -25,7 +25,7 @@
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/physics2d/Effector2D.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "shapedrawing/recognition/PDCollisions.h"

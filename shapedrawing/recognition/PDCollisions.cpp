@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Effector2D.h"

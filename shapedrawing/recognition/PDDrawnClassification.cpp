@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/media/Camera.h"
 #include "engine/media/LineRenderer.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "content/AppServiceInfo.h"
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/AppServiceInfo.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/util/TextCase.h"

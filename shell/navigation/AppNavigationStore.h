@@ -12,7 +12,7 @@
 #include <stack>
 #include <string>
 
-#include "content/ContentType.h"
+#include "content/model/ContentType.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/App/VTStoreType.h"
 #include "framework/Flux/FluxBaseStore.h"

@@ -14,7 +14,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/ScreenOrientation.h"
+#include "engine/device/screen/ScreenOrientation.h"
 #include "framework/Flux/FluxInterfaces.h"
 
 #include "engine/core/EngineState.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Sprite.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "storygames/brickbreaker/ArkanoidActions.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "engine/core/Log.h"

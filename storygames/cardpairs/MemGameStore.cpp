@@ -1,7 +1,7 @@
 #include "storygames/cardpairs/MemGameStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/ui/Canvas.h"

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/Time.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/media/Camera.h"
 #include "storygames/kit/PoolManager.h"

@@ -1,7 +1,7 @@
 #include "storygames/catchitems/BucketGameStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "storygames/hints/BucketOnBoarding.h"

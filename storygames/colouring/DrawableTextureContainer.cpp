@@ -5,7 +5,7 @@
 #include <deque>
 #include <stdexcept>
 
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/media/Texture2D.h"
 
 namespace vta {

@@ -1,6 +1,6 @@
 #include "storygames/jigsaw/JigsawPuzzleUtilities.h"
 
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 
 namespace vta::JigsawPuzzleUtilities {

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/Sprite.h"

@@ -1,6 +1,6 @@
 #include "storyplayer/effects/StoryAnimationEffectRenderer.h"
 
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"

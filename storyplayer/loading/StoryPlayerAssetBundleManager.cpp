@@ -1,7 +1,7 @@
 #include "storyplayer/loading/StoryPlayerAssetBundleManager.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/AssetBundleObjects.h"
 #include "engine/media/Sprite.h"

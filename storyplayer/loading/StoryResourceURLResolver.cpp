@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "storyplayer/cyos/StoryCustomization.h"
 #include "storyplayer/player/StoryPlayerContentRenderer.h"
 #include "storyplayer/util/StoryPlayerLogger.h"

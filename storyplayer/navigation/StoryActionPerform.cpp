@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "storyplayer/model/StoryActions.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/player/StoryPlayContext.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/EngineState.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "storyplayer/elements/StoryElementLayoutRenderers.h"
 #include "storyplayer/elements/StoryElementRenderer.h"

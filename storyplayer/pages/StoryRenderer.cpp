@@ -1,6 +1,6 @@
 #include "storyplayer/pages/StoryRenderer.h"
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "storyplayer/audio/StoryAudioResourcePlayer.h"
 #include "storyplayer/pages/StoryPageLoadingRenderer.h"

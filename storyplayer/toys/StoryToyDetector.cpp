@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/VTExternal/VTExternalInterface.h"

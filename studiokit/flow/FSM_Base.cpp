@@ -1,7 +1,7 @@
 #include "studiokit/flow/FSM_Base.h"
 
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "studiokit/app/ViewHost.h"
 #include "studiokit/ui/UIView.h"
 

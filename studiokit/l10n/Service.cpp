@@ -6,7 +6,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
+#include "engine/device/system/Device.h"
 #include "engine/util/TextCase.h"
 #include "studiokit/l10n/Utils.h"
 

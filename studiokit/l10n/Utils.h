@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/device/SystemLanguage.h"
+#include "engine/device/system/SystemLanguage.h"
 #include "studiokit/l10n/Catalog.h"
 
 namespace Tessant::StudioKit::Localization {

@@ -7,7 +7,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 
 namespace Tessant::StudioKit {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/IslandType.h"
+#include "content/model/IslandType.h"
 #include "engine/core/SceneObject.h"
 
 namespace vta {

@@ -4,7 +4,7 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
-#include "content/AppServiceManager.h"
+#include "content/manager/AppServiceManager.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseInfo.h"
 #include "content/surprises/SurpriseStore.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "content/HubTooltips.h"
+#include "content/hub/HubTooltips.h"
 #include "surpriseland/SurpriseLandState.h"
 
 namespace vta {

@@ -11,7 +11,7 @@
 
 #include "app/AppRegistration.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "engine/render/RenderDevice.h"

@@ -5,8 +5,8 @@
 
 #include "app/AppRegistration.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/MoviePlayer.h"
-#include "engine/device/Screen.h"
+#include "engine/device/playback/MoviePlayer.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"

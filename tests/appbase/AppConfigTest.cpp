@@ -6,8 +6,8 @@
 #include "appbase/AppConfig.h"
 #include "appbase/DeviceUtils.h"
 #include "appbase/PlatformUtility.h"
-#include "engine/device/Application.h"
-#include "engine/device/Screen.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
 #include "tests/support/EngineFixture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "appbase/ImageHelper.h"
-#include "content/ContentTemplates.h"
+#include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"

@@ -8,7 +8,7 @@
 
 #include "appbase/AppConfig.h"
 #include "appbase/LinkOpener.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"

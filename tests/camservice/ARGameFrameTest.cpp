@@ -16,7 +16,7 @@
 #include "camservice/argames/ARStoreInterface.h"
 #include "camservice/argames/ARSurprise2DToken.h"
 #include "engine/anim/Animator.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"

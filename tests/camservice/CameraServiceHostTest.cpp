@@ -13,7 +13,7 @@
 #include "camservice/argames/ARConstants.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "framework/App/VTActions.h"
 #include "services/accounts/User.h"
 #include "services/parental/ParentGate.h"

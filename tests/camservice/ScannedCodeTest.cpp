@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "camservice/QRConstants.h"
-#include "content/ContentState.h"
+#include "content/model/ContentState.h"
 #include "content/surprises/SPUpdateSurprise.h"
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "framework/App/AnalyticsActions.h"
 #include "framework/App/VTActions.h"
 #include "services/accounts/SvUser.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/StaticContentInfo.h"
+#include "content/model/StaticContentInfo.h"
 
 namespace vta::test {
 

@@ -2,7 +2,7 @@
 // the app's object templates named by a "template" asset, and nothing (with an error) for a template the
 // app does not hold or a picture that does not decode.
 
-#include "content/BundleAsset.h"
+#include "content/manager/BundleAsset.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 
 namespace vta::test {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "appbase/PlatformUtility.h"
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
-#include "content/ContentPersistedData.h"
-#include "engine/device/Application.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
+#include "content/model/ContentPersistedData.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"

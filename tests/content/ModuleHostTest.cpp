@@ -3,11 +3,11 @@
 #include <set>
 #include <string>
 
-#include "content/AppServiceManager.h"
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/manager/AppServiceManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "content/storyplayer/StoryPlayerParams.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/App/VTDeprecatedCodeException.h"
 #include "services/accounts/User.h"

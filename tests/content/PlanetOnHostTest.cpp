@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "appbase/localization/VTLanguageManager.h"
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "framework/App/VTActions.h"

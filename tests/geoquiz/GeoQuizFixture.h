@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "geoquiz/PlanetActions.h"

@@ -7,13 +7,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/globe/CameraController.h"
-#include "engine/device/GyroRotation.h"
+#include "engine/device/input/GyroRotation.h"
 #include "geoquiz/globe/PlanetRenderer.h"
 #include "tests/geoquiz/GeoQuizFixture.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"

@@ -7,8 +7,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
-#include "engine/device/DeviceCamera.h"
-#include "engine/device/Screen.h"
+#include "engine/device/capture/DeviceCamera.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "engine/media/Mesh.h"

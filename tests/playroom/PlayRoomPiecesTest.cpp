@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devtools/VTInterfaceTester.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/media/Material.h"
 #include "engine/media/Renderer.h"

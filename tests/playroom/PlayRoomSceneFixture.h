@@ -8,7 +8,7 @@
 
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "framework/VTExternal/VTExternalInterface.h"

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "devtools/VTInterfaceTester.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/media/Mesh.h"
 #include "framework/App/VTActions.h"

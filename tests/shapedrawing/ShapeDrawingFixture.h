@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "tests/support/EngineFixture.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "engine/core/Scene.h"
 #include "engine/device/services/DeepLink.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"

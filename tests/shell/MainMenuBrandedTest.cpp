@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentTemplates.h"
+#include "content/manager/ContentTemplates.h"
 #include "content/surprises/SurpriseData.h"
 #include "content/surprises/SurpriseStore.h"
 #include "engine/core/Scene.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"

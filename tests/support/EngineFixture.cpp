@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Time.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 
 namespace vta::test {

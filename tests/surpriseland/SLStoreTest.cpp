@@ -13,7 +13,7 @@
 
 #include "app/AppRegistration.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
-#include "content/ContentInfo.h"
+#include "content/model/ContentInfo.h"
 #include "content/surprises/SurpriseData.h"
 #include "content/surprises/SurpriseStore.h"
 #include "content/surprises/SvSurpriseState.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "content/AppServiceInfo.h"
+#include "content/model/AppServiceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/MoviePlayer.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/io/Settings.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/support/EngineFixture.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 #include "video/model/VideoItem.h"
 
 namespace vta {

@@ -1,6 +1,6 @@
 #include "video/model/VideoItem.h"
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 
 namespace vta {
 

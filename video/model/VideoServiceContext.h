@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/IAppServiceContext.h"
-#include "content/VTContentCatalog.h"
+#include "content/model/IAppServiceContext.h"
+#include "content/manager/VTContentCatalog.h"
 #include "video/model/VTVideosCatalog.h"
 #include "video/model/VideoItem.h"
 

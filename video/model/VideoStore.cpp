@@ -1,8 +1,8 @@
 #include "video/model/VideoStore.h"
 
-#include "content/AppServiceInfo.h"
-#include "content/ContentManager.h"
-#include "content/ContentType.h"
+#include "content/model/AppServiceInfo.h"
+#include "content/manager/ContentManager.h"
+#include "content/model/ContentType.h"
 #include "engine/core/Log.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTStoreType.h"

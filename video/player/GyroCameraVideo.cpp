@@ -1,6 +1,6 @@
 #include "video/player/GyroCameraVideo.h"
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "video/model/VideoActions.h"
 
 namespace vta {

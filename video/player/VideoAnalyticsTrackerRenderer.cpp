@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 #include "framework/App/AnalyticsActions.h"
 #include "framework/App/AnalyticsTrackEvent.h"
 #include "framework/App/VTDispatcher.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/device/Application.h"
-#include "engine/device/Input.h"
-#include "engine/device/MoviePlayer.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/device/services/NativeBridge.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"

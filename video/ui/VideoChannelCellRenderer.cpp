@@ -1,7 +1,7 @@
 #include "video/ui/VideoChannelCellRenderer.h"
 
 #include "appbase/ImageHelper.h"
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/App/VTDispatcher.h"
 #include "video/model/VideoActions.h"

@@ -1,6 +1,6 @@
 #include "video/ui/VideoCloseRenderer.h"
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/ui/controls/Button.h"
 #include "video/model/VideoActions.h"
 #include "video/player/VideoRenderer.h"

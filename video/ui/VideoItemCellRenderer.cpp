@@ -1,7 +1,7 @@
 #include "video/ui/VideoItemCellRenderer.h"
 
 #include "appbase/ImageHelper.h"
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 #include "content/cache/CacheManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/device/MoviePlayer.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Slider.h"
 #include "video/model/VideoActions.h"

@@ -1,10 +1,10 @@
 #include "video/ui/VideoUIRenderer.h"
 
-#include "content/VTContentCatalog.h"
+#include "content/manager/VTContentCatalog.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "video/model/VideoActions.h"
 #include "video/ui/VideoCategory.h"
 #include "video/ui/VideoChannelCellRenderer.h"

@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Physics.h"

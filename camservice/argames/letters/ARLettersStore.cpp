@@ -8,7 +8,7 @@
 #include "camservice/argames/ARGameActions.h"
 #include "camservice/argames/ARGameEnvironment.h"
 #include "camservice/argames/letters/ARLettersActions.h"
-#include "content/AppServiceManager.h"
+#include "content/manager/AppServiceManager.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

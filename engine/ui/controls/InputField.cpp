@@ -1,6 +1,6 @@
 #include "engine/ui/controls/InputField.h"
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/EventSystem.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Files.h"
 #include "engine/core/Log.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/core/Platform.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/math/Math.h"
 
 namespace engine {

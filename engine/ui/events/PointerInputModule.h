@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/ui/events/EventData.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "framework/Toolkit/extensions/LayoutRectExtension.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

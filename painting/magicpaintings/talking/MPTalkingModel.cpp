@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "painting/engine/PaintHost.h"
 #include "painting/magicpaintings/talking/MPTalkingAnimalAnimator.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "engine/audio/Microphone.h"
-#include "engine/device/Permissions.h"
+#include "engine/device/system/Permissions.h"
 
 namespace VTMagicPaintings {
 

@@ -5,7 +5,7 @@
 #include "appbase/components/AnimationEventListener.h"
 #include "appbase/components/ParentControlTrack.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "appbase/dialogs/SleepLock.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"

@@ -9,7 +9,7 @@
 #include "appbase/localization/VTLanguageManager.h"
 #include "appbase/localization/VTLocalizedText.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/TextToSpeech.h"
+#include "engine/device/playback/TextToSpeech.h"
 #include "engine/io/Settings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/media/TextMesh.h"

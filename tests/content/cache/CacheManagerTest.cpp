@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentManager.h"
-#include "content/ContentTemplates.h"
+#include "content/manager/ContentManager.h"
+#include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "content/cache/FileStreamingDownloader.h"
-#include "engine/device/Application.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/system/SystemInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "engine/media/Texture2D.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "content/AppServiceManager.h"
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
-#include "content/ContentTemplates.h"
+#include "content/manager/AppServiceManager.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
+#include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "content/storyplayer/StoryPlayerDatabase.h"
 #include "content/storyplayer/StoryPlayerParams.h"
 #include "content/storyplayer/StoryPlayerScene.h"
 #include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "framework/App/VTActions.h"

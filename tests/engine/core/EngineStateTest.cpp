@@ -9,10 +9,10 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/Threads.h"
 #include "engine/device/services/DeepLink.h"
-#include "engine/device/Input.h"
-#include "engine/device/Permissions.h"
-#include "engine/device/Screen.h"
-#include "engine/device/TouchScreenKeyboard.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/system/Permissions.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/device/input/TouchScreenKeyboard.h"
 #include "engine/io/Settings.h"
 
 using namespace engine;

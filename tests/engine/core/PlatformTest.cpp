@@ -8,7 +8,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

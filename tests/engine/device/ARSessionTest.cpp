@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/device/ARSession.h"
-#include "engine/device/DeviceCamera.h"
-#include "engine/device/Screen.h"
+#include "engine/device/capture/ARSession.h"
+#include "engine/device/capture/DeviceCamera.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
 #include "engine/media/Texture2D.h"
 #include "tests/support/EngineFixture.h"

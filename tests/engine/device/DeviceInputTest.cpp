@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/media/RenderTexture.h"
 #include "tests/support/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/device/Device.h"
+#include "engine/device/system/Device.h"
 #include "engine/io/Settings.h"
 #include "tests/support/EngineFixture.h"
 

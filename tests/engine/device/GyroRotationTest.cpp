@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/device/GyroRotation.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/GyroRotation.h"
+#include "engine/device/input/Input.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <opencv2/videoio.hpp>
 
 #include "engine/core/SceneObject.h"
-#include "engine/device/MoviePlayer.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "tests/support/EngineFixture.h"

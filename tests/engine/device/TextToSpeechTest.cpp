@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/TextCase.h"
-#include "engine/device/TextToSpeech.h"
+#include "engine/device/playback/TextToSpeech.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/net/AssetBundleDownload.h"

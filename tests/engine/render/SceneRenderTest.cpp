@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/media/LineRenderer.h"
 #include "engine/media/Material.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/TextLayout.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/Camera.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/space/Collider.h"
 #include "engine/space/PhysicsRaycaster.h"
 #include "engine/space/Rigidbody.h"

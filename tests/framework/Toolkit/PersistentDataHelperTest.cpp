@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"

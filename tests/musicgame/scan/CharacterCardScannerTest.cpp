@@ -8,7 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <thread>
 
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "engine/media/Material.h"

@@ -12,7 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Microphone.h"
-#include "engine/device/Permissions.h"
+#include "engine/device/system/Permissions.h"
 #include "painting/magicpaintings/voice/CustomRecorder.h"
 #include "painting/magicpaintings/voice/MicRecorder2.h"
 #include "painting/magicpaintings/voice/MicrophoneState.h"

@@ -7,8 +7,8 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "content/storyplayer/StoryPlayerParams.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Resources.h"
 #include "engine/media/Camera.h"
 #include "framework/App/VTActions.h"

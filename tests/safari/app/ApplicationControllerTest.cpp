@@ -13,7 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/AnalyticsService.h"
 #include "safari/app/ApplicationController.h"

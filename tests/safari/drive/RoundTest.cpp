@@ -13,7 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/math/Random.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/controls/Button.h"

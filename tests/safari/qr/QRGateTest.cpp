@@ -16,7 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/device/DeviceCamera.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Settings.h"
 #include "engine/math/Random.h"
 #include "engine/media/Texture2D.h"

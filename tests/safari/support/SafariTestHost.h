@@ -10,7 +10,7 @@
 #include "devtools/VTInterfaceTester.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/anim/Animator.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/ApplicationController.h"

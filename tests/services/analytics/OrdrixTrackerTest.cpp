@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "engine/core/Time.h"
-#include "engine/device/Application.h"
-#include "engine/device/DeviceIdentifier.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/system/DeviceIdentifier.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"

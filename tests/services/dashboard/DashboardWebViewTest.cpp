@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "appbase/dialogs/MessageBox.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/device/services/WebView.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Text.h"

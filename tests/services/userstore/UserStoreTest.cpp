@@ -10,8 +10,8 @@
 
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "appbase/dialogs/SleepLock.h"
-#include "content/ContentInfo.h"
-#include "content/ContentType.h"
+#include "content/model/ContentInfo.h"
+#include "content/model/ContentType.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Base64.h"

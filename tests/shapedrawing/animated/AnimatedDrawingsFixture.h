@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "shapedrawing/animated/ADActions.h"
 #include "shapedrawing/animated/ADEngine.h"
 #include "shapedrawing/animated/ADSheets.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/AssetBundle.h"
 #include "shell/navigation/AppNavigator.h"
 #include "engine/io/Settings.h"

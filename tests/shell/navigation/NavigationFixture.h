@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "content/AppServiceInfo.h"
-#include "content/ContentInfo.h"
-#include "content/ContentManager.h"
+#include "content/model/AppServiceInfo.h"
+#include "content/model/ContentInfo.h"
+#include "content/manager/ContentManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "framework/App/VTActions.h"

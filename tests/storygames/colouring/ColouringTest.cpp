@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Sprite.h"

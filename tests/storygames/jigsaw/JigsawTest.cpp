@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/io/Json.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/core/Time.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/ui/Image.h"
 #include "storygames/quiz/QuizGameDriver.h"

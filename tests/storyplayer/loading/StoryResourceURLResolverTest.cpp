@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 #include "storyplayer/loading/StoryResourceURLResolver.h"
 #include "tests/support/EngineFixture.h"

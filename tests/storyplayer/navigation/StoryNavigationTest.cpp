@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/media/Camera.h"
 #include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"

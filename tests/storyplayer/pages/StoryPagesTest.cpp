@@ -10,8 +10,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "storyplayer/audio/StoryAudioResourcePlayer.h"

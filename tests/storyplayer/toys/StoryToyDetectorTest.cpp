@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "storyplayer/elements/StoryElementRenderer.h"

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "engine/ui/Image.h"
 #include "studiokit/app/BaseApplicationController.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/device/Application.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "studiokit/save/SaveLoadManager.h"
 #include "tests/support/EngineFixture.h"

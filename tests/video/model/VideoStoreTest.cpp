@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/AppServiceInfo.h"
-#include "content/ContentManager.h"
-#include "content/ContentType.h"
+#include "content/model/AppServiceInfo.h"
+#include "content/manager/ContentManager.h"
+#include "content/model/ContentType.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"

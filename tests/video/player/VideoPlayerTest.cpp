@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "content/AppServiceInfo.h"
-#include "content/ContentTemplates.h"
+#include "content/model/AppServiceInfo.h"
+#include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/MoviePlayer.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/device/services/NativeBridge.h"
 #include "framework/App/AnalyticsActions.h"
 #include "framework/App/AnalyticsTrackEvent.h"

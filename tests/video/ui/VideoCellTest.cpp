@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "content/AppServiceInfo.h"
-#include "content/ContentTemplates.h"
+#include "content/model/AppServiceInfo.h"
+#include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/Texture2D.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/device/Input.h"
-#include "engine/device/Screen.h"
+#include "engine/device/input/Input.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/media/Camera.h"
-#include "engine/device/Input.h"
+#include "engine/device/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneObject.h"
-#include "engine/device/Screen.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -8,8 +8,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
-#include "engine/device/Application.h"
-#include "engine/device/Input.h"
+#include "engine/device/system/Application.h"
+#include "engine/device/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/media/Camera.h"
 #include "framework/Toolkit/TargetFrameRateManager.h"

@@ -1,0 +1,66 @@
+#include "content/manager/ContentTemplates.h"
+
+#include "content/manager/AppServiceManager.h"
+#include "content/cache/CacheManager.h"
+#include "content/storyplayer/StoryPlayerScene.h"
+#include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
+#include "engine/core/SceneObject.h"
+#include "storyplayer/cyos/CreateYourOwnStoryDelegate.h"
+#include "storyplayer/cyos/StoryCustomizationStore.h"
+#include "storyplayer/loading/StoryLoadingScene.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/pages/StoryRenderer.h"
+#include "storyplayer/pages/StoryStage.h"
+#include "storyplayer/player/StoryPlayerContentRenderer.h"
+#include "storyplayer/util/StoryPlayerLogger.h"
+#include "storyplayer/navigation/StoryProgressNotifier.h"
+
+namespace vta {
+
+namespace {
+
+// The avatar models that the shipped "avatars" bundle names, full and simple, one per avatar: a root
+// with the model's body and head, until the 3D models come with the renderer.
+void RegisterAvatarModels(engine::TemplateRegistry& templates) {
+  for (const char* kind : {"Scuba", "Pilot", "Warrior", "Robot", "Firefighter", "Climber"}) {
+    for (const char* prefix : {"Avatar_", "AvatarSimple_"}) {
+      templates.Register(std::string("Templates/Avatars/") + prefix + kind, [](engine::SceneObject& root) {
+        engine::SceneObject* body = engine::SceneObject::Create("Body", &root.GetTransform());
+        engine::SceneObject::Create("Head", &body->GetTransform())->GetTransform().SetLocalPosition({0, 1.2f, 0});
+      });
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterContentTemplates(engine::TemplateRegistry& templates) {
+  templates.Register(std::string(CacheManager::Template.Name),
+                     [](engine::SceneObject& root) { root.AddComponent<CacheManager>(); });
+  AppServiceManager::RegisterTemplate(templates);
+  RegisterAvatarModels(templates);
+  RegisterCustomizationTemplates(templates);
+}
+
+void RegisterContentScenes(engine::SceneRegistry& scenes) { scenes.Register("StoryPlayerScene", BuildStoryPlayerScene); }
+
+void BuildStoryPlayerScene(engine::Scene&) {
+  engine::SceneObject* sceneRoot = engine::SceneObject::Create("StoryPlayerScene");
+  engine::SceneObject* storyRoot = engine::SceneObject::Create("NonCustomizableStoryRoot", &sceneRoot->GetTransform());
+  auto* player = storyRoot->AddComponent<StoryPlayerContentRenderer>();
+  storyRoot->AddComponent<StoryNavigationStore>();
+  storyRoot->AddComponent<StoryPlayerLogger>();
+  storyRoot->AddComponent<StoryProgressNotifier>();
+  storyRoot->AddComponent<StoryCustomizationStore>();
+  const StoryStage stage = BuildStoryStage(&storyRoot->GetTransform());
+  const StoryLoadingScene loading =
+      StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
+  stage.Renderer->PageLoader = loading.PageLoader;
+  player->CreateYourOwnDelegate = BuildCustomizationScreens(&storyRoot->GetTransform(), stage.Renderer);
+  sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
+
+  engine::SceneObject* host = engine::SceneObject::Create("StoryPlayerVontrelContentRenderer");
+  host->AddComponent<StoryPlayerVontrelContentRenderer>()->StoryPlayerContentRenderer = player;
+}
+
+}  // namespace vta
