@@ -173,6 +173,22 @@ TEST_F(VtaProgramTest, HubButtonsOpenARegisteredSceneOrSayNotAvailable) {
   }
 }
 
+// The play room is seen, not the curtain, when the menu opens it and when a module's close returns to it.
+TEST_F(VtaProgramTest, ThePlayRoomIsSeenFromTheMenuAndAfterAModuleCloses) {
+  const std::vector<std::string> roads = {
+      "+30 tap PlayRoomButton\n",
+      "+30 tap PlayRoomButton\n+120 tap 960,540\n+5s tap MagicPaintingsCanvas/CloseButton\n",
+  };
+  int run = 0;
+  for (const std::string& road : roads) {
+    const std::string script = Script("tap Canvas/ARWarning/ConfirmButton\n" + road);
+    std::string out, err;
+    ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "1000", "--input", script, "--dump-tree"}, m_data + "/r" + std::to_string(++run)), &out, &err), 0) << err;
+    EXPECT_EQ(out.rfind("scene \"PlayRoomScene\" (active)", 0), 0u) << road << out.substr(0, 200);
+    EXPECT_NE(out.find("DefaultTransition [inactive]"), std::string::npos) << road;
+  }
+}
+
 // SurpriseLand as a child reaches it: the main menu's Nature button opens the island with the avatar at
 // the island's landing point; a tap on the ground walks the avatar there, and the joystick walks it on.
 TEST_F(VtaProgramTest, TheIslandButtonOpensTheIslandAndTheAvatarWalks) {
