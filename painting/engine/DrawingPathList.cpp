@@ -23,18 +23,11 @@ std::optional<DrawingPathList> DrawingPathList::FromGameData(const std::string& 
 
 std::string DrawingPathList::ToJson() const { return engine::JsonUtility::ToJson(*this); }
 
+bool HasJpgExtension(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0; }
+
 std::string ReplaceJpg(const std::string& path, const std::string& extension) {
-  std::string out;
-  out.reserve(path.size());
-  for (size_t i = 0; i < path.size();) {
-    if (path.compare(i, 3, "jpg") == 0) {
-      out += extension;
-      i += 3;
-    } else {
-      out += path[i++];
-    }
-  }
-  return out;
+  if (!HasJpgExtension(path)) return path + "." + extension;
+  return path.substr(0, path.size() - 3) + extension;
 }
 
 void DrawingPathList::PushFront(const std::string& picturePath, size_t maxDrawings, const std::string& childFolder) {

@@ -29,7 +29,10 @@ struct DrawingPathList {
   void PushFront(const std::string& picturePath, size_t maxDrawings, const std::string& childFolder);
 };
 
-// Every "jpg" in `path` replaced by `extension` ("json", "data").
+// Whether `path` ends in the extension ".jpg".
+bool HasJpgExtension(const std::string& path);
+// `path` with its ".jpg" extension replaced by `extension` ("json", "data"); a path without that extension
+// gets the new one appended. Only the extension changes: a "jpg" elsewhere in the path stays.
 std::string ReplaceJpg(const std::string& path, const std::string& extension);
 
 // Seconds from 1970-01-01 to `time`, with the fraction.

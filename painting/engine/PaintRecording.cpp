@@ -88,12 +88,33 @@ std::optional<RecordingData> RecordingData::Load(const std::string& path) {
   return data;
 }
 
-std::optional<RecordingData> ReopenRecording(const std::string* picturePath, const std::string& who) {
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::optional<RecordingData> ReopenRecording(const std::string* picturePath, const std::string& childFolder,
+                                             const std::string& who) {
   if (!picturePath || picturePath->empty()) return std::nullopt;
+  const auto refuse = [&](const std::string& why) -> std::optional<RecordingData> {
+    engine::Log::Warning("[" + who + "] Drawing " + *picturePath + " cannot be reopened (" + why + "); a new drawing starts");
+    return std::nullopt;
+  };
+  if (!HasJpgExtension(*picturePath)) return refuse("not a picture");
+  if (!engine::Files::ResolvesInside(childFolder, *picturePath)) return refuse("outside the child's folder");
   const std::string recording = ReplaceJpg(*picturePath, "json");
-  std::optional<RecordingData> reopened;
-  if (engine::Files::Exists(*picturePath) && engine::Files::Exists(recording)) reopened = RecordingData::Load(recording);
-  if (!reopened) engine::Log::Warning("[" + who + "] Drawing " + *picturePath + " cannot be reopened; a new drawing starts");
+  if (!engine::Files::Exists(*picturePath) || !engine::Files::Exists(recording)) return refuse("a file is missing");
+  std::optional<RecordingData> reopened = RecordingData::Load(recording);
+  if (!reopened) return refuse("its recording is damaged");
+  if (!IsPlainFileName(reopened->DrawingName())) {
+    const std::string file = engine::Files::FileName(*picturePath);
+    const std::string stem = file.substr(0, file.size() - 4);
+    if (!IsPlainFileName(stem)) return refuse("no sound name");
+    engine::Log::Warning("[" + who + "] Drawing " + *picturePath + " names itself \"" + reopened->DrawingName() +
+                         "\"; it is saved as " + stem);
+    reopened->SetDrawingName(stem);
+  }
+  reopened->FilePath = JoinPath(childFolder, reopened->DrawingName()) + ".json";
   return reopened;
 }
 

@@ -61,6 +61,7 @@ class RecordingData {
   const std::vector<int>& StartingSteps() const { return m_StartingSteps; }
   std::vector<int>& MutableStartingSteps() { return m_StartingSteps; }
   const std::string& DrawingName() const { return m_CurrentDrawingName; }
+  void SetDrawingName(std::string name) { m_CurrentDrawingName = std::move(name); }
   const std::string& ChildID() const { return m_ChildID; }
   std::string FilePath;
   // Whether the file holds the drawing's name (colouring pages keep it in memory only).
@@ -85,9 +86,16 @@ class RecordingData {
 };
 
 // The recording beside the picture that an activity was opened with: the payload is the picture's path
-// (".jpg") and the recording the same path with every "jpg" replaced by "json". Nothing (logged, with `who`)
-// when the payload is no path, either file is missing, or the recording is damaged.
-std::optional<RecordingData> ReopenRecording(const std::string* picturePath, const std::string& who);
+// (".jpg") and the recording the same path ending in ".json". Nothing (logged, with `who`) when the payload
+// is no such path, lies outside `childFolder`, either file is missing, or the recording is damaged. The
+// name comes from stored data, so the reopened recording keeps its name only when it is a plain file name
+// (else it takes the picture's), and its file is <childFolder>/<name>.json: the next save stays in the
+// child's folder.
+std::optional<RecordingData> ReopenRecording(const std::string* picturePath, const std::string& childFolder,
+                                             const std::string& who);
+
+// Whether `name` is one file name that stays in its folder: not empty, no "/" or "\\", not "." or "..".
+bool IsPlainFileName(const std::string& name);
 
 // Joins two path parts with "/" unless the left one already ends with one.
 std::string JoinPath(const std::string& left, const std::string& right);

@@ -28,7 +28,8 @@ void FPStore::NewDrawing() {
 
 engine::Routine FPStore::StartTask() {
   co_yield nullptr;
-  std::optional<FPRecordingData> reopened = VTPaintEngine::ReopenRecording(std::any_cast<std::string>(&m_Payload), "FPStore");
+  std::optional<FPRecordingData> reopened = VTPaintEngine::ReopenRecording(
+      std::any_cast<std::string>(&m_Payload), VTPaintEngine::ChildFolder(AppContextData.ContentSavePath, ChildID), "FPStore");
   if (reopened) {
     CurrentDrawingName = reopened->DrawingName();
     SetRecording(std::move(reopened));

@@ -27,7 +27,8 @@ bool PPStore::CanShowSwap() { return engine::DeviceCamera::Devices().size() > 1;
 
 engine::Routine PPStore::StartTask() {
   co_yield nullptr;
-  if (auto reopened = VTPaintEngine::ReopenRecording(std::any_cast<std::string>(&m_Payload), "PPStore")) {
+  if (auto reopened = VTPaintEngine::ReopenRecording(
+      std::any_cast<std::string>(&m_Payload), VTPaintEngine::ChildFolder(AppContextData.ContentSavePath, ChildID), "PPStore")) {
     CurrentDrawingName = reopened->DrawingName();
     SetRecording(std::move(reopened));
     CameraHFlip = CurrentDrawingName.find(HFLIP) != std::string::npos;

@@ -236,6 +236,60 @@ TEST_F(FreePaintStoreTest, ADamagedRecordingReopensAsANewDrawingAndKeepsTheFile)
   }
 }
 
+// Names and paths from stored data (the game data's picture path, the recording's drawing name) never
+// take a save out of the child's folder.
+TEST_F(FreePaintStoreTest, AReopenedDrawingSavesOnlyInsideTheChildsFolder) {
+  Open();
+  const std::string gameData = PaintAndClose(0);
+  const std::string picture = ListOf(gameData)[0];
+  const std::string child = engine::Files::Directory(picture);
+  const std::string outside = m_host.savePath + "outside";
+  engine::Files::CreateDirectories(outside);
+  engine::Files::WriteText(outside + "/x.jpg", "picture");
+  engine::Files::Copy(VTPaintEngine::ReplaceJpg(picture, "json"), outside + "/x.json");
+  struct Case {
+    std::string storedName;  // written into the recording; empty keeps it
+    std::string payload;
+    bool reopens;
+  };
+  const Case cases[] = {
+      {"../../escape", picture, true},
+      {"..", picture, true},
+      {"", outside + "/x.jpg", false},
+      {"", child + "/../outside/x.jpg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedName + " " + c.payload);
+    if (!c.storedName.empty()) {
+      std::string text = *engine::Files::ReadText(VTPaintEngine::ReplaceJpg(picture, "json"));
+      const std::string key = "\"_CurrentDrawingName\":\"";
+      const size_t at = text.find(key) + key.size();
+      text.replace(at, text.find('"', at) - at, c.storedName);
+      engine::Files::WriteText(VTPaintEngine::ReplaceJpg(picture, "json"), text);
+    }
+    const auto before = engine::Files::List(outside);
+    TickSeconds(1.5f);
+    Reopen(gameData, c.payload);
+    EXPECT_EQ(m_store->PaintRecorder()->Steps().empty(), !c.reopens);
+    const std::string saved = ListOf(PaintAndClose(0.2f))[0];
+    EXPECT_TRUE(engine::Files::ResolvesInside(child, saved)) << saved;
+    EXPECT_EQ(engine::Files::Directory(saved), child);
+    EXPECT_TRUE(engine::Files::Exists(VTPaintEngine::ReplaceJpg(saved, "json")));
+    EXPECT_EQ(engine::Files::List(outside), before);
+    EXPECT_FALSE(engine::Files::Exists(m_host.savePath + "../escape.jpg"));
+    EXPECT_FALSE(engine::Files::Exists(m_host.savePath + "escape.jpg"));
+  }
+}
+
+TEST(DrawingPathListTest, OnlyTheExtensionJpgIsReplaced) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/data/7/FP_1.jpg", "/data/7/FP_1.json"},
+      {"/jpg/7/FP_jpg.jpg", "/jpg/7/FP_jpg.json"},
+      {"/data/7/FP_1.jpg.png", "/data/7/FP_1.jpg.png.json"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(VTPaintEngine::ReplaceJpg(in, "json"), out) << in;
+}
+
 TEST_F(FreePaintStoreTest, ASaveThatFailsKeepsThePreviousFilesAndTheList) {
   Open();
   std::string gameData = PaintAndClose(0);

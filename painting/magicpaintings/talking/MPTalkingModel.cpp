@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/device/system/Application.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "painting/engine/PaintHost.h"
@@ -44,10 +45,20 @@ engine::Routine MPTalkingModel::LogicLoop() {
   for (;;) {
     _CurrentState = TalkingState::WaitingForUserToSpeak;
     OnAnimalStartedListening();
+    m_RecorderFailed = false;
     if (auto* recorder = _MicRecorder.Get()) {
       engine::Routine recording = recorder->RecordUserVoice(_SpeechStartVolume / 100, _SpeechEndVolume / 100,
                                                             _PitchDeltaSemitones, _RatePercentage, this);
       co_yield recording;
+    }
+    if (m_RecorderFailed) {
+      engine::Log::Warning("MPTalkingModel: the microphone gives nothing; the animal stops listening");
+      if (auto* recorder = _MicRecorder.Get()) recorder->StopRecording();
+      if (auto* animator = AnimalAnimator.Get()) animator->StopAnimation();
+      _CurrentState = TalkingState::Idle;
+      m_CurrentLogicLoop = {};
+      OnTalkingLoopStopped();
+      co_return;
     }
     _CurrentState = TalkingState::Talking;
     MicRecorder2* recorder = _MicRecorder.Get();

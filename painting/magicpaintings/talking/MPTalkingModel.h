@@ -48,12 +48,14 @@ class MPTalkingModel : public engine::Component, public NativeMicrophone::UserMi
 
   void UserStartedSpeaking() override;
   void OnUserStoppedSpeaking() override {}
-  void NativeCodeCrashed() override {}
+  // The recording failed (no microphone, a failing recorder): the loop ends instead of listening for ever.
+  void NativeCodeCrashed() override { m_RecorderFailed = true; }
 
  private:
   engine::Routine LogicLoop();
   engine::TaskHandle m_CurrentLogicLoop;
   TalkingState _CurrentState = TalkingState::Idle;
+  bool m_RecorderFailed = false;
 };
 
 }  // namespace VTMagicPaintings

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "painting/magicpaintings/voice/MicrophoneState.h"
 #include "painting/magicpaintings/voice/NativeMicrophoneAndroid.h"
@@ -54,13 +56,47 @@ bool NativeMicrophone::StartRecording(int durationSeconds, int sampleRate, float
 
 void NativeMicrophone::StopRecording() { Get().m_implementation.StopRecording(Get().m_genericState); }
 
-engine::Routine NativeMicrophone::WaitWhileIsRecording(UserMicrophoneNotifications* ownerDelegate) {
-  while (!Reached(Step::SpeechStarted)) co_yield engine::WaitForSeconds{0.05f};
-  if (ownerDelegate) ownerDelegate->UserStartedSpeaking();
+namespace {
+
+// The recording has failed when it is no longer running without having stored its samples: the start
+// was refused, the recorder failed on its thread, or the recording was stopped. The thread stores the
+// step before it clears the flag, so a clear flag read first never hides stored samples.
+bool Failed() {
+  const bool recording = NativeMicrophone::IsRecording();
+  return !recording && !Reached(Step::SamplesReady);
+}
+
+}  // namespace
+
+// Polls every `interval` until the recording reaches `step` or `timeout` seconds have passed; sets
+// `*failed` and ends when the recording fails first.
+engine::Routine PollUntil(Step step, float interval, float timeout, bool* failed) {
   const float started = engine::Time::Elapsed();
-  while (!Reached(Step::SpeechStopped) && engine::Time::Elapsed() - started < 5.0f) co_yield engine::WaitForSeconds{0.05f};
-  if (ownerDelegate) ownerDelegate->OnUserStoppedSpeaking();
-  while (!Reached(Step::SamplesReady)) co_yield engine::WaitForSeconds{0.1f};
+  while (!Reached(step) && engine::Time::Elapsed() - started < timeout) {
+    if (Failed()) {
+      *failed = true;
+      co_return;
+    }
+    co_yield engine::WaitForSeconds{interval};
+  }
+}
+
+engine::Routine NativeMicrophone::WaitWhileIsRecording(UserMicrophoneNotifications* ownerDelegate) {
+  constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+  bool failed = false;
+  co_yield PollUntil(Step::SpeechStarted, 0.05f, kNoLimit, &failed);
+  if (!failed) {
+    if (ownerDelegate) ownerDelegate->UserStartedSpeaking();
+    co_yield PollUntil(Step::SpeechStopped, 0.05f, 5.0f, &failed);
+  }
+  if (!failed) {
+    if (ownerDelegate) ownerDelegate->OnUserStoppedSpeaking();
+    co_yield PollUntil(Step::SamplesReady, 0.1f, kNoLimit, &failed);
+  }
+  if (failed) {
+    engine::Log::Error("NativeMicrophone: the recording ended without a result");
+    if (ownerDelegate) ownerDelegate->NativeCodeCrashed();
+  }
 }
 
 bool NativeMicrophone::IsRecording() { return Get().m_genericState.m_isRecording; }

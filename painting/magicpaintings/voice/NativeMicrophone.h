@@ -40,12 +40,13 @@ class NativeMicrophone {
 
   static void GetSupportedSampleRates(int& minSampleRate, int& maxSampleRate);
   static engine::Routine RequestNativePermission();
-  // False at once while a recording runs.
+  // False at once while a recording runs. A refused start leaves no recording running.
   static bool StartRecording(int durationSeconds, int sampleRate, float volumeStartRecording, float volumeStopRecording,
                              float pitchDelta, float ratePercentage);
   static void StopRecording();
   // Polls the recorder: the owner hears the start of speech and its end (or 5 s after the start), and the
-  // task ends when the processed samples are stored.
+  // task ends when the processed samples are stored. A recording that ends without them (a refused start,
+  // a recorder that fails on its thread, a stop) ends the task too, and the owner hears NativeCodeCrashed.
   static engine::Routine WaitWhileIsRecording(UserMicrophoneNotifications* ownerDelegate);
   static bool IsRecording();
   static bool HasRecordingPermission();

@@ -63,8 +63,8 @@ void RecorderThread(MicrophoneState* state, std::shared_ptr<std::atomic<bool>> a
     std::lock_guard lock(state->m_mutex);
     if (!*aborted) {
       state->m_recordedSamples = std::move(processed);
-      state->m_isRecording = false;
       state->m_processingStep = Step::SamplesReady;
+      state->m_isRecording = false;
     }
   } catch (const std::exception& e) {
     if (!*aborted) {
@@ -109,7 +109,8 @@ bool NativeMicrophoneAndroid::StartRecording(int durationSeconds, int sampleRate
     std::lock_guard lock(state.m_mutex);
     state.m_processingStep = started ? Step::Initializing : Step::Deactivated;
     state.m_recordedSamples = nullptr;
-    state.m_isRecording = true;
+    // A refused start records nothing: the wait ends with the failure and the next start may try again.
+    state.m_isRecording = started;
   }
   if (started) {
     state.m_aborted = std::make_shared<std::atomic<bool>>(false);

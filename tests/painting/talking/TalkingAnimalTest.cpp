@@ -1,6 +1,6 @@
 // The talking animal on the engine's microphone (a test buffer as the child) and a real recorder thread:
 // the loop from listening to the repeated words and back, the analytics of each reply, stopping it while
-// the animal speaks, pause and resume, the mouth from the output sound and the head's listening pose.
+// the animal speaks, pause and resume, a missing microphone, the mouth from the output sound and the head's listening pose.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +143,16 @@ TEST_F(TalkingAnimalTest, StoppingWhileTheAnimalSpeaksCutsItOffAtOnce) {
   EXPECT_FALSE(m_talking->IsTalking());
   m_talking->ResumeTalkingLoop();
   EXPECT_TRUE(m_talking->IsTalking());
+}
+
+TEST_F(TalkingAnimalTest, WithoutAMicrophoneTheAnimalStopsListening) {
+  engine::Microphone::ClearTestSamples();
+  m_talking->StartTalkingLoop();
+  ASSERT_TRUE(TickUntil([&] { return !m_talking->IsTalking(); }));
+  EXPECT_EQ(m_talking->CurrentState(), TalkingState::Idle);
+  EXPECT_EQ(m_heard, (std::vector<std::string>{"listening", "stopped"}));
+  EXPECT_TRUE(m_events.empty());
+  EXPECT_TRUE(m_model3d->CanPerformAutomaticAnimation);
 }
 
 TEST_F(TalkingAnimalTest, TheMouthFollowsTheSoundAndTheHeadTurnsToListen) {

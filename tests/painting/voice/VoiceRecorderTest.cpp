@@ -1,7 +1,7 @@
 // The voice recorder on the engine's microphone (a test buffer as the source) and a real recorder thread:
 // the sample rate chosen from what the microphone reports, a whole recording from the child's first word
-// to the processed clip, a second recording without a stop, a refused second start, and a child who never
-// speaks, whose recording ends only when it is stopped.
+// to the processed clip, a second recording without a stop, a refused second start, and recordings that
+// cannot give a result (no microphone, a capture without speech), whose wait ends with the failure.
 
 #include <gtest/gtest.h>
 
@@ -116,37 +116,56 @@ TEST_F(VoiceRecorderTest, ARecordingRunsFromTheFirstWordToAProcessedClip) {
   EXPECT_NEAR(m_recorder->RecordedClip->Length(), (0.1f + 0.5f + 0.6f) / 1.01f, 0.05f);
 }
 
-TEST_F(VoiceRecorderTest, AChildWhoNeverSpeaksIsRecordedUntilTheRecordingIsStopped) {
+TEST_F(VoiceRecorderTest, ARefusedSecondStartChangesNothing) {
   // A second start while a recording runs is refused (the source stays open, so the recording is still
   // running, whatever its thread has read by then).
   engine::Microphone::SetTestSamples(std::vector<int16_t>(kRate, 0), kRate, true);
   ASSERT_TRUE(NativeMicrophone::StartRecording(8, kRate, 0.05f, 0.05f, 0, 0));
   EXPECT_TRUE(NativeMicrophone::IsRecording());
   EXPECT_FALSE(NativeMicrophone::StartRecording(8, kRate, 0.05f, 0.05f, 0, 0));
-  NativeMicrophone::StopRecording();
-  ClearLogged();
+  EXPECT_TRUE(NativeMicrophone::IsRecording());
+  EXPECT_EQ(NativeMicrophone::State().m_processingStep.load(), Step::Initializing);
+}
 
-  engine::Microphone::SetTestSamples(std::vector<int16_t>(kRate, 0), kRate);
-  m_recorder->Initialize();
+// A recording that cannot give a result ends the wait with the failure: the owner hears it, no clip is
+// made, and the next recording may start.
+TEST_F(VoiceRecorderTest, ARecordingWithoutAResultEndsTheWaitWithTheFailure) {
+  struct Case {
+    const char* what;
+    bool microphone;  // false: no source at all, so the start is refused
+    Step stepAfter;
+  };
+  for (const Case& c : {Case{"the capture runs out before any speech", true, Step::Initializing},
+                        Case{"no microphone", false, Step::Deactivated}}) {
+    SCOPED_TRACE(c.what);
+    NativeMicrophone::StopRecording();
+    if (c.microphone)
+      engine::Microphone::SetTestSamples(std::vector<int16_t>(kRate, 0), kRate);
+    else
+      engine::Microphone::ClearTestSamples();
+    m_recorder->Initialize();
+    Owner owner;
+    bool ended = false;
+    m_recorder->StartCoroutine([](MicRecorder2* recorder, Owner* o, bool* done) -> engine::Routine {
+      engine::Routine recording = recorder->RecordUserVoice(0.05f, 0.05f, 0, 0, o);
+      co_yield recording;
+      *done = true;
+    }(m_recorder, &owner, &ended));
+    ASSERT_TRUE(TickUntil([&] { return ended; }));
+    EXPECT_EQ(owner.heard, std::vector<std::string>{"crashed"});
+    EXPECT_FALSE(NativeMicrophone::IsRecording());
+    EXPECT_EQ(NativeMicrophone::State().m_processingStep.load(), c.stepAfter);
+    EXPECT_EQ(m_recorder->RecordedClip, nullptr);
+    EXPECT_GE(CountLogged(engine::LogLevel::Error, "ended without a result"), 1);
+    ClearLogged();
+  }
+  // After the failures a recording with words works again.
+  NativeMicrophone::StopRecording();
+  engine::Microphone::SetTestSamples(Speech(0.2f, 0.5f, 1.0f), kRate);
   Owner owner;
   Record(owner);
-  // The capture runs out without speech: the recorder class fails on its thread, the flag clears, and
-  // the waiting task keeps polling.
-  ASSERT_TRUE(TickUntil([] {
-    return NativeMicrophone::State().m_backgroundThread.joinable() && !NativeMicrophone::IsRecording();
-  }));
-  TickSeconds(1.0f);
-  EXPECT_TRUE(owner.heard.empty());
-  EXPECT_EQ(NativeMicrophone::State().m_processingStep.load(), Step::Initializing);
-  EXPECT_EQ(m_recorder->RecordedClip, nullptr);
-
-  // The stop gathers the finished thread, so its log lines are all in.
-  NativeMicrophone::StopRecording();
-  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 2);
-  EXPECT_EQ(NativeMicrophone::State().m_processingStep.load(), Step::Deactivated);
-  EXPECT_EQ(NativeMicrophone::RecordedSamples(), nullptr);
-  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "background thread already finished"), 1);
-  EXPECT_EQ(CountLogged(engine::LogLevel::Info, "releaseResources"), 2);
+  ASSERT_TRUE(TickUntil([&] { return m_recorder->RecordedClip != nullptr; }));
+  EXPECT_EQ(owner.heard, (std::vector<std::string>{"started", "stopped"}));
 }
 
 }  // namespace
