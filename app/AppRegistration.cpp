@@ -52,7 +52,8 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.
-  // The diagnostics console comes with it and stays for the run (a three-finger swipe opens it).
+  // With the developer tools on, the diagnostics console comes with it and stays for the run (a
+  // three-finger swipe opens it).
   scenes.Register("BootstrapScene", [](engine::Scene& scene) {
     BuildBootstrapScene(scene);
     Pallomir::Diagnostics::AddDiagnosticHub();

@@ -18,6 +18,8 @@
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/GraphicRaycaster.h"
+#include "framework/App/DeveloperTools.h"
+#include "services/parental/ParentGate.h"
 
 namespace Pallomir::Diagnostics {
 
@@ -254,17 +256,24 @@ void BuildCommandsPage(engine::Transform* content) {
     const char* name;
     void (*run)();
     bool guestOnly;
+    bool gated;  // opens the parents' area or changes the child's stars or data: an adult's action
   };
-  for (const Command& c : {Command{"Play room", &VTCommandsTab::NavigatePlayroom, false},
-                           Command{"SurpriseLand", &VTCommandsTab::NavigateSurpriseLand, false},
-                           Command{"Planet", &VTCommandsTab::NavigatePlanet, false},
-                           Command{"Dashboard", &VTCommandsTab::NavigateDashboard, false},
-                           Command{"Add 100 stars", &VTCommandsTab::AddStars, false},
-                           Command{"Use 100 stars", &VTCommandsTab::UseStars, false},
-                           Command{"Clear stars", &VTCommandsTab::ClearStars, false},
-                           Command{"Reset child", &VTCommandsTab::ResetChild, true}}) {
+  for (const Command& c : {Command{"Play room", &VTCommandsTab::NavigatePlayroom, false, false},
+                           Command{"SurpriseLand", &VTCommandsTab::NavigateSurpriseLand, false, false},
+                           Command{"Planet", &VTCommandsTab::NavigatePlanet, false, false},
+                           Command{"Dashboard", &VTCommandsTab::NavigateDashboard, false, true},
+                           Command{"Add 100 stars", &VTCommandsTab::AddStars, false, true},
+                           Command{"Use 100 stars", &VTCommandsTab::UseStars, false, true},
+                           Command{"Clear stars", &VTCommandsTab::ClearStars, false, true},
+                           Command{"Reset child", &VTCommandsTab::ResetChild, true, true}}) {
     engine::Button* button = CreateButton(c.name, &grid->GetTransform(), {300, 80}, {}, c.name);
-    button->onClick.AddListener(c.run);
+    if (c.gated) {
+      button->onClick.AddListener([run = c.run] {
+        if (vta::ParentGate* gate = vta::ParentGate::Instance()) gate->ShowGate(run);
+      });
+    } else {
+      button->onClick.AddListener(c.run);
+    }
     if (c.guestOnly) tab->_GuestUserOnly.emplace_back(&button->Object());
   }
 }
@@ -331,7 +340,7 @@ void RegisterDiagnosticsTemplates(engine::TemplateRegistry& templates) {
 }
 
 void AddDiagnosticHub() {
-  if (DiagnosticHub::HasInstance()) return;
+  if (!vta::DeveloperToolsOn() || DiagnosticHub::HasInstance()) return;
   if (DiagnosticHub* hub = DiagnosticHub::Instance()) hub->Load();
 }
 

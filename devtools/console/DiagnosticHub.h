@@ -68,7 +68,7 @@ class DiagnosticCanvasScaler : public engine::Component {
 
 // The console's templates (hub, tab button, console row) built in code.
 void RegisterDiagnosticsTemplates(engine::TemplateRegistry& templates);
-// Puts the console into a scene (it then survives scene loads).
+// Puts the console into a scene (it then survives scene loads), only with the developer tools on.
 void AddDiagnosticHub();
 
 }  // namespace Pallomir::Diagnostics

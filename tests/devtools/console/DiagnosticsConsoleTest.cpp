@@ -19,18 +19,23 @@
 #include "services/accounts/Child.h"
 #include "services/accounts/User.h"
 #include "tests/support/ActionRecorder.h"
-#include "tests/support/EngineFixture.h"
+#include "engine/io/Settings.h"
+#include "engine/ui/controls/Button.h"
+#include "services/parental/ParentGate.h"
+#include "tests/support/ShellFixture.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 
 using namespace Pallomir::Diagnostics;
 using engine::Input;
 
-class DiagnosticsConsoleTest : public vta::test::EngineFixture {
+class DiagnosticsConsoleTest : public vta::test::ShellFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    ShellFixture::SetUp();
     RegisterDiagnosticsTemplates(Eng().Templates());
+    engine::Settings::Set("developer.tools", "true");
   }
 
   DiagnosticHub* Hub() {
@@ -89,6 +94,39 @@ TEST_F(DiagnosticsConsoleTest, AThreeFingerSwipeLongerThanTheMinimumOpensTheCons
   hub->Close();
   EXPECT_FALSE(hub->IsOpen());
   EXPECT_EQ(engine::Screen::RequestedOrientation(), engine::ScreenOrientation::Portrait);
+}
+
+// A child's app has no console at all; a developer's has it, and its commands that open the parents' area
+// or change the child's stars or data ask for the parent gate first.
+TEST_F(DiagnosticsConsoleTest, TheConsoleNeedsTheDeveloperSettingAndItsAdultCommandsTheGate) {
+  engine::Settings::Set("developer.tools", "false");
+  AddDiagnosticHub();
+  TickFrames(2);
+  EXPECT_FALSE(DiagnosticHub::HasInstance());
+
+  engine::Settings::Set("developer.tools", "true");
+  DiagnosticHub* hub = Hub();
+  ASSERT_NE(hub, nullptr);
+  hub->Open();
+  hub->Buttons()[1]->_ToggleButton->SetIsOn(true);  // the commands page
+  TickFrames(2);
+  vta::test::ActionRecorder recorder;
+  recorder.Attach();
+  for (const char* command : {"Add 100 stars", "Use 100 stars", "Clear stars", "Dashboard"}) {
+    SCOPED_TRACE(command);
+    vta::test::Tap(std::string("[DiagnosticHub]/Canvas/Content/Commands/Buttons/") + command);
+    TickFrames(2);
+    ASSERT_TRUE(vta::ParentGate::Active());
+    EXPECT_EQ(recorder.Count<vta::VTAddStars>() + recorder.Count<vta::VTUseStars>(), 0);
+    vta::ParentGate::Instance()->Cancel();
+    TickFrames(40);
+  }
+  vta::test::Tap("[DiagnosticHub]/Canvas/Content/Commands/Buttons/Add 100 stars");
+  TickFrames(2);
+  vta::ParentGate::Instance()->Succeed();
+  ASSERT_EQ(recorder.Count<vta::VTAddStars>(), 1);
+  EXPECT_EQ(recorder.Of<vta::VTAddStars>()[0]->Amount, 100);
+  recorder.Detach();
 }
 
 TEST_F(DiagnosticsConsoleTest, TabsGetButtonsAndTheLogControlsShowOnlyWithTheLogPage) {
