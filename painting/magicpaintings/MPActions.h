@@ -81,7 +81,12 @@ struct MPDrawingLoaded : MPAction {
 };
 struct MPLoadedEmptySheet : MPAction {};
 struct MPToolChanged : MPAction {};
-struct MPUIStateChanged : MPAction {};
+// The UI state changed; `Previous` is the state left (the return from the 3D mode differs from closing the
+// pencil box).
+struct MPUIStateChanged : MPAction {
+  MPUIState Previous = MPUIState::Main;
+  explicit MPUIStateChanged(MPUIState previous = MPUIState::Main) : Previous(previous) {}
+};
 struct MPSavePaint : MPAction {};
 
 }  // namespace VTMagicPaintings

@@ -108,10 +108,10 @@ void MPTopLayerRenderer::Refresh(Flux::EventPtr event) {
     SetShown(_3DButton, page && page->ModelInfo3D != nullptr);
   } else if (Is<MPUnlockDrawing>(event)) {
     if (_AreDrawingButtonsHidden) ShowDrawingButtons();
-  } else if (Is<MPUIStateChanged>(event)) {
+  } else if (auto changed = As<MPUIStateChanged>(event)) {
     if (store->CurrentUIState == MPUIState::Model3D) {
       if (auto* root = _TopSectionRoot.Get()) root->SetActive(false);
-    } else if (store->CurrentUIState == MPUIState::Main) {
+    } else if (store->CurrentUIState == MPUIState::Main && changed->Previous == MPUIState::Model3D) {
       StartCoroutine(ShowButtons(3));
     }
   } else if (Is<MPCloseContent>(event)) {

@@ -137,12 +137,12 @@ void MPDrawingPageRenderer::Refresh(Flux::EventPtr event) {
     StartCoroutine(DoPaperSheetAnimations(MPSheetNavigation::Forward, false));
   } else if (Is<MPToolChanged>(event)) {
     if (auto* painter = _CurrentPaintRenderer.Get()) painter->ResetDrawing();
-  } else if (Is<MPUIStateChanged>(event)) {
+  } else if (auto changed = As<MPUIStateChanged>(event)) {
     if (store->CurrentUIState == MPUIState::Model3D) {
       auto* painter = _CurrentPaintRenderer.Get();
       Send<MPSaveModel3DTexture>(painter ? painter->DrawingTexture() : nullptr);
       StartCoroutine(DoVerticalMovementUpAnimation());
-    } else if (store->CurrentUIState == MPUIState::Main) {
+    } else if (store->CurrentUIState == MPUIState::Main && changed->Previous == MPUIState::Model3D) {
       StartCoroutine(DoVerticalMovementDownAnimation());
     }
   } else if (auto replay = As<MPReplayDrawing>(event)) {
@@ -272,10 +272,10 @@ void MPMiddleLayerRenderer::Refresh(Flux::EventPtr event) {
       if (auto* b = _PreviousDrawingButton.Get()) b->onClick.AddListener([this] { OnPreviousButtonClicked(); });
       if (auto* b = _NextDrawingButton.Get()) b->onClick.AddListener([this] { OnNextButtonClicked(); });
     }
-  } else if (Is<MPUIStateChanged>(event)) {
+  } else if (auto changed = As<MPUIStateChanged>(event)) {
     if (store->CurrentUIState == MPUIState::Model3D) {
       if (auto* root = _MiddleLayerRoot.Get()) root->SetActive(false);
-    } else if (store->CurrentUIState == MPUIState::Main) {
+    } else if (store->CurrentUIState == MPUIState::Main && changed->Previous == MPUIState::Model3D) {
       StartCoroutine(ShowButtons(3));
     }
   }

@@ -12,6 +12,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/events/EventData.h"
+#include "engine/ui/events/EventSystem.h"
 #include "painting/engine/PaintHost.h"
 #include "painting/engine/PaintShaders.h"
 #include "painting/magicpaintings/MPStore.h"
@@ -208,6 +209,17 @@ bool MPPaintingRenderer::PrepareStroke(engine::Vector3 point) {
 
 void MPPaintingRenderer::OnDrag(engine::PointerEventData& event) {
   if (!IgnoresPointer() && event.pointerId == m_PointerCurrentId) {
+    if (!m_StartedLine) {
+      // The touch began where there is no area (on a line): the stroke starts where the finger first
+      // enters an area, and takes that area's value, never the one the previous stroke left behind.
+      if (event.pointerCurrentRaycast.gameObject.Get() != &Object()) return;
+      const engine::Vector3 p = event.pointerCurrentRaycast.worldPosition;
+      if (!PrepareStroke(p)) return;
+      m_StartPoint = m_ControlPoint = p;
+      m_IsDraggingOutsideArea = false;
+      DispatchStartDrawing();
+      PlayBrush();
+    }
     GetRenderTexture(true);
     if (m_PenMaterialInstance) {
       const engine::Vector2 size = PaintCanvasSize();
@@ -215,6 +227,16 @@ void MPPaintingRenderer::OnDrag(engine::PointerEventData& event) {
     }
   }
   PaintingRenderer::OnDrag(event);
+}
+
+void MPPaintingRenderer::OnPointerUp(engine::PointerEventData& event) {
+  if (!IgnoresPointer() && event.pointerId == m_PointerCurrentId && !m_StartedLine) {
+    // A touch that never reached an area painted nothing and records nothing.
+    m_PointerCurrentId = -1;
+    if (auto* system = engine::EventSystem::Current()) system->pixelDragThreshold = m_SavedDragThreshold;
+    return;
+  }
+  PaintingRenderer::OnPointerUp(event);
 }
 
 void MPPaintingRenderer::Fill(float area, engine::Color color) {

@@ -43,7 +43,10 @@ class MPPaintingRenderer : public VTPaintEngine::PaintingRenderer, public engine
   std::shared_ptr<engine::RenderTexture> GetRenderTexture(bool create);
   void SetAudioSources(engine::AudioSource* brush, engine::AudioSource* bucket);
 
+  // A touch that begins on a line starts its stroke where it first enters an area; one that never does
+  // paints and records nothing.
   void OnDrag(engine::PointerEventData& event) override;
+  void OnPointerUp(engine::PointerEventData& event) override;
   void OnPointerClick(engine::PointerEventData& event) override;
   void ReplayPointerClick(const MPRecordedStep& step, bool instant);
 

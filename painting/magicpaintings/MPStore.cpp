@@ -153,12 +153,10 @@ void MPStore::OnDispatch(Flux::ActionPtr action) {
     IsRubberSelected = true;
   } else if (Is<MPShowPencilSet>(action)) {
     if (CurrentUIState == MPUIState::ColorPencilSet) return;
-    CurrentUIState = MPUIState::ColorPencilSet;
-    EmitChanges(std::make_shared<MPUIStateChanged>());
+    SetUIState(MPUIState::ColorPencilSet);
   } else if (Is<MPClosePencilSet>(action)) {
     if (CurrentUIState != MPUIState::ColorPencilSet) return;
-    CurrentUIState = MPUIState::Main;
-    EmitChanges(std::make_shared<MPUIStateChanged>());
+    SetUIState(MPUIState::Main);
   } else if (Is<MPPreventChangeDrawing>(action)) {
     CanExecuteActions = false;
   } else if (Is<MPAllowChangeDrawing>(action)) {
@@ -169,12 +167,10 @@ void MPStore::OnDispatch(Flux::ActionPtr action) {
     EmitChanges(unlock);
   } else if (Is<MPLoad3DModel>(action)) {
     if (CurrentUIState != MPUIState::Main) return;
-    CurrentUIState = MPUIState::Model3D;
-    EmitChanges(std::make_shared<MPUIStateChanged>());
+    SetUIState(MPUIState::Model3D);
   } else if (Is<MPClose3DModel>(action)) {
     if (CurrentUIState != MPUIState::Model3D) return;
-    CurrentUIState = MPUIState::Main;
-    EmitChanges(std::make_shared<MPUIStateChanged>());
+    SetUIState(MPUIState::Main);
   } else if (auto model = As<MPSaveModel3DTexture>(action)) {
     CurrentModel3DTexture = model->Texture;
   } else if (auto paint = As<MPTexturePaint>(action)) {
@@ -201,9 +197,18 @@ void MPStore::OnDispatch(Flux::ActionPtr action) {
   } else if (auto close = As<MPCloseContent>(action)) {
     if (m_Closing) return;
     m_Closing = true;
+    // The coloured page is saved as free paint saves its sheet: the page view has the painter save it
+    // (nothing when the page was never painted) before the painter is hidden.
+    if (CurrentDrawing) EmitChanges(std::make_shared<MPSavePaint>());
     EmitChanges(close);
     Close();
   }
+}
+
+void MPStore::SetUIState(MPUIState state) {
+  const MPUIState previous = CurrentUIState;
+  CurrentUIState = state;
+  EmitChanges(std::make_shared<MPUIStateChanged>(previous));
 }
 
 void MPStore::SaveDrawing(const std::vector<uint8_t>& data) {

@@ -85,6 +85,7 @@ class MPStore : public Flux::FluxBaseComponentStore<MPStore>, public VTPaintEngi
  private:
   engine::Routine StartTask();
   void StartRecording(const std::shared_ptr<MPDrawing>& drawing);
+  void SetUIState(MPUIState state);
   void Close();
 
   MPCachedTexturesDict m_CachedTextures;

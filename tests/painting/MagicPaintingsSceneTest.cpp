@@ -1,10 +1,12 @@
 // The Magic paintings scene as the app opens it: the pages' line art and area maps, the first page coming
 // in as an object template through the host, a bucket fill that colours one area of it on the real
-// renderer, the sheets carrying the page change, and the lock display on a priced page.
+// renderer, the sheets carrying the page change, the lock display on a priced page, the coloured page
+// saved on close, and strokes that start on a line.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/io/Files.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/events/EventData.h"
@@ -131,6 +133,78 @@ TEST_F(MagicPaintingsSceneTest, NextCarriesThePageAwayOnASheetAndAPricedPageShow
   MPDispatcher::Instance().Dispatch(std::make_shared<MPGallerySelectNextDrawing>());
   TickSeconds(1.5f);
   EXPECT_FALSE(lockRoot->ActiveSelf());
+}
+
+TEST_F(MagicPaintingsSceneTest, ClosingSavesTheColouredPageAndListsIt) {
+  MPPaintingRenderer* painter = m_view->CurrentPaintRenderer();
+  ASSERT_NE(painter, nullptr);
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPSelectTool>(MPTool::Bucket));
+  auto tap = At(*painter, -0.8f, -0.4f);
+  painter->OnPointerClick(tap);
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPCloseContent>());
+  ASSERT_EQ(m_host.closed.size(), 1u);
+  auto list = VTPaintEngine::DrawingPathList::FromGameData(m_host.closed[0]);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->Drawings.size(), 1u);
+  const std::string picture = list->Drawings[0];
+  EXPECT_EQ(engine::Files::Directory(picture), m_host.savePath + std::to_string(m_host.childID));
+  const auto bytes = engine::Files::ReadBytes(picture);
+  ASSERT_TRUE(bytes);
+  engine::Texture2D saved(1, 1);
+  ASSERT_TRUE(saved.LoadImage(*bytes));
+  EXPECT_EQ(saved.Width(), 640);
+  EXPECT_EQ(saved.Height(), 360);
+  const engine::Color32 paper = saved.GetPixel32(50, 40), middle = saved.GetPixel32(320, 180);
+  EXPECT_LT(paper.r, 40);
+  EXPECT_GT(paper.b, 200) << "the filled paper";
+  EXPECT_GT(middle.r, 200) << "the sun's middle stays white";
+  EXPECT_TRUE(engine::Files::Exists(VTPaintEngine::ReplaceJpg(picture, "json")));
+  EXPECT_EQ(m_host.Count("Saved Drawing"), 1);
+}
+
+TEST_F(MagicPaintingsSceneTest, ClosingThePencilBoxLeavesPageChangesAllowed) {
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPShowPencilSet>());
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPClosePencilSet>());
+  TickFrames(2);
+  EXPECT_TRUE(m_store->CanExecuteActions);
+  EXPECT_FALSE(m_view->_SheetRendererA.Get()->Object().ActiveSelf());
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPGallerySelectNextDrawing>());
+  TickSeconds(1.5f);
+  EXPECT_EQ(m_store->CurrentDrawing->Name, "House");
+}
+
+TEST_F(MagicPaintingsSceneTest, AStrokeThatStartsOnALinePaintsTheAreaItEnters) {
+  MPPaintingRenderer* painter = m_view->CurrentPaintRenderer();
+  ASSERT_NE(painter, nullptr);
+  // A first stroke on the paper around the sun leaves the paper's area on the brush.
+  for (auto stroke : {std::vector<engine::Vector2>{{-0.8f, -0.4f}, {-0.7f, -0.4f}},
+                      // On the sun's inner outline, then into its middle.
+                      std::vector<engine::Vector2>{{0.13f, 0}, {0.13f, 0}, {0.08f, 0}, {0.0f, 0}}}) {
+    auto down = At(*painter, stroke[0].x, stroke[0].y);
+    painter->OnPointerDown(down);
+    for (size_t i = 1; i < stroke.size(); ++i) {
+      auto drag = At(*painter, stroke[i].x, stroke[i].y);
+      painter->OnDrag(drag);
+    }
+    auto up = At(*painter, stroke.back().x, stroke.back().y);
+    painter->OnPointerUp(up);
+  }
+  auto canvas = painter->GetRenderTexture(false);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(PixelNear(*canvas, 960, 540, engine::Color32(0, 0, 255, 255), 8)) << "the sun's middle";
+  EXPECT_TRUE(PixelNear(*canvas, 1160, 540, engine::Color32(255, 255, 255, 255), 8)) << "the ring stays white";
+  // The history holds the two strokes; the second starts inside the middle, so a replay paints the same.
+  ASSERT_EQ(m_store->PaintRecorder()->StartingSteps().size(), 2u);
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPReplayDrawing>());
+  TickSeconds(3);
+  EXPECT_TRUE(PixelNear(*painter->GetRenderTexture(false), 960, 540, engine::Color32(0, 0, 255, 255), 8));
+
+  // A touch that never reaches an area records nothing.
+  auto line = At(*painter, 0.13f, 0);
+  painter->OnPointerDown(line);
+  painter->OnDrag(line);
+  painter->OnPointerUp(line);
+  EXPECT_EQ(m_store->PaintRecorder()->StartingSteps().size(), 2u);
 }
 
 }  // namespace
