@@ -13,7 +13,7 @@ PACKAGES=(
   libsndfile1-dev
   libbox2d-dev
   libglm-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev
+  libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-sil-andika
   xvfb xauth
   libbullet-dev librecast-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libopencv-dev ffmpeg

@@ -22,9 +22,11 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 
-enum FontId { kRegular = 0, kBold = 1, kHebrew = 2, kArabic = 3, kFontCount = 4 };
-const char* kFontFiles[kFontCount] = {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf",
-                                      "Fonts/NotoSansHebrew-Regular.ttf", "Fonts/NotoSansArabic-Regular.ttf"};
+// Andika (a face made for beginning readers) draws Latin text; DejaVu stands in for what it lacks.
+enum FontId { kRegular = 0, kBold = 1, kHebrew = 2, kArabic = 3, kFallback = 4, kFallbackBold = 5, kFontCount = 6 };
+const char* kFontFiles[kFontCount] = {"Fonts/Andika-Regular.ttf",         "Fonts/Andika-Bold.ttf",
+                                      "Fonts/NotoSansHebrew-Regular.ttf", "Fonts/NotoSansArabic-Regular.ttf",
+                                      "Fonts/DejaVuSans.ttf",             "Fonts/DejaVuSans-Bold.ttf"};
 
 bool IsHebrew(uint32_t c) { return (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F); }
 bool IsArabic(uint32_t c) {

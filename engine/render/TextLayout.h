@@ -2,8 +2,9 @@
 // Text set in glyphs: FriBiDi finds the right-to-left runs and their visual order, HarfBuzz shapes each
 // run in its font (joining Arabic, placing marks), FreeType draws the glyphs into one shared atlas.
 //
-// Fonts are the ones shipped in data/Fonts: DejaVu Sans (and its bold) for any font name, with Noto Sans
-// Hebrew and Noto Sans Arabic for those scripts (and as fallbacks for characters the first font lacks).
+// Fonts are the ones shipped in data/Fonts: Andika (and its bold, a face for beginning readers) for any
+// font name, with Noto Sans Hebrew and Noto Sans Arabic for those scripts, and DejaVu Sans for characters
+// none of them has.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,130 @@
+// The theme's colours, icons and builders, drawn through the real renderer.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/device/screen/Screen.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/Sprite.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "framework/Theme/Theme.h"
+#include "tests/support/RenderFixture.h"
+
+namespace theme = vta::theme;
+using engine::Color;
+using engine::Color32;
+using vta::test::PixelNear;
+
+namespace {
+
+Color32 To32(Color c) {
+  auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return Color32(b(c.r), b(c.g), b(c.b), 255);
+}
+
+TEST(ThemePalette, EveryNamedTextPairIsLegible) {
+  struct Pair {
+    const char* what;
+    Color text, surface;
+  } pairs[] = {
+      {"ink on card", theme::palette::Ink, theme::palette::Card},
+      {"ink on cream", theme::palette::Ink, theme::palette::Cream},
+      {"ink on sky", theme::palette::Ink, theme::palette::Sky},
+      {"soft ink on card", theme::palette::InkSoft, theme::palette::Card},
+      {"link on card", theme::palette::Link, theme::palette::Card},
+      {"white on curtain", theme::palette::OnFill, theme::palette::Curtain},
+  };
+  for (const Pair& p : pairs) EXPECT_GE(theme::Contrast(p.text, p.surface), 4.5f) << p.what;
+  for (auto style : {theme::ButtonStyle::Primary, theme::ButtonStyle::Go, theme::ButtonStyle::Close,
+                     theme::ButtonStyle::Parents, theme::ButtonStyle::Accent, theme::ButtonStyle::Sun,
+                     theme::ButtonStyle::Card})
+    EXPECT_GE(theme::Contrast(theme::OnColor(style), theme::Fill(style)), 4.5f) << "button style " << int(style);
+  EXPECT_NEAR(theme::Contrast(Color::Black(), Color::White()), 21.0f, 0.01f);
+}
+
+TEST(ThemeIcons, EachIconIsItsOwnPictureAndUnknownNamesFallBack) {
+  std::set<std::string> seen;
+  for (const std::string& name : theme::IconNames()) {
+    auto sprite = theme::Icon(name);
+    ASSERT_TRUE(sprite) << name;
+    auto pixels = sprite->GetTexture()->GetPixels32();
+    size_t inked = 0;
+    std::string mask;
+    for (const Color32& p : pixels) {
+      inked += p.a > 127;
+      mask.push_back(p.a > 127 ? '#' : '.');
+    }
+    const double share = static_cast<double>(inked) / static_cast<double>(pixels.size());
+    EXPECT_GT(share, 0.04) << name << " is nearly empty";
+    EXPECT_LT(share, 0.7) << name << " is nearly a block";
+    EXPECT_TRUE(seen.insert(mask).second) << name << " looks like another icon";
+  }
+  for (const char* needed : {"close", "back", "next", "previous", "play", "pause", "star", "camera", "paint", "scan",
+                             "parents", "playroom", "islands", "avatar"})
+    EXPECT_TRUE(theme::HasIcon(needed)) << needed;
+  EXPECT_EQ(theme::Icon("no such icon")->GetTexture(), theme::Icon("star")->GetTexture());
+}
+
+class ThemeRenderTest : public vta::test::RenderFixture {};
+
+TEST_F(ThemeRenderTest, ButtonIsARoundedFilledFaceWithItsIconAndAFullTarget) {
+  engine::Screen::SetResolution(400, 200);
+  engine::Canvas* canvas = engine::DefaultControls::CreateCanvas("Canvas");
+  engine::Canvas::ForceUpdateCanvases();
+  auto* back = engine::DefaultControls::CreateImage("Back", &canvas->GetTransform(), {400, 200});
+  back->color = theme::palette::Cream;
+  // Asked for less than a child's finger: it is made large enough.
+  auto b = theme::MakeButton("Play", canvas->GetTransform(),
+                             {.label = "Play", .icon = "play", .style = theme::ButtonStyle::Go, .size = {300, 60}});
+  ASSERT_TRUE(b.button && b.icon && b.label);
+  EXPECT_EQ(b.label->Object().Name(), "Text");
+  const engine::Vector2 size = static_cast<engine::RectTransform&>(b.Object().GetTransform()).SizeDelta();
+  EXPECT_GE(size.y, theme::kMinTarget);
+  EXPECT_EQ(b.label->color.r, theme::palette::OnFill.r);
+
+  engine::RenderTexture rt(400, 200);
+  engine::RenderPipeline::RenderCanvas(*canvas, &rt);
+  const int left = 200 - 150, bottom = 100 - static_cast<int>(size.y / 2);
+  EXPECT_TRUE(PixelNear(rt, left + 1, bottom + 1, To32(theme::palette::Cream), 6)) << "the corner is rounded off";
+  EXPECT_TRUE(PixelNear(rt, left + 14, 100 + 30, To32(theme::Fill(theme::ButtonStyle::Go)), 6)) << "the face";
+  EXPECT_TRUE(PixelNear(rt, 200, bottom + 3, To32(theme::Fill(theme::ButtonStyle::Go) * 0.72f), 8)) << "the lip";
+  // The icon sits at the start of the row, white on the face.
+  const engine::Vector2 iconAt = static_cast<engine::RectTransform&>(b.icon->GetTransform()).AnchoredPosition();
+  EXPECT_TRUE(PixelNear(rt, 200 + static_cast<int>(iconAt.x) - 8, 100 + 4, Color32(255, 255, 255, 255), 10))
+      << "the play triangle";
+}
+
+TEST_F(ThemeRenderTest, BackgroundIsAWarmSceneAndDialogsLetTheSceneShowThrough) {
+  engine::Screen::SetResolution(320, 180);
+  engine::Canvas* canvas = engine::DefaultControls::CreateCanvas("Canvas");
+  engine::Canvas::ForceUpdateCanvases();
+  theme::Background(canvas->GetTransform());
+  engine::RenderTexture rt(320, 180);
+  engine::RenderPipeline::RenderCanvas(*canvas, &rt);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 180; y += 3)
+    for (int x = 0; x < 320; x += 3) {
+      const Color32 p = rt.GetPixel32(x, y);
+      colours.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
+    }
+  EXPECT_GT(colours.size(), 12u) << "a picture, not one colour";
+  const Color32 sky = rt.GetPixel32(10, 170);
+  EXPECT_GT(sky.b, 180) << "sky at the top";
+
+  theme::Dialog("Box", canvas->GetTransform(), {200, 100});
+  engine::RenderPipeline::RenderCanvas(*canvas, &rt);
+  const Color32 dimmed = rt.GetPixel32(10, 170);
+  EXPECT_LT(dimmed.b, sky.b);
+  EXPECT_GT(dimmed.b, 40) << "the scene still shows behind the scrim";
+  EXPECT_TRUE(PixelNear(rt, 160, 95, To32(theme::palette::Card), 4)) << "the card";
+}
+
+}  // namespace
