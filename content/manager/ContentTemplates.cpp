@@ -53,9 +53,7 @@ void BuildStoryPlayerScene(engine::Scene&) {
   storyRoot->AddComponent<StoryProgressNotifier>();
   storyRoot->AddComponent<StoryCustomizationStore>();
   const StoryStage stage = BuildStoryStage(&storyRoot->GetTransform());
-  const StoryLoadingScene loading =
-      StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
-  stage.Renderer->PageLoader = loading.PageLoader;
+  StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
   player->CreateYourOwnDelegate = BuildCustomizationScreens(&storyRoot->GetTransform(), stage.Renderer);
   sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;
 

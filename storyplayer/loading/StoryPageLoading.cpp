@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "storyplayer/games/IStoryGame.h"
-#include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryPlayerAssetBundleManager.h"
 #include "storyplayer/loading/StoryPlayerResourceFetcher.h"
 #include "storyplayer/navigation/StoryPlayerActions.h"
@@ -41,16 +40,9 @@ StoryPageLoadOperation::StoryPageLoadOperation(StoryPage& page, const StoryShare
 
 StoryPageLoadOperation::StoryPageLoadOperation(StoryPage& page, const std::vector<StoryImageResource*>& extraImages,
                                                const StorySharedFontCache& fontCache, bool preload)
-    : StoryPageLoadOperation(std::shared_ptr<IStoryGame>(StoryGameRegistry::ReadSection(page)), page, extraImages,
-                             fontCache, preload) {}
-
-StoryPageLoadOperation::StoryPageLoadOperation(std::shared_ptr<IStoryGame> game, StoryPage& page,
-                                               const std::vector<StoryImageResource*>& extraImages,
-                                               const StorySharedFontCache& fontCache, bool preload)
-    : StoryResourceCollectionLoadOperation(Followed(StoryPageUtils::GetImageResources(page, game.get()), extraImages),
-                                           StoryPageUtils::GetAudioResources(page, game.get()),
-                                           StoryPageUtils::GetFontResources(page, game.get()), fontCache, preload),
-      m_game(std::move(game)) {}
+    : StoryResourceCollectionLoadOperation(Followed(StoryPageUtils::GetImageResources(page), extraImages),
+                                           StoryPageUtils::GetAudioResources(page),
+                                           StoryPageUtils::GetFontResources(page), fontCache, preload) {}
 
 StoryPageLoadOperation::StoryPageLoadOperation(const std::vector<StoryImageResource*>& images,
                                                const std::vector<StoryAudioResource*>& sounds,
@@ -110,7 +102,7 @@ engine::Routine StoryPageLoader::PageTask(std::shared_ptr<Story> story, int page
   }
   StoryPlayerLogger::LogInfo("Finished loading page " + page.ToString());
   if (story->ExportSettings.Debug)
-    for (StoryResource* resource : StoryPageUtils::GetAllResources(page, operation->GameSection().get()))
+    for (StoryResource* resource : StoryPageUtils::GetAllResources(page))
       if (!resource->IsLoaded()) engine::Log::Error("Resource was marked as not loaded " + resource->ToString());
   if (firstLoad)
     StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_FINISH_LOAD_FIRST_PAGE>());

@@ -20,9 +20,7 @@ class StoryPlayerAssetBundleManager;
 class StoryPlayerResourceFetcher;
 class StoryRenderer;
 
-class IStoryGame;
-
-// The resources of one page (its pictures, sounds and fonts, and a game page's section resources), or
+// The resources of one page (its pictures, sounds and fonts, and a game page's record's), or
 // explicit lists of them.
 class StoryPageLoadOperation : public StoryResourceCollectionLoadOperation {
  public:
@@ -33,16 +31,6 @@ class StoryPageLoadOperation : public StoryResourceCollectionLoadOperation {
   StoryPageLoadOperation(const std::vector<StoryImageResource*>& images, const std::vector<StoryAudioResource*>& sounds,
                          const std::vector<StoryFontResource>& fonts, const StorySharedFontCache& fontCache,
                          bool preload);
-
-  // A game page's section record, read once for this load: its resources are the ones loaded, so the page
-  // renderer hosts the game with it. Null for a linear page or a game the player does not have.
-  const std::shared_ptr<IStoryGame>& GameSection() const { return m_game; }
-
- private:
-  StoryPageLoadOperation(std::shared_ptr<IStoryGame> game, StoryPage& page,
-                         const std::vector<StoryImageResource*>& extraImages, const StorySharedFontCache& fontCache,
-                         bool preload);
-  std::shared_ptr<IStoryGame> m_game;
 };
 
 // What the unloader waits for: the loading screen fully covering the page (the story renderer's).

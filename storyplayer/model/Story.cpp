@@ -6,6 +6,7 @@
 
 #include "engine/media/Sprite.h"
 #include "storyplayer/games/IStoryGame.h"
+#include "storyplayer/games/StoryGameRegistry.h"
 
 namespace vta {
 namespace {
@@ -257,6 +258,23 @@ std::string StoryPage::ToString() const {
          ", GameKind=" + (game ? std::string(game) : std::to_string(static_cast<int>(GameType))) + "]";
 }
 
+IStoryGame* StoryPage::GameRecord() const {
+  if (!m_game.Record && IsGame()) {
+    m_game.Record = StoryGameRegistry::ReadSection(*this);
+    LinkGameRecord();
+  }
+  return m_game.Record.get();
+}
+
+void StoryPage::LinkGameRecord() const {
+  if (!m_game.Record) return;
+  m_game.Record->SetPage(*this);
+  if (!Story) return;
+  // The record's own styles belong to this page's record, which is not const; only its view of them is.
+  for (const StoryTextAttributes* attributes : m_game.Record->TextsAttributes())
+    if (attributes) const_cast<StoryTextAttributes*>(attributes)->SetDefault(&Story->TextAttributes);
+}
+
 void StoryPage::OnAfterDeserialize() {
   if (Id.empty()) Id = NewStoryId();
 }
@@ -298,6 +316,10 @@ void Story::Link() {
     page.Story = this;
     for (auto& element : page.Elements)
       if (!element.Text.IsEmpty()) element.Text.SetDefaultAttributes(&TextAttributes);
+    page.LinkGameRecord();
+    // Read now when the games are registered; a page of a game registered later reads it on first use.
+    if (page.IsGame() && page.GameType != StoryGameKind::None && page.GameType <= StoryGameKind::Whac)
+      page.GameRecord();
   }
   LoadingText.SetDefaultAttributes(&TextAttributes);
 }
@@ -314,51 +336,55 @@ void Story::OnAfterDeserialize() {
 
 namespace StoryPageUtils {
 
-std::vector<StoryImageResource*> GetImageResources(StoryPage& page, IStoryGame* game) {
+std::vector<StoryImageResource*> GetImageResources(StoryPage& page) {
+  IStoryGame* game = page.GameRecord();
   std::vector<StoryImageResource*> images;
   if (!page.BackgroundImage.IsEmpty()) images.push_back(&page.BackgroundImage);
   for (auto& element : page.Elements)
     for (auto* image : element.GetImageResources())
       if (!image->IsEmpty()) images.push_back(image);
-  if (game && page.IsGame())
+  if (game)
     for (auto* image : game->ImageResources())
       if (image && !image->IsEmpty()) images.push_back(image);
   return images;
 }
 
-std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page, IStoryGame* game) {
+std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page) {
+  IStoryGame* game = page.GameRecord();
   std::vector<StoryAudioResource*> sounds;
   if (!page.BackgroundMusic.IsEmpty()) sounds.push_back(&page.BackgroundMusic);
   for (auto& element : page.Elements) AppendAll(sounds, element.GetAudioResources());
-  if (game && page.IsGame())
+  if (game)
     for (auto* sound : game->AudioResources())
       if (sound && !sound->IsEmpty()) sounds.push_back(sound);
   return sounds;
 }
 
-std::vector<StoryFontResource> GetFontResources(const StoryPage& page, const IStoryGame* game) {
+std::vector<StoryFontResource> GetFontResources(const StoryPage& page) {
+  const IStoryGame* game = page.GameRecord();
   std::vector<StoryFontResource> fonts;
   for (const auto& element : page.Elements)
     for (const auto& font : element.GetFontResources())
       if (font.IsValid()) fonts.push_back(font);
-  if (game && page.IsGame())
+  if (game)
     for (const StoryTextAttributes* attributes : game->TextsAttributes())
       if (attributes && attributes->Font().IsValid()) fonts.push_back(attributes->Font());
   return fonts;
 }
 
-std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page, const IStoryGame* game) {
+std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page) {
+  const IStoryGame* game = page.GameRecord();
   std::vector<const StoryTextAttributes*> attributes;
   for (const auto& element : page.Elements)
     if (!element.Text._String.Value.empty()) attributes.push_back(&element.Text.UserDefinedAttributes);
-  if (game && page.IsGame()) AppendAll(attributes, game->TextsAttributes());
+  if (game) AppendAll(attributes, game->TextsAttributes());
   return attributes;
 }
 
-std::vector<StoryResource*> GetAllResources(StoryPage& page, IStoryGame* game) {
+std::vector<StoryResource*> GetAllResources(StoryPage& page) {
   std::vector<StoryResource*> all;
-  for (auto* image : GetImageResources(page, game)) all.push_back(image);
-  for (auto* sound : GetAudioResources(page, game)) all.push_back(sound);
+  for (auto* image : GetImageResources(page)) all.push_back(image);
+  for (auto* sound : GetAudioResources(page)) all.push_back(sound);
   return all;
 }
 

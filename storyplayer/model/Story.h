@@ -117,6 +117,23 @@ class StoryElement {
 };
 
 class Story;
+class IStoryGame;
+
+// A page's game record: a copied page reads its section again (its record holds loaded resources and a
+// link to its page); a moved page keeps it.
+class StoryGameRecordSlot {
+ public:
+  StoryGameRecordSlot() = default;
+  StoryGameRecordSlot(const StoryGameRecordSlot&) {}
+  StoryGameRecordSlot& operator=(const StoryGameRecordSlot&) {
+    Record.reset();
+    return *this;
+  }
+  StoryGameRecordSlot(StoryGameRecordSlot&&) noexcept = default;
+  StoryGameRecordSlot& operator=(StoryGameRecordSlot&&) noexcept = default;
+
+  std::shared_ptr<IStoryGame> Record;
+};
 
 class StoryPage {
  public:
@@ -157,6 +174,13 @@ class StoryPage {
 
   // The section named by GameType. Throws StoryDocumentError on a linear page or an unsupported kind.
   StoryGameSection Game() const;
+  // Not in the document: a game page's section read once into its game's record by the game the app
+  // registered (StoryGameRegistry), linked to this page, its text styles falling back to the story's.
+  // Null on a linear page or for a game the app lacks. The loaders fill its resources and the page
+  // renderer hosts the game with it.
+  IStoryGame* GameRecord() const;
+  // Ties the record read so far to this page and its story again (after the page or story moved).
+  void LinkGameRecord() const;
 
   std::string ToString() const;
 
@@ -164,6 +188,9 @@ class StoryPage {
   VTA_FIELDS(Id, Name, Type, GameType, BackgroundImageFit, BackgroundImage, BackgroundMusic, ShowNextButton,
              ShowPreviousButton, ShowCloseButton, Elements, BucketGame, MemoryGame, QuizzGame, ArkanoidGame,
              JigsawPuzzleGame, SlidePuzzleGame, DrawingActivityGame, WhacGame, IsMilestone, StoryActions)
+
+ private:
+  mutable StoryGameRecordSlot m_game;
 };
 
 // The story's document fields; Story adds the links that tie pages and styles to the story.
@@ -223,17 +250,13 @@ class Story : public StoryRecord {
 // False when the story names no player version (or one that is not "Major.Minor.Fix").
 bool WasExportedForPlayerVersionEqualOrGreaterThan(const Story& story, const SemanticVersion& version);
 
-class IStoryGame;
-
-// What a page needs loaded. For a game page, `game` is its section record (read once and kept by whoever
-// loads the page, since the loaders fill the section's resources); without it only the page's own
-// resources are listed.
+// What a page needs loaded: its own resources and, on a game page, its game record's.
 namespace StoryPageUtils {
-std::vector<StoryImageResource*> GetImageResources(StoryPage& page, IStoryGame* game = nullptr);
-std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page, IStoryGame* game = nullptr);
-std::vector<StoryFontResource> GetFontResources(const StoryPage& page, const IStoryGame* game = nullptr);
-std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page, const IStoryGame* game = nullptr);
-std::vector<StoryResource*> GetAllResources(StoryPage& page, IStoryGame* game = nullptr);
+std::vector<StoryImageResource*> GetImageResources(StoryPage& page);
+std::vector<StoryAudioResource*> GetAudioResources(StoryPage& page);
+std::vector<StoryFontResource> GetFontResources(const StoryPage& page);
+std::vector<const StoryTextAttributes*> GetTextsAttributes(const StoryPage& page);
+std::vector<StoryResource*> GetAllResources(StoryPage& page);
 }  // namespace StoryPageUtils
 
 // What a story needs loaded; a resource used several times is listed once per use.

@@ -9,7 +9,6 @@
 #include "storyplayer/elements/StoryImageResourceRenderer.h"
 #include "storyplayer/games/IGameExtraInfoEvents.h"
 #include "storyplayer/games/StoryGameHost.h"
-#include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StorySharedElements.h"
 #include "storyplayer/player/StoryPlayContext.h"
@@ -98,12 +97,12 @@ void StoryPageRenderer::RenderPage(const StoryPage& page, const StorySharedEleme
 }
 
 void StoryPageRenderer::RenderGame(const StoryPage& page) {
-  if (!GameSection) GameSection = StoryGameRegistry::ReadSection(page);
-  if (!GameSection) {
+  IStoryGame* record = page.GameRecord();
+  if (!record) {
     StoryPlayerLogger::LogError("No game to host on page " + page.ToString());
     return;
   }
-  const HostedStoryGame hosted = HostStoryGame(*this, *GameSection, nullptr);
+  const HostedStoryGame hosted = HostStoryGame(*this, *record, nullptr);
   m_gameRoot = engine::Ref<engine::SceneObject>(hosted.Root);
   // A game showing extra information over the page (the quiz) has the navigation buttons out of the way.
   if (auto* extra = dynamic_cast<IGameExtraInfoEvents*>(hosted.Asset)) {

@@ -26,8 +26,6 @@ class StoryPageRenderer : public engine::Component {
   static constexpr float NavigationScaleSeconds = 0.4f;
 
   const StoryPage* Page = nullptr;
-  // A game page's section as its page load read it (its resources loaded); read from the page when none.
-  std::shared_ptr<IStoryGame> GameSection;
 
   StoryPageRenderer();
   ~StoryPageRenderer() override;

@@ -78,8 +78,6 @@ engine::Routine StoryRenderer::PageTask(int pageIndex) {
   }
 
   renderer->Page = page;
-  if (const StoryPageLoader* loader = PageLoader.Get(); loader && loader->currentOperation)
-    renderer->GameSection = loader->currentOperation->GameSection();
   const auto& delegate = StoryPlayContext::Current().PageRendererDelegate;
   if (!delegate || delegate->WillRenderPage(*page)) renderer->RenderPage(*page, SharedElements ? *SharedElements : StorySharedElements{});
 }

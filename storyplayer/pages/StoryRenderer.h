@@ -27,8 +27,6 @@ class StoryRenderer : public Flux::FluxStoreRenderer<StoryNavigationStore>, publ
   engine::RectTransform* PageRendererContainer = nullptr;
   StoryAudioResourcePlayer* BackgroundMusicPlayer = nullptr;
   std::optional<StorySharedElements> SharedElements;
-  // Gives a game page the section its load read (none: the page reads its own).
-  engine::Ref<StoryPageLoader> PageLoader;
 
   void Refresh(Flux::EventPtr refreshEvent) override;
   void Update() override;

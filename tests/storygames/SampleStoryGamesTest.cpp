@@ -61,18 +61,14 @@ class SampleStoryGamesTest : public StoryGameFixture {
     baseURL = "file://" + folder;
   }
 
-  // The game section of the page with that game kind, its pictures and sounds loaded from its bundle.
-  std::unique_ptr<IStoryGame> GamePage(StoryGameKind kind) {
-    for (const StoryPage& page : story.Pages) {
+  // The game record of the page with that game kind, its addresses resolved with the story's own and
+  // its pictures and sounds loaded from its bundle.
+  IStoryGame* GamePage(StoryGameKind kind) {
+    StoryResourceURLResolver::ResolveResourceURLs(baseURL, story);
+    for (StoryPage& page : story.Pages) {
       if (!page.IsGame() || page.GameType != kind) continue;
-      std::unique_ptr<IStoryGame> section = StoryGameRegistry::ReadSection(page);
+      IStoryGame* section = page.GameRecord();
       if (!section) return nullptr;
-      // The section's addresses resolve as the story's own do.
-      const std::string prepend = StoryResourceURLResolver::ShouldPrependStoryGUIDToURLs(story) ? story.GUID : "";
-      for (StoryImageResource* image : section->ImageResources())
-        StoryResourceURLResolver::ResolveResourceURL(baseURL, *image, prepend);
-      for (StoryAudioResource* sound : section->AudioResources())
-        StoryResourceURLResolver::ResolveResourceURL(baseURL, *sound, prepend);
       for (StoryImageResource* image : section->ImageResources()) {
         if (image->IsEmpty()) continue;
         auto texture = std::make_shared<engine::Texture2D>();
@@ -103,6 +99,40 @@ class SampleStoryGamesTest : public StoryGameFixture {
   Story story;
   std::string baseURL;
 };
+
+// The story's own reading and address resolution reach every game page: each page's record is read with
+// the story, its resources are in the story's lists with addresses inside the story's folder, and its
+// texts take the story's style where the section sets none.
+TEST_F(SampleStoryGamesTest, EveryGamePageIsReadWithTheStoryItsAddressesResolvedAndItsTextsStyled) {
+  StoryResourceURLResolver::ResolveResourceURLs(baseURL, story);
+  const std::vector<StoryResource*> all = StoryUtilExtensions::GetAllResources(story);
+  int games = 0;
+  for (StoryPage& page : story.Pages) {
+    if (!page.IsGame()) continue;
+    ++games;
+    IStoryGame* record = page.GameRecord();
+    ASSERT_NE(record, nullptr) << page.ToString();
+    EXPECT_EQ(record, page.GameRecord()) << "read once";
+    std::vector<StoryResource*> own;
+    for (StoryImageResource* image : record->ImageResources()) own.push_back(image);
+    for (StoryAudioResource* sound : record->AudioResources()) own.push_back(sound);
+    for (StoryResource* resource : own) {
+      if (resource->IsEmpty()) continue;
+      EXPECT_NE(std::find(all.begin(), all.end(), resource), all.end()) << page.ToString() << " " << resource->ToString();
+      EXPECT_TRUE(resource->URL.starts_with(baseURL + "/")) << resource->URL;
+    }
+    for (const StoryTextAttributes* style : record->TextsAttributes()) {
+      EXPECT_GT(style->FontSize(), 0) << page.ToString();
+      EXPECT_TRUE(style->Font().IsValid()) << page.ToString();
+      EXPECT_TRUE(style->Color().IsValid()) << page.ToString();
+    }
+  }
+  EXPECT_EQ(games, 8);
+  // A copy of the story (the player plays one) reads its own records.
+  Story copy = story;
+  EXPECT_NE(copy.Pages[2].GameRecord(), story.Pages[2].GameRecord());
+  EXPECT_NE(copy.Pages[2].GameRecord(), nullptr);
+}
 
 TEST_F(SampleStoryGamesTest, TheBrickBreakerPageIsWonByAPaddleThatFollowsTheBall) {
   auto section = GamePage(StoryGameKind::Arkanoid);

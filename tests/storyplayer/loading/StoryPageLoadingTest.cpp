@@ -262,7 +262,7 @@ TEST_F(StoryPageLoadingTest, AGamePageLoadsItsSectionsResourcesWithThePage) {
   Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 4, StoryProgress::Empty()));
   ASSERT_TRUE(RunUntilState(State::Page));
   ASSERT_NE(pageLoader->currentOperation, nullptr);
-  auto* section = dynamic_cast<MoleSection*>(pageLoader->currentOperation->GameSection().get());
+  auto* section = dynamic_cast<MoleSection*>(story->Pages[4].GameRecord());
   ASSERT_NE(section, nullptr);
   ASSERT_TRUE(section->Mole.IsLoaded());
   EXPECT_EQ(section->Mole.MainSprite()->GetRect().width, 24.0f);
