@@ -4,6 +4,7 @@
 
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "content/manager/ContentManager.h"
+#include "content/model/ContentInfo.h"
 #include "content/surprises/SurpriseStore.h"
 #include "content/surprises/SvSurpriseState.h"
 #include "engine/core/Log.h"
@@ -250,8 +251,12 @@ void SLStore::OnDispatch(Flux::ActionPtr action) {
 
 void SLStore::SaveGameDataState(bool forceUpdate) {
   const float now = engine::Time::Elapsed();
-  if (!forceUpdate && static_cast<double>(now) - static_cast<double>(m_LastUpdate) < SaveInterval) return;
+  if (!forceUpdate && static_cast<double>(now) - static_cast<double>(m_LastUpdate) < SaveInterval) {
+    m_Unsaved = true;  // written when the scene goes, at the latest
+    return;
+  }
   m_LastUpdate = now;
+  m_Unsaved = false;
   if (!Host().UpdateContentGameData) {
     engine::Log::Warning("[SLStore] No host keeps SurpriseLand's game data");
     return;
@@ -270,6 +275,20 @@ void SLStore::CloseSurpriseLand() {
 void SLStore::OnApplicationQuit() {
   Flux::FluxBaseComponentStore<SLStore>::OnApplicationQuit();
   SaveGameDataState(true);
+}
+
+// A claim held back by the once-a-minute rule must not be lost when the child leaves another way than
+// quitting (and paid again next visit). By now the app may already have made the next content the active
+// one, so the data goes to the user store under SurpriseLand's own type rather than through the host.
+void SLStore::OnDestroy() {
+  if (m_Unsaved) {
+    m_Unsaved = false;
+    const ContentManager* manager = ContentManager::HasInstance() ? ContentManager::Instance() : nullptr;
+    const std::shared_ptr<ContentInfo> record = manager ? manager->GetContentInfo(ContentType::Surpriseland) : nullptr;
+    VTDispatcher::Instance().Dispatch(
+        std::make_shared<VTUpdateContentGameData>(ContentType::Surpriseland, m_SaveData.ToJson(), !record || record->IsDataSynced));
+  }
+  Flux::FluxBaseComponentStore<SLStore>::OnDestroy();
 }
 
 }  // namespace vta

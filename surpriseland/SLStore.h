@@ -38,6 +38,7 @@ class SLStore : public Flux::FluxBaseComponentStore<SLStore> {
   void Start() override;
   void OnDispatch(Flux::ActionPtr action) override;
   void OnApplicationQuit() override;
+  void OnDestroy() override;
 
   // Set in the scene.
   SLIslandStringDict m_IslandTemplates;
@@ -77,6 +78,8 @@ class SLStore : public Flux::FluxBaseComponentStore<SLStore> {
   engine::Ref<SLIsland> m_CurrentIsland;
   SurpriseLandState m_State = SurpriseLandState::Setup;
   SLSaveData m_SaveData;
+  // A change of the save data that the once-a-minute rule held back.
+  bool m_Unsaved = false;
   int m_StarsUnlockingSurpriseID = 0;
   float m_LastUpdate = std::numeric_limits<float>::lowest();
   std::shared_ptr<SurpriseInfo> m_FocusedSurprise;

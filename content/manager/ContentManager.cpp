@@ -558,7 +558,9 @@ void ContentManager::UpdateContent(ContentType contentType, std::function<void()
   std::shared_ptr<ContentInfo> record = GetContentInfo(contentType);
   if (!record) throw std::runtime_error(NotInitializedError);
   if (engine::SystemInfo::SystemMemorySize() <= MinimumDownloadMemoryMB) {
+    // The caller hears of the failure too, so a download panel waiting for an answer closes.
     if (MessageBox* box = MessageBox::Instance()) box->ShowMessage("ERROR_MESSAGE_GENERIC", {}, {}, 1.3f);
+    if (onFail) onFail();
     return;
   }
   if (!m_CancelDownload) m_CancelDownload = std::make_unique<std::map<ContentType, bool>>();

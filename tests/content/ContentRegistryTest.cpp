@@ -272,12 +272,15 @@ TEST_F(ContentDownloadTest, NothingHappensUnlessTheStoredStateAsksForADownload) 
   RunFor(2);
   EXPECT_EQ(completed + failed + cancelled, 0);
   EXPECT_TRUE(mainQueries.empty());
-  // Too little memory: the generic message, no callback.
+  // Too little memory: the generic message and the failure callback, so the caller's panel closes; no
+  // request.
   manager->GetState(ContentType::Gnombles);
   engine::Settings::Set("device.systemMemory", "512");
   Update();
   RunFor(2);
-  EXPECT_EQ(completed + failed + cancelled, 0);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(completed + cancelled, 0);
+  EXPECT_TRUE(mainQueries.empty());
   EXPECT_THROW(manager->UpdateContent(ContentType::Planet, {}, {}, {}, {}), std::runtime_error);
 }
 

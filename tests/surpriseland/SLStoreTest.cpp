@@ -526,6 +526,33 @@ TEST_F(SLStoreTest, QuitSavesAtOnceAndCloseHandsTheDataBack) {
   EXPECT_EQ(SLSaveData::Parse(saves[1])->Find(IslandType::City)->StarList, (std::vector<int>{1, 2}));
 }
 
+// Leaving SurpriseLand another way than quitting: a claim the minute rule held back reaches the user
+// store under SurpriseLand's type when the scene goes; with nothing held back nothing more is written.
+TEST_F(SLStoreTest, AHeldBackClaimIsSavedWhenTheSceneGoes) {
+  for (bool heldBack : {true, false}) {
+    SCOPED_TRACE(heldBack);
+    saves.clear();
+    SLStore& store = OpenOn(IslandType::City);
+    Dispatch(std::make_shared<SLClaimStar>(1, 1, "Star"));
+    if (heldBack) Dispatch(std::make_shared<SLClaimStar>(2, 1, "Star"));
+    ASSERT_EQ(saves.size(), 1u);
+    ActionRecorder recorder;
+    recorder.Attach();
+    engine::Destroy(&store.Object());
+    TickFrames(1);
+    recorder.Detach();
+    m_store = nullptr;
+    if (!heldBack) {
+      EXPECT_EQ(recorder.Count<VTUpdateContentGameData>(), 0);
+      continue;
+    }
+    ASSERT_EQ(recorder.Count<VTUpdateContentGameData>(), 1);
+    const auto& saved = *recorder.Of<VTUpdateContentGameData>()[0];
+    EXPECT_EQ(saved.ContentType, ContentType::Surpriseland);
+    EXPECT_EQ(SLSaveData::Parse(saved.GameData)->Find(IslandType::City)->StarList, (std::vector<int>{1, 2}));
+  }
+}
+
 TEST_F(SLStoreTest, FocusAvatarAndOnboardingAreRecorded) {
   SLStore& store = OpenOn(IslandType::Nature);
   auto surprise = std::make_shared<SurpriseInfo>();
