@@ -273,8 +273,8 @@ engine::Routine PaintingRenderer::Replay(bool instant) {
   DispatchEndedReplay();
 }
 
-void PaintingRenderer::SavePaint() {
-  if (!m_RenderTexture) return;
+bool PaintingRenderer::SavePaint() {
+  if (!m_RenderTexture || !CanSave()) return false;
   const int width = m_RenderTexture->Width();
   const int height = m_RenderTexture->Height();
   auto temporary = engine::RenderTexture::GetTemporary(width, height, 0, engine::RenderTextureFormat::ARGB32);
@@ -308,9 +308,11 @@ void PaintingRenderer::SavePaint() {
     picture.ReadPixels(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
     picture.Apply();
   }
+  bool saved = false;
   TextureScale::ThreadedScale(picture, kSavedWidth, kSavedHeight, true,
-                              [this](engine::Texture2D& scaled) { OnPictureScaled(scaled); });
+                              [this, &saved](engine::Texture2D& scaled) { saved = OnPictureScaled(scaled); });
   engine::RenderTexture::ReleaseTemporary(temporary);
+  return saved;
 }
 
 }  // namespace VTPaintEngine

@@ -74,8 +74,9 @@ class PaintingRenderer : public engine::Component,
                            const engine::Texture& texture, float lineWidth);
   // Starts the canvas over and, unless `reset`, replays the history up to the current stroke.
   void ReplayDrawing(bool instant, bool reset);
-  // Composes, scales and encodes the picture and hands it to the store; nothing without a render texture.
-  void SavePaint();
+  // Composes, scales and encodes the picture and hands it to the store; nothing without a render texture
+  // or when the painter has nothing to save (CanSave). True when the picture went to the store.
+  bool SavePaint();
 
   bool IsErase() const { return m_IsErase; }
   void SetIsErase(bool value);
@@ -119,6 +120,8 @@ class PaintingRenderer : public engine::Component,
   virtual void DispatchEndedReplay() = 0;
   // Whether the rubber removes paint (true) or paints with the colour the activity gives.
   virtual bool RubberErases() const { return true; }
+  // Whether there is a picture to save (photo paint: a photo was taken).
+  virtual bool CanSave() const { return true; }
   // Called when a stroke opens at `point` (live or replayed), after the start and control points are set;
   // false leaves the stroke unopened: no stamp, no sound, no step.
   virtual bool PrepareStroke(engine::Vector3 point) {
@@ -142,7 +145,8 @@ class PaintingRenderer : public engine::Component,
   // What lies under the canvas in the saved picture.
   virtual std::shared_ptr<engine::Texture> SaveBackground() = 0;
   // The scaled 640 x 360 picture, to be encoded and handed to the store.
-  virtual void OnPictureScaled(engine::Texture2D& picture) = 0;
+  // Encodes the scaled picture and hands it to the store; true when the store saved it.
+  virtual bool OnPictureScaled(engine::Texture2D& picture) = 0;
 
  private:
   // Draws the segment from the start point to `c` and moves the start and control points on (the drag's

@@ -46,9 +46,9 @@ void FPPaintingRenderer::DispatchTexturePaint(const VTPaintEngine::RecordedStep&
 void FPPaintingRenderer::DispatchStartedReplay() { FPDispatcher::Instance().Dispatch(std::make_shared<FPStartedReplay>()); }
 void FPPaintingRenderer::DispatchEndedReplay() { FPDispatcher::Instance().Dispatch(std::make_shared<FPEndedReplay>()); }
 
-void FPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {
+bool FPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {
   const std::vector<uint8_t> jpeg = picture.EncodeToJPG(VTPaintEngine::kPictureJpegQuality);
-  if (m_Store) m_Store->SaveDrawing(jpeg);
+  return m_Store && m_Store->SaveDrawing(jpeg);
 }
 
 }  // namespace VTFreePaint

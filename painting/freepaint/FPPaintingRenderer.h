@@ -39,7 +39,7 @@ class FPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
   void DispatchStartedReplay() override;
   void DispatchEndedReplay() override;
   std::shared_ptr<engine::Texture> SaveBackground() override { return m_PaperTexBg; }
-  void OnPictureScaled(engine::Texture2D& picture) override;
+  bool OnPictureScaled(engine::Texture2D& picture) override;
 
  private:
   engine::Ref<FPStore> m_Store;

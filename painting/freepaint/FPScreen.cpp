@@ -38,8 +38,8 @@ void FPCanvasRenderer::Refresh(Flux::EventPtr refreshEvent) {
     if (auto* animator = _CanvasAnimator.Get()) animator->SetTrigger("Erase");
     StartCoroutine(ResetTask());
   } else if (Is<FPSavePaint>(refreshEvent)) {
-    if (auto* painter = _PaintingRenderer.Get()) painter->SavePaint();
-    StartCoroutine(VTPaintEngine::SavedMessageTask(_SavedMessage));
+    auto* painter = _PaintingRenderer.Get();
+    if (painter && painter->SavePaint()) StartCoroutine(VTPaintEngine::SavedMessageTask(_SavedMessage));
   } else if (auto replay = Flux::As<FPReplayDrawing>(refreshEvent)) {
     if (auto* painter = _PaintingRenderer.Get()) painter->ReplayDrawing(replay->Instant, replay->Clear);
   }

@@ -100,11 +100,12 @@ void FPStore::OnDispatch(Flux::ActionPtr action) {
   }
 }
 
-void FPStore::SaveDrawing(const std::vector<uint8_t>& data) {
+bool FPStore::SaveDrawing(const std::vector<uint8_t>& data) {
   const std::string folder = VTPaintEngine::ChildFolder(AppContextData.ContentSavePath, ChildID);
   if (!VTPaintEngine::SaveDrawingFiles(folder, CurrentDrawingName, data, nullptr, PaintRecorder(), m_DrawingsData))
-    return;
+    return false;
   VTPaintEngine::TrackAnalyticsEvent(AnalyticsCategory, "Saved Drawing", "", std::nullopt);
+  return true;
 }
 
 void FPStore::Close() {

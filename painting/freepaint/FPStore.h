@@ -50,7 +50,8 @@ class FPStore : public Flux::FluxBaseComponentStore<FPStore>, public VTPaintEngi
 
 
   // Stores the picture's JPEG bytes, the recording and the list of drawings.
-  void SaveDrawing(const std::vector<uint8_t>& data);
+  // False (logged) when a file could not be written.
+  bool SaveDrawing(const std::vector<uint8_t>& data);
   // A fresh drawing name, "FP_" and the seconds since 1970.
   static std::string NewDrawingName();
   static double ToUnixTime(engine::DateTime time) { return VTPaintEngine::ToUnixTime(time); }

@@ -150,8 +150,8 @@ void MPDrawingPageRenderer::Refresh(Flux::EventPtr event) {
   } else if (Is<MPCloseContent>(event)) {
     if (auto* painter = _CurrentPaintRenderer.Get()) painter->Object().SetActive(false);
   } else if (Is<MPSavePaint>(event)) {
-    if (auto* painter = _CurrentPaintRenderer.Get()) painter->SavePaint();
-    StartCoroutine(FadeTextColor());
+    auto* painter = _CurrentPaintRenderer.Get();
+    if (painter && painter->SavePaint()) StartCoroutine(FadeTextColor());
   }
 }
 

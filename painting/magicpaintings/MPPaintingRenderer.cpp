@@ -336,9 +336,9 @@ void MPPaintingRenderer::DispatchTexturePaint(const VTPaintEngine::RecordedStep&
 void MPPaintingRenderer::DispatchStartedReplay() { MPDispatcher::Instance().Dispatch(std::make_shared<MPStartedReplay>()); }
 void MPPaintingRenderer::DispatchEndedReplay() { MPDispatcher::Instance().Dispatch(std::make_shared<MPEndedReplay>()); }
 
-void MPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {
+bool MPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {
   const std::vector<uint8_t> jpeg = picture.EncodeToJPG(VTPaintEngine::kPictureJpegQuality);
-  if (m_Store) m_Store->SaveDrawing(jpeg);
+  return m_Store && m_Store->SaveDrawing(jpeg);
 }
 
 }  // namespace VTMagicPaintings

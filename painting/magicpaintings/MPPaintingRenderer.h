@@ -83,7 +83,7 @@ class MPPaintingRenderer : public VTPaintEngine::PaintingRenderer, public engine
   void DispatchStartedReplay() override;
   void DispatchEndedReplay() override;
   std::shared_ptr<engine::Texture> SaveBackground() override { return nullptr; }
-  void OnPictureScaled(engine::Texture2D& picture) override;
+  bool OnPictureScaled(engine::Texture2D& picture) override;
   bool RubberErases() const override { return false; }
   bool PrepareStroke(engine::Vector3 point) override;
   void ResetCanvas() override;

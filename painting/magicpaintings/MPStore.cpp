@@ -211,11 +211,13 @@ void MPStore::SetUIState(MPUIState state) {
   EmitChanges(std::make_shared<MPUIStateChanged>(previous));
 }
 
-void MPStore::SaveDrawing(const std::vector<uint8_t>& data) {
+bool MPStore::SaveDrawing(const std::vector<uint8_t>& data) {
   const std::string folder = VTPaintEngine::ChildFolder(AppContextData.ContentSavePath, ChildID);
-  if (!VTPaintEngine::SaveDrawingFiles(folder, CurrentDrawingName, data, nullptr, PaintRecorder(), m_SavedData)) return;
+  if (!VTPaintEngine::SaveDrawingFiles(folder, CurrentDrawingName, data, nullptr, PaintRecorder(), m_SavedData))
+    return false;
   VTPaintEngine::TrackAnalyticsEvent(AnalyticsCategory, "Saved Drawing", CurrentDrawing ? CurrentDrawing->Name : "",
                                      std::nullopt);
+  return true;
 }
 
 void MPStore::Close() {

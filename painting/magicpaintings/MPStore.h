@@ -74,7 +74,8 @@ class MPStore : public Flux::FluxBaseComponentStore<MPStore>, public VTPaintEngi
 
   // Writes the page's picture and recording into the child's folder and puts the picture at the front of
   // the drawing list, which then goes back to the host on close.
-  void SaveDrawing(const std::vector<uint8_t>& data);
+  // False (logged) when a file could not be written.
+  bool SaveDrawing(const std::vector<uint8_t>& data);
 
   const std::optional<DrawingPathList>& SavedData() const { return m_SavedData; }
   bool Closing() const { return m_Closing; }

@@ -82,11 +82,11 @@ std::shared_ptr<engine::Texture> PPPaintingRenderer::SaveBackground() {
   return m_BackTexture;
 }
 
-void PPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {
+bool PPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {
   const std::vector<uint8_t> finalData = picture.EncodeToJPG(VTPaintEngine::kPictureJpegQuality);
   const std::vector<uint8_t> backData =
       m_BackTexture ? m_BackTexture->EncodeToJPG(kPhotoJpegQuality) : std::vector<uint8_t>{};
-  if (m_Store) m_Store->SaveDrawing(finalData, backData);
+  return m_Store && m_Store->SaveDrawing(finalData, backData);
 }
 
 }  // namespace VTPhotographyPaint

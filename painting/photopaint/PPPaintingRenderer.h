@@ -51,7 +51,9 @@ class PPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
   void DispatchStartedReplay() override;
   void DispatchEndedReplay() override;
   std::shared_ptr<engine::Texture> SaveBackground() override;
-  void OnPictureScaled(engine::Texture2D& picture) override;
+  bool OnPictureScaled(engine::Texture2D& picture) override;
+  // Only a photo is saved: before the first one (or without a camera) there is nothing.
+  bool CanSave() const override { return m_Initialized && m_BackTexture != nullptr; }
 
  private:
   engine::Ref<PPStore> m_Store;

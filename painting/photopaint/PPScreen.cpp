@@ -56,10 +56,10 @@ void PPPhotographyRenderer::Start() {
   _CameraFeedTexture = std::make_unique<engine::DeviceCamera>(_Devices[0].name);
 }
 
-void PPPhotographyRenderer::SetScreenScale(bool keepX, bool keepY) {
+void PPPhotographyRenderer::SetScreenScale(bool horizontalFlip, bool verticalFlip) {
   if (!_CameraScreen) return;
   const engine::Vector3 s = _OriginalScale;
-  _CameraScreen->GetTransform().SetLocalScale({keepX ? s.x : -s.x, keepY ? s.y : -s.y, s.z});
+  _CameraScreen->GetTransform().SetLocalScale({horizontalFlip ? -s.x : s.x, verticalFlip ? -s.y : s.y, s.z});
 }
 
 void PPPhotographyRenderer::ShowLivePicture() {
@@ -69,8 +69,9 @@ void PPPhotographyRenderer::ShowLivePicture() {
 void PPPhotographyRenderer::Update() {
   if (!_CameraIsRecording || !_CameraFeedTexture || !_CameraFeedTexture->IsPlaying()) return;
   _FrontCamera = _CurrentDevice < static_cast<int>(_Devices.size()) && _Devices[static_cast<size_t>(_CurrentDevice)].isFrontFacing;
+  // The engine's camera pictures come upright: a front camera's is saved mirrored left to right (as a
+  // mirror shows the child), a back camera's as captured, and the screen shows each as it is saved.
   Send<PPSaveCameraSettings>(false, _FrontCamera);
-  // A front camera's picture keeps its x; a back camera's is turned round in x; both are flipped in y.
   SetScreenScale(_FrontCamera, false);
   ShowLivePicture();
 }
@@ -116,8 +117,8 @@ void PPPhotographyRenderer::Refresh(Flux::EventPtr refreshEvent) {
       _CameraIsRecording = true;
     }
   } else if (Is<PPSavePaint>(refreshEvent)) {
-    if (auto* painter = _PaintingRenderer.Get()) painter->SavePaint();
-    StartCoroutine(VTPaintEngine::SavedMessageTask(_SavedMessage));
+    auto* painter = _PaintingRenderer.Get();
+    if (painter && painter->SavePaint()) StartCoroutine(VTPaintEngine::SavedMessageTask(_SavedMessage));
   } else if (auto replay = Flux::As<PPReplayDrawing>(refreshEvent)) {
     if (auto* painter = _PaintingRenderer.Get()) painter->ReplayDrawing(replay->Instant, replay->Clear);
   } else if (Is<PPPhotographyTaken>(refreshEvent)) {
@@ -195,7 +196,7 @@ void PPTopLayerRenderer::UpdateButtons() {
   PPStore* store = LiveStore();
   if (!store) return;
   const bool live = store->CurrentUIState == PPUIState::CameraFeed;
-  ShowHolder(_ScreenshotButton, live);
+  ShowHolder(_ScreenshotButton, live && PPStore::HasCamera());
   ShowHolder(_SwapCameraButton, live && PPStore::CanShowSwap());
   for (auto* button : {&_ResetButton, &_ColorPickerButton, &_PencilButton, &_RubberButton, &_PlayButton, &_NextButton,
                        &_PrevButton})

@@ -67,7 +67,8 @@ class PPPhotographyRenderer : public Flux::FluxStoreRenderer<PPStore> {
   void Refresh(Flux::EventPtr refreshEvent) override;
 
  private:
-  void SetScreenScale(bool keepX, bool keepY);
+  // Shows the picture on the screen quad mirrored as the saved picture will be: what is shown is saved.
+  void SetScreenScale(bool horizontalFlip, bool verticalFlip);
   void StartCamera();
   void ShowLivePicture();
   void TakePhoto();

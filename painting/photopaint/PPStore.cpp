@@ -24,6 +24,7 @@ void PPStore::Start() { StartCoroutine(StartTask()); }
 std::string PPStore::NewDrawingName() { return VTPaintEngine::NewDrawingName("PP_"); }
 
 bool PPStore::CanShowSwap() { return engine::DeviceCamera::Devices().size() > 1; }
+bool PPStore::HasCamera() { return !engine::DeviceCamera::Devices().empty(); }
 
 engine::Routine PPStore::StartTask() {
   co_yield nullptr;
@@ -99,7 +100,8 @@ void PPStore::OnDispatch(Flux::ActionPtr action) {
     SetState(PPUIState::Main);
     EmitChanges(std::make_shared<PPUIStateChanged>());
   } else if (Is<PPCameraIconClicked>(action)) {
-    StartCoroutine(CaptureTask());
+    // Without a camera there is no photo to take, and no sheet to paint on.
+    if (HasCamera()) StartCoroutine(CaptureTask());
   } else if (auto reset = As<PPResetDrawing>(action)) {
     if (CurrentUIState == PPUIState::CameraFeed) return;
     SetState(PPUIState::CameraFeed);
@@ -143,11 +145,12 @@ void PPStore::OnDispatch(Flux::ActionPtr action) {
   }
 }
 
-void PPStore::SaveDrawing(const std::vector<uint8_t>& finalData, const std::vector<uint8_t>& backData) {
+bool PPStore::SaveDrawing(const std::vector<uint8_t>& finalData, const std::vector<uint8_t>& backData) {
   const std::string folder = VTPaintEngine::ChildFolder(AppContextData.ContentSavePath, ChildID);
   if (!VTPaintEngine::SaveDrawingFiles(folder, CurrentDrawingName, finalData, &backData, PaintRecorder(), m_SavedData))
-    return;
+    return false;
   VTPaintEngine::TrackAnalyticsEvent(AnalyticsCategory, "Saved Drawing", "", std::nullopt);
+  return true;
 }
 
 void PPStore::Close() {

@@ -61,9 +61,12 @@ class PPStore : public Flux::FluxBaseComponentStore<PPStore>, public VTPaintEngi
 
   // More than one camera device.
   static bool CanShowSwap();
+  // Whether the device has a camera at all: without one no photo can be taken.
+  static bool HasCamera();
 
   // Stores the picture (quality 90) and the bare photo (quality 75), the recording and the list.
-  void SaveDrawing(const std::vector<uint8_t>& finalData, const std::vector<uint8_t>& backData);
+  // False (logged) when a file could not be written.
+  bool SaveDrawing(const std::vector<uint8_t>& finalData, const std::vector<uint8_t>& backData);
   // A fresh drawing name without the mirror markers: "PP_" and the seconds since 1970.
   static std::string NewDrawingName();
   static double ToUnixTime(engine::DateTime time) { return VTPaintEngine::ToUnixTime(time); }

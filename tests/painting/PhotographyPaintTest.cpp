@@ -11,8 +11,11 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
+#include "engine/media/RenderTexture.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "painting/PaintingScenes.h"
 #include "painting/engine/DrawingPathList.h"
@@ -129,6 +132,31 @@ class PhotographyPaintTest : public RenderFixture {
     return {HueOf(t.GetPixel32(w / 8, h / 3)), HueOf(t.GetPixel32(w * 7 / 8, h / 3)),
             HueOf(t.GetPixel32(w / 8, h - 1 - h / 40))};
   }
+  // What the scene's camera shows now, at the saved picture's size.
+  std::shared_ptr<engine::Texture2D> Shown() {
+    auto* camera = engine::Find("Main Camera")->GetComponent<engine::Camera>();
+    auto target = std::make_shared<engine::RenderTexture>(640, 360, 24);
+    camera->targetTexture = target;
+    camera->Render();
+    camera->targetTexture = nullptr;
+    auto shown = std::make_shared<engine::Texture2D>(640, 360, engine::TextureFormat::RGBA32, false);
+    engine::RenderTexture::SetActive(target.get());
+    shown->ReadPixels(engine::Rect(0, 0, 640, 360), 0, 0);
+    shown->Apply();
+    engine::RenderTexture::SetActive(nullptr);
+    return shown;
+  }
+  // The picture on the screen and the saved one agree point for point (a grid over the whole picture,
+  // the child's stroke included), so the strokes land on the photo where they were painted.
+  void ExpectShownAsSaved(const engine::Texture2D& shown, const engine::Texture2D& saved) {
+    int differing = 0;
+    for (int y = 8; y < 360; y += 16)
+      for (int x = 8; x < 640; x += 16) {
+        const engine::Color32 a = shown.GetPixel32(x, y), b = saved.GetPixel32(x, y);
+        if (std::abs(a.r - b.r) > 60 || std::abs(a.g - b.g) > 60 || std::abs(a.b - b.b) > 60) ++differing;
+      }
+    EXPECT_LE(differing, 10) << "of 880 points";  // a few on the edges of the photo's bands and the stroke
+  }
   RecordingHost m_host;
 };
 
@@ -138,7 +166,7 @@ TEST_F(PhotographyPaintTest, AFrontCameraPhotoIsSavedMirroredWithItsFlagInTheNam
   EXPECT_EQ(Store().CurrentUIState, PPUIState::CameraFeed);
   EXPECT_FALSE(Store().CanUndoStep() || Store().CanRedoStep() || Store().CanPlay());
   TakePhoto();
-  EXPECT_EQ(ScreenScale(), engine::Vector3(1.92f, -1.08f, 1));
+  EXPECT_EQ(ScreenScale(), engine::Vector3(-1.92f, 1.08f, 1));
   ASSERT_EQ(Store().CurrentUIState, PPUIState::Main);
   const std::string name = Store().CurrentDrawingName;
   EXPECT_EQ(name.rfind("PP_", 0), 0u);
@@ -147,6 +175,7 @@ TEST_F(PhotographyPaintTest, AFrontCameraPhotoIsSavedMirroredWithItsFlagInTheNam
   EXPECT_EQ(Store().CurrentStartingStepIdx(), -1);
   Drag({900, 400}, {1000, 420}, 3);
   EXPECT_TRUE(Store().CanUndoStep());
+  const auto shown = Shown();
 
   const auto list = Close();
   ASSERT_EQ(list.size(), 1u);
@@ -160,6 +189,7 @@ TEST_F(PhotographyPaintTest, AFrontCameraPhotoIsSavedMirroredWithItsFlagInTheNam
   EXPECT_EQ(mirrored.left, Hue::Green);
   EXPECT_EQ(mirrored.right, Hue::Red);
   EXPECT_EQ(mirrored.top, Hue::Blue);
+  ExpectShownAsSaved(*shown, *saved);
   auto photo = Decode(VTPaintEngine::ReplaceJpg(picture, "data"));
   ASSERT_TRUE(photo);
   EXPECT_EQ(photo->Width(), kPhotoW);
@@ -178,9 +208,11 @@ TEST_F(PhotographyPaintTest, AFrontCameraPhotoIsSavedMirroredWithItsFlagInTheNam
   EXPECT_TRUE(Store().CameraHFlip);
   EXPECT_FALSE(Store().CameraVFlip);
   EXPECT_EQ(Store().CurrentUIState, PPUIState::Main);
-  EXPECT_EQ(ScreenScale(), engine::Vector3(1.92f, -1.08f, 1));
+  EXPECT_EQ(ScreenScale(), engine::Vector3(-1.92f, 1.08f, 1));
   EXPECT_EQ(Store().CurrentStartingStepIdx(), 0);
+  const auto reopenedShown = Shown();
   EXPECT_EQ(Close(), std::vector<std::string>{picture});
+  ExpectShownAsSaved(*reopenedShown, *Decode(picture));
   const Look again = LookAt(*Decode(picture));
   EXPECT_EQ(again.left, Hue::Green);
   EXPECT_EQ(again.right, Hue::Red);
@@ -190,10 +222,13 @@ TEST_F(PhotographyPaintTest, ABackCameraPhotoIsSavedAsCaptured) {
   Devices("Back, Selfie", "Selfie");
   Open();
   TakePhoto();
-  EXPECT_EQ(ScreenScale(), engine::Vector3(-1.92f, -1.08f, 1));
+  EXPECT_EQ(ScreenScale(), engine::Vector3(1.92f, 1.08f, 1));
   EXPECT_EQ(Store().CurrentDrawingName.find("FLIP"), std::string::npos);
+  Drag({300, 700}, {500, 600}, 3);
+  const auto shown = Shown();
   const auto list = Close();
   ASSERT_EQ(list.size(), 1u);
+  ExpectShownAsSaved(*shown, *Decode(list[0]));
   const Look look = LookAt(*Decode(list[0]));
   EXPECT_EQ(look.left, Hue::Red);
   EXPECT_EQ(look.right, Hue::Green);
@@ -288,6 +323,23 @@ TEST_F(PhotographyPaintTest, ClosingBeforeThePhotoWritesNothingAndHandsBackTheLi
   Open();  // the live camera
   EXPECT_EQ(Close(), std::vector<std::string>{"x.jpg"});
   EXPECT_TRUE(engine::Files::List(m_host.savePath + "1").empty());
+}
+
+TEST_F(PhotographyPaintTest, WithoutACameraThereIsNoPhotoButtonAndNothingIsSaved) {
+  engine::Settings::Set("camera.source", "");
+  m_host.gameData = "{\"Drawings\":[\"x.jpg\"]}";
+  Open();
+  EXPECT_EQ(Store().CurrentUIState, PPUIState::CameraFeed);
+  EXPECT_FALSE(At(Bar("LeftGroup/ScreenshotButtonHolder"))->ActiveSelf());
+  // Even an asked photo (the action itself) takes none.
+  PPDispatcher::Instance().Dispatch(std::make_shared<PPCameraIconClicked>());
+  TickSeconds(1.5f);
+  EXPECT_EQ(Store().CurrentUIState, PPUIState::CameraFeed);
+  auto* saved = At("PhotographyPaintCanvas/SavedMessage")->GetComponent<engine::Text>();
+  EXPECT_EQ(Close(), std::vector<std::string>{"x.jpg"});
+  TickSeconds(0.5f);
+  EXPECT_EQ(saved->color.a, 0) << "no \"SAVED\" for a picture that was not saved";
+  EXPECT_EQ(m_host.Count("Saved Drawing"), 0);
 }
 
 TEST_F(PhotographyPaintTest, AReopenedDrawingWithoutItsPhotoGoesBackToTheCamera) {
