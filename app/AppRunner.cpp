@@ -97,6 +97,8 @@ int Refuse(const std::string& why) {
   return kExitUsage;
 }
 
+}  // namespace
+
 std::optional<std::string> MissingShippedData() {
   const std::string root = engine::Resources::Root();
   for (const char* part : kShippedData) {
@@ -107,7 +109,6 @@ std::optional<std::string> MissingShippedData() {
   return std::nullopt;
 }
 
-// Creates the folder when needed and writes a probe file into it.
 std::optional<std::string> UnwritableDataFolder() {
   const std::string folder = engine::Application::PersistentDataPath();
   const std::string probe = engine::Files::Combine(folder, ".vta-write-probe");
@@ -124,6 +125,8 @@ std::optional<std::string> UnwritableDataFolder() {
   return "the data folder " + folder + " is not writable (" + std::strerror(errno) +
          "); --data-dir or VTA_DATA_DIR names another";
 }
+
+namespace {
 
 // --set values: an unknown key is reported and still set; a value that does not fit its key is refused.
 std::optional<int> ApplySettings(const RunOptions& options) {
@@ -200,6 +203,32 @@ float FramePacer::NextFrame(int fps) {
   return dt;
 }
 
+// ---- the app in this process ----
+
+AppSession::AppSession(bool virtualClock)
+    : m_engine(engine::Engine::Options{.virtualClock = virtualClock}),
+      m_pacer(!virtualClock, m_engine.GetPlatform().GetTimeSource()) {
+  RegisterAll(m_engine.Scenes(), m_engine.Templates());
+}
+
+AppSession::~AppSession() { Quit(); }
+
+std::optional<std::string> AppSession::Start(const std::string& firstScene) {
+  if (!m_engine.Scenes().Has(firstScene)) return "no scene named \"" + firstScene + "\"";
+  if (!m_engine.SceneLoader().LoadScene(firstScene)) return "the scene \"" + firstScene + "\" could not be loaded";
+  return std::nullopt;
+}
+
+void AppSession::Frame(int fps) {
+  if (fps <= 0) fps = engine::Application::TargetFrameRate();
+  m_engine.Tick(m_pacer.NextFrame(fps > 0 ? fps : kDefaultFps));
+}
+
+void AppSession::Quit() {
+  if (m_engine.IsQuitting()) return;
+  engine::Guarded([&] { m_engine.Quit(); });
+}
+
 // ---- the run ----
 
 int RunApp(const RunOptions& options) {
@@ -228,8 +257,8 @@ int RunApp(const RunOptions& options) {
   }
 
   SignalScope signals;
-  engine::Engine eng(engine::Engine::Options{.virtualClock = options.VirtualClock()});
-  RegisterAll(eng.Scenes(), eng.Templates());
+  AppSession app(options.VirtualClock());
+  engine::Engine& eng = app.Eng();
   if (options.listScenes) {
     for (const std::string& name : eng.Scenes().Names()) std::printf("%s\n", name.c_str());
     return kExitOk;
@@ -265,14 +294,12 @@ int RunApp(const RunOptions& options) {
   engine::Log::Info("[App] " + engine::Application::ProductName() + " " + engine::Application::Version() +
                     " starting: data folder " + engine::Application::PersistentDataPath() + ", shipped data " +
                     engine::Resources::Root() + ", " + (options.VirtualClock() ? "virtual clock" : "wall clock"));
-  if (!eng.SceneLoader().LoadScene(firstScene)) {
-    Say("the scene \"" + firstScene + "\" could not be loaded");
+  if (auto why = app.Start(firstScene)) {
+    Say(*why);
     return kExitFailed;
   }
 
   if (!scripts.empty()) eng.GetPlatform().SetInputSource(std::make_unique<InputFeed>(std::move(scripts)));
-  // The engine reads the system clock when it runs on the wall clock; pacing waits on the same source.
-  FramePacer pacer(!options.VirtualClock(), eng.GetPlatform().GetTimeSource());
   int status = kExitOk;
   int64_t ran = 0;
   for (; !frames || ran < *frames; ++ran) {
@@ -281,11 +308,9 @@ int RunApp(const RunOptions& options) {
       engine::Application::Quit();
       break;
     }
-    const int fps = options.fps > 0 ? options.fps : engine::Application::TargetFrameRate();
-    const float dt = pacer.NextFrame(fps > 0 ? fps : kDefaultFps);
     try {
       if (desktop) desktop->PumpEvents();
-      eng.Tick(dt);
+      app.Frame(options.fps);
       // In a window, F12 prints what the screen holds, as --dump-tree does at the end.
       if (desktop && engine::Input::GetKeyDown(engine::KeyCode::F12)) std::fputs(engine::DumpSceneTree().c_str(), stdout);
     } catch (const std::exception& e) {
@@ -304,7 +329,7 @@ int RunApp(const RunOptions& options) {
   }
   if (!eng.IsQuitting()) {
     engine::Log::Info("[App] quitting after " + std::to_string(ran) + " frames");
-    engine::Guarded([&] { eng.Quit(); });
+    app.Quit();
   }
   if (options.dumpTree) std::fputs(engine::DumpSceneTree().c_str(), stdout);
   std::fflush(stdout);

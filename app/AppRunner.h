@@ -5,7 +5,11 @@
 // on SIGINT or on SIGTERM. Returns the exit status: 0 after a normal end, 1 when start-up or a frame
 // failed, 2 for a refused option or setting. What went wrong is one line on standard error.
 
+#include <optional>
+#include <string>
+
 #include "app/RunOptions.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 class TimeSource;
@@ -30,6 +34,35 @@ class FramePacer {
   bool m_wallClock;
   engine::TimeSource& m_clock;
   double m_last = -1;
+};
+
+// Why the app cannot start with the shipped data root or the data folder as they are; nothing when it can.
+std::optional<std::string> MissingShippedData();
+// Creates the data folder when needed and writes a probe file into it.
+std::optional<std::string> UnwritableDataFolder();
+
+// The app in this process as `vta` runs it: an engine with every scene and template registered, its
+// first scene, and frames paced as the runner paces them. `vta` runs one; road tests run one per start.
+class AppSession {
+ public:
+  explicit AppSession(bool virtualClock);
+  // The app's own quit when it has not quit yet.
+  ~AppSession();
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+
+  engine::Engine& Eng() { return m_engine; }
+  // Loads the first scene; why not, when it cannot.
+  std::optional<std::string> Start(const std::string& firstScene = "BootstrapScene");
+  // Waits until the next frame is due (on the virtual clock: at once) and runs it; fps 0 is the app's
+  // target frame rate. An exception from the frame goes to the caller.
+  void Frame(int fps = 0);
+  // Sends every component the application quit (so every save), once.
+  void Quit();
+
+ private:
+  engine::Engine m_engine;
+  FramePacer m_pacer;
 };
 
 int RunApp(const RunOptions& options);

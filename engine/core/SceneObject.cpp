@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -131,24 +132,34 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (Engine::Exists()) Engine::Current().UpdateActivation(Object());
 }
 
-Transform* Transform::Find(const std::string& path) const {
-  const Transform* current = this;
-  std::stringstream ss(path);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
-    if (part.empty()) continue;
-    const Transform* next = nullptr;
-    for (Transform* c : current->Children()) {
-      if (c->Object().Name() == part && !c->Object().IsDestroying()) {
-        next = c;
-        break;
-      }
+namespace {
+
+// The descendant of `from` at `path` (names separated by '/'). A name may hold '/' itself
+// ("Templates/VTMainMenu"): at each step every child whose name is the path's next part, or a longer
+// start of it ending at a '/', is tried, the exact part first.
+const Transform* FindBelow(const Transform& from, std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return &from;
+  const size_t slash = path.find('/');
+  const std::string_view part = path.substr(0, slash);
+  for (Transform* c : from.Children()) {
+    if (c->Object().Name() == part && !c->Object().IsDestroying()) {
+      if (const Transform* found = FindBelow(*c, slash == std::string_view::npos ? "" : path.substr(slash)))
+        return found;
     }
-    if (!next) return nullptr;
-    current = next;
   }
-  return const_cast<Transform*>(current);
+  for (Transform* c : from.Children()) {
+    const std::string& name = c->Object().Name();
+    if (name.size() <= part.size() || c->Object().IsDestroying() || path.substr(0, name.size()) != name) continue;
+    if (path.size() == name.size() || path[name.size()] == '/')
+      if (const Transform* found = FindBelow(*c, path.substr(name.size()))) return found;
+  }
+  return nullptr;
 }
+
+}  // namespace
+
+Transform* Transform::Find(const std::string& path) const { return const_cast<Transform*>(FindBelow(*this, path)); }
 
 Transform* Transform::Root() {
   Transform* t = this;
@@ -347,22 +358,35 @@ void DontDestroyOnLoad(SceneObject* object) {
 
 SceneObject* Find(const std::string& nameOrPath) {
   auto& loader = Engine::Current().SceneLoader();
-  const auto slash = nameOrPath.find('/');
+  const std::string_view path = nameOrPath;
+  const bool isPath = path.find('/') != std::string_view::npos;
+  // A path starts at a root object, whose own name may hold '/' ("Templates/VTMainMenu/Canvas"); the
+  // root with the longest name that leads to an active object wins.
+  SceneObject* best = nullptr;
+  size_t bestLength = 0;
   for (Scene* scene : loader.AllScenes()) {
     for (SceneObject* obj : scene->AllObjects()) {
       if (!obj->ActiveInHierarchy()) continue;
-      if (slash == std::string::npos) {
-        if (obj->Name() == nameOrPath) return obj;
-      } else if (!obj->GetTransform().Parent()) {
-        std::string head = nameOrPath.substr(0, slash);
-        if (obj->Name() == head) {
-          Transform* t = obj->GetTransform().Find(nameOrPath.substr(slash + 1));
-          if (t && t->Object().ActiveInHierarchy()) return &t->Object();
-        }
+      const std::string& name = obj->Name();
+      if (!isPath) {
+        if (name == nameOrPath) return obj;
+        continue;
+      }
+      if (obj->GetTransform().Parent() || name.size() <= bestLength || path.substr(0, name.size()) != name) continue;
+      SceneObject* hit = nullptr;
+      if (path.size() == name.size()) {
+        hit = obj;
+      } else if (path[name.size()] == '/') {
+        Transform* t = obj->GetTransform().Find(nameOrPath.substr(name.size() + 1));
+        if (t && t->Object().ActiveInHierarchy()) hit = &t->Object();
+      }
+      if (hit) {
+        best = hit;
+        bestLength = name.size();
       }
     }
   }
-  return nullptr;
+  return best;
 }
 
 namespace detail {

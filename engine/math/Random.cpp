@@ -1,14 +1,35 @@
 #include "engine/math/Random.h"
 
+#include "engine/core/EngineState.h"
+#include "engine/io/Settings.h"
+
 namespace engine {
+namespace {
+
+// Each engine draws from a generator of its own, seeded at its first use from the setting random.seed
+// (tests and scripted runs set it, so what the app draws repeats); 0 seeds it from the device.
+struct RandomState {
+  std::mt19937 generator;
+  bool seeded = false;
+};
+
+}  // namespace
 
 std::mt19937& Random::Generator() {
-  static std::mt19937 gen{std::random_device{}()};
-  return gen;
+  RandomState& state = EngineState<RandomState>();
+  if (!state.seeded) {
+    const auto seed = static_cast<uint32_t>(Settings::GetInt("random.seed", 0));
+    state.generator.seed(seed != 0 ? seed : std::random_device{}());
+    state.seeded = true;
+  }
+  return state.generator;
 }
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
-
+void Random::InitState(uint32_t seed) {
+  RandomState& state = EngineState<RandomState>();
+  state.generator.seed(seed);
+  state.seeded = true;
+}
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(Generator());

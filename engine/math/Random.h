@@ -1,6 +1,7 @@
 #pragma once
-// The engine's seedable random numbers (main thread). Integer ranges exclude their maximum, float ranges
-// include it, as callers of the engine expect.
+// The engine's seedable random numbers (main thread): one generator per engine, seeded from the setting
+// random.seed (0: from the device) unless InitState seeds it. Integer ranges exclude their maximum, float
+// ranges include it, as callers of the engine expect.
 
 #include <cstdint>
 #include <random>

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -64,7 +65,39 @@ InputTarget ParseTarget(const std::string& word, int line) {
   return target;
 }
 
-InputStep ParseLine(const std::vector<std::string>& words, int line) {
+// The text of a `type` step: the rest of the line after the action word, its escapes resolved.
+std::string TypedText(std::string_view rest, int line) {
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+  std::string text;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '\\') {
+      text += rest[i];
+      continue;
+    }
+    if (++i >= rest.size()) Fail(line, "a '\\' at the end of the text");
+    switch (rest[i]) {
+      case 'n': text += '\n'; break;
+      case 'b': text += '\b'; break;
+      case '#': text += '#'; break;
+      case '\\': text += '\\'; break;
+      default: Fail(line, std::string("unknown escape \"\\") + rest[i] + "\"");
+    }
+  }
+  if (text.empty()) Fail(line, "nothing to type");
+  return text;
+}
+
+// The line without its comment: from the first '#' that no '\\' escapes.
+std::string WithoutComment(const std::string& raw) {
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\\') ++i;
+    else if (raw[i] == '#') return raw.substr(0, i);
+  }
+  return raw;
+}
+
+InputStep ParseLine(const std::vector<std::string>& words, const std::string& raw, int line) {
   InputStep step;
   step.line = line;
   size_t i = 0;
@@ -103,6 +136,13 @@ InputStep ParseLine(const std::vector<std::string>& words, int line) {
     auto key = ParseKeyCode(words[i]);
     if (!key) Fail(line, "unknown key \"" + words[i] + "\"");
     step.key = *key;
+  } else if (action == "type") {
+    if (args == 0) Fail(line, "nothing to type");
+    step.action = InputStep::Action::Type;
+    // The text starts after the action word (the first occurrence past any stamp).
+    const size_t stampEnd = i >= 2 ? raw.find(words[0]) + words[0].size() : 0;
+    const size_t at = raw.find(action, stampEnd) + action.size();
+    step.text = TypedText(std::string_view(raw).substr(at), line);
   } else if (action == "quit") {
     need(0, 0);
     step.action = InputStep::Action::Quit;
@@ -121,11 +161,11 @@ InputScript InputScript::Parse(std::string_view text) {
   int line = 0;
   while (std::getline(lines, raw)) {
     ++line;
-    if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    raw = WithoutComment(raw);
     std::istringstream in(raw);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
-    if (!words.empty()) script.m_steps.push_back(ParseLine(words, line));
+    if (!words.empty()) script.m_steps.push_back(ParseLine(words, raw, line));
   }
   return script;
 }
@@ -203,6 +243,18 @@ struct InputScriptPlayer::State {
         KeyCode key = step.key;
         pending.push_back([key] { Input::PressKey(key); });
         pending.push_back([key] { Input::ReleaseKey(key); });
+        break;
+      }
+      case InputStep::Action::Type: {
+        const std::string text = step.text;
+        const int line = step.line;
+        pending.push_back([text, line] {
+          EventSystem* events = EventSystem::Current();
+          SceneObject* focused = events ? events->CurrentSelectedGameObject() : nullptr;
+          if (!focused || !focused->GetComponent<InputField>())
+            Log::Error("[Input] line " + std::to_string(line) + ": no input field has the focus to type into");
+          Input::TypeText(text);
+        });
         break;
       }
       case InputStep::Action::Quit: pending.push_back([] { Application::Quit(); }); break;

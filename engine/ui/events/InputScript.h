@@ -10,7 +10,9 @@
 //   +0.5s        drag 100,500 900,500 8         # half a second later, over 8 frames
 //                quit                           # no stamp: right after the previous step
 //
-// Actions: `tap T`, `press T`, `move T [frames]`, `release`, `drag T T [frames]`, `key NAME`, `quit`.
+// Actions: `tap T`, `press T`, `move T [frames]`, `release`, `drag T T [frames]`, `key NAME`, `type TEXT`,
+// `quit`. `type` types the rest of the line into the focused input field (`\n` ends the edit, `\b`
+// deletes a character, `\#` and `\\` are a '#' and a '\').
 // A target T is a screen point "x,y" (pixels, origin bottom left) or the path of an active UI object
 // ("Canvas/Panel/OkButton"), whose centre is taken when the step runs. A step whose object is not there
 // yet waits for it, and is given up with an error after the player's wait limit.
@@ -33,7 +35,7 @@ struct InputTarget {
 };
 
 struct InputStep {
-  enum class Action { Tap, Press, Move, Release, Drag, Key, Quit };
+  enum class Action { Tap, Press, Move, Release, Drag, Key, Type, Quit };
   enum class Stamp { None, Frame, Seconds };
   Stamp stamp = Stamp::None;
   bool relative = false;  // counted from the end of the previous step
@@ -43,6 +45,7 @@ struct InputStep {
   InputTarget to;  // drag's end
   int frames = 1;  // move and drag
   KeyCode key = KeyCode::None;
+  std::string text;  // type
   int line = 0;
 };
 

@@ -388,6 +388,33 @@ TEST_F(CoreTest, TransformHierarchyComposesAndKeepsWorldOnReparent) {
   EXPECT_EQ(ct.Path(), "P/C");
 }
 
+// Objects made from templates keep their resource path as their name ("Templates/VTMainMenu"): a path
+// reaches through such names at the root and below, and a plain name still finds any object.
+TEST_F(CoreTest, PathsReachThroughNamesThatHoldSlashes) {
+  // A root called "Templates" with a "VTMainMenu" child of its own does not shadow the longer name.
+  SceneObject* other = SceneObject::Create("Templates");
+  SceneObject::Create("VTMainMenu", &other->GetTransform());
+  SceneObject* menu = SceneObject::Create("Templates/VTMainMenu");
+  SceneObject* canvas = SceneObject::Create("Canvas", &menu->GetTransform());
+  SceneObject* tip = SceneObject::Create("Templates/VTClicktip", &canvas->GetTransform());
+  SceneObject* hand = SceneObject::Create("Hand", &tip->GetTransform());
+  SceneObject* button = SceneObject::Create("Button", &canvas->GetTransform());
+  const std::pair<std::string, SceneObject*> cases[] = {
+      {"Templates/VTMainMenu", menu},
+      {"Templates/VTMainMenu/Canvas", canvas},
+      {"Templates/VTMainMenu/Canvas/Templates/VTClicktip/Hand", hand},
+      {"Templates/VTMainMenu/Canvas/Button", button},
+      {"Templates/VTMainMenu/Canvas/Missing", nullptr},
+      {"Hand", hand},
+      {"Templates/VTMain", nullptr},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(Find(path), expected) << path;
+  EXPECT_EQ(menu->GetTransform().Find("Canvas/Templates/VTClicktip/Hand"), &hand->GetTransform());
+  EXPECT_EQ(hand->GetTransform().Path(), "Templates/VTMainMenu/Canvas/Templates/VTClicktip/Hand");
+  canvas->SetActive(false);
+  EXPECT_EQ(Find("Templates/VTMainMenu/Canvas/Button"), nullptr);
+}
+
 TEST(MathTest, EulerRoundTripsInTheEnginesOrder) {
   struct Case {
     Vector3 euler;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/device/input/TouchScreenKeyboard.h"
 #include "engine/io/Settings.h"
+#include "engine/math/Random.h"
 
 using namespace engine;
 
@@ -115,3 +117,30 @@ TEST(EngineState, EntriesAreDestroyedNewestFirst) {
 }
 
 }  // namespace
+
+// The setting random.seed seeds each engine's random numbers, so a scripted run draws the same numbers
+// every time; InitState still reseeds.
+TEST(EngineState, TheRandomSeedSettingRepeatsEachEnginesNumbers) {
+  auto draws = [] {
+    std::vector<int> out;
+    for (int i = 0; i < 8; ++i) out.push_back(Random::Range(0, 1000000));
+    return out;
+  };
+  std::vector<int> first, second, reseeded, again;
+  for (std::vector<int>* run : {&first, &second}) {
+    Settings::Set("random.seed", "42");
+    Engine engine;
+    *run = draws();
+  }
+  EXPECT_EQ(first, second);
+  {
+    Settings::Set("random.seed", "43");
+    Engine engine;
+    EXPECT_NE(draws(), first);
+    Random::InitState(7);
+    reseeded = draws();
+    Random::InitState(7);
+    again = draws();
+  }
+  EXPECT_EQ(reseeded, again);
+}

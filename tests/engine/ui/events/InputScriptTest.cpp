@@ -18,6 +18,9 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/events/InputScript.h"
 #include "tests/support/EngineFixture.h"
 
@@ -37,6 +40,9 @@ TEST(InputScriptParseTest, MalformedLinesAreRefusedWithTheirLineNumber) {
       {"jump A", "unknown action"},
       {"@5", "a stamp without an action"},
       {"release now", "wrong number"},
+      {"type", "nothing to type"},
+      {"@3 type   ", "nothing to type"},
+      {"type a\\q", "unknown escape"},
   };
   for (const auto& [text, expected] : cases) {
     try {
@@ -46,8 +52,9 @@ TEST(InputScriptParseTest, MalformedLinesAreRefusedWithTheirLineNumber) {
       EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << text << " -> " << e.what();
     }
   }
-  const InputScript script = InputScript::Parse("@40 tap Canvas/Ok  # comment\n\n+0.5s drag 1,2 3.5,4 8\nkey F5\nquit\n");
-  ASSERT_EQ(script.Steps().size(), 4u);
+  const InputScript script = InputScript::Parse(
+      "@40 tap Canvas/Ok  # comment\n\n+0.5s drag 1,2 3.5,4 8\nkey F5\nquit\n+2  type  Ann  type \\#1\\\\\\n # done\n");
+  ASSERT_EQ(script.Steps().size(), 5u);
   EXPECT_EQ(script.Steps()[0].stamp, InputStep::Stamp::Frame);
   EXPECT_EQ(script.Steps()[0].target.path, "Canvas/Ok");
   EXPECT_TRUE(script.Steps()[1].relative);
@@ -56,6 +63,9 @@ TEST(InputScriptParseTest, MalformedLinesAreRefusedWithTheirLineNumber) {
   EXPECT_EQ(script.Steps()[1].frames, 8);
   EXPECT_EQ(script.Steps()[2].key, KeyCode::F5);
   EXPECT_EQ(script.Steps()[3].line, 5);
+  // The text is the rest of the line, inner spaces kept, escapes resolved, the comment gone.
+  EXPECT_EQ(script.Steps()[4].action, InputStep::Action::Type);
+  EXPECT_EQ(script.Steps()[4].text, "Ann  type #1\\\n");
 }
 
 class InputScriptTest : public vta::test::EngineFixture {
@@ -108,6 +118,21 @@ TEST_F(InputScriptTest, StampsHoldStepsBackAndAMissingObjectIsGivenUp) {
   TickFrames(40);
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(player.Done());
+}
+
+// Typing goes to the focused input field; with none focused the step says so.
+TEST_F(InputScriptTest, TypedTextGoesIntoTheFocusedField) {
+  Image* box = ui::CreateImage("Name", &canvas->GetTransform(), {400, 80}, {0, 200});
+  auto* field = box->Object().AddComponent<InputField>();
+  field->textComponent = ui::CreateText("Text", &box->GetTransform(), "");
+  field->textComponent->raycastTarget = false;
+  std::string submitted;
+  field->onSubmit.AddListener([&](const std::string& text) { submitted = text; });
+  InputScriptPlayer& player = Play("type early\ntap Canvas/Name\ntype Noa Bee\\b\\bl\\n\n");
+  TickFrames(12);
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(CountLogged(LogLevel::Error, "line 1: no input field has the focus"), 1);
+  EXPECT_EQ(submitted, "Noa Bl");
 }
 
 TEST_F(InputScriptTest, QuitAsksTheAppToQuit) {

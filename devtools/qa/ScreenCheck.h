@@ -1,0 +1,40 @@
+#pragma once
+// The screen check: judges a drawn frame and the scene tree that drew it as a person would look at it.
+// Road tests run it on every screen they reach and `vta --check-screen` on its last frame.
+//
+// Rules (each violation names its rule, the object's path and what is wrong):
+//   "key"       a visible text is a localisation key, or looks like one (capitals and underscores), or
+//               uses a key that has no text in the shown language
+//   "fit"       a visible text does not fit its box as drawn (a line, a word or a letter cut off)
+//   "contrast"  a visible text stands out from the pixels behind it by less than 4.5:1 (3:1 at 24 px
+//               and larger)
+//   "control"   an active control (button, toggle, slider, input field, a 3D object that takes taps)
+//               has its centre off screen, a touch target under 48 dp on its smaller side (screen.dpi), or
+//               is not what a tap at its centre reaches
+//   "blank"     one colour covers almost the whole frame, or an opaque full-screen picture lies over the
+//               scene (a curtain that is moving and a dialog with controls of its own are let through)
+// Nothing is allowed by name: a screen passes when it keeps every rule.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Texture2D;
+}
+
+namespace vta::qa {
+
+struct Violation {
+  std::string rule;    // "key", "fit", "contrast", "control", "blank"
+  std::string path;    // the object's path; empty for the frame as a whole
+  std::string detail;  // what is wrong, with the numbers
+};
+
+// Judges `frame` (the screen as last drawn, bottom row first as the renderer reads it) against the
+// loaded scenes of the running engine.
+std::vector<Violation> CheckScreen(const engine::Texture2D& frame);
+
+// One line per violation: "[rule] path: detail".
+std::string Describe(const std::vector<Violation>& violations);
+
+}  // namespace vta::qa

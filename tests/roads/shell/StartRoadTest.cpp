@@ -1,0 +1,30 @@
+// Starting the app as a child's parent does: the first start (the parents' warning, the intro video, the
+// main menu) and a later start on the data the first one left.
+
+#include "tests/support/Road.h"
+
+namespace {
+
+using vta::test::Road;
+
+constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
+constexpr const char* kIntroVideo = "Canvas/IntroVideo/VideoImage";
+constexpr const char* kMenuPlayRoom = "Templates/VTMainMenu/Canvas/PlayRoomButton";
+
+class StartRoad : public vta::test::RoadTest {};
+
+TEST_F(StartRoad, AFirstStartShowsTheWarningThenTheIntroThenTheMenuAndALaterStartGoesToTheMenu) {
+  Road& first = Start();
+  ASSERT_TRUE(first.Tap(kWarningButton, 20));
+  ASSERT_TRUE(first.UntilGone(kWarningButton, 1));
+  ASSERT_TRUE(first.UntilActive(kIntroVideo, 5));
+  EXPECT_FALSE(first.IsActive(kMenuPlayRoom)) << "the menu opens only after the intro";
+  ASSERT_TRUE(first.UntilActive(kMenuPlayRoom, 60));
+
+  // The warning was accepted once: the next start goes to the menu without it or the intro.
+  Road& later = Restart();
+  ASSERT_TRUE(later.UntilActive(kMenuPlayRoom, 20));
+  EXPECT_FALSE(later.IsActive(kWarningButton));
+}
+
+}  // namespace
