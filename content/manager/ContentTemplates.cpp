@@ -47,12 +47,13 @@ void RegisterContentScenes(engine::SceneRegistry& scenes) { scenes.Register("Sto
 void BuildStoryPlayerScene(engine::Scene&) {
   engine::SceneObject* sceneRoot = engine::SceneObject::Create("StoryPlayerScene");
   engine::SceneObject* storyRoot = engine::SceneObject::Create("NonCustomizableStoryRoot", &sceneRoot->GetTransform());
+  // The stage first: the navigation store takes the main camera's size when it starts.
+  const StoryStage stage = BuildStoryStage(&storyRoot->GetTransform());
   auto* player = storyRoot->AddComponent<StoryPlayerContentRenderer>();
   storyRoot->AddComponent<StoryNavigationStore>();
   storyRoot->AddComponent<StoryPlayerLogger>();
   storyRoot->AddComponent<StoryProgressNotifier>();
   storyRoot->AddComponent<StoryCustomizationStore>();
-  const StoryStage stage = BuildStoryStage(&storyRoot->GetTransform());
   StoryLoadingScene::AddTo(*engine::SceneObject::Create("StoryLoading", &storyRoot->GetTransform()), stage.Renderer);
   player->CreateYourOwnDelegate = BuildCustomizationScreens(&storyRoot->GetTransform(), stage.Renderer);
   sceneRoot->AddComponent<StoryPlayerScene>()->NonCustomizableStoryRoot = storyRoot;

@@ -4,6 +4,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Toolkit/extensions/LayoutRectExtension.h"
 #include "storyplayer/elements/StoryElementLayoutRenderers.h"
 #include "storyplayer/elements/StoryElementRenderer.h"
 #include "storyplayer/elements/StoryImageResourceRenderer.h"
@@ -45,8 +46,9 @@ bool StoryPageRenderer::IsElementShown(const StoryElement& element) const {
   return true;
 }
 
-StoryElementRenderer* StoryPageRenderer::RenderElement(const StoryElement& element, const StoryPage& page, bool hidden) {
-  engine::SceneObject* object = engine::SceneObject::Create("Element " + std::to_string(m_numbered++), &GetTransform());
+StoryElementRenderer* StoryPageRenderer::RenderElement(const StoryElement& element, const StoryPage& page, bool hidden,
+                                                      engine::Transform& parent) {
+  engine::SceneObject* object = engine::SceneObject::Create("Element " + std::to_string(m_numbered++), &parent);
   StoryLayoutRect(*object);
   auto* renderer = object->AddComponent<StoryElementRenderer>();
   renderer->RenderElement(element, page);
@@ -81,17 +83,27 @@ void StoryPageRenderer::RenderPage(const StoryPage& page, const StorySharedEleme
   backgroundRect.SetAnchoredPosition({0, 0});
 
   for (const StoryElement& element : page.Elements)
-    if (IsElementShown(element)) m_elements.push_back(RenderElement(element, page, false));
+    if (IsElementShown(element)) m_elements.push_back(RenderElement(element, page, false, GetTransform()));
+
+  engine::Transform* navigation = &GetTransform();
+  if (NavigationParent) {
+    engine::SceneObject* root = engine::SceneObject::Create("Navigation " + std::to_string(page.Index));
+    auto* rect = root->AddComponent<engine::RectTransform>();
+    root->GetTransform().SetParent(NavigationParent, false);
+    LayoutRectExtension::FitParent(*rect);
+    m_navigationRoot = engine::Ref<engine::SceneObject>(root);
+    navigation = &root->GetTransform();
+  }
 
   const bool navigationHidden =
       context.PageRendererDelegate && context.PageRendererDelegate->ShouldPageNavigationButtonsStartHidden(page);
   const int pages = page.Story ? page.Story->NumberOfPages() : 0;
   if (page.ShowCloseButton && sharedElements.CloseButtonElement)
-    m_navigation.push_back(RenderElement(*sharedElements.CloseButtonElement, page, false));
+    m_navigation.push_back(RenderElement(*sharedElements.CloseButtonElement, page, false, *navigation));
   if (page.Index + 1 < pages && page.ShowNextButton && sharedElements.NextButtonElement)
-    m_navigation.push_back(RenderElement(*sharedElements.NextButtonElement, page, navigationHidden));
+    m_navigation.push_back(RenderElement(*sharedElements.NextButtonElement, page, navigationHidden, *navigation));
   if (page.Index != 0 && page.ShowPreviousButton && sharedElements.PreviousButtonElement)
-    m_navigation.push_back(RenderElement(*sharedElements.PreviousButtonElement, page, navigationHidden));
+    m_navigation.push_back(RenderElement(*sharedElements.PreviousButtonElement, page, navigationHidden, *navigation));
 
   if (page.IsGame()) RenderGame(page);
 }
@@ -116,8 +128,15 @@ void StoryPageRenderer::RenderGame(const StoryPage& page) {
   }
 }
 
+void StoryPageRenderer::OnDestroy() {
+  if (engine::SceneObject* navigation = m_navigationRoot.Get()) engine::Destroy(navigation);
+  m_navigationRoot = {};
+}
+
 void StoryPageRenderer::Destroy() {
   if (engine::SceneObject* game = m_gameRoot.Get()) engine::Destroy(game);
+  if (engine::SceneObject* navigation = m_navigationRoot.Get()) engine::Destroy(navigation);
+  m_navigationRoot = {};
   engine::Destroy(&Object());
 }
 

@@ -11,6 +11,10 @@
 #include "engine/core/SceneObject.h"
 #include "storyplayer/model/Story.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace vta {
 
 class IGameAsset;
@@ -26,6 +30,9 @@ class StoryPageRenderer : public engine::Component {
   static constexpr float NavigationScaleSeconds = 0.4f;
 
   const StoryPage* Page = nullptr;
+  // Where the shared buttons are placed, in a rectangle of the page's size that no game covers; none:
+  // on the page itself.
+  engine::RectTransform* NavigationParent = nullptr;
 
   StoryPageRenderer();
   ~StoryPageRenderer() override;
@@ -50,15 +57,18 @@ class StoryPageRenderer : public engine::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
-  StoryElementRenderer* RenderElement(const StoryElement& element, const StoryPage& page, bool hidden);
+  StoryElementRenderer* RenderElement(const StoryElement& element, const StoryPage& page, bool hidden,
+                                      engine::Transform& parent);
   bool IsElementShown(const StoryElement& element) const;
 
   std::vector<StoryElementRenderer*> m_elements;
   std::vector<StoryElementRenderer*> m_navigation;
   int m_numbered = 0;
   engine::Ref<engine::SceneObject> m_gameRoot;
+  engine::Ref<engine::SceneObject> m_navigationRoot;
 };
 
 }  // namespace vta

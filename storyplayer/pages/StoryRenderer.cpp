@@ -78,6 +78,7 @@ engine::Routine StoryRenderer::PageTask(int pageIndex) {
   }
 
   renderer->Page = page;
+  renderer->NavigationParent = NavigationContainer;
   const auto& delegate = StoryPlayContext::Current().PageRendererDelegate;
   if (!delegate || delegate->WillRenderPage(*page)) renderer->RenderPage(*page, SharedElements ? *SharedElements : StorySharedElements{});
 }

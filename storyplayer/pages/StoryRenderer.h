@@ -25,6 +25,8 @@ class StoryRenderer : public Flux::FluxStoreRenderer<StoryNavigationStore>, publ
  public:
   StoryPageLoadingRenderer* LoadingRenderer = nullptr;
   engine::RectTransform* PageRendererContainer = nullptr;
+  // Where a page's shared buttons go, in front of any game (none: on the page itself).
+  engine::RectTransform* NavigationContainer = nullptr;
   StoryAudioResourcePlayer* BackgroundMusicPlayer = nullptr;
   std::optional<StorySharedElements> SharedElements;
 

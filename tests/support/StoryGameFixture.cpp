@@ -2,22 +2,23 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/media/Camera.h"
 #include "engine/media/Sprite.h"
 #include "storygames/StoryGamesRegistration.h"
 #include "storygames/kit/GameSprites.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
+#include "storyplayer/pages/StoryPageLoadingRenderer.h"
+#include "storyplayer/pages/StoryStage.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {
 
 void StoryGameFixture::SetUp() {
   EngineFixture::SetUp();
-  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  cameraObject->GetTransform().SetPosition({0, 0, -10});
-  camera = cameraObject->AddComponent<engine::Camera>();
-  camera->orthographic = true;
+  // The story scene's own stage: its cameras and canvases, as a game page has them.
+  const StoryStage stage = BuildStoryStage(nullptr);
+  camera = stage.MainCamera;
+  // A page is shown: the loading screen is gone.
+  stage.Loading->LoadingContainer->SetActive(false);
   EnsureEventSystem();
   RegisterStoryGames(Eng().Scenes(), Eng().Templates());
   page = engine::SceneObject::Create("Page");

@@ -1,7 +1,7 @@
 #pragma once
-// A story page hosting a mini-game in a test: a fresh engine with an orthographic main camera (half
-// height 5 on the 1920 x 1080 screen), the games registered, and a page whose end-of-game reactions are
-// recorded instead of performed.
+// A story page hosting a mini-game in a test: a fresh engine with the story scene's stage (its
+// orthographic main camera of half height 5 on the 1920 x 1080 screen), the games registered, and a page
+// whose end-of-game reactions are recorded instead of performed.
 
 #include <memory>
 #include <string>

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
+#include "framework/Toolkit/extensions/LayoutRectExtension.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,8 +105,17 @@ TEST_F(StoryPagesTest, TheStoryReadsPageByPageDrivenByTaps) {
 TEST_F(StoryPagesTest, ButtonsSitInTheirCornersAndFollowThePagesFlags) {
   Start(MakeStory(R"([{"ShowCloseButton":false},{"ShowNextButton":false,"ShowPreviousButton":false}])"));
   EXPECT_EQ(Buttons(), (std::vector{StoryActionType::GoToNextPage}));
+  // The buttons' rectangle, in front of any game, lies on screen where the page does.
+  const auto* pageCanvas = stage.Canvas->GetComponent<engine::Canvas>();
+  const auto* overlayCanvas = stage.OverlayCanvas->GetComponent<engine::Canvas>();
+  const engine::Rect page = LayoutRectExtension::GetScreenRect(*stage.PageContainer, *pageCanvas);
+  const engine::Rect buttons = LayoutRectExtension::GetScreenRect(*stage.NavigationContainer, *overlayCanvas);
+  EXPECT_NEAR(page.x, buttons.x, 0.5f);
+  EXPECT_NEAR(page.y, buttons.y, 0.5f);
+  EXPECT_NEAR(page.width, buttons.width, 0.5f);
+  EXPECT_NEAR(page.height, buttons.height, 0.5f);
   // Half the picture's width (50) + 20 from the bottom-right corner.
-  const engine::Vector3 corner = stage.PageContainer->GetWorldCorners()[3];
+  const engine::Vector3 corner = stage.NavigationContainer->GetWorldCorners()[3];
   const engine::Vector3 next = Shown()->NavigationRenderers()[0]->GetTransform().Position();
   EXPECT_NEAR(corner.x - next.x, 70, 0.01f);
   EXPECT_NEAR(next.y - corner.y, 70, 0.01f);
