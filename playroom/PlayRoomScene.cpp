@@ -139,6 +139,11 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   ui->_LeftArrowButton = OverlayButton(b, "LeftArrow", {-800, 0}, "<");
   ui->_RightArrowButton = OverlayButton(b, "RightArrow", {800, 0}, ">");
   ui->_AvatarContainer = engine::DefaultControls::CreateUIObject("AvatarContainer", &b);
+  {
+    auto& rect = static_cast<engine::RectTransform&>(ui->_AvatarContainer->GetTransform());
+    rect.SetSizeDelta({160, 200});
+    rect.SetAnchoredPosition({-800, -250});  // over the avatar button
+  }
   engine::SceneObject* blocker = &engine::DefaultControls::CreateImage("ButtonsBlocker", &root, {1920, 1080})->Object();
   blocker->SetActive(false);
   ui->_ButtonsBlocker = blocker;

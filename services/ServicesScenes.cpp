@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "appbase/LinkOpener.h"
+#include "content/avatars/AvatarFigure.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
@@ -407,9 +408,12 @@ void BuildGallery(engine::Scene& scene) {
     model->GetTransform().SetPosition(stage);
     model->SetActive(false);
     tile->m_ModelContainer = model;
+    BuildAvatarFigure(*model, params.id);
+    if (engine::Transform* figure = model->GetTransform().Find("Figure"))
+      figure->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));  // facing its camera
     tile->m_3DAnimator = model->AddComponent<engine::Animator>(modelController);
     engine::SceneObject* modelCamera = scene.CreateObject(name + "ModelCamera");
-    modelCamera->GetTransform().SetPosition(stage + engine::Vector3{0, 1, -4});
+    modelCamera->GetTransform().SetPosition(stage + engine::Vector3{0, 1.1f, -3.6f});
     auto* rt = modelCamera->AddComponent<engine::Camera>();
     rt->targetTexture = texture;
     rt->clearFlags = engine::CameraClearFlags::SolidColor;

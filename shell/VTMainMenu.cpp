@@ -4,6 +4,7 @@
 #include "appbase/dialogs/VTClicktip.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "appbase/localization/TextElementExt.h"
+#include "content/avatars/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
@@ -209,13 +210,7 @@ void VTMainMenu::LoadAvatar() {
     return;
   }
   if (engine::SceneObject* old = m_AvatarClone.Get()) engine::Destroy(old);
-  engine::SceneObject* container = m_AvatarContainer.Get();
-  engine::SceneObject* clone = engine::Instantiate(model, container ? &container->GetTransform() : nullptr);
-  if (clone) {
-    clone->GetTransform().SetLocalPosition({0, 0, 0});
-    clone->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
-  }
-  m_AvatarClone = clone;
+  m_AvatarClone = PlaceAvatarModel(model, m_AvatarContainer.Get());
 }
 
 void VTMainMenu::LoadBrandedContent(const BrandedContentInfo& info) {

@@ -1,5 +1,6 @@
 #include "content/manager/ContentTemplates.h"
 
+#include "content/avatars/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/cache/CacheManager.h"
 #include "content/storyplayer/StoryPlayerScene.h"
@@ -19,16 +20,15 @@ namespace vta {
 
 namespace {
 
-// The avatar models that the shipped "avatars" bundle names, full and simple, one per avatar: a root
-// with the model's body and head, until the 3D models come with the renderer.
+// The avatar models that the shipped "avatars" bundle names, full and simple, one per avatar: each a
+// figure of meshes in the avatar's own colours.
 void RegisterAvatarModels(engine::TemplateRegistry& templates) {
-  for (const char* kind : {"Scuba", "Pilot", "Warrior", "Robot", "Firefighter", "Climber"}) {
-    for (const char* prefix : {"Avatar_", "AvatarSimple_"}) {
-      templates.Register(std::string("Templates/Avatars/") + prefix + kind, [](engine::SceneObject& root) {
-        engine::SceneObject* body = engine::SceneObject::Create("Body", &root.GetTransform());
-        engine::SceneObject::Create("Head", &body->GetTransform())->GetTransform().SetLocalPosition({0, 1.2f, 0});
-      });
-    }
+  const char* kinds[] = {"Scuba", "Pilot", "Warrior", "Robot", "Firefighter", "Climber"};
+  for (int i = 0; i < static_cast<int>(AvatarModelType::Total); ++i) {
+    const auto type = static_cast<AvatarModelType>(i);
+    for (const char* prefix : {"Avatar_", "AvatarSimple_"})
+      templates.Register(std::string("Templates/Avatars/") + prefix + kinds[i],
+                         [type](engine::SceneObject& root) { BuildAvatarFigure(root, type); });
   }
 }
 

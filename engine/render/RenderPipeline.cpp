@@ -1,6 +1,7 @@
 #include "engine/render/RenderPipeline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -77,6 +78,20 @@ Vector3 Rotate(const Transform& t, Vector3 d) {
   return len > 1e-6f ? r * (1.0f / len) : d;
 }
 
+// A mesh's vertices placed by its transform.
+void MeshVertices(const Mesh& mesh, const Transform& t, std::vector<RenderVertex>& vertices) {
+  vertices.reserve(vertices.size() + mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    RenderVertex v;
+    v.position = t.TransformPoint(mesh.vertices[i]);
+    v.normal = i < mesh.normals.size() ? Rotate(t, mesh.normals[i]) : Vector3(0, 0, -1);
+    v.uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2();
+    v.color = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+    v.uv2 = i < mesh.uv2.size() ? mesh.uv2[i] : Vector2();
+    vertices.push_back(v);
+  }
+}
+
 struct Drawable {
   Renderer* renderer;
   float distance;
@@ -106,6 +121,7 @@ class CameraPass {
     const Vector3 eye = m_camera.GetTransform().Position();
     for (Renderer* r : FindObjectsOfType<Renderer>()) {
       if (!r->IsActiveAndEnabled() || !Sees(r->Object())) continue;
+      if (r->Object().GetComponentInParent<Canvas>()) continue;  // the canvas draws it, in its own space
       const Vector3 d = r->GetBounds().center - eye;
       const bool blended = !dynamic_cast<MeshRenderer*>(r) || Blends(r->SharedMaterial().get());
       items.push_back({r, Vector3::Dot(d, d), blended});
@@ -170,15 +186,7 @@ class CameraPass {
       auto* filter = mr->GetComponent<MeshFilter>();
       const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
       if (!mesh || !mesh->IsValid()) return;
-      for (size_t i = 0; i < mesh->vertices.size(); ++i) {
-        RenderVertex v;
-        v.position = t.TransformPoint(mesh->vertices[i]);
-        v.normal = i < mesh->normals.size() ? Rotate(t, mesh->normals[i]) : Vector3(0, 0, -1);
-        v.uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2();
-        v.color = i < mesh->colors.size() ? mesh->colors[i] : Color::White();
-        v.uv2 = i < mesh->uv2.size() ? mesh->uv2[i] : Vector2();
-        vertices.push_back(v);
-      }
+      MeshVertices(*mesh, t, vertices);
       for (int index : mesh->triangles) indices.push_back(static_cast<uint32_t>(index));
       static const Material standard("Standard");
       Submit(vertices, indices, r, nullptr, !blended, &standard);
@@ -300,6 +308,8 @@ class CameraPass {
       std::vector<uint32_t> indices;
       if (graphic) Build(*graphic, vertices, indices);
       const StencilMode inside = maskDepth > 0 ? StencilMode::Test : StencilMode::Off;
+      if (const auto* meshRenderer = o.GetComponent<MeshRenderer>(); meshRenderer && meshRenderer->IsActiveAndEnabled())
+        DrawMesh(*meshRenderer, inside, maskDepth);
 
       // The shape that clips the children: a mask's graphic, or a 2D rect mask's padded rectangle.
       std::vector<RenderVertex> clipVertices;
@@ -333,6 +343,44 @@ class CameraPass {
         return;
       }
       for (Transform* child : node.Children()) Visit(*child, maskDepth);
+    }
+
+    // A mesh under a canvas (a 3D figure on a screen) is drawn in the canvas's space, in hierarchy order
+    // with the graphics; the canvas has no depth, so its triangles are drawn from the farthest (largest
+    // z, into the screen) to the nearest.
+    void DrawMesh(const MeshRenderer& renderer, StencilMode mode, int ref) {
+      const auto* filter = renderer.GetComponent<MeshFilter>();
+      const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
+      if (!mesh || !mesh->IsValid()) return;
+      const Transform& t = renderer.GetTransform();
+      std::vector<RenderVertex> vertices;
+      MeshVertices(*mesh, t, vertices);
+      std::vector<std::array<uint32_t, 3>> triangles;
+      for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
+        const std::array<uint32_t, 3> tri{static_cast<uint32_t>(mesh->triangles[i]), static_cast<uint32_t>(mesh->triangles[i + 1]),
+                                          static_cast<uint32_t>(mesh->triangles[i + 2])};
+        if (tri[0] < vertices.size() && tri[1] < vertices.size() && tri[2] < vertices.size()) triangles.push_back(tri);
+      }
+      auto depth = [&vertices](const std::array<uint32_t, 3>& tri) {
+        return vertices[tri[0]].position.z + vertices[tri[1]].position.z + vertices[tri[2]].position.z;
+      };
+      std::stable_sort(triangles.begin(), triangles.end(),
+                       [&depth](const auto& a, const auto& b) { return depth(a) > depth(b); });
+      std::vector<uint32_t> indices;
+      indices.reserve(triangles.size() * 3);
+      for (const auto& tri : triangles) indices.insert(indices.end(), tri.begin(), tri.end());
+      DrawCall call;
+      call.vertices = vertices;
+      call.indices = indices;
+      call.viewProjection = matrix;
+      static const Material standard("Standard");
+      std::shared_ptr<Material> material = renderer.SharedMaterial();
+      call.material = material ? material.get() : &standard;
+      call.properties = renderer.PropertyBlock().IsEmpty() ? nullptr : &renderer.PropertyBlock();
+      call.stencil = mode;
+      call.stencilRef = ref;
+      call.viewport = viewport;
+      RenderDevice::Get().Draw(target, call);
     }
 
     void Draw(const Graphic* g, const std::vector<RenderVertex>& vertices, const std::vector<uint32_t>& indices,

@@ -3,6 +3,7 @@
 #include "appbase/dialogs/MainMenuOverlay.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/VTClicktip.h"
+#include "content/avatars/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/manager/ContentManager.h"
 #include "content/hub/HubButtons.h"
@@ -72,10 +73,7 @@ void PlayRoomUIRenderer::LoadAvatar() {
     SetActive(_AvatarContainer, false);
     return;
   }
-  if (engine::SceneObject* figure = engine::Instantiate(model, _AvatarContainer ? &_AvatarContainer->GetTransform() : nullptr)) {
-    figure->GetTransform().SetLocalPosition(engine::Vector3::Zero());
-    figure->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
-  }
+  PlaceAvatarModel(model, _AvatarContainer.Get());
 }
 
 void PlayRoomUIRenderer::OnHomeButtonClicked() {

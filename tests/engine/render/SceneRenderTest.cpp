@@ -203,6 +203,37 @@ TEST_F(SceneRenderTest, CanvasImagesFillsMasksAndGroupAlpha) {
   EXPECT_TRUE(PixelNear(rt, 48, 16, Color32(128, 128, 255, 255), 4)) << "group alpha";
 }
 
+// A 3D figure on a screen: a mesh under a canvas is drawn by the canvas, in its space and nearest faces
+// last (the canvas has no depth), and not again by a camera that looks at the same coordinates.
+TEST_F(SceneRenderTest, AMeshUnderACanvasIsDrawnByTheCanvasAloneFrontFacesOnTop) {
+  Screen::SetResolution(64, 64);
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Canvas::ForceUpdateCanvases();
+  ui::CreateImage("Back", &canvas->GetTransform(), {64, 64})->color = Color(0, 0, 1, 1);
+  SceneObject* holder = ui::CreateUIObject("Holder", &canvas->GetTransform());
+  auto lit = std::make_shared<Material>("Standard");
+  lit->SetColor("_Color", Color::White());
+  SceneObject* ball = SceneObject::Create("Ball", &holder->GetTransform());
+  ball->GetTransform().SetLocalScale(Vector3::One() * 20);
+  ball->AddComponent<MeshFilter>()->sharedMesh = Mesh::Sphere(1, 24, 12);
+  ball->AddComponent<MeshRenderer>()->SetSharedMaterial(lit);
+
+  RenderTexture rt(64, 64);
+  RenderPipeline::RenderCanvas(*canvas, &rt);
+  // The face towards the child (normal -z) is lit by the light from the front; the back half would be
+  // only the ambient term (about 89 of 255).
+  const Color32 centre = rt.GetPixel32(32, 32);
+  EXPECT_GT(centre.r, 150) << vta::test::SavePicture(rt, "canvas-mesh");
+  EXPECT_TRUE(PixelNear(rt, 4, 4, kBlue)) << "outside the ball";
+
+  // A camera looking at the canvas's coordinates in the world sees nothing of it.
+  Camera* cam = MakeCamera();
+  cam->GetTransform().SetPosition({32, 32, -50});
+  cam->orthographicSize = 40;
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, 32, 32, kBackground));
+}
+
 TEST_F(SceneRenderTest, RadialFillShowsItsSweepFromTheOrigin) {
   Screen::SetResolution(64, 64);
   Canvas* canvas = ui::CreateCanvas("Canvas");
