@@ -1,6 +1,7 @@
 #include "shapedrawing/animated/AnimatedDrawingsScene.h"
 
 #include <cmath>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,12 +162,49 @@ engine::Button* BarButton(engine::Transform& root, const std::string& name, engi
   return UI::CreateButton(name, &root, {120, 120}, at, label);
 }
 
-engine::Animator* Animated(engine::SceneObject& object, const std::string& name,
-                           std::vector<std::pair<std::string, engine::AnimatorControllerParameterType>> parameters) {
-  auto controller = std::make_shared<engine::AnimatorController>(name);
-  for (const auto& [parameter, type] : parameters) controller->AddParameter(parameter, type);
-  controller->AddState("Idle", 1.0f, true);
-  controller->SetDefaultState("Idle");
+// A clip that eases one property from `from` to `to` over `length` seconds and holds the end.
+std::shared_ptr<engine::AnimationClip> Ease(const std::string& name, float length,
+                                            std::vector<std::tuple<engine::AnimatedProperty, float, float>> moves) {
+  auto clip = std::make_shared<engine::AnimationClip>(name, length);
+  for (const auto& [property, from, to] : moves)
+    clip->SetCurve("", property, engine::AnimationCurve::EaseInOut(0, from, length, to));
+  return clip;
+}
+
+// The finished picture in the corner: shown at its size, and shrunk away while "Hidden" is set.
+engine::Animator* TemplatePictureAnimator(engine::SceneObject& object) {
+  using P = engine::AnimatedProperty;
+  auto controller = std::make_shared<engine::AnimatorController>("TemplatePicture");
+  controller->AddParameter(ADTemplateRenderer::Hidden, engine::AnimatorControllerParameterType::Bool);
+  controller->AddState("Shown", Ease("Shown", 0.3f, {{P::LocalScaleX, 1, 1}, {P::LocalScaleY, 1, 1}}))
+      .AddTransition("Hidden")
+      .When(engine::AnimatorConditionMode::If, ADTemplateRenderer::Hidden);
+  controller->AddState("Hidden", Ease("Hidden", 0.4f, {{P::LocalScaleX, 1, 0}, {P::LocalScaleY, 1, 0}}))
+      .AddTransition("Shown")
+      .When(engine::AnimatorConditionMode::IfNot, ADTemplateRenderer::Hidden);
+  controller->SetDefaultState("Shown");
+  return object.AddComponent<engine::Animator>(controller);
+}
+
+// The paper sheet with the step guides: it slides down out of the way when the figure comes alive
+// ("Sheet_down"), and a new sheet slides in from the right at "Change_Drawing".
+engine::Animator* PaperSheetAnimator(engine::SceneObject& object, float y) {
+  using P = engine::AnimatedProperty;
+  constexpr float kBelow = -1200, kRight = 2000;
+  auto controller = std::make_shared<engine::AnimatorController>("PaperSheet");
+  controller->AddParameter(ADPaperSheetRenderer::SheetDown, engine::AnimatorControllerParameterType::Bool);
+  controller->AddParameter(ADPaperSheetRenderer::ChangeDrawing, engine::AnimatorControllerParameterType::Trigger);
+  controller->AddState("Up", Ease("Up", 0.2f, {{P::LocalPositionX, 0, 0}, {P::LocalPositionY, y, y}}))
+      .AddTransition("Down")
+      .When(engine::AnimatorConditionMode::If, ADPaperSheetRenderer::SheetDown);
+  controller->AddState("Down", Ease("Down", 0.8f, {{P::LocalPositionX, 0, 0}, {P::LocalPositionY, y, kBelow}}))
+      .AddTransition("Up")
+      .When(engine::AnimatorConditionMode::IfNot, ADPaperSheetRenderer::SheetDown);
+  controller->AddState("Change", Ease("Change", 0.8f, {{P::LocalPositionX, kRight, 0}, {P::LocalPositionY, y, y}}))
+      .AddTransition("Up", true)
+      .ExitTime(1);
+  controller->AddAnyStateTransition("Change").When(engine::AnimatorConditionMode::If, ADPaperSheetRenderer::ChangeDrawing);
+  controller->SetDefaultState("Up");
   return object.AddComponent<engine::Animator>(controller);
 }
 
@@ -235,19 +273,17 @@ void BuildAnimatedDrawingsScene(engine::Scene& scene) {
   paper->color = engine::Color(1, 1, 1, 0.0f);
   paper->raycastTarget = false;
   auto* paperRenderer = paper->Object().AddComponent<ADPaperSheetRenderer>();
-  paperRenderer->_Animator = Animated(paper->Object(), "PaperSheet",
-                                      {{ADPaperSheetRenderer::SheetDown, engine::AnimatorControllerParameterType::Bool},
-                                       {ADPaperSheetRenderer::ChangeDrawing, engine::AnimatorControllerParameterType::Trigger}});
+  paperRenderer->_Animator = PaperSheetAnimator(paper->Object(), -60);
   engine::Image* templateImage = UI::CreateImage("TemplatePicture", &root, {300, 300}, {-760, 300});
   templateImage->raycastTarget = false;
   auto* templateRenderer = templateImage->Object().AddComponent<ADTemplateRenderer>();
   templateRenderer->_Template = templateImage;
-  templateRenderer->_Animator =
-      Animated(templateImage->Object(), "TemplatePicture", {{ADTemplateRenderer::Hidden, engine::AnimatorControllerParameterType::Bool}});
-  engine::Image* ghost = UI::CreateImage("CenterGhostImage", &root, {600, 600}, {0, 0});
+  templateRenderer->_Animator = TemplatePictureAnimator(templateImage->Object());
+  // The step guides lie on the paper sheet and go with it.
+  engine::Image* ghost = UI::CreateImage("CenterGhostImage", &paper->GetTransform(), {600, 600}, {0, 60});
   ghost->color = engine::Color(1, 1, 1, 0.35f);
   ghost->raycastTarget = false;
-  engine::Image* step = UI::CreateImage("CenterStepImage", &root, {600, 600}, {0, 0});
+  engine::Image* step = UI::CreateImage("CenterStepImage", &paper->GetTransform(), {600, 600}, {0, 60});
   step->raycastTarget = false;
   engine::Image* cover = UI::CreateImage("LeftSheetCover", &root, {960, 1080}, {-480, 0});
   cover->color = engine::Color(0.9f, 0.88f, 0.8f, 1);

@@ -69,7 +69,9 @@ void PDDrawingManager::Update() {
     if (_CanDraw) BeginStroke();
   }
   if (pointer.held && _CanDraw && !PointerOverUI()) HoldStroke();
-  if (pointer.up && !PointerOverUI()) EndStroke();
+  // A stroke in progress ends wherever the finger lifts, over a button too; a touch that began on the UI
+  // started none.
+  if (pointer.up && (Freeze() || !PointerOverUI())) EndStroke();
 }
 
 void PDDrawingManager::Refresh(Flux::EventPtr refreshEvent) {

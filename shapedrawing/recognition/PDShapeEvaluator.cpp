@@ -176,6 +176,17 @@ bool PDShapeEvaluator::RegularPolygon(const std::vector<float>& angles, float re
                      [&](float a) { return InBand(a, regularAngle, MaximumRegularPolygonApprox); });
 }
 
+bool PDShapeEvaluator::StraightSided(const PDContour& contour) const {
+  PDContour polygon;
+  RetrieveApproxPoly(contour, polygon);
+  if (polygon.size() < 3 || polygon.size() > 6) return false;
+  // A polygon's outline lies on its few corners' straight sides; a circle bulges out between them (by a
+  // fifth of the polygon's area or more at these approximation factors).
+  const double outline = std::fabs(cv::contourArea(ToCv(contour)));
+  const double corners = std::fabs(cv::contourArea(ToCv(polygon)));
+  return corners > 0 && outline <= corners * (1.0 + MaximumPolygonAreaExcess / 100.0);
+}
+
 // ---- the tests ----
 
 std::shared_ptr<PDShape> PDShapeEvaluator::Classify(const PDPicture& picture, bool debug) const {
@@ -194,7 +205,7 @@ std::shared_ptr<PDShape> PDShapeEvaluator::Classify(const PDPicture& picture, bo
       const float d = Minus(p, c).Magnitude();
       return d >= r * f / 100.0f && d <= r * (200.0f - f) / 100.0f;
     });
-    if (round) return std::make_shared<PDCircle>(ConvertPixelToWorldUnit(r), CircleSides);
+    if (round && !StraightSided(contour)) return std::make_shared<PDCircle>(ConvertPixelToWorldUnit(r), CircleSides);
   }
 
   RetrieveApproxPoly(contour, approx);

@@ -55,6 +55,9 @@ struct ShapeEvaluatorSettings {
   float MaximumRegularPolygonApprox = 70.0f;
   float MaximumApproxCirclePolygonFactor = 0.5f;
   float MaximumApproxCircleRadiusFactor = 82.0f;
+  // How much larger (percent) than its few-corner approximation a round outline may be and still count as
+  // that polygon rather than a circle.
+  float MaximumPolygonAreaExcess = 8.0f;
   int CircleSides = 40;
 };
 
@@ -99,6 +102,9 @@ class PDShapeEvaluator : public engine::Component, public ShapeEvaluatorSettings
   static void ComputePolyDimensionsAndAngles(const PDContour& points, std::vector<float>& dimensions,
                                              std::vector<float>& angles);
   bool RegularPolygon(const std::vector<float>& angles, float regularAngle) const;
+  // Whether the outline is one of the few-cornered polygons (3 to 6 corners at the usual approximation)
+  // with straight sides between the corners, not a round line that a coarse approximation cuts into one.
+  bool StraightSided(const PDContour& contour) const;
 
   // Comparison helpers the activity does not call.
   // The Hu-moment distances (methods 1, 2, 3) of two contours. With a debug picture: both drawn 5 pixels

@@ -117,6 +117,18 @@ TEST_F(PDDrawingManagerTest, StrokesAreRefusedOnMarkedAreasAndOverTheUi) {
   Stroke({{-2, 2}, {2, 2}});
   EXPECT_TRUE(Drawing(0));
   EXPECT_EQ(log.EventCount<PDShapeCreated>(), 1);
+
+  // A stroke that began on the sheet and is released over the panel still ends and falls.
+  Stroke({{-2, 0}, {-4, -1}, {-7, -3.5f}});
+  engine::SceneObject* released = Drawing(1);
+  ASSERT_TRUE(released);
+  EXPECT_FALSE(PDFreezeMoving::Freeze());
+  EXPECT_EQ(log.EventCount<PDShapeCreated>(), 2);
+  auto* body = released->GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(body);
+  const float before = body->Position().y;
+  TickSeconds(0.5f);
+  EXPECT_LT(body->Position().y, before - 0.5f) << "the drawing falls";
 }
 
 TEST_F(PDDrawingManagerTest, CutModeStopsTheColliderAtAnObstacleWhileTheLineGoesOn) {

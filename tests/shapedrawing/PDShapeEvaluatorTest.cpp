@@ -83,6 +83,13 @@ TEST_F(PDShapeEvaluatorTest, HandDrawnOutlinesAreRecognisedInOrder) {
       {"Rectangle", Wobbly({{500, 400}, {1400, 400}, {1400, 700}, {500, 700}})},
       {"Pentagon", Wobbly(Regular(5, 300))},
       {"Hexagon", Wobbly(Regular(6, 300, 0))},
+      // Small clean polygons: their thick outline's rounded corners keep every point near one radius, yet
+      // their straight sides tell them from a circle.
+      {"Hexagon", Regular(6, 50, 15)},
+      {"Hexagon", Regular(6, 70, 30)},
+      {"Pentagon", Regular(5, 100)},
+      {"Circle", Regular(60, 40)},
+      {"Circle", Wobbly(Regular(24, 60))},
       {"Star", Regular(5, 380, -90, 150)},
       // Right angles fail on a rhombus; an open hook is no polygon of the list.
       {"Unknown", Wobbly({{960, 340}, {1400, 540}, {960, 740}, {520, 540}})},

@@ -64,6 +64,32 @@ TEST_F(ADStoreAndScreenTest, TheFinishedPictureShowsForASecondAndAHalfAfterEachL
   EXPECT_TRUE(TemplatePicture().GetBool("Hidden"));
 }
 
+// The animators of the scene carry the picture and the sheet: the finished picture shrinks away once
+// hidden, the sheet with its step guides slides down when the figure comes alive and a new one slides in.
+TEST_F(ADStoreAndScreenTest, TheFinishedPictureHidesAndTheSheetMovesOn) {
+  Open();
+  engine::Transform& picture = TemplatePicture().GetTransform();
+  engine::Transform& paper = Paper().GetTransform();
+  const engine::Vector3 home = paper.LocalPosition();
+  EXPECT_FLOAT_EQ(picture.LocalScale().x, 1);
+  TickSeconds(2.2f);
+  EXPECT_NEAR(picture.LocalScale().x, 0, 1e-3f) << "hidden 1.5 s after the load";
+
+  for (float y : {2.0f, 0.0f, -2.0f}) Line(y);
+  ASSERT_EQ(log.EventCount<ADDrawingComplete>(), 1);
+  TickSeconds(1.2f);
+  EXPECT_LT(paper.LocalPosition().y, home.y - 900) << "the sheet went down";
+  EXPECT_EQ(Holder().CenterStepImage->GetTransform().Parent(), &paper) << "the guides go with the sheet";
+
+  Holder().Next();
+  TickFrames(3);
+  EXPECT_GT(paper.LocalPosition().x, 500) << "the next sheet comes in from the right";
+  EXPECT_NEAR(picture.LocalScale().x, 1, 1e-3f) << "the next finished picture shows";
+  TickSeconds(1.2f);
+  EXPECT_NEAR(paper.LocalPosition().x, home.x, 1);
+  EXPECT_NEAR(paper.LocalPosition().y, home.y, 1);
+}
+
 TEST_F(ADStoreAndScreenTest, CompletionLowersTheMusicUntilTheNextLoad) {
   Open();
   const float original = Music();
