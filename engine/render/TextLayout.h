@@ -6,6 +6,7 @@
 // font name, with Noto Sans Hebrew and Noto Sans Arabic for those scripts, and DejaVu Sans for characters
 // none of them has.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,36 @@ struct GlyphQuad {
   int character = 0;  // the code point it draws (its first, for a ligature), counted in the text as given
 };
 
+// Where a code point of the text sits on its line: the part of the line's advance it takes (a ligature's
+// or a cluster's advance is shared among its code points). A space has a cell and no glyph.
+struct CharacterCell {
+  int line = -1;             // the shown line, from the top; -1 for a line break or a line cut off
+  float x = 0, width = 0;    // layout units; a space at the end of a wrapped line takes no width
+  bool rightToLeft = false;  // read from the right: its logical start is its right edge
+};
+
 struct TextBlock {
-  std::vector<GlyphQuad> glyphs;
+  std::vector<GlyphQuad> glyphs;  // none when laid out for measuring only
   std::vector<int> lineStarts;    // per line (shown or not), the code point it starts with, from the top
-  std::vector<float> lineWidths;  // per shown line, from the top
+  std::vector<float> lineWidths;  // per shown line, from the top: its advance, trailing spaces left out
+  std::vector<float> lineLefts;   // per shown line, the x its advance starts at
+  std::vector<CharacterCell> cells;  // per code point of the text as given
+  float top = 0;                  // y of the first line's top
+  float lineHeight = 0;           // the font's line height times the line spacing
   float height = 0;               // of the shown lines
+  Rect ink;                       // what the shown glyphs cover (their bitmaps' bounds); empty when nothing
+  bool inked = false;             // whether any glyph has pixels
+  bool wordSplit = false;         // a word longer than its line was cut inside
 };
 
 namespace TextLayout {
 // Lays out UTF-8 text (no markup) in the settings' rectangle. Empty when the fonts cannot be read (said
 // once in the log).
 TextBlock Layout(const std::string& utf8, const TextSettings& settings);
+// The same, kept: a text laid out again with the same settings is not shaped again (while its glyphs
+// stay in the atlas). Without `glyphs` nothing is drawn into the atlas: the lines, cells and ink bounds
+// are what measuring needs, and a layout kept with its glyphs serves for measuring too.
+std::shared_ptr<const TextBlock> Cached(const std::string& utf8, const TextSettings& settings, bool glyphs = true);
 // The atlas the glyph quads point into (white, coverage in alpha).
 Texture2D& Atlas();
 }  // namespace TextLayout

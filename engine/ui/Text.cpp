@@ -13,8 +13,6 @@
 
 namespace engine {
 namespace {
-constexpr float kCharWidth = 0.5f;  // of the font size
-
 int CodePoints(const std::string& s) {
   int n = 0;
   for (unsigned char c : s)
@@ -30,14 +28,6 @@ bool IsRichTag(const std::string& tag) {
   return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
-std::vector<std::string> Lines(const std::string& s) {
-  std::vector<std::string> out(1);
-  for (char c : s) {
-    if (c == '\n') out.emplace_back();
-    else out.back() += c;
-  }
-  return out;
-}
 // The id of a "link=..." tag body, without its quotes.
 std::string LinkId(const std::string& tag) {
   std::string id = tag.substr(tag.find('=') + 1);
@@ -78,51 +68,6 @@ std::vector<TextLink> Text::Links() const {
   return links;
 }
 
-int Text::FindIntersectingCharacter(Vector2 screenPoint, const Camera* camera) const {
-  auto* rt = GetRectTransform();
-  Vector2 local;
-  if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint, camera, local)) return -1;
-  const Rect r = rt->GetRect();
-  const int size = FontSizeUsed();
-  const float charWidth = kCharWidth * size;
-  const float lineHeight = size * lineSpacing;
-  if (charWidth <= 0 || lineHeight <= 0) return -1;
-
-  // Lines as drawn: each logical line cut into pieces of as many characters as the width holds.
-  struct Line {
-    int first;
-    int count;
-  };
-  std::vector<Line> lines;
-  int shown = 0;
-  for (auto& logical : Lines(VisibleText())) {
-    const int n = CodePoints(logical);
-    int perLine = n;
-    if (horizontalOverflow == HorizontalWrapMode::Wrap && r.width > 0 && n * charWidth > r.width)
-      perLine = std::max(1, static_cast<int>(std::floor(r.width / charWidth)));
-    int done = 0;
-    do {
-      const int count = std::min(perLine, n - done);
-      lines.push_back(Line{shown + done, count});
-      done += count;
-    } while (done < n);
-    shown += n;
-  }
-
-  const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
-  const int row = static_cast<int>(alignment) / 3;     // 0 upper, 1 middle, 2 lower
-  const float total = lines.size() * lineHeight;
-  const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + total) / 2 : r.y + total;
-  const float fromTop = top - local.y;
-  if (fromTop < 0 || fromTop >= total) return -1;
-  const Line& line = lines[static_cast<size_t>(fromTop / lineHeight)];
-  const float width = line.count * charWidth;
-  const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) / 2 : r.x + r.width - width;
-  const float fromLeft = local.x - left;
-  if (fromLeft < 0 || fromLeft >= width) return -1;
-  return line.first + static_cast<int>(fromLeft / charWidth);
-}
-
 int Text::FindIntersectingLink(Vector2 screenPoint, const Camera* camera) const {
   const int character = FindIntersectingCharacter(screenPoint, camera);
   if (character < 0) return -1;
@@ -155,84 +100,207 @@ int Text::CharacterCount() const {
   return CodePoints(v);
 }
 
-float Text::PreferredWidth() const {
-  float widest = 0;
-  for (auto& line : Lines(VisibleText())) widest = std::max(widest, CodePoints(line) * kCharWidth * FontSizeUsed());
-  return widest;
-}
-
-float Text::PreferredHeight() const {
-  int size = FontSizeUsed();
-  return LineCount(size) * size * lineSpacing;
-}
-
-int Text::LineCount(int size) const {
-  auto* rt = GetRectTransform();
-  float width = rt ? rt->GetRect().width : 0;
-  int lines = 0;
-  for (auto& line : Lines(VisibleText())) {
-    float w = CodePoints(line) * kCharWidth * size;
-    if (horizontalOverflow == HorizontalWrapMode::Wrap && width > 0 && w > width)
-      lines += static_cast<int>(std::ceil(w / width));
-    else
-      lines += 1;
-  }
-  return lines;
-}
-
-int Text::FontSizeUsed() const {
-  if (!resizeTextForBestFit) return fontSize;
-  auto* rt = GetRectTransform();
-  if (!rt) return fontSize;
-  Rect r = rt->GetRect();
-  int lo = std::min(resizeTextMinSize, resizeTextMaxSize), hi = std::max(resizeTextMinSize, resizeTextMaxSize);
-  for (int size = hi; size > lo; --size) {
-    bool fitsHeight = LineCount(size) * size * lineSpacing <= r.height;
-    bool fitsWidth = true;
-    if (horizontalOverflow == HorizontalWrapMode::Overflow) {
-      for (auto& line : Lines(VisibleText()))
-        if (CodePoints(line) * kCharWidth * size > r.width) fitsWidth = false;
-    }
-    if (fitsHeight && fitsWidth) return size;
-  }
-  return lo;
-}
-
-const Texture* Text::MainTexture() const { return &TextLayout::Atlas(); }
-
 namespace {
-TextSettings SettingsOf(const Text& t, const RectTransform& rt) {
+// The settings the text is drawn with at `size`.
+TextSettings SettingsOf(const Text& t, const Rect& rect, int size) {
   TextSettings settings;
   settings.font = t.font;
   settings.style = t.fontStyle;
-  settings.fontSize = t.FontSizeUsed();
+  settings.fontSize = size;
   if (Canvas* canvas = t.GetCanvas()) settings.scale = canvas->ScaleFactor();
   settings.lineSpacing = t.lineSpacing;
   settings.alignment = t.alignment;
   settings.wrap = t.horizontalOverflow == HorizontalWrapMode::Wrap;
   settings.truncate = t.verticalOverflow == VerticalWrapMode::Truncate;
   settings.rightToLeft = t.rightToLeft;
-  settings.rect = rt.GetRect();
+  settings.rect = rect;
   return settings;
+}
+
+// The visible text laid out for measuring at `size`: every line kept, wrapped as drawn (or not at all).
+std::shared_ptr<const TextBlock> Measured(const Text& t, int size, bool wrap) {
+  const RectTransform* rt = t.GetRectTransform();
+  TextSettings settings = SettingsOf(t, rt ? rt->GetRect() : Rect(), size);
+  settings.truncate = false;
+  settings.wrap = wrap && settings.wrap && rt;
+  return TextLayout::Cached(t.VisibleText(), settings, false);
+}
+
+// The layout drawn: the displayed text at the size in use, glyphs and all (what PopulateMesh draws).
+std::shared_ptr<const TextBlock> Drawn(const Text& t) {
+  const RectTransform* rt = t.GetRectTransform();
+  if (!rt) return std::make_shared<const TextBlock>();
+  return TextLayout::Cached(t.DisplayedText(), SettingsOf(t, rt->GetRect(), t.FontSizeUsed()));
+}
+
+// For each code point of a text, its index among the shown characters (-1 for a line break).
+std::vector<int> ShownIndices(const std::string& s) {
+  std::vector<int> out;
+  int shown = 0;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) == 0x80) continue;
+    out.push_back(c == '\n' ? -1 : shown++);
+  }
+  return out;
+}
+
+float Widest(const TextBlock& block) {
+  float widest = 0;
+  for (float w : block.lineWidths) widest = std::max(widest, w);
+  return widest;
+}
+
+// A local point of a text seen at a screen point, or nothing when it misses the text's plane.
+bool LocalPoint(const Text& t, Vector2 screenPoint, const Camera* camera, Vector2& local) {
+  auto* rt = t.GetRectTransform();
+  return rt && RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screenPoint, camera, local);
+}
+
+// The shown line under a local height, or -1; `clamp` takes the nearest line instead.
+int LineAt(const TextBlock& block, float y, bool clamp) {
+  const int lines = static_cast<int>(block.lineWidths.size());
+  if (lines == 0 || block.lineHeight <= 0) return -1;
+  const float fromTop = block.top - y;
+  const int line = static_cast<int>(std::floor(fromTop / block.lineHeight));
+  if (clamp) return std::clamp(line, 0, lines - 1);
+  return line >= 0 && line < lines ? line : -1;
 }
 }  // namespace
 
-std::vector<int> Text::LineStarts() const {
+float Text::PreferredWidth() const {
+  const auto block = Measured(*this, FontSizeUsed(), false);
+  const float needed = std::max(Widest(*block), block->inked ? block->ink.width : 0.0f);
+  return std::ceil(needed - 0.001f);
+}
+
+float Text::PreferredHeight() const {
+  const auto block = Measured(*this, FontSizeUsed(), true);
+  float needed = block->height;
+  if (block->inked) needed = std::max(needed, block->top - block->ink.yMin());
+  return std::ceil(needed - 0.001f);
+}
+
+int Text::LineCount(int size) const { return static_cast<int>(Measured(*this, size, true)->lineStarts.size()); }
+
+int Text::FontSizeUsed() const {
+  if (!resizeTextForBestFit) return fontSize;
+  auto* rt = GetRectTransform();
+  if (!rt) return fontSize;
+  const Rect r = rt->GetRect();
+  const int lo = std::min(resizeTextMinSize, resizeTextMaxSize), hi = std::max(resizeTextMinSize, resizeTextMaxSize);
+  // Found again only when what it depends on changed.
+  const TextSettings settings = SettingsOf(*this, r, 0);
+  std::string key = VisibleText();
+  for (float v : {static_cast<float>(lo), static_cast<float>(hi), static_cast<float>(settings.style), settings.scale,
+                  settings.lineSpacing, settings.wrap ? 1.0f : 0.0f, r.width, r.height})
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  key += '\0' + font;
+  if (key == m_fitFor) return m_fitSize;
+  int fit = lo;
+  for (int size = hi; size > lo; --size) {
+    const auto block = Measured(*this, size, true);
+    const bool fitsHeight = block->height <= r.height + 0.01f;
+    const bool fitsWidth = Widest(*block) <= r.width + 0.01f && !block->wordSplit;
+    if (fitsHeight && fitsWidth) {
+      fit = size;
+      break;
+    }
+  }
+  m_fitFor = std::move(key);
+  m_fitSize = fit;
+  return fit;
+}
+
+Rect Text::DrawnBounds() const {
+  const auto block = Drawn(*this);
+  return block->inked ? block->ink : Rect();
+}
+
+bool Text::DrawnWhole() const {
   const RectTransform* rt = GetRectTransform();
-  if (!rt) return {0};
-  TextSettings settings = SettingsOf(*this, *rt);
-  settings.truncate = false;
-  std::vector<int> starts = TextLayout::Layout(VisibleText(), settings).lineStarts;
+  if (!rt) return false;
+  const auto block = Drawn(*this);
+  if (block->lineWidths.size() < block->lineStarts.size() || block->wordSplit) return false;
+  if (!block->inked) return true;
+  const Rect r = rt->GetRect();
+  constexpr float kSlack = 1.0f;  // a glyph's antialiased edge may lean a pixel out
+  return block->ink.xMin() >= r.xMin() - kSlack && block->ink.xMax() <= r.xMax() + kSlack;
+}
+
+int Text::FindIntersectingCharacter(Vector2 screenPoint, const Camera* camera) const {
+  Vector2 local;
+  if (!LocalPoint(*this, screenPoint, camera, local)) return -1;
+  const auto block = Drawn(*this);
+  const int line = LineAt(*block, local.y, false);
+  if (line < 0) return -1;
+  const std::vector<int> shown = ShownIndices(DisplayedText());
+  for (size_t i = 0; i < block->cells.size() && i < shown.size(); ++i) {
+    const CharacterCell& cell = block->cells[i];
+    if (cell.line == line && shown[i] >= 0 && local.x >= cell.x && local.x < cell.x + cell.width) return shown[i];
+  }
+  return -1;
+}
+
+int Text::FindCaretIndex(Vector2 screenPoint, const Camera* camera) const {
+  Vector2 local;
+  if (!LocalPoint(*this, screenPoint, camera, local)) return 0;
+  const auto block = Drawn(*this);
+  const int line = LineAt(*block, local.y, true);
+  if (line < 0) return 0;
+  const std::vector<int> shown = ShownIndices(DisplayedText());
+  // Each letter's two edges are the gaps before and after it; the nearest edge wins.
+  int best = -1;
+  float bestDistance = 0;
+  auto consider = [&](float x, int gap) {
+    const float d = std::fabs(local.x - x);
+    if (best < 0 || d < bestDistance) best = gap, bestDistance = d;
+  };
+  for (size_t i = 0; i < block->cells.size() && i < shown.size(); ++i) {
+    const CharacterCell& cell = block->cells[i];
+    if (cell.line != line || shown[i] < 0) continue;
+    const float before = cell.rightToLeft ? cell.x + cell.width : cell.x;
+    const float after = cell.rightToLeft ? cell.x : cell.x + cell.width;
+    consider(before, shown[i]);
+    consider(after, shown[i] + 1);
+  }
+  if (best >= 0) return best;
+  // An empty line: the caret stands where it starts.
+  const size_t start = static_cast<size_t>(block->lineStarts[static_cast<size_t>(line)]);
+  int before = 0;
+  for (size_t i = 0; i < start && i < shown.size(); ++i) before += shown[i] >= 0;
+  return before;
+}
+
+std::vector<int> Text::QuadCharacters() const {
+  const auto block = Drawn(*this);
+  const std::vector<int> shown = ShownIndices(DisplayedText());
+  std::vector<int> out;
+  out.reserve(block->glyphs.size());
+  for (const GlyphQuad& g : block->glyphs) {
+    const auto c = static_cast<size_t>(g.character);
+    out.push_back(c < shown.size() ? shown[c] : -1);
+  }
+  return out;
+}
+
+int Text::CharacterQuad(int character) const {
+  const std::vector<int> quads = QuadCharacters();
+  const auto it = std::find(quads.begin(), quads.end(), character);
+  return it == quads.end() ? -1 : static_cast<int>(it - quads.begin());
+}
+
+const Texture* Text::MainTexture() const { return &TextLayout::Atlas(); }
+
+std::vector<int> Text::LineStarts() const {
+  if (!GetRectTransform()) return {0};
+  std::vector<int> starts = Measured(*this, FontSizeUsed(), true)->lineStarts;
   if (starts.empty()) starts.push_back(0);
   return starts;
 }
 
 void Text::PopulateMesh(VertexHelper& vh) const {
-  const RectTransform* rt = GetRectTransform();
-  if (!rt) return;
   const Color c = DrawColor();
-  for (const GlyphQuad& g : TextLayout::Layout(DisplayedText(), SettingsOf(*this, *rt)).glyphs)
-    GraphicMesh::AddQuad(vh, g.position, g.uv, c);
+  for (const GlyphQuad& g : Drawn(*this)->glyphs) GraphicMesh::AddQuad(vh, g.position, g.uv, c);
 }
 
 }  // namespace engine

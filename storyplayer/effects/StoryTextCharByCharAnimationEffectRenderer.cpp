@@ -1,6 +1,7 @@
 #include "storyplayer/effects/StoryTextCharByCharAnimationEffectRenderer.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -22,11 +23,14 @@ void AddQuad(engine::VertexHelper& vh, const engine::UIVertex* quad) {
   vh.AddTriangle(first + 2, first + 3, first);
 }
 
-int CodePoints(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
+// The shown character each quad of the control's mesh draws (a space has no quad).
+std::vector<int> QuadLetters(const engine::Component& effect) {
+  if (const auto* text = effect.GetComponent<engine::Text>()) return text->QuadCharacters();
+  return {};
+}
+// A quad's letter; past the text's quads (a mesh of no text control), one letter a quad.
+int LetterOf(const std::vector<int>& letters, size_t quad) {
+  return quad < letters.size() ? letters[quad] : static_cast<int>(quad);
 }
 
 }  // namespace
@@ -38,8 +42,9 @@ void CharLimiter::ModifyMesh(engine::VertexHelper& vh) {
   std::vector<engine::UIVertex>& vertices = Scratch();
   vertices = vh.Vertices();
   vh.Clear();
-  const size_t keep = std::min(vertices.size(), static_cast<size_t>(std::max(m_numberOfLetters, 0)) * 4);
-  for (size_t i = 0; i + 4 <= keep; i += 4) AddQuad(vh, &vertices[i]);
+  const std::vector<int> letters = QuadLetters(*this);
+  for (size_t i = 0; i + 4 <= vertices.size(); i += 4)
+    if (LetterOf(letters, i / 4) < m_numberOfLetters) AddQuad(vh, &vertices[i]);
 }
 
 void CharAlpha::SetCharAlpha(int charIndex, unsigned char alpha) { m_alpha[charIndex] = alpha; }
@@ -49,8 +54,9 @@ void CharAlpha::ModifyMesh(engine::VertexHelper& vh) {
   std::vector<engine::UIVertex>& vertices = Scratch();
   vertices = vh.Vertices();
   vh.Clear();
+  const std::vector<int> letters = QuadLetters(*this);
   for (size_t i = 0; i < vertices.size(); ++i) {
-    if (auto entry = m_alpha.find(static_cast<int>(i / 4)); entry != m_alpha.end())
+    if (auto entry = m_alpha.find(LetterOf(letters, i / 4)); entry != m_alpha.end())
       vertices[i].color.a = static_cast<float>(entry->second) / 255.0f;
   }
   for (size_t i = 0; i + 4 <= vertices.size(); i += 4) AddQuad(vh, &vertices[i]);
@@ -71,7 +77,7 @@ void StoryTextCharByCharAnimationEffectRenderer::PrepareAnimation() {
 }
 
 int StoryTextCharByCharAnimationEffectRenderer::LettersShown() const {
-  return textRenderer ? CodePoints(textRenderer->DisplayedText()) : 0;
+  return textRenderer ? textRenderer->CharacterCount() : 0;
 }
 
 engine::Tween StoryTextCharByCharAnimationEffectRenderer::PerformAnimationWithSpeed(float lettersPerSecond) {

@@ -1,8 +1,10 @@
 #pragma once
 // Reveals an element's text letter by letter: a value t runs from 0 to the number of letters shown; the
 // letters below floor(t) are shown, the letter at floor(t) fades in with the fraction of t, the rest are
-// hidden. Two mesh effects on the text control do it: CharLimiter keeps the first letters' quads,
-// CharAlpha sets the alpha of single letters.
+// hidden. Letters are the text's shown characters, spaces among them (a space has no quad, so its turn
+// shows nothing new). Two mesh effects on the text control do it: CharLimiter keeps the first letters'
+// quads, CharAlpha sets the alpha of single letters; each finds a quad's letter from the text
+// (Text::QuadCharacters).
 
 #include <map>
 #include <vector>
@@ -17,7 +19,7 @@ class Text;
 
 namespace vta {
 
-// Keeps only the first NumberOfLetters letter quads (four vertices each) of the control's mesh.
+// Keeps only the quads (four vertices each) of the control's first NumberOfLetters letters.
 class CharLimiter : public engine::Component, public engine::IMeshModifier {
  public:
   // -1: no limit.

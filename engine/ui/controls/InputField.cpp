@@ -1,5 +1,7 @@
 #include "engine/ui/controls/InputField.h"
 
+#include <algorithm>
+
 #include "engine/device/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventData.h"
@@ -63,10 +65,11 @@ bool IsAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' &
 bool IsLetter(char32_t c) { return IsAsciiLetter(c) || c >= 0xC0; }
 }  // namespace
 
-char32_t InputField::Validate(const std::string& text, char32_t c) const {
+char32_t InputField::Validate(const std::string& text, int pos, char32_t c) const {
   std::u32string t = Decode(text);
-  int pos = static_cast<int>(t.size());
+  pos = std::clamp(pos, 0, static_cast<int>(t.size()));
   if (onValidateInput) return onValidateInput(text, pos, c);
+  const char32_t before = pos > 0 ? t[static_cast<size_t>(pos) - 1] : U'\0';
   switch (contentType) {
     case ContentType::Standard:
     case ContentType::Autocorrected:
@@ -87,20 +90,20 @@ char32_t InputField::Validate(const std::string& text, char32_t c) const {
       return IsDigit(c) || IsAsciiLetter(c) ? c : 0;
     case ContentType::Name: {
       if (IsLetter(c)) {
-        bool wordStart = pos == 0 || t.back() == U' ';
+        bool wordStart = pos == 0 || before == U' ';
         if (wordStart && c >= U'a' && c <= U'z') return c - U'a' + U'A';
         if (!wordStart && c >= U'A' && c <= U'Z') return c - U'A' + U'a';
         return c;
       }
-      if (c == U' ' && pos > 0 && t.back() != U' ') return c;
-      if (c == U'\'' && pos > 0 && t.back() != U' ' && t.back() != U'\'') return c;
+      if (c == U' ' && pos > 0 && before != U' ') return c;
+      if (c == U'\'' && pos > 0 && before != U' ' && before != U'\'') return c;
       return 0;
     }
     case ContentType::EmailAddress: {
       if (IsDigit(c) || IsAsciiLetter(c)) return c;
       if (c == U'@') return t.find(U'@') == std::u32string::npos ? c : 0;
       static const std::u32string allowed = U"!#$%&'*+-/=?^_`{|}~.";
-      if (allowed.find(c) != std::u32string::npos) return (c == U'.' && pos > 0 && t.back() == U'.') ? 0 : c;
+      if (allowed.find(c) != std::u32string::npos) return (c == U'.' && before == U'.') ? 0 : c;
       return 0;
     }
   }
@@ -113,10 +116,13 @@ void InputField::SetTextInternal(const std::string& text, bool sendCallback) {
   for (char32_t c : in) {
     if (characterLimit > 0 && static_cast<int>(out.size()) >= characterLimit) break;
     if (c == U'\n' && lineType == LineType::SingleLine) continue;
-    char32_t v = contentType == ContentType::Standard && !onValidateInput ? c : Validate(Encode(out), c);
+    char32_t v = contentType == ContentType::Standard && !onValidateInput
+                     ? c
+                     : Validate(Encode(out), static_cast<int>(out.size()), c);
     if (v) out += v;
   }
   std::string result = Encode(out);
+  m_caret = static_cast<int>(out.size());
   if (result == m_text) {
     UpdateLabel();
     return;
@@ -129,21 +135,28 @@ void InputField::SetTextInternal(const std::string& text, bool sendCallback) {
 void InputField::SetText(const std::string& text) { SetTextInternal(text, true); }
 void InputField::SetTextWithoutNotify(const std::string& text) { SetTextInternal(text, false); }
 
+void InputField::SetCaretPosition(int position) {
+  m_caret = std::clamp(position, 0, static_cast<int>(Decode(m_text).size()));
+}
+
 void InputField::Append(char32_t c) {
   std::u32string t = Decode(m_text);
   if (characterLimit > 0 && static_cast<int>(t.size()) >= characterLimit) return;
-  char32_t v = Validate(m_text, c);
+  m_caret = std::clamp(m_caret, 0, static_cast<int>(t.size()));
+  char32_t v = Validate(m_text, m_caret, c);
   if (!v) return;
-  t += v;
+  t.insert(t.begin() + m_caret, v);
+  ++m_caret;
   m_text = Encode(t);
   UpdateLabel();
   onValueChanged.Invoke(m_text);
 }
 
 void InputField::Backspace() {
-  if (m_text.empty()) return;
   std::u32string t = Decode(m_text);
-  t.pop_back();
+  m_caret = std::clamp(m_caret, 0, static_cast<int>(t.size()));
+  if (m_caret == 0) return;
+  t.erase(t.begin() + --m_caret);
   m_text = Encode(t);
   UpdateLabel();
   onValueChanged.Invoke(m_text);
@@ -166,6 +179,7 @@ void InputField::ActivateInputField() {
   m_focused = true;
   m_wasCanceled = false;
   m_originalText = m_text;
+  m_caret = static_cast<int>(Decode(m_text).size());
 }
 
 void InputField::DeactivateInputField() {
@@ -178,6 +192,15 @@ void InputField::DeactivateInputField() {
 void InputField::OnPointerClick(PointerEventData& eventData) {
   if (eventData.button != PointerEventData::InputButton::Left) return;
   ActivateInputField();
+  Text* label = textComponent.Get();
+  if (!m_focused || !label || m_text.empty() || !label->IsActiveAndEnabled()) return;
+  // The label counts its characters without line breaks: the caret goes after the shown one before it.
+  const int shown = label->FindCaretIndex(eventData.position, eventData.PressEventCamera());
+  const std::u32string t = Decode(m_text);
+  int caret = 0;
+  for (int seen = 0; caret < static_cast<int>(t.size()) && seen < shown; ++caret)
+    if (t[static_cast<size_t>(caret)] != U'\n') ++seen;
+  m_caret = caret;
 }
 
 void InputField::OnSelect(BaseEventData& eventData) {

@@ -1,7 +1,8 @@
 #pragma once
-// A single- or multi-line text entry. Pressing it selects and focuses it; while focused it takes the text
-// typed each frame (Input::InputString: '\b' deletes the last character, '\n' ends a single-line edit or
-// starts a new line), escape ends the edit restoring the text it started with. Losing focus sends
+// A single- or multi-line text entry. Pressing it selects and focuses it with the caret at the end; a tap
+// on its text puts the caret in the gap between the drawn letters nearest to it. While focused it takes
+// the text typed each frame at the caret (Input::InputString: '\b' deletes the character before the
+// caret, '\n' ends a single-line edit or starts a new line), escape ends the edit restoring the text it started with. Losing focus sends
 // onEndEdit with the text. The placeholder shows while the text is empty.
 
 #include <functional>
@@ -39,6 +40,9 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   void SetText(const std::string& text);
   void SetTextWithoutNotify(const std::string& text);
   bool IsFocused() const { return m_focused; }
+  // Where typing goes: the number of characters (code points of the text) before the caret.
+  int CaretPosition() const { return m_caret; }
+  void SetCaretPosition(int position);
   bool WasCanceled() const { return m_wasCanceled; }
 
   void ActivateInputField();
@@ -55,14 +59,16 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
 
  private:
   void SetTextInternal(const std::string& text, bool sendCallback);
-  // Whether `c` may be appended to the text (and the character actually appended), by content type.
-  char32_t Validate(const std::string& text, char32_t c) const;
+  // Whether `c` may be inserted into the text at `pos` (and the character actually inserted), by content
+  // type.
+  char32_t Validate(const std::string& text, int pos, char32_t c) const;
   void Append(char32_t c);
   void Backspace();
   void UpdateLabel();
 
   std::string m_text;
   std::string m_originalText;
+  int m_caret = 0;
   bool m_focused = false;
   bool m_wasCanceled = false;
 };

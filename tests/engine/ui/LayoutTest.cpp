@@ -171,7 +171,7 @@ class LayoutChangeTest : public LayoutTest {
 };
 
 TEST_F(LayoutChangeTest, IdleFramesLayNothingOutAgain) {
-  EXPECT_FLOAT_EQ(column->GetRect().height, 40 + 20 + 40 + 2 * 4);
+  EXPECT_FLOAT_EQ(column->GetRect().height, 40 + label->PreferredHeight() + 40 + 2 * 4);
   const int before = group->layouts;
   TickFrames(10);
   Canvas::ForceUpdateCanvases();

@@ -1,8 +1,9 @@
 // Links in rich text: the link regions read from the markup and the hit test of a screen point against
-// the laid-out characters (measured layout: a character is half the font size wide, a line one size high).
+// the characters as drawn (points taken from the glyph quads of the text's own mesh).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "tests/support/EngineFixture.h"
 
@@ -20,19 +22,35 @@ namespace ui = engine::DefaultControls;
 
 class TextLinksTest : public EngineFixture {
  protected:
-  // A 200 x 40 text at font size 20: 20 characters of 10 units per line, lines 20 high.
+  // A 200 x 40 text at font size 20, its lines shown below its rectangle too.
   engine::Text* MakeText(const std::string& markup, engine::TextAnchor alignment = engine::TextAnchor::UpperLeft) {
     engine::Canvas* canvas = ui::CreateCanvas();
     engine::Text* text = ui::CreateText("Text", &canvas->GetTransform(), markup, {200, 40});
     text->fontSize = 20;
     text->alignment = alignment;
+    text->verticalOverflow = engine::VerticalWrapMode::Overflow;
     canvas->UpdateLayout();
     return text;
   }
-  // The screen point at the middle of character `column` of line `line`, for a left/upper aligned text.
-  static engine::Vector2 At(const engine::Text& text, int line, float column) {
+  // The screen point of a point in the text's rectangle.
+  static engine::Vector2 ScreenOf(const engine::Text& text, engine::Vector2 local) {
     const engine::Vector2 centre = engine::RectTransformUtility::ScreenCenter(*text.GetRectTransform(), nullptr);
-    return {centre.x - 100 + column * 10 + 5, centre.y + 20 - line * 20 - 10};
+    return centre + local - text.GetRectTransform()->GetRect().Center();
+  }
+  // The rectangle of the glyph drawn for a shown character, taken from the text's mesh.
+  static engine::Rect GlyphOf(const engine::Text& text, int character) {
+    const int quad = text.CharacterQuad(character);
+    EXPECT_GE(quad, 0) << "character " << character << " has no glyph";
+    engine::VertexHelper mesh;
+    engine::GraphicMesh::Build(text, mesh);
+    if (quad < 0 || mesh.CurrentVertCount() < (quad + 1) * 4) return {};
+    engine::Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (int v = quad * 4; v < quad * 4 + 4; ++v) {
+      const engine::Vector3 p = mesh.Vertices()[static_cast<size_t>(v)].position;
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
   }
 };
 
@@ -60,23 +78,29 @@ TEST_F(TextLinksTest, LinksAreCountedInShownCharactersAndTheirTagsAreNotShown) {
 }
 
 TEST_F(TextLinksTest, APointFindsTheCharacterAndTheLinkUnderItAcrossWrappedLines) {
-  // 22 characters: the line holds 20, so "cy" wraps to the second line.
+  // "Read terms and " fills the first line; "privacy" wraps to the second.
   engine::Text* text = MakeText("Read <link='a'>terms</link> and <link='b'>privacy</link>");
+  ASSERT_EQ(text->LineStarts(), (std::vector<int>{0, 15}));
+  const engine::Rect lastGlyph = GlyphOf(*text, 21);
   struct Case {
     const char* where;
-    int line;
-    float column;
+    engine::Vector2 local;
     int character;
     int link;
   };
+  const engine::Rect box = text->GetRectTransform()->GetRect();
   const Case cases[] = {
-      {"plain text before", 0, 0, 0, -1},    {"first link", 0, 6, 6, 0},       {"between links", 0, 12, 12, -1},
-      {"second link", 0, 16, 16, 1},        {"wrapped part of it", 1, 1, 21, 1}, {"past the line's end", 1, 5, -1, -1},
-      {"above the text", -1, 3, -1, -1},    {"below the lines", 2, 0, -1, -1},
+      {"plain text before", GlyphOf(*text, 0).Center(), 0, -1},
+      {"first link", GlyphOf(*text, 6).Center(), 6, 0},
+      {"between links", GlyphOf(*text, 12).Center(), 12, -1},
+      {"wrapped second link", GlyphOf(*text, 17).Center(), 17, 1},
+      {"past the line's end", {lastGlyph.xMax() + 20, lastGlyph.Center().y}, -1, -1},
+      {"above the text", {GlyphOf(*text, 3).Center().x, box.yMax() + 5}, -1, -1},
+      {"below the lines", {GlyphOf(*text, 3).Center().x, box.yMax() - text->PreferredHeight() - 5}, -1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    const engine::Vector2 point = At(*text, c.line, c.column);
+    const engine::Vector2 point = ScreenOf(*text, c.local);
     EXPECT_EQ(text->FindIntersectingCharacter(point, nullptr), c.character);
     EXPECT_EQ(text->FindIntersectingLink(point, nullptr), c.link);
   }
@@ -89,7 +113,7 @@ TEST_F(TextLinksTest, CentredTextPlacesItsLinksInTheMiddle) {
   EXPECT_EQ(text->FindIntersectingCharacter({centre.x + 5, centre.y}, nullptr), 1);
   // The rest of the rectangle is empty.
   EXPECT_EQ(text->FindIntersectingLink({centre.x - 60, centre.y}, nullptr), -1);
-  EXPECT_EQ(text->FindIntersectingLink({centre.x, centre.y + 15}, nullptr), -1);
+  EXPECT_EQ(text->FindIntersectingLink({centre.x, centre.y + text->PreferredHeight() / 2 + 3}, nullptr), -1);
 }
 
 }  // namespace

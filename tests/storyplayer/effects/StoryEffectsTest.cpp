@@ -186,6 +186,24 @@ TEST_F(StoryEffectsTest, LetterByLetterAlphaFollowsTheRevealValue) {
   EXPECT_FLOAT_EQ(mesh.Vertices()[5].color.a, 0.2f);
 }
 
+TEST_F(StoryEffectsTest, TheRevealCountsSpacesAndFadesTheLetterItIsAt) {
+  // "ab cd" at 10 letters a second: at t = 3.5 "ab " is shown and 'c' (letter 3, the space being
+  // letter 2 with no quad of its own) fades in; 'd' is still hidden.
+  StoryElementRenderer& e = Element(OneElement(
+      R"([{"Trigger":{"Type":1},"Animation":{"Type":8,"UseSpeedInsteadOfDuration":true,"Speed":10}}])",
+      R"(,"Text":{"_String":{"Value":"ab cd"}})"));
+  TickIntoFirstAnimation(e, 0.35f);
+  auto* text = e.GetComponentInChildren<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->QuadCharacters(), (std::vector<int>{0, 1, 3, 4}));
+  engine::VertexHelper mesh;
+  engine::GraphicMesh::Build(*text, mesh);
+  ASSERT_EQ(mesh.CurrentVertCount(), 3 * 4) << "a, b and c are drawn, d is not";
+  const int c = text->CharacterQuad(3);
+  EXPECT_NEAR(mesh.Vertices()[static_cast<size_t>(c) * 4].color.a, 0.5f, 0.01f);
+  EXPECT_FLOAT_EQ(mesh.Vertices()[static_cast<size_t>(text->CharacterQuad(1)) * 4].color.a, 1.0f);
+}
+
 TEST_F(StoryEffectsTest, ATextWithoutAControlLogsAndStaysStill) {
   Element(OneElement(R"([{"Trigger":{"Type":1},"Animation":{"Type":8}}])"));
   EXPECT_EQ(CountLogged(engine::LogLevel::Error, "Missing required text renderer in component or children"), 1);

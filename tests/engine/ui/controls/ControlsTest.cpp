@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/VertexHelper.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/InputField.h"
@@ -264,6 +267,35 @@ TEST_F(InputFieldTest, TappingFocusesTypingEditsAndReturnEnds) {
   EXPECT_EQ(ended, std::vector<std::string>{"Dan"});
   Type("x");
   EXPECT_EQ(field->GetText(), "Dan");
+}
+
+TEST_F(InputFieldTest, ATapPutsTheCaretInTheGapBetweenTheDrawnLetters) {
+  field->SetText("Hllo");
+  Text& label = *field->textComponent;
+  Canvas::ForceUpdateCanvases();
+  // Just right of the drawn 'H' (the right edge of its glyph quad), halfway up the line.
+  VertexHelper mesh;
+  GraphicMesh::Build(label, mesh);
+  const int quad = label.CharacterQuad(0);
+  ASSERT_GE(quad, 0);
+  float right = -1e9f, bottom = 1e9f, top = -1e9f;
+  for (int v = quad * 4; v < quad * 4 + 4; ++v) {
+    const Vector3 p = mesh.Vertices()[static_cast<size_t>(v)].position;
+    right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+  }
+  const Vector2 shift = RectTransformUtility::ScreenCenter(*label.GetRectTransform(), nullptr) -
+                        label.GetRectTransform()->GetRect().Center();
+  const Vector2 gap = Vector2(right + 1, (bottom + top) / 2) + shift;
+  vta::test::TapAt(gap);
+  ASSERT_TRUE(field->IsFocused());
+  EXPECT_EQ(field->CaretPosition(), 1);
+  Type("e");
+  EXPECT_EQ(field->GetText(), "Hello");
+  Key(KeyCode::Backspace);
+  Key(KeyCode::Backspace);
+  EXPECT_EQ(field->GetText(), "llo") << "backspace deletes before the caret";
+  Type("Ja");
+  EXPECT_EQ(field->GetText(), "Jallo");
 }
 
 TEST_F(InputFieldTest, EscapeRestoresTheTextAndTappingElsewhereEndsTheEdit) {
