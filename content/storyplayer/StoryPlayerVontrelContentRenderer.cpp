@@ -84,7 +84,7 @@ void StoryPlayerVontrelContentRenderer::OnStoryFailed() {
 void StoryPlayerVontrelContentRenderer::OnStoryLoaded(const std::string& text) {
   Story story;
   try {
-    story = engine::JsonUtility::FromJson<Story>(text);
+    story = ReadStoryDocument(text);
   } catch (const std::exception& e) {
     // A document that does not read is treated like one that could not be fetched.
     engine::Log::Error("[StoryPlayer] The story " + (m_Params ? m_Params->StoryURL : std::string()) +

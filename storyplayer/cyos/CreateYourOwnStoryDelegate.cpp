@@ -108,6 +108,14 @@ void CreateYourOwnStoryDelegate::DidAddElementRendererToPage(StoryElementRendere
   }));
 }
 
+std::string CreateYourOwnStoryDelegate::TypedWordAsText(std::string word) {
+  // The story's texts are drawn with markup; a typed word is shown as typed, never read as a tag: its
+  // angle brackets become the look-alike single guillemets.
+  std::string text;
+  for (char c : word) text += c == '<' ? "\u2039" : c == '>' ? "\u203A" : std::string(1, c);
+  return text;
+}
+
 std::optional<std::string> CreateYourOwnStoryDelegate::WillRenderText(const std::string& originalText) {
   if (!CreatingOrPlaying()) return std::nullopt;
   StoryCustomizationStore& store = Choices();
@@ -115,7 +123,7 @@ std::optional<std::string> CreateYourOwnStoryDelegate::WillRenderText(const std:
   if (const StoryGoalText* goal = store.IsStringDependentOnGoals(text)) text = store.GetStringBasedOnGoals(text, *goal);
   if (const StoryTextChoice* choice = store.DoesStringContainTextChoice(text))
     if (const StoryTextChoiceResult* result = store.HasTextChoiceBeenMade(*choice))
-      StringExtensions::ReplaceAll(text, "{" + choice->Code + "}", result->ChoiceResult);
+      StringExtensions::ReplaceAll(text, "{" + choice->Code + "}", TypedWordAsText(result->ChoiceResult));
   if (const StoryCustomization* section = store.Customization()) {
     if (!section->AvatarName.CodeToReplace.empty() && !store.CurrentAvatar.Name.empty())
       StringExtensions::ReplaceAll(text, "{" + section->AvatarName.CodeToReplace + "}", store.CurrentAvatar.Name);

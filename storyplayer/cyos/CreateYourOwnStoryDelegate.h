@@ -47,6 +47,8 @@ class CreateYourOwnStoryDelegate : public StoryPlayerDefaultDelegate {
   bool WillRenderPage(const StoryPage& page) override;
   bool ShouldPageNavigationButtonsStartHidden(const StoryPage& page) override;
   void DidAddElementRendererToPage(StoryElementRenderer& elementRenderer, const StoryPage& page) override;
+  // A word the child typed, made safe to stand in a story text: shown as typed, never read as markup.
+  static std::string TypedWordAsText(std::string word);
   std::optional<std::string> WillRenderText(const std::string& originalText) override;
   StoryNavigationDelegateResponse WillStartLoadingPage(int pageIndex) override;
   StoryNavigationDelegateResponse WillPerformAction(const StoryAction& action) override;

@@ -14,8 +14,9 @@
 namespace vta {
 
 engine::Ease ToEngineEase(StoryEase ease) {
+  // A number outside the table (and the flash curves, which the engine lacks) plays linear.
   const int value = static_cast<int>(ease);
-  if (value <= static_cast<int>(StoryEase::InOutBounce)) return static_cast<engine::Ease>(value);
+  if (value >= 0 && value <= static_cast<int>(StoryEase::InOutBounce)) return static_cast<engine::Ease>(value);
   return engine::Ease::Linear;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/AssetBundleObjects.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
 #include "engine/net/AssetBundleDownload.h"
@@ -19,6 +21,16 @@ std::shared_ptr<engine::AssetBundleDownload> StartEngineDownload(const std::stri
                       engine::TextCase::StartsWithIgnoreCase(url, "file://"));
   if (plain) return engine::AssetBundleDownload::Get(url);
   return engine::AssetBundleDownload::GetCached(url, static_cast<uint32_t>(version));
+}
+
+// A local bundle is read only from the app's own folders: its data, its cache and what it ships.
+bool IsAllowedAddress(const std::string& url) {
+  if (!engine::TextCase::StartsWithIgnoreCase(url, "file://")) return true;
+  const std::string path = url.substr(7);
+  for (const std::string& folder : {engine::Application::PersistentDataPath(), engine::Application::TemporaryCachePath(),
+                                    engine::Application::StreamingAssetsPath(), engine::Resources::Root()})
+    if (!folder.empty() && engine::Files::ResolvesInside(folder, path)) return true;
+  return false;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -48,6 +60,12 @@ std::shared_ptr<StoryPlayerAssetBundleManager::Download> StoryPlayerAssetBundleM
 
 engine::Routine StoryPlayerAssetBundleManager::DownloadTask(std::string url, int version,
                                                             std::shared_ptr<Download> download) {
+  if (!IsAllowedAddress(url)) {
+    download->Failed = true;
+    download->Reason = "Failed to load asset bundle " + url + ": the address lies outside the app's folders";
+    StoryPlayerLogger::LogException(download->Reason);
+    co_return;
+  }
   std::shared_ptr<engine::AssetBundleDownload> request = StartEngineDownload(url, version);
   co_yield request;
   auto found = AssetBundleRefMap.find(url);

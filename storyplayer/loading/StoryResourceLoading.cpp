@@ -1,5 +1,7 @@
 #include "storyplayer/loading/StoryResourceLoading.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
@@ -164,12 +166,18 @@ std::vector<std::shared_ptr<engine::Sprite>> CreateSpritesForSpritesheetImageRes
   const int w = resource.Slice.SingleImageWidth;
   const int h = resource.Slice.SingleImageHeight;
   const int n = resource.Slice.NumberOfImages;
-  // A sheet whose frames have no size, or are wider than the texture, cannot be cut.
-  if (!texture || n <= 0 || w <= 0 || h <= 0 || w > texture->Width()) return sprites;
+  // A sheet whose frames have no size, or are wider or taller than the texture, cannot be cut.
+  if (!texture || n <= 0 || w <= 0 || h <= 0 || w > texture->Width() || h > texture->Height()) return sprites;
   texture->wrapMode = engine::TextureWrapMode::Clamp;
   const int columns = texture->Width() / w;
-  sprites.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
+  // Only the cells the texture holds: the document's count is not trusted further.
+  const int cells = columns * (texture->Height() / h);
+  if (n > cells)
+    StoryPlayerLogger::LogWarning("The sprite sheet " + resource.ToString() + " names " + std::to_string(n) +
+                                  " images but its texture holds " + std::to_string(cells));
+  const int count = std::min(n, cells);
+  sprites.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
     const int row = i / columns;
     const int column = i - row * columns;
     const engine::Rect frame{static_cast<float>(column * w), static_cast<float>(texture->Height() - h * (row + 1)),

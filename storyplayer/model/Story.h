@@ -247,6 +247,20 @@ class Story : public StoryRecord {
   void Link();
 };
 
+// The largest story document the player takes. A bigger one is refused before its records are built,
+// so a malformed or hostile file cannot take the device's memory.
+struct StoryDocumentLimits {
+  static constexpr size_t MaxBytes = 8u << 20;
+  static constexpr size_t MaxPages = 1000;
+  static constexpr size_t MaxElementsPerPage = 500;
+  // Entries of all the document's lists together (pages, elements, effects, a game's questions...).
+  static constexpr size_t MaxListEntries = 20000;
+};
+
+// Reads a story document. Throws StoryDocumentError when it breaks a limit above (the message names the
+// limit) and engine::JsonError when it is not JSON.
+Story ReadStoryDocument(std::string_view text);
+
 // False when the story names no player version (or one that is not "Major.Minor.Fix").
 bool WasExportedForPlayerVersionEqualOrGreaterThan(const Story& story, const SemanticVersion& version);
 

@@ -29,10 +29,13 @@ void StoryNavigationStore::Initialize() {
 
 int StoryNavigationStore::ChooseFirstPage(const Story& story, const StoryProgress& savedProgress,
                                           int initialPageIndex) {
-  if (initialPageIndex > 0) return initialPageIndex;
+  // A page the story does not have (a saved milestone of an older, longer version of the story, a
+  // damaged progress file) counts as none: the story opens at its first page.
+  const auto known = [&](int index) { return index >= 0 && index < story.NumberOfPages(); };
+  if (initialPageIndex > 0) return known(initialPageIndex) ? initialPageIndex : 0;
   if (story.IgnoreLastMilestonePage) return 0;
   const StoryMilestone last = savedProgress.LastMilestoneReached();
-  return last.PageIndex == StoryMilestone::NoMilestone.PageIndex ? 0 : last.PageIndex;
+  return known(last.PageIndex) ? last.PageIndex : 0;
 }
 
 const StoryPage* StoryNavigationStore::PageAt(int index) const {

@@ -209,7 +209,11 @@ TEST_F(StoryPlayerBridgeTest, AProgressThatCannotBeWrittenKeepsTheEarlierFileAnd
 TEST_F(StoryPlayerBridgeTest, AStoryThatCannotBeHadOpensThePlayRoomAndSavesNothing) {
   Serve("stories/gone/story.json", {404, "not here", {}});
   Serve("stories/broken/story.json", {200, "{\"Name\": \"half", {}});
-  for (const char* path : {"stories/gone/story.json", "stories/broken/story.json"}) {
+  // A document far beyond the player's limits is refused before it is built.
+  std::string huge = R"({"Pages":[{})";
+  for (int i = 1; i < 200000; ++i) huge += ",{}";
+  Serve("stories/huge/story.json", {200, huge + "]}", {}});
+  for (const char* path : {"stories/gone/story.json", "stories/broken/story.json", "stories/huge/story.json"}) {
     SCOPED_TRACE(path);
     OpenStory(path, "5", 0, "Lost");
     ASSERT_TRUE(RunUntil([&] { return PlayRoomOpens() > 0; }));

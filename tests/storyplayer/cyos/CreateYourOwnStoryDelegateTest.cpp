@@ -219,12 +219,13 @@ TEST_F(CreateYourOwnStoryDelegateTest, LeavingABranchPageAsksForABranchThenEndsW
 
 TEST_F(CreateYourOwnStoryDelegateTest, ACreatedStoryReadsBackWithItsChoicesAndNoScreens) {
   auto earlier = std::make_shared<StoryChoicesResults>();
-  earlier->TextChoiceResults.push_back({"hero", "Ann"});
+  // A typed word is shown as typed, never read as markup.
+  earlier->TextChoiceResults.push_back({"hero", "<b>Ann</b>"});
   earlier->ImageChoiceResults.push_back({"hat", 0});
   Play(MyOwnStoryPerspective::Playing, earlier);
   EXPECT_FALSE(Showing(delegate->StoryTextChoiceRenderer.Get()));
   auto* text = Shown()->GetElementRenderer("intro")->GetComponentInChildren<StoryPlayerUIText>();
-  EXPECT_EQ(text->text, "Hello Ann, I am Mia");
+  EXPECT_EQ(text->VisibleText(), "Hello \u2039b\u203AAnn\u2039/b\u203A, I am Mia");
   StoryAction::GoToNextPage().Perform();
   FinishPageLoad();
   EXPECT_FALSE(Showing(delegate->StoryImageChoiceRenderer.Get()));

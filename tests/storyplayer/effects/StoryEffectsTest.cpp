@@ -66,6 +66,12 @@ TEST_F(StoryEffectsTest, PopIgnoresItsEaseAndOtherEffectsFollowTheirs) {
   Tap(pop.GetTransform().Path());
   TickSeconds(0.5f, 0.05f);
   EXPECT_NEAR(Scale(pop), 1.5f, 0.2f);
+
+  // The document's numbers are the easing table's; one outside it plays linear.
+  for (const auto& [number, ease] : {std::pair{27, engine::Ease::OutBack}, std::pair{1, engine::Ease::Linear},
+                                     std::pair{31, engine::Ease::InOutBounce}, std::pair{-4, engine::Ease::Linear},
+                                     std::pair{36, engine::Ease::Linear}, std::pair{1 << 30, engine::Ease::Linear}})
+    EXPECT_EQ(ToEngineEase(static_cast<StoryEase>(number)), ease) << number;
 }
 
 TEST_F(StoryEffectsTest, TriggerAndEffectDelaysAddUpButClicksFireAtOnce) {

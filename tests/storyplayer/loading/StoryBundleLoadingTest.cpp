@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
+#include "engine/io/Files.h"
 #include "engine/media/Sprite.h"
 #include "tests/storyplayer/loading/StoryLoadingFixture.h"
 
@@ -133,6 +138,38 @@ TEST_F(StoryBundleLoadingTest, AFailedDownloadFailsItsWaitersOnceAndDoesNotBlock
   ASSERT_TRUE(RunUntilFinished({bad}));
   EXPECT_FALSE(bad->Success());
   EXPECT_NE(failures.back().find("is not a bundle"), std::string::npos);
+}
+
+// A story names local bundles by file address; only the app's own folders are read, however the address
+// is written.
+TEST_F(StoryBundleLoadingTest, LocalBundlesAreReadOnlyFromTheAppsFolders) {
+  const std::string bundle = ZipBytes({{"manifest.json", R"({"name": "local", "assets": [{"name": "Background", "type": "sprite", "file": "bg.png"}]})"},
+                                       {"bg.png", PngBytes(8, 8)}});
+  const std::filesystem::path cache = engine::Application::TemporaryCachePath();
+  const std::filesystem::path outside = std::filesystem::path(engine::Application::PersistentDataPath()).parent_path() /
+                                        ("outside-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(outside);
+  engine::Files::WriteText((cache / "local").string(), bundle);
+  engine::Files::WriteText((outside / "local").string(), bundle);
+  struct Case {
+    std::string address;
+    bool read;
+  };
+  for (const Case& c : {Case{"file://" + (cache / "local").string(), true},
+                        Case{"file://" + (outside / "local").string(), false},
+                        Case{"file://" + (cache / ".." / outside.filename() / "local").string(), false}}) {
+    StoryImageResource picture;
+    picture.URL = c.address;
+    picture.AssetName = "Background";
+    auto operation = std::make_shared<StoryImageResourceLoadOperation>(picture, false);
+    ASSERT_TRUE(RunUntilFinished({operation}));
+    EXPECT_EQ(operation->Success(), c.read) << c.address;
+    if (!c.read) {
+      ASSERT_FALSE(failures.empty());
+      EXPECT_NE(failures.back().find("outside the app's folders"), std::string::npos) << failures.back();
+    }
+  }
+  std::filesystem::remove_all(outside);
 }
 
 TEST_F(StoryBundleLoadingTest, PicturesLoadAsOneSpriteACutSheetOrNamedFrames) {

@@ -50,10 +50,14 @@ TEST_F(StoryResourceLoadingTest, SheetsAreCutLeftToRightFromTheTopRow) {
   // Sheets that cannot be cut give no frames rather than failing.
   for (StorySpriteSheetSliceAttributes slice : {StorySpriteSheetSliceAttributes{128, 128, 0},
                                                 StorySpriteSheetSliceAttributes{0, 128, 4},
-                                                StorySpriteSheetSliceAttributes{1024, 128, 2}}) {
+                                                StorySpriteSheetSliceAttributes{1024, 128, 2},
+                                                StorySpriteSheetSliceAttributes{128, 512, 2}}) {
     sheet.Slice = slice;
     EXPECT_TRUE(StoryImageResourceSpriteCreator::CreateSpritesForSpritesheetImageResource(sheet, texture).empty());
   }
+  // A count beyond the cells the texture holds is not trusted: only those cells are cut.
+  sheet.Slice = {128, 128, 300000000};
+  EXPECT_EQ(StoryImageResourceSpriteCreator::CreateSpritesForSpritesheetImageResource(sheet, texture).size(), 8u);
 }
 
 }  // namespace

@@ -188,6 +188,42 @@ TEST(StoryDocument, MalformedOrTruncatedDocumentsFailWithAnError) {
   EXPECT_EQ(story.ExportSettings.Version, 1);
 }
 
+// Documents beyond the player's limits are refused with an error that names the limit, before their
+// records are built; one just within them reads.
+TEST(StoryDocument, DocumentsBeyondTheLimitsAreRefusedWithAClearError) {
+  using Limits = StoryDocumentLimits;
+  const auto repeated = [](const std::string& item, size_t count) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + item;
+    return "[" + list + "]";
+  };
+  struct Case {
+    std::string document;
+    std::string error;  // empty: reads
+  };
+  const Case cases[] = {
+      {R"({"Pages":)" + repeated("{}", Limits::MaxPages) + "}", ""},
+      {R"({"Pages":)" + repeated("{}", 200000) + "}", "200000 pages"},
+      {R"({"Pages":[{"Elements":)" + repeated("{}", Limits::MaxElementsPerPage + 1) + "}]}",
+       "Page 0 of the story document has 501 elements"},
+      {R"({"Pages":[{"Type":1,"GameType":3,"QuizzGame":{"Questions":)" + repeated("{}", Limits::MaxListEntries) + "}}]}",
+       "lists hold more than"},
+      {"{\"Name\":\"" + std::string(Limits::MaxBytes, 'a') + "\"}", "bytes"},
+  };
+  for (const Case& c : cases) {
+    if (c.error.empty()) {
+      EXPECT_EQ(ReadStoryDocument(c.document).NumberOfPages(), static_cast<int>(Limits::MaxPages));
+      continue;
+    }
+    try {
+      ReadStoryDocument(c.document);
+      ADD_FAILURE() << "read: " << c.error;
+    } catch (const StoryDocumentError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST(StoryDocument, TextStylesFallBackToTheStoryAndThenToTheRecommendedStyle) {
   Story story = Read(R"({"TextAttributes":{"_FontSize":80},"LoadingText":{"_String":{"Value":"..."}},
       "Pages":[{"Elements":[{"Text":{"_String":{"Value":"a"},"UserDefinedAttributes":{"_FontSize":0,"_MaxSize":150}}}]}]})");

@@ -106,8 +106,11 @@ TEST_F(StoryNavigationTest, TheFirstPageComesFromThePayloadTheMilestonesOrZero) 
     int opened;
   };
   Story story;
+  story.Pages.resize(8);
+  // A page beyond the story's last (a damaged or outdated progress) counts as none.
   for (const Case& c : {Case{{2, 5}, false, 0, 5}, Case{{2, 5}, true, 0, 0}, Case{{2, 5}, false, 3, 3},
-                        Case{{5, 2}, false, 0, 5}, Case{{}, false, 0, 0}}) {
+                        Case{{5, 2}, false, 0, 5}, Case{{}, false, 0, 0}, Case{{2, 8}, false, 0, 0},
+                        Case{{2, 900000}, false, 0, 0}, Case{{2}, false, 8, 0}}) {
     story.IgnoreLastMilestonePage = c.ignoreMilestones;
     EXPECT_EQ(StoryNavigationStore::ChooseFirstPage(story, Milestones(c.milestones), c.initialPage), c.opened);
   }
