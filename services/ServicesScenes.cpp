@@ -1,5 +1,6 @@
 #include "services/ServicesScenes.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "framework/App/VTConstants.h"
+#include "appbase/components/BackKey.h"
+#include "appbase/localization/VTLocalizedText.h"
+#include "framework/Theme/Theme.h"
+#include "services/accounts/AvatarLook.h"
 #include "services/accounts/VTAvatarDictionary.h"
 #include "services/avatargallery/AvatarGalleryMainRenderer.h"
 #include "services/avatargallery/AvatarGalleryModelRenderer.h"
@@ -38,6 +43,7 @@
 #include "services/dashboard/RegisterRenderer.h"
 #include "services/dashboard/ScreenManager.h"
 #include "services/dashboard/VTWebView.h"
+#include "services/parental/ParentalConstants.h"
 #include "services/userstore/LoginHandler.h"
 
 namespace vta {
@@ -45,6 +51,7 @@ namespace vta {
 namespace {
 
 namespace ui = engine::DefaultControls;
+namespace theme = vta::theme;
 using engine::RectTransform;
 using engine::Vector2;
 
@@ -64,30 +71,45 @@ Vector2 ScreenSize() {
   return {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())};
 }
 
-engine::Text* Label(const std::string& name, RectTransform* parent, Vector2 size, Vector2 at) {
-  engine::Text* text = ui::CreateText(name, parent, "", size);
-  text->GetRectTransform()->SetAnchoredPosition(at);
-  text->raycastTarget = false;
-  return text;
+engine::Text* Label(const std::string& name, RectTransform* parent, Vector2 size, Vector2 at,
+                    int fontSize = theme::type::Body) {
+  return theme::Label(name, *parent, "", fontSize, size, at);
 }
 
-// A tappable text field with its label child "Text".
+// A tappable text field on a white rounded box, with its label child "Text".
 engine::InputField* Field(const std::string& name, RectTransform* parent, Vector2 size, Vector2 at,
                           engine::InputField::ContentType type = engine::InputField::ContentType::Standard) {
-  engine::Image* background = ui::CreateImage(name, parent, size, at);
+  engine::Image* background = ui::CreateImage(name, parent, {size.x, std::max(size.y, theme::kMinTarget - 18)}, at);
+  background->color = engine::Color::White();
+  theme::Rounded(*background, 18);
   auto* field = background->Object().AddComponent<engine::InputField>();
   field->targetGraphic = background;
   field->contentType = type;
-  engine::Text* text = ui::CreateText("Text", background->GetRectTransform(), "", size);
-  text->raycastTarget = false;
+  engine::Text* text = theme::Label("Text", *background->GetRectTransform(), "", theme::type::Body,
+                                    {size.x - 40, size.y}, {}, theme::palette::Ink);
+  text->alignment = engine::TextAnchor::MiddleLeft;
   field->textComponent = text;
   return field;
 }
 
-// The label of a button made by CreateButton.
+// A themed button whose label is named "Text" (the renderers localize it).
+engine::Button* Button(const std::string& name, RectTransform* parent, Vector2 size, Vector2 at, const char* icon,
+                       theme::ButtonStyle style, const std::string& label = " ") {
+  return theme::MakeButton(name, *parent, {.label = label, .icon = icon, .style = style, .size = size, .position = at})
+      .button;
+}
+
+// The label of a themed button.
 engine::Text* ButtonLabel(engine::Button* button) {
-  engine::Transform* label = button->GetTransform().Find("Text");
-  return label ? label->Object().GetComponent<engine::Text>() : nullptr;
+  return button->Object().GetComponentInChildren<engine::Text>(true);
+}
+
+// A close or back button that the back key presses too.
+engine::Button* CloseButton(const std::string& name, RectTransform* parent, Vector2 at) {
+  auto b = theme::MakeButton(name, *parent, {.label = "", .icon = "close", .style = theme::ButtonStyle::Close,
+                                             .size = {theme::kMinTarget, theme::kMinTarget}, .position = at});
+  b.Object().AddComponent<BackKey>();
+  return b.button;
 }
 
 template <class T, class F>
@@ -100,13 +122,20 @@ void Bind(engine::Button* button, T* target, F&& call) {
 
 // ---- Parental dashboard ----------------------------------------------------------------------------------
 
-// Canvas "Dashboard" (ScreenManager) with "Title", "CloseButton", "AboutButton", the tabs "RegisterTab" and
-// "AccessTab", the panels "Access", "Register" and "About", and "WebView" (the page holder).
+// Canvas "Dashboard" (ScreenManager), laid out for the portrait screen the dashboard opens on, with "Title",
+// "CloseButton", "AboutButton", the tabs "RegisterTab" and "AccessTab", the panels "Access", "Register" and
+// "About" over one card, and "WebView" (the page holder).
 void BuildDashboard(engine::Scene& scene) {
   engine::SceneObject* root = scene.CreateObject("Dashboard");
   RootCanvas(*root, 100);
-  const Vector2 screen = ScreenSize();
+  // A column of 1080 x 1920 units, scaled to fit whatever the screen is.
+  auto* scaler = root->GetComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+  const Vector2 screen{1080, 1920};
   auto* rootRect = root->GetComponent<RectTransform>();
+  theme::Background(*rootRect);
   auto* screenManager = root->AddComponent<Dashboard::ScreenManager>();
 
   engine::SceneObject* webHolder = ui::CreateUIObject("WebView", &root->GetTransform());
@@ -114,12 +143,14 @@ void BuildDashboard(engine::Scene& scene) {
   screenManager->m_WebView = webView;
 
   const float top = screen.y / 2;
-  screenManager->m_Title = Label("Title", rootRect, {800, 70}, {0, top - 50});
-  engine::Button* close = ui::CreateButton("CloseButton", rootRect, {90, 90}, {screen.x / 2 - 60, top - 60}, "X");
+  screenManager->m_Title = Label("Title", rootRect, {700, 100}, {0, top - 90}, theme::type::Title);
+  engine::Button* close = CloseButton("CloseButton", rootRect, {screen.x / 2 - 90, top - 90});
   Bind(close, screenManager, [](Dashboard::ScreenManager& m) { m.Close(); });
 
-  engine::Button* registerTab = ui::CreateButton("RegisterTab", rootRect, {320, 70}, {-170, top - 130});
-  engine::Button* accessTab = ui::CreateButton("AccessTab", rootRect, {320, 70}, {170, top - 130});
+  engine::Button* registerTab =
+      Button("RegisterTab", rootRect, {470, theme::kMinTarget}, {-250, top - 240}, "star", theme::ButtonStyle::Primary);
+  engine::Button* accessTab =
+      Button("AccessTab", rootRect, {470, theme::kMinTarget}, {250, top - 240}, "lock", theme::ButtonStyle::Parents);
   Bind(registerTab, screenManager, [](Dashboard::ScreenManager& m) {
     m.SelectRegister();
     m.RefreshAnalytics();
@@ -128,77 +159,95 @@ void BuildDashboard(engine::Scene& scene) {
     m.SelectAccess();
     m.RefreshAnalytics();
   });
+  theme::Panel("Card", *rootRect, {1000, 1380}, {0, -110});
+  const Vector2 panelSize{1000, 1380};
+  const Vector2 panelAt{0, -110};
 
   // Access panel: the login form for the guest, the log-out for a signed-in parent.
-  RectTransform* access = ui::CreateRect("Access", &root->GetTransform(), {screen.x, screen.y - 200}, {0, -100});
+  RectTransform* access = ui::CreateRect("Access", &root->GetTransform(), panelSize, panelAt);
   auto* accessRenderer = root->AddComponent<Dashboard::AccessRenderer>();
   screenManager->m_AccessHandler = accessRenderer;
   accessRenderer->m_Root = &access->Object();
   accessRenderer->m_WebView = webView;
   accessRenderer->m_RegisterTab = ButtonLabel(registerTab);
   accessRenderer->m_AccessTab = ButtonLabel(accessTab);
-  accessRenderer->m_AccessTitle = Label("AccessTitle", access, {900, 60}, {0, 260});
-  accessRenderer->m_EmailLabel = Label("EmailLabel", access, {900, 40}, {0, 200});
+  accessRenderer->m_AccessTitle = Label("AccessTitle", access, {900, 90}, {0, 600}, theme::type::Title);
+  accessRenderer->m_EmailLabel = Label("EmailLabel", access, {900, 60}, {0, 520});
 
-  RectTransform* loginForm = ui::CreateRect("LoginPanel", access, {900, 420}, {0, -20});
+  RectTransform* loginForm = ui::CreateRect("LoginPanel", access, {900, 760}, {0, 120});
   auto* login = loginForm->Object().AddComponent<LoginHandler>();
   accessRenderer->m_LoginPanel = login;
-  accessRenderer->m_AccessEmail = Label("EmailPrompt", loginForm, {600, 40}, {0, 160});
-  login->EmailField = Field("EmailField", loginForm, {600, 60}, {0, 110}, engine::InputField::ContentType::EmailAddress);
-  accessRenderer->m_AccessPassword = Label("PasswordPrompt", loginForm, {600, 40}, {0, 50});
-  login->PasswordField = Field("PasswordField", loginForm, {600, 60}, {0, 0}, engine::InputField::ContentType::Password);
-  engine::Button* loginButton = ui::CreateButton("LoginButton", loginForm, {360, 80}, {0, -90});
+  accessRenderer->m_AccessEmail = Label("EmailPrompt", loginForm, {800, 60}, {0, 320});
+  login->EmailField = Field("EmailField", loginForm, {800, 110}, {0, 240}, engine::InputField::ContentType::EmailAddress);
+  accessRenderer->m_AccessPassword = Label("PasswordPrompt", loginForm, {800, 60}, {0, 140});
+  login->PasswordField = Field("PasswordField", loginForm, {800, 110}, {0, 60}, engine::InputField::ContentType::Password);
+  engine::Button* loginButton =
+      Button("LoginButton", loginForm, {560, 140}, {0, -100}, "check", theme::ButtonStyle::Go);
   accessRenderer->m_Login = ButtonLabel(loginButton);
   Bind(loginButton, login, [](LoginHandler& form) { form.BeginLogin(); });
-  engine::Button* forgot = ui::CreateButton("ForgotPassword", loginForm, {500, 50}, {0, -170});
+  engine::Button* forgot = Button("ForgotPassword", loginForm, {700, theme::kMinTarget}, {0, -270}, "mail",
+                                  theme::ButtonStyle::Card);
   accessRenderer->m_ForgotPassword = ButtonLabel(forgot);
   Bind(forgot, accessRenderer, [](Dashboard::AccessRenderer& a) { a.ResetPassword(); });
 
-  RectTransform* logoutPanel = ui::CreateRect("LogoutPanel", access, {900, 200}, {0, -20});
+  RectTransform* logoutPanel = ui::CreateRect("LogoutPanel", access, {900, 200}, {0, 120});
   logoutPanel->Object().SetActive(false);
   accessRenderer->m_LogoutPanel = &logoutPanel->Object();
-  engine::Button* logout = ui::CreateButton("LogoutButton", logoutPanel, {360, 80}, {0, 0}, "Logout");
+  engine::Button* logout =
+      Button("LogoutButton", logoutPanel, {460, 140}, {0, 0}, "back", theme::ButtonStyle::Close, "Logout");
   accessRenderer->m_LogoutButton = &logout->Object();
   Bind(logout, accessRenderer, [](Dashboard::AccessRenderer& a) { a.LogOut(); });
 
-  // Register panel: step 1 (address and terms), step 2 (check your inbox), step 3 (the SMS code).
+  // Register panel: step 1 (address and terms), step 2 (check your inbox), step 3 (the SMS code), and the
+  // account's benefits under them.
   auto* reg = root->AddComponent<Dashboard::RegisterRenderer>();
   screenManager->m_RegisterRenderer = reg;
   reg->m_WebView = webView;
   reg->m_RegistrationTab = ButtonLabel(registerTab);
   reg->m_AccessTab = ButtonLabel(accessTab);
-  RectTransform* regRoot = ui::CreateRect("Register", &root->GetTransform(), {screen.x, screen.y - 200}, {0, -100});
+  RectTransform* regRoot = ui::CreateRect("Register", &root->GetTransform(), panelSize, panelAt);
   reg->RootPanel = &regRoot->Object();
-  RectTransform* titleTab = ui::CreateRect("TitleTab", regRoot, {900, 60}, {-300, 280});
+  RectTransform* titleTab = ui::CreateRect("TitleTab", regRoot, {900, 90}, {0, 610});
   reg->TitleTab = &titleTab->Object();
-  reg->m_Title = Label("Title", titleTab, {900, 60}, {});
-  RectTransform* uperTab = ui::CreateRect("UperTab", regRoot, {900, 40}, {-300, 230});
+  reg->m_Title = Label("Title", titleTab, {900, 90}, {}, theme::type::Title);
+  RectTransform* uperTab = ui::CreateRect("UperTab", regRoot, {900, 110}, {0, 510});
   reg->UperTab = &uperTab->Object();
-  reg->m_DataControl = Label("DataControl", uperTab, {220, 40}, {-330, 0});
-  reg->m_ScreenTime = Label("ScreenTime", uperTab, {220, 40}, {-110, 0});
-  reg->m_Profiles = Label("Profiles", uperTab, {220, 40}, {110, 0});
-  reg->m_Communications = Label("Communications", uperTab, {220, 40}, {330, 0});
+  reg->m_DataControl = Label("DataControl", uperTab, {430, 50}, {-225, 28}, theme::type::Caption);
+  reg->m_ScreenTime = Label("ScreenTime", uperTab, {430, 50}, {225, 28}, theme::type::Caption);
+  reg->m_Profiles = Label("Profiles", uperTab, {430, 50}, {-225, -28}, theme::type::Caption);
+  reg->m_Communications = Label("Communications", uperTab, {430, 50}, {225, -28}, theme::type::Caption);
 
-  RectTransform* step1 = ui::CreateRect("Step1Panel", regRoot, {1000, 400}, {-300, -20});
+  const Vector2 stepSize{940, 640};
+  const Vector2 stepAt{0, 130};
+  RectTransform* step1 = ui::CreateRect("Step1Panel", regRoot, stepSize, stepAt);
   reg->Step1Panel = &step1->Object();
-  reg->m_AddressPrompt = Label("AddressPrompt", step1, {700, 40}, {0, 150});
-  reg->EmailField = Field("EmailField", step1, {700, 60}, {0, 95}, engine::InputField::ContentType::EmailAddress);
-  engine::Image* termsBox = ui::CreateImage("TermsToggle", step1, {50, 50}, {-420, 20});
+  reg->m_AddressPrompt = Label("AddressPrompt", step1, {860, 60}, {0, 280});
+  reg->EmailField = Field("EmailField", step1, {860, 110}, {0, 200}, engine::InputField::ContentType::EmailAddress);
+  engine::Image* termsBox = ui::CreateImage("TermsToggle", step1, {theme::kMinTarget, theme::kMinTarget}, {-400, 50});
+  termsBox->color = engine::Color::White();
+  theme::Rounded(*termsBox, 20);
   auto* terms = termsBox->Object().AddComponent<engine::Toggle>();
   terms->targetGraphic = termsBox;
-  engine::Image* check = ui::CreateImage("Checkmark", termsBox->GetRectTransform(), {40, 40});
+  engine::Image* check = ui::CreateImage("Checkmark", termsBox->GetRectTransform(), {100, 100});
+  check->sprite = theme::Icon("check");
+  check->color = theme::palette::Leaf;
   check->raycastTarget = false;
   terms->graphic = check;
   terms->SetIsOnWithoutNotify(false);
-  reg->m_Terms = Label("Terms", step1, {760, 60}, {20, 20});
+  reg->m_Terms = Label("Terms", step1, {740, 130}, {90, 50}, theme::type::Caption);
+  reg->m_Terms->alignment = engine::TextAnchor::MiddleLeft;
   // The terms sentence carries the two links.
   reg->m_Terms->raycastTarget = true;
   reg->m_Terms->Object().AddComponent<LinkOpener>();
-  Bind(ui::CreateButton("TermsLink", step1, {200, 40}, {-120, -30}), reg,
-       [](Dashboard::RegisterRenderer& r) { r.OpenTerms(); });
-  Bind(ui::CreateButton("PrivacyLink", step1, {200, 40}, {120, -30}), reg,
-       [](Dashboard::RegisterRenderer& r) { r.OpenPrivacyPolicyURL(); });
-  engine::Button* create = ui::CreateButton("RegisterButton", step1, {420, 80}, {0, -120});
+  engine::Button* termsLink =
+      Button("TermsLink", step1, {440, theme::kMinTarget}, {-230, -100}, "book", theme::ButtonStyle::Card);
+  ButtonLabel(termsLink)->Object().AddComponent<VTLocalizedText>()->LocalizedKey = ParentalConstants::RegisterAgree2;
+  Bind(termsLink, reg, [](Dashboard::RegisterRenderer& r) { r.OpenTerms(); });
+  engine::Button* privacyLink =
+      Button("PrivacyLink", step1, {440, theme::kMinTarget}, {230, -100}, "lock", theme::ButtonStyle::Card);
+  ButtonLabel(privacyLink)->Object().AddComponent<VTLocalizedText>()->LocalizedKey = ParentalConstants::RegisterAgree4;
+  Bind(privacyLink, reg, [](Dashboard::RegisterRenderer& r) { r.OpenPrivacyPolicyURL(); });
+  engine::Button* create = Button("RegisterButton", step1, {640, 140}, {0, -250}, "check", theme::ButtonStyle::Go);
   create->SetInteractable(false);
   reg->RegisterButton = create;
   reg->m_CreateAccount = ButtonLabel(create);
@@ -208,61 +257,71 @@ void BuildDashboard(engine::Scene& scene) {
     if (regRef) regRef->OnTermsChange(on);
   });
 
-  RectTransform* step2 = ui::CreateRect("Step2Panel", regRoot, {1000, 400}, {-300, -20});
+  RectTransform* step2 = ui::CreateRect("Step2Panel", regRoot, stepSize, stepAt);
   step2->Object().SetActive(false);
   reg->Step2Panel = &step2->Object();
-  reg->m_StoredEmail = Label("StoredEmail", step2, {700, 40}, {0, 160});
-  reg->EmailLabel = Label("EmailLabel", step2, {700, 40}, {0, 115});
-  reg->m_ConfirmTitle = Label("ConfirmTitle", step2, {900, 50}, {0, 60});
-  reg->m_ConfirmInfo = Label("ConfirmInfo", step2, {900, 80}, {0, -5});
-  reg->m_ConfirmQuestion = Label("ConfirmQuestion", step2, {900, 40}, {0, -70});
-  engine::Button* tryAgain = ui::CreateButton("TryAgainButton", step2, {420, 70}, {0, -140});
+  reg->m_StoredEmail = Label("StoredEmail", step2, {860, 60}, {0, 280});
+  reg->EmailLabel = Label("EmailLabel", step2, {860, 60}, {0, 215});
+  reg->m_ConfirmTitle = Label("ConfirmTitle", step2, {860, 70}, {0, 140}, theme::type::Title);
+  reg->m_ConfirmInfo = Label("ConfirmInfo", step2, {860, 150}, {0, 20});
+  reg->m_ConfirmQuestion = Label("ConfirmQuestion", step2, {860, 60}, {0, -100});
+  engine::Button* tryAgain = Button("TryAgainButton", step2, {640, 140}, {0, -240}, "mail", theme::ButtonStyle::Primary);
   reg->m_ConfirmTryAgain = ButtonLabel(tryAgain);
   Bind(tryAgain, reg, [](Dashboard::RegisterRenderer& r) { r.RequestConfirmation(); });
 
-  RectTransform* step3 = ui::CreateRect("Step3Panel", regRoot, {1000, 400}, {-300, -20});
+  RectTransform* step3 = ui::CreateRect("Step3Panel", regRoot, stepSize, stepAt);
   step3->Object().SetActive(false);
   reg->Step3Panel = &step3->Object();
-  reg->m_TryCode = Label("TryCode", step3, {900, 40}, {0, 170});
-  reg->m_EnterCode = Label("EnterCode", step3, {900, 40}, {0, 120});
-  reg->Step3NumberPanel = Label("NumberText", step3, {900, 40}, {0, 70});
-  reg->m_Code = Label("CodePrompt", step3, {400, 40}, {0, 20});
-  reg->m_VerifyCode = Field("CodeField", step3, {400, 60}, {0, -40}, engine::InputField::ContentType::IntegerNumber);
-  engine::Button* confirm = ui::CreateButton("ConfirmButton", step3, {420, 70}, {0, -130}, "OK");
+  reg->m_TryCode = Label("TryCode", step3, {860, 60}, {0, 280});
+  reg->m_EnterCode = Label("EnterCode", step3, {860, 60}, {0, 215});
+  reg->Step3NumberPanel = Label("NumberText", step3, {860, 60}, {0, 150});
+  reg->m_Code = Label("CodePrompt", step3, {600, 60}, {0, 80});
+  reg->m_VerifyCode = Field("CodeField", step3, {500, 110}, {0, -10}, engine::InputField::ContentType::IntegerNumber);
+  engine::Button* confirm =
+      Button("ConfirmButton", step3, {560, 140}, {0, -200}, "check", theme::ButtonStyle::Go, "OK");
   Bind(confirm, reg, [](Dashboard::RegisterRenderer& r) { r.VerifyCode(); });
 
-  RectTransform* starInfo = ui::CreateRect("StarInfo", &root->GetTransform(), {600, 80}, {-300, -top + 60});
+  RectTransform* starInfo = ui::CreateRect("StarInfo", &root->GetTransform(), {900, 90}, {0, -top + 70});
   reg->StarInfo = &starInfo->Object();
-  reg->m_EarnStars = Label("EarnStars", starInfo, {600, 80}, {});
+  theme::IconImage("Star", *starInfo, "star", 70, {-410, 0}, theme::palette::Sun);
+  reg->m_EarnStars = Label("EarnStars", starInfo, {780, 90}, {40, 0});
 
-  RectTransform* info = ui::CreateRect("Info", regRoot, {560, 600}, {screen.x / 2 - 320, -20});
-  reg->m_InfoText = Label("InfoText", info, {540, 240}, {0, 160});
-  reg->m_InfoDataControl = Label("DataControl", info, {540, 40}, {0, 10});
-  reg->m_InfoScreenTime = Label("ScreenTime", info, {540, 40}, {0, -35});
-  reg->m_InfoProfiles = Label("Profiles", info, {540, 40}, {0, -80});
-  reg->m_InfoCommunications = Label("Communications", info, {540, 40}, {0, -125});
-  reg->m_Contact = Label("Contact", info, {540, 40}, {0, -190});
-  reg->m_ClosingLine = Label("ClosingLine", info, {540, 60}, {0, -250});
+  engine::Image* info = theme::Panel("Info", *regRoot, {900, 480}, {0, -420}, theme::palette::Cream);
+  RectTransform* infoRect = info->GetRectTransform();
+  reg->m_InfoText = Label("InfoText", infoRect, {840, 150}, {0, 150}, theme::type::Caption);
+  reg->m_InfoDataControl = Label("DataControl", infoRect, {410, 50}, {-210, 45}, theme::type::Caption);
+  reg->m_InfoScreenTime = Label("ScreenTime", infoRect, {410, 50}, {210, 45}, theme::type::Caption);
+  reg->m_InfoProfiles = Label("Profiles", infoRect, {410, 50}, {-210, -10}, theme::type::Caption);
+  reg->m_InfoCommunications = Label("Communications", infoRect, {410, 50}, {210, -10}, theme::type::Caption);
+  reg->m_Contact = Label("Contact", infoRect, {840, 60}, {0, -90}, theme::type::Caption);
+  reg->m_ClosingLine = Label("ClosingLine", infoRect, {840, 90}, {0, -170}, theme::type::Caption);
 
   // About panel, over everything else while open.
   auto* about = root->AddComponent<Dashboard::AboutOpener>();
   about->m_ScreenManager = screenManager;
-  engine::Button* aboutButton = ui::CreateButton("AboutButton", rootRect, {90, 90}, {-screen.x / 2 + 60, top - 60}, "?");
-  Bind(aboutButton, about, [](Dashboard::AboutOpener& a) { a.OpenAbout(); });
+  auto aboutButton = theme::MakeButton("AboutButton", *rootRect,
+                                       {.label = "", .icon = "book", .style = theme::ButtonStyle::Primary,
+                                        .size = {theme::kMinTarget, theme::kMinTarget},
+                                        .position = {-screen.x / 2 + 90, top - 90}});
+  Bind(aboutButton.button, about, [](Dashboard::AboutOpener& a) { a.OpenAbout(); });
   engine::Image* aboutPanel = ui::CreateImage("About", &root->GetTransform(), screen);
+  aboutPanel->sprite = theme::BackgroundSprite();
   aboutPanel->Object().SetActive(false);
   RectTransform* aboutRect = aboutPanel->GetRectTransform();
   about->m_Panel = &aboutPanel->Object();
-  about->m_InfoText = Label("InfoText", aboutRect, {1000, 240}, {0, 250});
-  about->m_DataControl = Label("DataControl", aboutRect, {600, 40}, {0, 90});
-  about->m_ScreenTime = Label("ScreenTime", aboutRect, {600, 40}, {0, 45});
-  about->m_Profiles = Label("Profiles", aboutRect, {600, 40}, {0, 0});
-  about->m_Communications = Label("Communications", aboutRect, {600, 40}, {0, -45});
-  engine::Button* contact = ui::CreateButton("ContactButton", aboutRect, {600, 50}, {0, -120});
+  engine::Image* aboutCard = theme::Panel("Card", *aboutRect, {1000, 1300}, {0, -60});
+  RectTransform* aboutCardRect = aboutCard->GetRectTransform();
+  about->m_InfoText = Label("InfoText", aboutCardRect, {900, 360}, {0, 420});
+  about->m_DataControl = Label("DataControl", aboutCardRect, {800, 60}, {0, 180});
+  about->m_ScreenTime = Label("ScreenTime", aboutCardRect, {800, 60}, {0, 110});
+  about->m_Profiles = Label("Profiles", aboutCardRect, {800, 60}, {0, 40});
+  about->m_Communications = Label("Communications", aboutCardRect, {800, 60}, {0, -30});
+  engine::Button* contact =
+      Button("ContactButton", aboutCardRect, {800, 140}, {0, -200}, "mail", theme::ButtonStyle::Primary);
   about->m_Contact = ButtonLabel(contact);
   Bind(contact, about, [](Dashboard::AboutOpener& a) { a.MailTo(); });
-  about->m_ClosingLine = Label("ClosingLine", aboutRect, {1000, 60}, {0, -200});
-  engine::Button* closeAbout = ui::CreateButton("CloseAboutButton", aboutRect, {90, 90}, {screen.x / 2 - 60, top - 60}, "X");
+  about->m_ClosingLine = Label("ClosingLine", aboutCardRect, {900, 160}, {0, -400}, theme::type::Caption);
+  engine::Button* closeAbout = CloseButton("CloseAboutButton", aboutRect, {screen.x / 2 - 90, top - 90});
   Bind(closeAbout, about, [](Dashboard::AboutOpener& a) { a.CloseAbout(); });
 }
 
@@ -349,6 +408,7 @@ void BuildGallery(engine::Scene& scene) {
   engine::SceneObject* root = scene.CreateObject("AvatarGallery");
   RootCanvas(*root, 100);
   auto* rootRect = root->GetComponent<RectTransform>();
+  theme::Background(*rootRect);
   auto* gallery = root->AddComponent<AvatarGallery::AvatarGalleryMainRenderer>();
   gallery->m_BGContainer = &background->GetTransform();
   gallery->m_AudioSource = root->AddComponent<engine::AudioSource>();
@@ -357,11 +417,14 @@ void BuildGallery(engine::Scene& scene) {
   gallery->m_NoStarsClip = Clip("AvatarNoStars", 0.5f);
 
   const float top = screen.y / 2;
-  gallery->m_UserStars = Label("Stars", rootRect, {240, 70}, {-screen.x / 2 + 160, top - 60});
-  gallery->m_CloseBtn = ui::CreateButton("CloseButton", rootRect, {90, 90}, {screen.x / 2 - 60, top - 60}, "X");
+  engine::Image* starPill = theme::Panel("StarCounter", *rootRect, {280, 120}, {-screen.x / 2 + 180, top - 90});
+  theme::IconImage("Icon", *starPill->GetRectTransform(), "star", 76, {-80, 4}, theme::palette::Sun);
+  gallery->m_UserStars = Label("Stars", rootRect, {150, 90}, {-screen.x / 2 + 225, top - 86}, theme::type::Title);
+  gallery->m_CloseBtn = CloseButton("CloseButton", rootRect, {screen.x / 2 - 90, top - 90});
 
-  engine::Image* scrollImage = ui::CreateImage("Scroll", rootRect, {screen.x, 640}, {0, -40});
-  scrollImage->Object().AddComponent<engine::Mask>();
+  engine::Image* scrollImage = ui::CreateImage("Scroll", rootRect, {screen.x, 700}, {0, -60});
+  scrollImage->color = engine::Color(1, 1, 1, 0);
+  scrollImage->Object().AddComponent<engine::Mask>()->showMaskGraphic = false;
   auto* scroll = scrollImage->Object().AddComponent<engine::ScrollRect>();
   scroll->horizontal = true;
   scroll->vertical = false;
@@ -369,7 +432,7 @@ void BuildGallery(engine::Scene& scene) {
   gallery->m_ScrollRect = scroll;
   const int count = static_cast<int>(std::size(kTiles));
   const float contentWidth = count * kTileWidth + (count + 1) * kTileSpacing;
-  RectTransform* content = ui::CreateRect("Content", scrollImage->GetRectTransform(), {contentWidth, 600});
+  RectTransform* content = ui::CreateRect("Content", scrollImage->GetRectTransform(), {contentWidth, 660});
   // Left-aligned in the view.
   content->SetAnchors({0, 0.5f}, {0, 0.5f});
   content->SetPivot({0, 0.5f});
@@ -382,7 +445,8 @@ void BuildGallery(engine::Scene& scene) {
   for (int i = 0; i < count; ++i) {
     const TileInfo params = kTiles[i];
     const std::string name = AvatarModelTypeExtensions::Name(params.id);
-    RectTransform* tileRect = ui::CreateRect(name, content, {kTileWidth, 560});
+    const AvatarLook look = AvatarLookOf(params.id);
+    RectTransform* tileRect = ui::CreateRect(name, content, {kTileWidth, 620});
     tileRect->SetAnchors({0, 0.5f}, {0, 0.5f});
     tileRect->SetAnchoredPosition({kTileSpacing + kTileWidth / 2 + i * (kTileWidth + kTileSpacing), 0});
     auto* tile = tileRect->Object().AddComponent<AvatarGallery::AvatarGalleryModelRenderer>();
@@ -391,22 +455,35 @@ void BuildGallery(engine::Scene& scene) {
     tile->m_UIContainer = tileRect;
     tile->m_UIAnimator = tileRect->Object().AddComponent<engine::Animator>(tileController);
 
-    engine::Button* button = ui::CreateButton("Button", tileRect, {kTileWidth, 560});
+    // The tile: a card with the avatar's picture (its figure, drawn by its own camera), its name and price.
+    auto themed = theme::MakeButton("Button", *tileRect, {.label = "", .icon = "", .style = theme::ButtonStyle::Card,
+                                                          .size = {kTileWidth, 620}});
+    engine::Button* button = themed.button;
+    if (themed.label) engine::Destroy(&themed.label->Object());
     tile->m_UIButton = button;
     button->Object().SetActive(false);
+    engine::Transform& face = *themed.button->targetGraphic->GetRectTransform();
     auto texture = std::make_shared<engine::RenderTexture>(256, 256, 16);
-    engine::SceneObject* picture = ui::CreateUIObject("Picture", &button->GetTransform());
+    engine::SceneObject* picture = ui::CreateUIObject("Picture", &face);
     auto* raw = picture->AddComponent<engine::RawImage>();
     raw->texture = texture;
     raw->raycastTarget = false;
-    picture->GetComponent<RectTransform>()->SetSizeDelta({400, 400});
-    tile->m_StarCostText = Label("Cost", tileRect, {200, 50}, {0, -240});
+    picture->GetComponent<RectTransform>()->SetSizeDelta({380, 380});
+    picture->GetComponent<RectTransform>()->SetAnchoredPosition({0, 85});
+    auto* nameLabel = theme::Label("Name", face, "", theme::type::Title, {400, 80}, {0, -165});
+    nameLabel->Object().AddComponent<VTLocalizedText>()->LocalizedKey = look.nameKey;
+    theme::IconImage("Star", *tileRect, "star", 50, {-60, -250}, theme::palette::Sun);
+    tile->m_StarCostText = Label("Cost", tileRect, {150, 60}, {30, -250});
 
     // The model stands far away from the UI; its own camera draws it into the tile's picture.
     const engine::Vector3 stage{10000.0f + i * 100.0f, 0, 0};
     engine::SceneObject* model = scene.CreateObject(name + "Model");
     model->GetTransform().SetPosition(stage);
     model->SetActive(false);
+    theme::FigureSpec figure;
+    figure.body = look.color;
+    figure.height = 2.0f;
+    theme::Figure("Figure", &model->GetTransform(), figure);
     tile->m_ModelContainer = model;
     BuildAvatarFigure(*model, params.id);
     if (engine::Transform* figure = model->GetTransform().Find("Figure"))
@@ -417,23 +494,33 @@ void BuildGallery(engine::Scene& scene) {
     auto* rt = modelCamera->AddComponent<engine::Camera>();
     rt->targetTexture = texture;
     rt->clearFlags = engine::CameraClearFlags::SolidColor;
+    rt->backgroundColor = engine::Color::Lerp(look.color, engine::Color::White(), 0.75f);
     modelCamera->SetActive(false);
     tile->m_RTCamera = rt;
 
     gallery->m_ModelRenderers.Add({params.id, engine::Ref<AvatarGallery::AvatarGalleryModelRenderer>(tile)});
   }
 
-  // A tap outside the panel closes it.
-  engine::Button* blocker = ui::CreateButton("Blocker", rootRect, screen);
+  // A tap outside the panel closes it; so does the back key.
+  engine::Image* blockerImage = ui::CreateImage("Blocker", rootRect, screen);
+  blockerImage->color = theme::palette::Scrim;
+  auto* blocker = blockerImage->Object().AddComponent<engine::Button>();
+  blocker->targetGraphic = blockerImage;
+  blockerImage->Object().AddComponent<BackKey>();
   blocker->Object().SetActive(false);
   gallery->m_Blocker = blocker;
 
-  RectTransform* purchase = ui::CreateRect("PurchasePanel", rootRect, {700, 420});
+  RectTransform* purchase = ui::CreateRect("PurchasePanel", rootRect, {760, 480});
   gallery->m_PurchaseAnimator = purchase->Object().AddComponent<engine::Animator>(PurchaseController());
-  engine::Image* window = ui::CreateImage("Window", purchase, {700, 420});
+  engine::Image* window = theme::Panel("Window", *purchase, {760, 480});
   window->Object().SetActive(false);
-  gallery->m_AvatarCostStars = Label("Price", window->GetRectTransform(), {300, 80}, {0, 80});
-  gallery->m_PurchaseBtn = ui::CreateButton("BuyButton", window->GetRectTransform(), {360, 90}, {0, -110}, "OK");
+  theme::IconImage("Star", *window->GetRectTransform(), "star", 110, {-110, 110}, theme::palette::Sun);
+  gallery->m_AvatarCostStars = Label("Price", window->GetRectTransform(), {260, 110}, {60, 110}, theme::type::Display);
+  auto buy = theme::MakeButton("BuyButton", *window->GetRectTransform(),
+                               {.label = "OK", .icon = "check", .style = theme::ButtonStyle::Go, .size = {440, 150},
+                                .position = {0, -110}});
+  buy.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "COMMON_OK";
+  gallery->m_PurchaseBtn = buy.button;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/GraphicRaycaster.h"
+#include "framework/Theme/Theme.h"
+#include "appbase/components/BackKey.h"
+#include "appbase/localization/VTLocalizedText.h"
 #include "services/ServiceManager.h"
 #include "services/analytics/AnalyticsStore.h"
 #include "services/migration/DBManager.h"
@@ -25,6 +28,7 @@ namespace vta {
 namespace {
 
 namespace ui = engine::DefaultControls;
+namespace theme = vta::theme;
 
 engine::Canvas* OverlayCanvas(engine::SceneObject& root, int sortingOrder) {
   if (!root.GetComponent<engine::RectTransform>()) root.AddComponent<engine::RectTransform>();
@@ -47,51 +51,64 @@ std::shared_ptr<engine::AnimatorController> GateController() {
   return ctrl;
 }
 
-// Canvas "ParentGate" / "Root" (panel, animator) / "Gate" (shaken) with the title, the instruction, the
-// three number words ("Numbers/Number0".."Number2"), the message, ten number buttons "Buttons/Button0" ..
-// "Buttons/Button9" (toggles standing for 0 to 9) and "Cancel".
+// Canvas "ParentGate" / "Root" (a full-screen scrim with the animator: nothing under the gate shows through
+// its words or takes a tap) / "Gate" (the card, shaken) with the title, the instruction, the three number
+// words ("Numbers/Number0".."Number2"), the message, ten number buttons "Buttons/Button0" .. "Buttons/Button9"
+// (toggles standing for 0 to 9) and "Cancel".
 void BuildParentGate(engine::SceneObject& root) {
   OverlayCanvas(root, 990);
   auto* gate = root.AddComponent<ParentGate>();
 
-  engine::RectTransform* panel = ui::CreateRect("Root", &root.GetTransform(), {1280, 720});
+  engine::RectTransform* panel = ui::CreateRect("Root", &root.GetTransform(), {0, 0});
+  panel->Stretch();
+  panel->Object().AddComponent<engine::Image>()->color = engine::Color(theme::palette::Scrim.r, theme::palette::Scrim.g,
+                                                                         theme::palette::Scrim.b, 0.8f);
   panel->Object().SetActive(false);
   gate->m_Root = &panel->Object();
   gate->m_GateAnimator = panel->Object().AddComponent<engine::Animator>(GateController());
 
-  engine::RectTransform* box = ui::CreateRect("Gate", panel, {900, 600});
+  engine::Image* card = theme::Panel("Gate", *panel, {1200, 900});
+  auto* box = card->GetRectTransform();
   gate->m_GateRect = box;
-  gate->m_TitleText = ui::CreateText("Title", box, "", {800, 60});
-  gate->m_TitleText->GetRectTransform()->SetAnchoredPosition({0, 250});
-  gate->m_SubTitleText = ui::CreateText("SubTitle", box, "", {800, 40});
-  gate->m_SubTitleText->GetRectTransform()->SetAnchoredPosition({0, 190});
+  gate->m_TitleText = theme::Label("Title", *box, "", theme::type::Title, {1000, 80}, {0, 360});
+  gate->m_SubTitleText = theme::Label("SubTitle", *box, "", theme::type::Body, {1000, 70}, {0, 290});
 
-  engine::RectTransform* numbers = ui::CreateRect("Numbers", box, {800, 60}, {0, 120});
+  engine::RectTransform* numbers = ui::CreateRect("Numbers", box, {1000, 90}, {0, 200});
   for (int i = 0; i < 3; ++i) {
-    engine::Text* field = ui::CreateText("Number" + std::to_string(i), numbers, "", {240, 60});
-    field->GetRectTransform()->SetAnchoredPosition({(i - 1) * 260.0f, 0});
+    engine::Image* pill = theme::Panel("Pill" + std::to_string(i), *numbers, {280, 90}, {(i - 1) * 310.0f, 0},
+                                       theme::palette::Cream);
+    pill->raycastTarget = false;
+    engine::Text* field = theme::Label("Number" + std::to_string(i), *numbers, "", theme::type::Title, {260, 80},
+                                       {(i - 1) * 310.0f, 4}, theme::palette::Berry);
     gate->m_NumberFields.emplace_back(field);
   }
 
-  engine::RectTransform* message = ui::CreateRect("MessageContainer", box, {800, 50}, {0, 60});
+  engine::RectTransform* message = ui::CreateRect("MessageContainer", box, {1000, 60}, {0, 120});
   message->Object().SetActive(false);
   gate->m_MessageContainer = &message->Object();
-  gate->m_Message = ui::CreateText("Message", message, "", {800, 50});
+  gate->m_Message = theme::Label("Message", *message, "", theme::type::Body, {1000, 60});
 
-  engine::RectTransform* buttons = ui::CreateRect("Buttons", box, {800, 220}, {0, -90});
+  engine::RectTransform* buttons = ui::CreateRect("Buttons", box, {1000, 320}, {0, -70});
   engine::Ref<ParentGate> gateRef(gate);
+  const engine::Vector2 size{theme::kMinTarget + 20, theme::kMinTarget + 12};
   for (int digit = 0; digit <= 9; ++digit) {
-    const engine::Vector2 at{(digit % 5 - 2) * 150.0f, digit < 5 ? 55.0f : -55.0f};
-    engine::Image* background = ui::CreateImage("Button" + std::to_string(digit), buttons, {120, 100}, at);
+    const engine::Vector2 at{(digit % 5 - 2) * 175.0f, digit < 5 ? 80.0f : -80.0f};
+    engine::Image* background = ui::CreateImage("Button" + std::to_string(digit), buttons, size, at);
+    background->color = theme::Fill(theme::ButtonStyle::Primary);
+    theme::Rounded(*background);
     engine::SceneObject& object = background->Object();
     auto* toggle = object.AddComponent<engine::Toggle>();
     toggle->targetGraphic = background;
-    engine::Image* on = ui::CreateImage("On", &object.GetTransform(), {120, 100});
+    engine::Image* on = ui::CreateImage("On", &object.GetTransform(), size);
+    on->color = theme::Fill(theme::ButtonStyle::Go);
+    theme::Rounded(*on);
     on->raycastTarget = false;
-    engine::Image* off = ui::CreateImage("Off", &object.GetTransform(), {120, 100});
+    theme::IconImage("Check", on->GetTransform(), "check", 44, {size.x / 2 - 28, size.y / 2 - 28});
+    engine::Image* off = ui::CreateImage("Off", &object.GetTransform(), size);
+    off->color = theme::Fill(theme::ButtonStyle::Primary);
+    theme::Rounded(*off);
     off->raycastTarget = false;
-    engine::Text* label = ui::CreateText("Label", &object.GetTransform(), std::to_string(digit), {120, 100});
-    label->raycastTarget = false;
+    theme::Label("Label", object.GetTransform(), std::to_string(digit), theme::type::Display, size, {}, theme::palette::OnFill);
     auto* button = object.AddComponent<ParentGateButton>();
     button->Number = digit;
     button->ImageOn = &on->Object();
@@ -102,8 +119,11 @@ void BuildParentGate(engine::SceneObject& root) {
     });
   }
 
-  engine::Button* cancel = ui::CreateButton("Cancel", box, {200, 70}, {0, -250}, "X");
-  cancel->onClick.AddListener([gateRef] {
+  auto cancel = theme::MakeButton("Cancel", *box, {.label = "Cancel", .icon = "close", .style = theme::ButtonStyle::Close,
+                                                   .size = {340, theme::kMinTarget}, .position = {0, -345}});
+  cancel.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "COMMON_CANCEL";
+  cancel.Object().AddComponent<BackKey>();
+  cancel.button->onClick.AddListener([gateRef] {
     if (gateRef) gateRef->Cancel();
   });
 }

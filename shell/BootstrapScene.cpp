@@ -17,6 +17,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/GraphicRaycaster.h"
+#include "framework/Theme/Theme.h"
 #include "framework/Toolkit/TargetFrameRateManager.h"
 #include "services/PushtokenHelper.h"
 #include "services/analytics/OrdrixTracker.h"
@@ -61,24 +62,31 @@ void BuildBootstrapScene(engine::Scene& scene) {
   if (!AppNavigator::Instance()) scene.CreateObject("AppNavigator")->AddComponent<AppNavigator>();
   scene.CreateObject("TargetFrameRateManager")->AddComponent<TargetFrameRateManager>();
 
-  // The splash canvas: stage bullets, the labels, the intro video and the AR warning.
+  // The splash canvas: the backdrop the menu opens over, stage bullets, the labels, the intro video and the
+  // AR warning.
   engine::SceneObject* canvasObject = engine::DefaultControls::CreateUIObject("Canvas");
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
   canvasObject->AddComponent<engine::GraphicRaycaster>();
   static_cast<engine::RectTransform&>(canvasObject->GetTransform()).Stretch();
   engine::Transform& ui = canvasObject->GetTransform();
+  theme::Background(ui);
 
   auto* bootstraper = scene.CreateObject("Bootstraper")->AddComponent<Bootstraper>();
+  engine::SceneObject* progress = engine::DefaultControls::CreateUIObject("Progress", &ui);
+  static_cast<engine::RectTransform&>(progress->GetTransform()).Stretch();
+  bootstraper->m_Progress = progress;
   for (int i = 0; i < kStageCount; ++i) {
-    auto* bullet = engine::DefaultControls::CreateImage("Stage" + std::to_string(i), &ui, {20, 20},
-                                                        {-300.0f + 60.0f * static_cast<float>(i), -480});
+    auto* bullet = engine::DefaultControls::CreateImage("Stage" + std::to_string(i), &progress->GetTransform(), {26, 26},
+                                                        {-300.0f + 60.0f * static_cast<float>(i), -470});
+    bullet->sprite = theme::DiscSprite();
+    bullet->color = theme::palette::Sun;
     bullet->raycastTarget = false;
     bullet->Object().SetActive(false);
     bootstraper->m_StageBulletPoints.push_back(&bullet->Object());
   }
-  bootstraper->m_StageText = engine::DefaultControls::CreateText("StageText", &ui, "", {900, 40});
-  bootstraper->m_EnvText = engine::DefaultControls::CreateText("EnvText", &ui, "", {300, 40});
+  bootstraper->m_StageText = theme::Label("StageText", ui, "", theme::type::Caption, {900, 50}, {0, -410});
+  bootstraper->m_EnvText = theme::Label("EnvText", ui, "", theme::type::Caption, {300, 50}, {760, 500});
   for (auto [code, file] : {std::pair{"en", "intro_en.mp4"}, std::pair{"de", "intro_de.mp4"},
                             std::pair{"es", "intro_es.mp4"}, std::pair{"he", "intro_he.mp4"}})
     bootstraper->m_VideoDB.Add({code, "Video/" + std::string(file)});
@@ -95,24 +103,27 @@ void BuildBootstrapScene(engine::Scene& scene) {
   engine::SceneObject* imageObject = engine::DefaultControls::CreateUIObject("VideoImage", &introObject->GetTransform());
   static_cast<engine::RectTransform&>(imageObject->GetTransform()).Stretch();
   intro->m_ImageTarget = imageObject->AddComponent<engine::RawImage>();
-  intro->m_SkipButton =
-      engine::DefaultControls::CreateButton("SkipButton", &introObject->GetTransform(), {200, 100}, {800, -430}, "Skip");
+  auto skip = theme::MakeButton("SkipButton", introObject->GetTransform(),
+                                {.label = "Skip", .icon = "next", .style = theme::ButtonStyle::Sun, .size = {280, 130},
+                                 .position = {780, -430}});
+  skip.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "COMMON_SKIP";
+  intro->m_SkipButton = skip.button;
   bootstraper->m_IntroPlayer = intro;
 
-  engine::SceneObject* box = engine::DefaultControls::CreateUIObject("ARWarning", &ui);
-  static_cast<engine::RectTransform&>(box->GetTransform()).Stretch();
-  auto* background = box->AddComponent<engine::Image>();
-  background->color = engine::Color(0, 0, 0, 0.6f);
-  auto* bgButton = box->AddComponent<engine::Button>();
-  bgButton->targetGraphic = background;
+  // The parents' warning: a card over the dimmed backdrop; a tap anywhere closes it.
+  auto warning = theme::Dialog("ARWarning", ui, {1100, 600});
+  auto* bgButton = warning.scrim->Object().AddComponent<engine::Button>();
+  bgButton->targetGraphic = warning.scrim;
   bootstraper->m_MessageBoxButtonBg = bgButton;
-  bootstraper->m_MessageBoxText = engine::DefaultControls::CreateText("Text", &box->GetTransform(), "", {900, 300});
-  bootstraper->m_MessageBoxButton =
-      engine::DefaultControls::CreateButton("ConfirmButton", &box->GetTransform(), {300, 110}, {0, -250}, "OK");
-  if (auto* label = bootstraper->m_MessageBoxButton->Object().GetComponentInChildren<engine::Text>(true))
-    label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "SPLASH_WARN_PARENTS_AR_OK";
-  box->SetActive(false);
-  bootstraper->m_MessageBox = box;
+  theme::IconImage("Icon", *warning.content, "parents", 110, {0, 200}, theme::palette::Berry);
+  bootstraper->m_MessageBoxText = theme::Label("Text", *warning.content, "", theme::type::Body, {960, 260}, {0, 20});
+  auto confirm = theme::MakeButton("ConfirmButton", warning.scrim->GetTransform(),
+                                   {.label = "OK", .icon = "check", .style = theme::ButtonStyle::Go, .size = {360, 140},
+                                    .position = {0, -190}});
+  confirm.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "SPLASH_WARN_PARENTS_AR_OK";
+  bootstraper->m_MessageBoxButton = confirm.button;
+  warning.scrim->Object().SetActive(false);
+  bootstraper->m_MessageBox = &warning.scrim->Object();
 
   auto* receiver = scene.CreateObject("AppDeepLinkReceiver")->AddComponent<AppDeepLinkReceiver>();
   receiver->m_Bootstraper = bootstraper;

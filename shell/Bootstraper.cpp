@@ -314,6 +314,7 @@ void Bootstraper::LaunchApp(float delay) { StartCoroutine(LaunchRoutine(delay));
 engine::Routine Bootstraper::LaunchRoutine(float delay) {
   co_yield engine::WaitForSeconds{delay};
   m_launched = true;
+  if (engine::SceneObject* progress = m_Progress.Get()) progress->SetActive(false);
   if (engine::SceneObject* music = m_BgMusicTemplate.Get()) music->SetActive(true);
 
   if (!PerformRegisterURL.empty()) {

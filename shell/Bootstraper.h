@@ -52,6 +52,8 @@ class Bootstraper : public engine::Component {
 
   bool m_ExternalStoragePermissionConceded = false;
   std::vector<engine::Ref<engine::SceneObject>> m_StageBulletPoints;
+  // Holds the bullets; switched off once the first screen is chosen, so they never show under it.
+  engine::Ref<engine::SceneObject> m_Progress;
   engine::Ref<engine::Text> m_EnvText;
   engine::Ref<engine::Text> m_StageText;
   engine::Ref<IntroVideoPlayer> m_IntroPlayer;

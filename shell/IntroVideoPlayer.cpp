@@ -71,6 +71,9 @@ void IntroVideoPlayer::RunOnClose() {
   // Each Play closes once: a late skip press or a second player notification runs nothing more.
   if (m_Closed) return;
   m_Closed = true;
+  // The last picture and "Skip" go with the video: nothing of it stays over the screen that follows.
+  SetObjectActive(m_ImageTarget.Get(), false);
+  SetObjectActive(m_SkipButton.Get(), false);
   if (m_OnClose) {
     auto onClose = m_OnClose;
     onClose();

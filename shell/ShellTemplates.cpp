@@ -29,6 +29,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/GraphicRaycaster.h"
+#include "framework/Theme/Theme.h"
 #include "shell/VTMainMenu.h"
 
 namespace vta {
@@ -122,11 +123,13 @@ void BuildTransitionHandler(engine::SceneObject& root) {
   // Each curtain covers the screen and takes every tap while it is on; the default one goes off with the
   // canvas, the surprise one lets taps through once its opening animation has begun.
   engine::SceneObject* curtain = FullScreen("DefaultTransition", root.GetTransform());
-  curtain->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 1);
+  vta::theme::StyleCurtain(*curtain->AddComponent<engine::Image>());
+  vta::theme::IconImage("Star", curtain->GetTransform(), "star", 160, {0, 0}, vta::theme::palette::Sun);
   auto* curtainAnimator = curtain->AddComponent<engine::Animator>(
       BoolController("DefaultTransition", "loading", false, true, "Closed", "Open", 1.0f));
   engine::SceneObject* surprise = FullScreen("SurpriseTransition", root.GetTransform());
-  surprise->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 1);
+  vta::theme::StyleCurtain(*surprise->AddComponent<engine::Image>());
+  surprise->GetComponent<engine::Image>()->color = engine::Color(1.0f, 0.85f, 0.7f, 1);
   HiddenGroup(*surprise);
   auto* surpriseAnimator = surprise->AddComponent<engine::Animator>(
       BoolController("SurpriseTransition", "Active", false, true, "Closed", "Open", 1.0f, true));
@@ -151,15 +154,20 @@ void BuildScreenLock(engine::SceneObject& root) {
 }
 
 void BuildSleepLock(engine::SceneObject& root) {
+  namespace theme = vta::theme;
   // Over the app but under the parent gate and the message box; the panel takes every tap but its button's.
   OverlayCanvas(root, 960);
   engine::SceneObject* panel = FullScreen("Root", root.GetTransform());
-  panel->AddComponent<engine::Image>()->color = engine::Color(0.05f, 0.05f, 0.15f, 0.92f);
+  panel->AddComponent<engine::Image>()->sprite = theme::BackgroundSprite(theme::Scenery::Evening);
+  theme::IconImage("Moon", panel->GetTransform(), "star", 220, {0, 140}, theme::palette::Curtain);
   auto* snore = panel->AddComponent<engine::AudioSource>();
   snore->clip = SnoreClip();
   snore->loop = true;
   snore->playOnAwake = false;
-  auto* gateButton = engine::DefaultControls::CreateButton("GateButton", &panel->GetTransform(), {360, 120}, {0, -300});
+  auto gate = theme::MakeButton("GateButton", panel->GetTransform(),
+                                {.label = "", .icon = "parents", .style = theme::ButtonStyle::Parents, .size = {220, 160},
+                                 .position = {0, -300}});
+  auto* gateButton = gate.button;
   auto* lock = root.AddComponent<SleepLock>();
   lock->m_Root = panel;
   lock->m_SnoreAudioSource = snore;
@@ -170,29 +178,33 @@ void BuildSleepLock(engine::SceneObject& root) {
 }
 
 void BuildMessageBox(engine::SceneObject& root) {
+  namespace theme = vta::theme;
   auto* canvas = OverlayCanvas(root, 1000);
-  // The darkened panel covers the screen, so nothing under the box takes a tap while it is up.
+  // The dimmed panel covers the screen, so nothing under the box takes a tap while it is up; its alpha is
+  // faded by the box, the scene shows through it.
   engine::SceneObject* panelObject = FullScreen("BlockPanel", root.GetTransform());
   auto* panel = panelObject->AddComponent<engine::Image>();
-  panel->color = engine::Color(0, 0, 0, 0);
+  panel->color = engine::Color(theme::palette::Scrim.r, theme::palette::Scrim.g, theme::palette::Scrim.b, 0);
   engine::SceneObject* box = UiChild("Root", root.GetTransform(), 900, 520);
   HiddenGroup(*box);
   auto* boxAnimator = box->AddComponent<engine::Animator>(
       BoolController("MessageBox", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
-  box->AddComponent<engine::Image>();
+  engine::Image* card = theme::Panel("Card", box->GetTransform(), {900, 520});
+  static_cast<engine::RectTransform&>(card->GetTransform()).Stretch();
   engine::SceneObject* content = FullScreen("Content", box->GetTransform());
   HiddenGroup(*content);
   auto* contentAnimator = content->AddComponent<engine::Animator>(
       BoolController("MessageBoxContent", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
-  auto* text = engine::DefaultControls::CreateText("Text", &content->GetTransform(), "", {840, 300});
-  static_cast<engine::RectTransform&>(text->GetTransform()).SetAnchoredPosition({0, 80});
-  text->fontSize = 36;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
-  auto* ok = engine::DefaultControls::CreateButton("OkButton", &content->GetTransform(), {300, 110}, {180, -160}, "OK");
-  auto* cancel =
-      engine::DefaultControls::CreateButton("CancelButton", &content->GetTransform(), {300, 110}, {-180, -160}, "X");
-  engine::SceneObject* cancelObject = &cancel->Object();
+  auto* text = theme::Label("Text", content->GetTransform(), "", theme::type::Body, {820, 280}, {0, 80});
+  auto ok = theme::MakeButton("OkButton", content->GetTransform(),
+                              {.label = "OK", .icon = "check", .style = theme::ButtonStyle::Go, .size = {320, 140},
+                               .position = {190, -150}});
+  ok.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "COMMON_OK";
+  auto cancel = theme::MakeButton("CancelButton", content->GetTransform(),
+                                  {.label = "Cancel", .icon = "close", .style = theme::ButtonStyle::Close,
+                                   .size = {320, 140}, .position = {-190, -150}});
+  cancel.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "COMMON_CANCEL";
+  engine::SceneObject* cancelObject = &cancel.Object();
   auto* box_ = root.AddComponent<MessageBox>();
   box_->m_Canvas = canvas;
   box_->m_TextMessage = text;
@@ -202,8 +214,8 @@ void BuildMessageBox(engine::SceneObject& root) {
   box_->m_BoxAnimator = boxAnimator;
   box_->m_ContentAnimator = contentAnimator;
   engine::Ref<MessageBox> self(box_);
-  ok->onClick.AddListener([self] { if (self) self->Apply(); });
-  cancel->onClick.AddListener([self] { if (self) self->Cancel(); });
+  ok.button->onClick.AddListener([self] { if (self) self->Apply(); });
+  cancel.button->onClick.AddListener([self] { if (self) self->Cancel(); });
 }
 
 void BuildHorizontalBars(engine::SceneObject& root) {
@@ -217,18 +229,24 @@ void BuildHorizontalBars(engine::SceneObject& root) {
 }
 
 void BuildClicktip(engine::SceneObject& root) {
+  namespace theme = vta::theme;
   root.AddComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
-  engine::SceneObject* hand = UiChild("Hand", root.GetTransform(), 120, 120);
-  hand->AddComponent<engine::Image>();
+  // The hand points down at its target from just above it (VTClicktip sets its pivot), so the button it
+  // points at stays in sight and takes its own taps.
+  engine::SceneObject* hand = UiChild("Hand", root.GetTransform(), 150, 150);
+  auto* handImage = hand->AddComponent<engine::Image>();
+  handImage->sprite = theme::DiscSprite();
+  handImage->color = theme::palette::Sun;
+  theme::IconImage("Icon", hand->GetTransform(), "hand", 110, {0, -6}, theme::palette::Ink);
   auto* handButton = hand->AddComponent<engine::Button>();
-  engine::SceneObject* bubble = UiChild("Bubble", hand->GetTransform(), 420, 160);
-  static_cast<engine::RectTransform&>(bubble->GetTransform()).SetAnchoredPosition({0, 150});
+  engine::SceneObject* bubble = UiChild("Bubble", hand->GetTransform(), 560, 170);
+  static_cast<engine::RectTransform&>(bubble->GetTransform()).SetAnchoredPosition({0, 180});
+  HiddenGroup(*bubble);
   auto* bubbleAnimator = bubble->AddComponent<engine::Animator>(
-      BoolController("ClicktipBubble", "Hidden", true, false, "Shown", "Hidden", 0.3f));
-  auto* text = UiChild("Text", bubble->GetTransform(), 400, 140)->AddComponent<engine::Text>();
-  text->fontSize = 30;
-  text->alignment = engine::TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
+      BoolController("ClicktipBubble", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
+  engine::Image* card = theme::Panel("Card", bubble->GetTransform(), {560, 170});
+  card->raycastTarget = false;
+  auto* text = theme::Label("Text", bubble->GetTransform(), "", theme::type::Body, {520, 140}, {0, 4});
   auto* tip = root.AddComponent<VTClicktip>();
   tip->m_HandButton = handButton;
   tip->m_MessageText = text;
@@ -236,30 +254,26 @@ void BuildClicktip(engine::SceneObject& root) {
 }
 
 void BuildAppRater(engine::SceneObject& root) {
+  namespace theme = vta::theme;
   OverlayCanvas(root, 980);
-  engine::SceneObject* box = engine::SceneObject::Create("Root", &root.GetTransform());
+  engine::SceneObject* box = FullScreen("Root", root.GetTransform());
+  box->AddComponent<engine::Image>()->color = theme::palette::Scrim;
   box->SetActive(false);
   auto* animator = box->AddComponent<engine::Animator>(
       BoolController("AppRater", "Hidden", false, false, "Shown", "Hidden", 0.3f));
-  auto* title = UiChild("Title", box->GetTransform(), 800, 120)->AddComponent<engine::Text>();
-  title->fontSize = 40;
-  title->alignment = engine::TextAnchor::MiddleCenter;
+  engine::Image* card = theme::Panel("Card", box->GetTransform(), {900, 720});
+  auto* title = theme::Label("Title", card->GetTransform(), "", theme::type::Title, {820, 140}, {0, 250});
   auto* rater = root.AddComponent<AppRaterRenderer>();
-  auto button = [&](const std::string& name, float y, engine::Ref<engine::Text>& label) {
-    engine::SceneObject* object = UiChild(name, box->GetTransform(), 500, 100);
-    static_cast<engine::RectTransform&>(object->GetTransform()).SetAnchoredPosition({0, y});
-    object->AddComponent<engine::Image>();
-    auto* b = object->AddComponent<engine::Button>();
-    auto* t = UiChild("Text", object->GetTransform(), 480, 90)->AddComponent<engine::Text>();
-    t->fontSize = 32;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    label = t;
-    return b;
+  auto button = [&](const std::string& name, float y, const char* icon, theme::ButtonStyle style,
+                    engine::Ref<engine::Text>& label) {
+    auto b = theme::MakeButton(name, box->GetTransform(), {.label = " ", .icon = icon, .style = style,
+                                                          .size = {620, 130}, .position = {0, y}});
+    label = b.label;
+    return b.button;
   };
-  rater->m_YesButton = button("YesButton", -60, rater->m_YesText);
-  rater->m_NoButton = button("NoButton", -180, rater->m_NoText);
-  rater->m_RemindMeLaterButton = button("LaterButton", -300, rater->m_LaterText);
+  rater->m_YesButton = button("YesButton", 60, "star", theme::ButtonStyle::Go, rater->m_YesText);
+  rater->m_NoButton = button("NoButton", -100, "close", theme::ButtonStyle::Close, rater->m_NoText);
+  rater->m_RemindMeLaterButton = button("LaterButton", -260, "next", theme::ButtonStyle::Primary, rater->m_LaterText);
   rater->m_BoxAnimator = animator;
   rater->m_Root = box;
   rater->m_TitleText = title;
@@ -275,10 +289,12 @@ engine::Button* Localized(engine::Button* button, const char* key) {
   return button;
 }
 
-// Root (VTMainMenu) / "Canvas" (animator "Hub"): the star count, the avatar container, the buttons along the
-// bottom, the branded shortcut, the islands panel (animator "Window") in a phone and a tablet layout with
-// one button and one promotion picture per island, and the full-screen "Blocker" on top.
+// Root (VTMainMenu) / "Canvas" (animator "Hub"): the star count and the avatar's badge, the avatar container,
+// the tile buttons along the bottom, the branded shortcut, the islands panel (animator "Window", hidden until
+// "Islands" opens it) in a phone and a tablet layout with one button and one promotion picture per island,
+// and the full-screen "Blocker" on top. The menu has no backdrop of its own: the scene it opens over shows.
 void BuildMainMenu(engine::SceneObject& root) {
+  namespace theme = vta::theme;
   auto* menu = root.AddComponent<VTMainMenu>();
   engine::SceneObject* canvasObject = FullScreen("Canvas", root.GetTransform());
   auto* canvas = OverlayCanvas(*canvasObject, 500);
@@ -286,65 +302,100 @@ void BuildMainMenu(engine::SceneObject& root) {
   menu->m_MainMenuAnimator = canvasObject->AddComponent<engine::Animator>(
       BoolController("MainMenu", "Hub", false, true, "Shown", "Hidden", 0.3f, false));
   engine::Transform& top = canvasObject->GetTransform();
-  menu->m_StarCounterText = engine::DefaultControls::CreateText("Stars", &top, "0", {200, 60});
-  static_cast<engine::RectTransform&>(menu->m_StarCounterText->GetTransform()).SetAnchoredPosition({-800, 460});
+
+  engine::Image* stars = theme::Panel("StarCounter", top, {260, 120}, {-780, 440});
+  theme::IconImage("Icon", stars->GetTransform(), "star", 76, {-70, 4}, theme::palette::Sun);
+  (void)stars;
+  menu->m_StarCounterText = theme::Label("Stars", top, "0", theme::type::Title, {140, 90}, {-740, 444});
+  engine::Image* badge = theme::Panel("AvatarBadge", top, {330, 120}, {-450, 440});
+  menu->m_AvatarBadge = engine::DefaultControls::CreateImage("Colour", &badge->GetTransform(), {84, 84}, {-110, 4});
+  menu->m_AvatarBadge->sprite = theme::DiscSprite();
+  menu->m_AvatarBadge->raycastTarget = false;
+  theme::IconImage("Icon", menu->m_AvatarBadge->GetTransform(), "avatar", 56);
+  menu->m_AvatarName = theme::Label("Name", badge->GetTransform(), "", theme::type::Body, {210, 90}, {45, 4});
   menu->m_AvatarContainer = UiChild("Avatar", top, 300, 400);
-  auto button = [&](const char* name, const char* key, float x, float y) {
-    return Localized(engine::DefaultControls::CreateButton(name, &top, {160, 120}, {x, y}, ""), key);
+
+  struct Tile {
+    const char* name;
+    const char* key;
+    const char* icon;
+    theme::ButtonStyle style;
+    engine::Ref<engine::Button>& field;
   };
-  menu->m_QRButton = button("QRButton", "MAIN_MENU_QR", -600, -420);
-  menu->m_PlayRoomButton = button("PlayRoomButton", "MAIN_MENU_PLAYROOM", -300, -420);
-  menu->m_IslandsButton = button("IslandsButton", "MAIN_MENU_ISLANDS", 0, -420);
-  menu->m_AvatarButton = button("AvatarButton", "MAIN_MENU_AVATAR", 300, -420);
-  menu->m_ParentalButton = button("ParentalButton", "PARENTAL_CONTROL", 600, -420);
-  menu->m_CloseMainButton = button("CloseButton", "MAIN_MENU_CLOSE", 850, 450);
-  engine::SceneObject* branded = UiChild("Branded", top, 200, 200);
-  static_cast<engine::RectTransform&>(branded->GetTransform()).SetAnchoredPosition({800, 0});
+  Tile tiles[] = {{"QRButton", "MAIN_MENU_QR", "scan", theme::ButtonStyle::Primary, menu->m_QRButton},
+                  {"PlayRoomButton", "MAIN_MENU_PLAYROOM", "playroom", theme::ButtonStyle::Go, menu->m_PlayRoomButton},
+                  {"IslandsButton", "MAIN_MENU_ISLANDS", "islands", theme::ButtonStyle::Sun, menu->m_IslandsButton},
+                  {"AvatarButton", "MAIN_MENU_AVATAR", "avatar", theme::ButtonStyle::Accent, menu->m_AvatarButton},
+                  {"ParentalButton", "PARENTAL_CONTROL", "parents", theme::ButtonStyle::Parents, menu->m_ParentalButton}};
+  float x = -680;
+  for (Tile& tile : tiles) {
+    auto b = theme::MakeButton(tile.name, top, {.label = tile.key, .icon = tile.icon, .style = tile.style,
+                                                .size = {290, 200}, .position = {x, -400},
+                                                .layout = theme::ButtonLayout::Stack});
+    tile.field = Localized(b.button, tile.key);
+    x += 340;
+  }
+  auto close = theme::MakeButton("CloseButton", top, {.label = "", .icon = "close", .style = theme::ButtonStyle::Close,
+                                                      .size = {theme::kMinTarget, theme::kMinTarget},
+                                                      .position = {870, 460}});
+  menu->m_CloseMainButton = close.button;
+  engine::SceneObject* branded = UiChild("Branded", top, 220, 220);
+  static_cast<engine::RectTransform&>(branded->GetTransform()).SetAnchoredPosition({800, 40});
   menu->m_BrandedContentContainer = branded;
   menu->m_BrandedButton =
-      engine::DefaultControls::CreateButton("BrandedButton", &branded->GetTransform(), {200, 200}, {}, "");
+      engine::DefaultControls::CreateButton("BrandedButton", &branded->GetTransform(), {220, 220}, {}, "");
   menu->m_BrandedContentImage = menu->m_BrandedButton->Object().GetComponent<engine::Image>();
 
-  engine::SceneObject* islands = UiChild("Islands", top, 1400, 500);
-  static_cast<engine::RectTransform&>(islands->GetTransform()).SetAnchoredPosition({0, 120});
+  // The islands panel: a card of island tiles over a scrim, shown only while open.
+  engine::SceneObject* islands = FullScreen("Islands", top);
+  islands->AddComponent<engine::Image>()->color = theme::palette::Scrim;
+  HiddenGroup(*islands);
   menu->m_IslandsMenuAnimator = islands->AddComponent<engine::Animator>(
-      BoolController("IslandsMenu", "Window", false, true, "Open", "Closed", 0.3f, false));
-  menu->m_CloseIslandsButton =
-      engine::DefaultControls::CreateButton("CloseIslandsButton", &islands->GetTransform(), {100, 100}, {650, 200}, "X");
-  engine::SceneObject* phone = FullScreen("Phone", islands->GetTransform());
-  engine::SceneObject* tablet = FullScreen("Tablet", islands->GetTransform());
+      BoolController("IslandsMenu", "Window", false, true, "Open", "Closed", 0.3f, true));
+  engine::Image* card = theme::Panel("Card", islands->GetTransform(), {1600, 640}, {0, 60});
+  auto* title = theme::Label("Title", card->GetTransform(), "", theme::type::Title, {1000, 90}, {0, 240});
+  title->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "MAIN_MENU_ISLANDS_TITLE";
+  auto closeIslands = theme::MakeButton("CloseIslandsButton", card->GetTransform(),
+                                        {.label = "", .icon = "close", .style = theme::ButtonStyle::Close,
+                                         .size = {theme::kMinTarget, theme::kMinTarget}, .position = {710, 230}});
+  menu->m_CloseIslandsButton = closeIslands.button;
+  engine::SceneObject* phone = FullScreen("Phone", card->GetTransform());
+  engine::SceneObject* tablet = FullScreen("Tablet", card->GetTransform());
   menu->m_PhoneIslandsMenu = phone;
   menu->m_TabletIslandsMenu = tablet;
   struct IslandEntry {
     IslandType island;
     const char* name;
     const char* key;
+    theme::ButtonStyle style;
   };
-  const IslandEntry kIslands[] = {{IslandType::Home, "Home", "ISLAND_HOME"},
-                                  {IslandType::Nature, "Nature", "ISLAND_NATURE"},
-                                  {IslandType::Creative, "Creative", "ISLAND_CREATIVE"},
-                                  {IslandType::City, "City", "ISLAND_CITY"},
-                                  {IslandType::Fantasy, "Fantasy", "ISLAND_FANTASY"}};
-  float x = -520;
-  for (const auto& [island, name, key] : kIslands) {
+  const IslandEntry kIslands[] = {{IslandType::Home, "Home", "ISLAND_HOME", theme::ButtonStyle::Primary},
+                                  {IslandType::Nature, "Nature", "ISLAND_NATURE", theme::ButtonStyle::Go},
+                                  {IslandType::Creative, "Creative", "ISLAND_CREATIVE", theme::ButtonStyle::Accent},
+                                  {IslandType::City, "City", "ISLAND_CITY", theme::ButtonStyle::Close},
+                                  {IslandType::Fantasy, "Fantasy", "ISLAND_FANTASY", theme::ButtonStyle::Parents}};
+  x = -600;
+  for (const auto& [island, name, key, style] : kIslands) {
     VTIslandButton islandButton;
     VTIslandLogoImage logo;
     for (engine::SceneObject* panel : {phone, tablet}) {
       const bool isTablet = panel == tablet;
-      auto* b = Localized(engine::DefaultControls::CreateButton(std::string(name) + "Button", &panel->GetTransform(),
-                                                                {200, 200}, {x, -60}, ""),
-                          key);
-      engine::SceneObject* container = UiChild(std::string(name) + "Logo", panel->GetTransform(), 200, 100);
-      static_cast<engine::RectTransform&>(container->GetTransform()).SetAnchoredPosition({x, 120});
-      auto* image = engine::DefaultControls::CreateImage("Image", &container->GetTransform(), {200, 100});
+      auto b = theme::MakeButton(std::string(name) + "Button", panel->GetTransform(),
+                                 {.label = name, .icon = "islands", .style = style, .size = {270, 240},
+                                  .position = {x, -90}, .layout = theme::ButtonLayout::Stack});
+      b.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = key;
+      engine::SceneObject* container = UiChild(std::string(name) + "Logo", panel->GetTransform(), 240, 110);
+      static_cast<engine::RectTransform&>(container->GetTransform()).SetAnchoredPosition({x, 110});
+      auto* image = engine::DefaultControls::CreateImage("Image", &container->GetTransform(), {240, 110});
+      image->preserveAspect = true;
       image->raycastTarget = false;
-      (isTablet ? islandButton.m_ButtonTablet : islandButton.m_ButtonPhone) = b;
+      (isTablet ? islandButton.m_ButtonTablet : islandButton.m_ButtonPhone) = b.button;
       (isTablet ? logo.m_ImageTablet : logo.m_ImagePhone) = image;
       (isTablet ? logo.m_ContainerTablet : logo.m_ContainerPhone) = container;
     }
     menu->m_IslandsButtons.Add({island, islandButton});
     menu->m_IslandsLogos.Add({island, logo});
-    x += 260;
+    x += 300;
   }
 
   engine::SceneObject* blocker = FullScreen("Blocker", top);

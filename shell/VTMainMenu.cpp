@@ -1,5 +1,7 @@
 #include "shell/VTMainMenu.h"
 
+#include "services/accounts/AvatarLook.h"
+
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/VTClicktip.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
@@ -199,6 +201,11 @@ void VTMainMenu::Hide() {
 
 // The simple model of the current child's avatar, from the app-service launcher.
 void VTMainMenu::LoadAvatar() {
+  if (std::shared_ptr<Child> child = Child::Current()) {
+    const AvatarLook look = AvatarLookOf(static_cast<AvatarModelType>(child->AvatarID()));
+    if (engine::Image* badge = m_AvatarBadge.Get()) badge->color = look.color;
+    TextElementExt::SetLocalizedText(m_AvatarName.Get(), look.nameKey, false);
+  }
   std::string model;
   if (AppServiceManager::HasInstance())
     if (std::shared_ptr<Child> child = Child::Current())

@@ -76,6 +76,9 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu>, public MainMenuOverlay
   VTIslandButtonDict m_IslandsButtons;
   VTIslandLogoDict m_IslandsLogos;
   engine::Ref<engine::Text> m_StarCounterText;
+  // The current child's avatar as a badge: its colour and its name.
+  engine::Ref<engine::Image> m_AvatarBadge;
+  engine::Ref<engine::Text> m_AvatarName;
   engine::Ref<engine::SceneObject> m_AvatarContainer;
   engine::Ref<engine::Animator> m_MainMenuAnimator;
   engine::Ref<engine::Animator> m_IslandsMenuAnimator;

@@ -1,5 +1,7 @@
 #include "appbase/dialogs/VTClicktip.h"
 
+#include <algorithm>
+
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/anim/Animator.h"
@@ -64,6 +66,9 @@ void VTClicktip::PlaceTip(engine::Canvas& canvas, engine::Transform& target) {
   if (auto* rect = dynamic_cast<engine::RectTransform*>(&target)) {
     const engine::Rect r = rect->GetRect();
     const engine::Vector3 centre = rect->TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+    // The hand stands at the target's centre and is drawn above its top edge, pointing down at it.
+    const float handHeight = std::max(hand->SizeDelta().y, 1.0f);
+    hand->SetPivot({0.5f, -(r.height / 2) / handHeight});
     if (canvas.renderMode != engine::RenderMode::ScreenSpaceCamera || !canvas.worldCamera) {
       hand->SetPosition(centre);
       return;
@@ -75,6 +80,7 @@ void VTClicktip::PlaceTip(engine::Canvas& canvas, engine::Transform& target) {
     }
     viewport = main->WorldToViewportPoint(centre);
   } else {
+    hand->SetPivot({0.5f, 0.0f});
     engine::Camera* main = engine::Camera::Main();
     if (!main) {
       engine::Log::Warning("[VTClicktip] No main camera to place the tip; the hand stays at the canvas centre");

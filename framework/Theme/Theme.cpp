@@ -161,6 +161,8 @@ const std::map<std::string, std::vector<Shape>, std::less<>>& IconShapes() {
                     Line(0.56f, 0.64f, 0.4f, 0.84f, 0.05f), Line(0.56f, 0.64f, 0.74f, 0.82f, 0.05f),
                     Circle(0.2f, 0.78f, 0.08f)};
     m["avatar"] = {Circle(0.5f, 0.68f, 0.17f), Box(0.5f, 0.24f, 0.28f, 0.18f, 0.16f)};
+    m["hand"] = {Box(0.56f, 0.66f, 0.26f, 0.2f, 0.12f), Line(0.38f, 0.56f, 0.38f, 0.1f, 0.08f),
+                 Line(0.52f, 0.5f, 0.52f, 0.62f, 0.018f, true), Line(0.66f, 0.5f, 0.66f, 0.62f, 0.018f, true)};
     m["check"] = {Line(0.24f, 0.52f, 0.42f, 0.32f, w), Line(0.42f, 0.32f, 0.78f, 0.72f, w)};
     m["mail"] = {Box(0.5f, 0.5f, 0.38f, 0.27f, 0.05f), Box(0.5f, 0.5f, 0.32f, 0.21f, 0.02f, true),
                  Line(0.2f, 0.7f, 0.5f, 0.46f, 0.04f), Line(0.5f, 0.46f, 0.8f, 0.7f, 0.04f)};

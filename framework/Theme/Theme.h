@@ -126,6 +126,8 @@ enum class ButtonLayout {
   Stack,  // icon above, label below (tiles)
 };
 
+// Fill it with designated initializers in this order, always starting with .label (empty for an icon-only
+// button): the build warns about leading fields left out.
 struct ButtonSpec {
   std::string label;           // shown as given (localize the returned label)
   std::string icon;            // icon name, empty for none

@@ -21,7 +21,7 @@ void AccessRenderer::Start() {
   TextElementExt::SetLocalizedText(m_RegisterTab.Get(), ParentalConstants::Registration);
   TextElementExt::SetLocalizedText(m_AccessTab.Get(), ParentalConstants::Access);
   TextElementExt::SetLocalizedText(m_AccessTitle.Get(), ParentalConstants::AccessTitle);
-  TextElementExt::SetLocalizedText(m_AccessEmail.Get(), ParentalConstants::RegistrationEmail);
+  TextElementExt::SetLocalizedText(m_AccessEmail.Get(), ParentalConstants::AccessEmail);
   TextElementExt::SetLocalizedText(m_AccessPassword.Get(), ParentalConstants::AccessPassword);
   TextElementExt::SetLocalizedText(m_Login.Get(), ParentalConstants::AccessLogin);
   TextElementExt::SetLocalizedText(m_ForgotPassword.Get(), ParentalConstants::ForgotPassword);

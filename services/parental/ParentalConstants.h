@@ -12,6 +12,7 @@ struct ParentalConstants {
   static constexpr const char* AccessTitle = "PARENTAL_CONTROL_ACCESS_TITLE";
   static constexpr const char* AccessPassword = "PARENTAL_CONTROL_ACCESS_PASSWORD";
   static constexpr const char* AccessLogin = "PARENTAL_CONTROL_ACCESS_LOGIN";
+  static constexpr const char* AccessEmail = "PARENTAL_CONTROL_ACCESS_EMAIL";
   static constexpr const char* ForgotPassword = "REGISTRATION_COMPLETED_FORGOT_PASSWORD";
   static constexpr const char* RegisterInfo = "PARENTAL_CONTROL_REGISTER_INFO";
   static constexpr const char* RegisterAgree = "PARENTAL_CONTROL_REGISTER_AGREE";

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "services/userstore/UserPersistentData.h"
+#include "framework/Theme/Theme.h"
 #include "shell/VTMainMenu.h"
 #include "tests/support/EngineFixture.h"
 
@@ -88,6 +89,10 @@ TEST_F(ScreenshotTest, TheMainMenuScreenshotShowsItsButtons) {
   for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
     auto* image = button->GetComponent<engine::Image>();
     if (!image || !image->IsActiveAndEnabled() || !button->GetComponentInParent<vta::VTMainMenu>()) continue;
+    if (image->DrawColor().a <= 0) continue;  // on a panel that is not open
+    // The face the button draws (its target graphic), over the image that takes its taps.
+    auto* faceImage = dynamic_cast<engine::Image*>(button->targetGraphic.Get());
+    if (!faceImage) faceImage = image;
     const auto corners = image->GetRectTransform()->GetWorldCorners();
     const int x0 = static_cast<int>(corners[0].x), y0 = static_cast<int>(corners[0].y);
     const int x1 = static_cast<int>(corners[2].x), y1 = static_cast<int>(corners[2].y);
@@ -95,14 +100,14 @@ TEST_F(ScreenshotTest, TheMainMenuScreenshotShowsItsButtons) {
     auto near = [](engine::Color32 a, engine::Color32 b) {
       return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
     };
-    // The button's own colour just inside its corner, clear of the label in the middle...
-    const engine::Color32 face = engine::Color32(image->DrawColor());
-    EXPECT_TRUE(near(picture.GetPixel32(x0 + 3, y0 + 3), face)) << button->Object().Name();
+    // The button's own colour just inside its left edge, clear of its rounded corners, icon and label...
+    const engine::Color32 face = engine::Color32(faceImage->DrawColor());
+    EXPECT_TRUE(near(picture.GetPixel32(x0 + 10, (y0 + y1) / 2), face)) << button->Object().Name();
     // ...and its label's letters inside its rectangle.
     auto* label = button->GetComponentInChildren<engine::Text>();
     if (label && !label->VisibleText().empty() && !Covered(*button)) {
       // Letters are anti-aliased: count pixels clearly off the button's colour towards the ink's.
-      const engine::Color ink = label->DrawColor(), faceColor = image->DrawColor();
+      const engine::Color ink = label->DrawColor(), faceColor = faceImage->DrawColor();
       int inked = 0;
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -150,10 +155,11 @@ TEST_F(ScreenshotTest, AWindowOnAVirtualDesktopShowsTheApp) {
   ASSERT_TRUE(bytes) << Log();
   engine::Texture2D picture;
   ASSERT_TRUE(picture.LoadImage(*bytes));
-  // The window was fitted into the 1280 x 800 desktop, and the first start's warning shows its white
-  // button in it.
+  // The window was fitted into the 1280 x 800 desktop, and the first start's warning shows its card in it.
   EXPECT_LE(picture.Width(), 1280);
-  int white = 0;
-  for (const engine::Color32& c : picture.GetPixels32()) white += c.r == 255 && c.g == 255 && c.b == 255;
-  EXPECT_GT(white, 1000);
+  const engine::Color32 card(vta::theme::palette::Card);
+  int onCard = 0;
+  for (const engine::Color32& c : picture.GetPixels32())
+    onCard += std::abs(c.r - card.r) <= 3 && std::abs(c.g - card.g) <= 3 && std::abs(c.b - card.b) <= 3;
+  EXPECT_GT(onCard, 1000);
 }

@@ -83,13 +83,18 @@ TEST_F(MainMenuTest, AButtonWhoseContentIsNotReadyLeavesTheMenuUsable) {
   ASSERT_NE(island, nullptr);
   const struct {
     const char* name;
+    engine::Button* opener;  // what opens the panel the button is on
     engine::Button* button;
     const char* error;
-  } cases[] = {{"island", island, "Surprisery Bundle was not properly initialized"},
-               {"avatar", menu->m_AvatarButton.Get(), "AvatarGallery was not properly initialized"}};
+  } cases[] = {{"avatar", nullptr, menu->m_AvatarButton.Get(), "AvatarGallery was not properly initialized"},
+               {"island", menu->m_IslandsButton.Get(), island, "Surprisery Bundle was not properly initialized"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ClearLogged();
+    if (c.opener) {
+      vta::test::TapAt(vta::test::ScreenPointOf(c.opener->Object()));
+      TickFrames(20);
+    }
     vta::test::TapAt(vta::test::ScreenPointOf(c.button->Object()));
     TickFrames(30);
     EXPECT_EQ(CountLogged(engine::LogLevel::Exception, c.error), 1);
