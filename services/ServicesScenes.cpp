@@ -480,10 +480,6 @@ void BuildGallery(engine::Scene& scene) {
     engine::SceneObject* model = scene.CreateObject(name + "Model");
     model->GetTransform().SetPosition(stage);
     model->SetActive(false);
-    theme::FigureSpec figure;
-    figure.body = look.color;
-    figure.height = 2.0f;
-    theme::Figure("Figure", &model->GetTransform(), figure);
     tile->m_ModelContainer = model;
     BuildAvatarFigure(*model, params.id);
     if (engine::Transform* figure = model->GetTransform().Find("Figure"))
