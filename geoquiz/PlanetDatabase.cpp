@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 
@@ -17,9 +16,9 @@ void AddOnce(std::vector<std::string>& ids, const std::string& id) {
 
 }  // namespace
 
-PlanetDatabase::PlanetDatabase(const std::string& folder) {
+PlanetDatabase::PlanetDatabase(const std::string& folder)
+    : m_StoragePath(engine::Files::Combine(folder, FileName)), m_File(m_StoragePath, "[PlanetDatabase]") {
   engine::Files::CreateDirectories(folder);
-  m_StoragePath = engine::Files::Combine(folder, FileName);
 }
 
 std::string PlanetDatabase::ToJson(const PlanetDatabaseContent& content) { return engine::JsonUtility::ToJson(content); }
@@ -34,31 +33,23 @@ void PlanetDatabase::LoadOrCreateProgress() {
 }
 
 void PlanetDatabase::LoadFromDisk() {
-  std::string error;
-  const std::string text = engine::Files::ReadText(m_StoragePath, &error).value_or("{}");
+  m_Content = PlanetDatabaseContent{};
+  // No file, one that cannot be read now (left in place until a save) or one far too large: a new tour.
+  const std::optional<std::string> text = m_File.Read();
+  if (!text) return;
   PlanetDatabaseContent content;
   try {
-    engine::JsonUtility::FromJsonOverwrite(text, content);
+    engine::JsonUtility::FromJsonOverwrite(*text, content);
   } catch (const std::exception& e) {
     // A damaged progress file must not stop the quiz: keep the bad file for inspection and start afresh.
-    const std::string aside = engine::Files::KeepAside(m_StoragePath, ".damaged-");
-    engine::Log::Error("Planet progress file " + m_StoragePath + " could not be read (" + e.what() +
-                       "); a new tour starts" + (aside.empty() ? std::string() : ", the old file is kept as " + aside));
-    m_Content = PlanetDatabaseContent{};
+    m_File.SetAside(".damaged-", std::string("not a tour record: ") + e.what());
     SaveToDisk();
     return;
   }
-  if (!error.empty()) engine::Log::Warning("Planet progress file " + m_StoragePath + ": " + error);
   m_Content = std::move(content);
 }
 
-void PlanetDatabase::SaveToDisk() {
-  try {
-    engine::Files::WriteAtomic(m_StoragePath, ToJson(m_Content));
-  } catch (const std::exception& e) {
-    engine::Log::Error("Planet progress could not be saved to " + m_StoragePath + ": " + e.what());
-  }
-}
+bool PlanetDatabase::SaveToDisk() { return m_File.Write(ToJson(m_Content)); }
 
 void PlanetDatabase::ResetSave() {
   PlanetDatabaseContent fresh;

@@ -2,10 +2,13 @@
 // One child's tour progress, kept as "db.json" in the child's folder: compact JSON with exactly the keys
 // m_StartWp, m_CurrentWp, m_AnsweredRemoteQuestions, m_AnsweredLocalQuestions and m_Finished, in that
 // order. A missing key reads as its default. A file that is not JSON is moved aside (kept for inspection)
-// and the child starts a fresh tour.
+// and the child starts a fresh tour. One that cannot be read (a read error) stays in place, and is moved
+// aside as "db.json.unreadable-<unix seconds>" only before a save would replace it.
 
 #include <string>
 #include <vector>
+
+#include "engine/io/SaveFile.h"
 
 namespace vta::Planet {
 
@@ -39,11 +42,11 @@ class PlanetDatabase {
 
   // Loads the file when it exists, else starts a record with defaults and writes it at once.
   void LoadOrCreateProgress();
-  // Reads the file ("{}" when it is gone) into a new record. Text that is not JSON is moved aside and a
-  // fresh record replaces it on disk.
+  // Reads the file into a new record (defaults when it is gone or cannot be read). Text that is not JSON is
+  // moved aside and a fresh record replaces it on disk.
   void LoadFromDisk();
-  // Writes the record, replacing the file. A failed write is logged; the record in memory stays.
-  void SaveToDisk();
+  // Writes the record, replacing the file. False when the write failed (logged); the record in memory stays.
+  bool SaveToDisk();
   // Starts the tour over: the start stop and the finished flag are kept, the current stop goes back to the
   // start stop, the answered lists are emptied; written at once.
   void ResetSave();
@@ -72,6 +75,7 @@ class PlanetDatabase {
  private:
   PlanetDatabaseContent m_Content;
   std::string m_StoragePath;
+  engine::SaveFile m_File;
 };
 
 }  // namespace vta::Planet

@@ -1,6 +1,7 @@
 #include "content/storyplayer/StoryPlayerDatabase.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "engine/core/EngineState.h"
 #include "appbase/DeviceUtils.h"
@@ -28,18 +29,20 @@ StoryPlayerDatabase& StoryPlayerDatabase::Instance() {
   return *slot;
 }
 
-StoryPlayerDatabase::StoryPlayerDatabase() : m_path(FilePath()) { Load(); }
+StoryPlayerDatabase::StoryPlayerDatabase() : m_path(FilePath()), m_file(m_path, "[StoryPlayerDatabase]") { Load(); }
 
 std::string StoryPlayerDatabase::FilePath() {
   return engine::Files::Combine(DeviceUtils::PersistentInternalDataPath(), FileName);
 }
 
 void StoryPlayerDatabase::Load() {
-  const std::string text = engine::Files::ReadText(m_path).value_or("{}");
+  // A file that cannot be read now stays in place until a save moves it aside.
+  const std::optional<std::string> text = m_file.Read();
+  if (!text) return;
   try {
-    engine::JsonUtility::FromJsonOverwrite(text, m_content);
+    engine::JsonUtility::FromJsonOverwrite(*text, m_content);
   } catch (const std::exception& e) {
-    // An unreadable file is kept aside rather than overwritten by the next save.
+    // A damaged file is kept aside rather than overwritten by the next save.
     m_content = {};
     persistent::SetAside(m_path, std::string("the story progress does not read: ") + e.what());
   }
@@ -57,8 +60,8 @@ void StoryPlayerDatabase::SaveStoryProgress(const std::string& storyID, const St
 }
 
 void StoryPlayerDatabase::Save() {
-  const std::string json = engine::JsonUtility::ToJson(m_content);
-  engine::Files::WriteAtomic(m_path, json);
+  if (!m_file.Write(engine::JsonUtility::ToJson(m_content)))
+    throw std::runtime_error("the progress file " + m_path + " was not written");
 }
 
 }  // namespace vta

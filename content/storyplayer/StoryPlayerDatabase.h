@@ -2,12 +2,15 @@
 // The reading progress of every story, kept in one plain JSON file, "story_player_db.json", in the
 // internal persistent-data folder:
 //   {"storyProgressMap": {"keys": [story ids], "values": [{"MilestonesReached": [{"PageIndex": 2}]}]}}
-// A plain singleton made on first use; the file is read once then and written as a whole on every save.
+// A plain singleton made on first use; the file is read once then and written as a whole on every save. A
+// file that cannot be read (a read error) stays in place, and is moved aside as
+// "story_player_db.json.unreadable-<unix seconds>" only before a save would replace it.
 
 #include <memory>
 #include <string>
 
 #include "engine/io/Json.h"
+#include "engine/io/SaveFile.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 #include "storyplayer/navigation/StoryProgress.h"
 
@@ -44,6 +47,7 @@ class StoryPlayerDatabase {
 
   StoryPlayerDatabaseContent m_content;
   std::string m_path;
+  engine::SaveFile m_file;
 };
 
 }  // namespace vta

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Time.h"
@@ -30,22 +32,42 @@ bool IsDirectory(const std::string& path) {
 
 namespace {
 
-// Reads the whole file with plain system calls, so that a read error is reported rather than thrown.
+// The file whose reads fail (test support).
+std::mutex g_readFaultMutex;
+std::string g_failingRead;
+
+bool ReadFails(const std::string& path) {
+  std::lock_guard lock(g_readFaultMutex);
+  return !g_failingRead.empty() && g_failingRead == path;
+}
+
+// Reads the whole file with plain system calls, so that a read error is reported rather than thrown. More
+// than `maxBytes` is refused (`tooLarge` set) before the rest is read.
 template <class Buffer>
-std::optional<Buffer> ReadAll(const std::string& path, std::string* error) {
+std::optional<Buffer> ReadAll(const std::string& path, std::string* error, size_t maxBytes = std::numeric_limits<size_t>::max(),
+                              bool* tooLarge = nullptr) {
   if (error) error->clear();
+  if (tooLarge) *tooLarge = false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error && errno != ENOENT && errno != ENOTDIR) *error = std::strerror(errno);
     return std::nullopt;
   }
+  auto refuse = [&]() -> std::optional<Buffer> {
+    ::close(fd);
+    if (error) *error = "the file is larger than " + std::to_string(maxBytes) + " bytes";
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
+  };
   Buffer data;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) return refuse();
     data.reserve(static_cast<size_t>(info.st_size));
+  }
   char chunk[65536];
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    ssize_t n = ReadFails(path) ? (errno = EIO, -1) : ::read(fd, chunk, sizeof chunk);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -53,6 +75,7 @@ std::optional<Buffer> ReadAll(const std::string& path, std::string* error) {
       ::close(fd);
       return std::nullopt;
     }
+    if (static_cast<size_t>(n) > maxBytes - data.size()) return refuse();
     data.insert(data.end(), chunk, chunk + n);
   }
   ::close(fd);
@@ -67,6 +90,15 @@ std::optional<std::string> ReadText(const std::string& path, std::string* error)
 
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error) {
   return ReadAll<std::vector<uint8_t>>(path, error);
+}
+
+std::optional<std::string> ReadTextAtMost(const std::string& path, size_t maxBytes, std::string* error, bool* tooLarge) {
+  return ReadAll<std::string>(path, error, maxBytes, tooLarge);
+}
+
+void FailReadsOf(std::optional<std::string> path) {
+  std::lock_guard lock(g_readFaultMutex);
+  g_failingRead = path.value_or(std::string());
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -139,7 +171,13 @@ void WriteAtomic(const std::string& path, const void* data, size_t size) {
     ::unlink(tmp.c_str());
     throw std::runtime_error("Could not flush " + tmp + ": " + std::strerror(err));
   }
-  ::close(fd);
+  // A file system that reports a deferred write error at close (network and some FUSE file systems do) has
+  // not kept the bytes: the save fails.
+  if (::close(fd) != 0 || FailsAt(AtomicWriteStep::Close)) {
+    int err = FailsAt(AtomicWriteStep::Close) ? EIO : errno;
+    ::unlink(tmp.c_str());
+    throw std::runtime_error("Could not close " + tmp + ": " + std::strerror(err));
+  }
   if (FailsAt(AtomicWriteStep::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(tmp.c_str());

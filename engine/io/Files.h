@@ -15,17 +15,25 @@ bool IsDirectory(const std::string& path);
 // is then set to the reason; it is left empty when the file does not exist.
 std::optional<std::string> ReadText(const std::string& path, std::string* error = nullptr);
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error = nullptr);
+// Like ReadText, for a file that may be no larger than `maxBytes`: a larger one is refused before anything
+// is read (and one that grows past it while read is stopped there), giving nullopt with `error` saying so
+// and `tooLarge` set. A read error leaves `tooLarge` false.
+std::optional<std::string> ReadTextAtMost(const std::string& path, size_t maxBytes, std::string* error = nullptr,
+                                          bool* tooLarge = nullptr);
+// Test support: makes every read of the file at `path` fail with an I/O error after it was opened, as a bad
+// sector would, while the file itself stays as it is. nullopt ends the fault.
+void FailReadsOf(std::optional<std::string> path);
 // Plain writes; throw std::runtime_error when the file cannot be written.
 void WriteText(const std::string& path, const std::string& text);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // Writes a temporary file in the same folder, flushes it to disk and renames it over `path`, so a reader
-// sees either the old content or the new one, never a part. Throws std::runtime_error on failure (the old
-// file is then untouched). When the file already holds exactly these bytes nothing is written.
+// sees either the old content or the new one, never a part. Throws std::runtime_error on failure (a failed
+// write, flush or close included; the old file is then untouched). When the file already holds exactly these bytes nothing is written.
 void WriteAtomic(const std::string& path, const void* data, size_t size);
 inline void WriteAtomic(const std::string& path, const std::string& text) { WriteAtomic(path, text.data(), text.size()); }
 // Test support: makes the next atomic writes fail at the given step, as a full disk or a crash would, so
 // callers can show that the old file survives. nullopt ends the fault.
-enum class AtomicWriteStep { Create, Write, Flush, Rename };
+enum class AtomicWriteStep { Create, Write, Flush, Close, Rename };
 void FailAtomicWritesAt(std::optional<AtomicWriteStep> step);
 // Removes the temporary files that atomic writes of processes no longer running left below `folder` (a
 // save killed half-way leaves "<file>.tmp<pid>_<n>"); returns how many went. Files of running processes,

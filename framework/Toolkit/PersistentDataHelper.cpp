@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/io/Base64.h"
+#include "engine/io/SaveFile.h"
 
 namespace vta::persistent {
 namespace {
@@ -61,14 +62,10 @@ void ReportUnreadable(const std::string& path, const std::string& reason) {
 }
 
 void KeepUnreadBeforeSave(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return;
-  const std::string aside = engine::Files::KeepAside(path, ".unreadable-");
-  if (aside.empty())
-    throw std::runtime_error("The saved record " + path +
-                             " could not be read and cannot be moved aside; it is not overwritten");
-  engine::Log::Warning("The saved record " + path + " that could not be read was kept as " + aside +
-                       " before the new record replaced it");
+  const std::string aside = engine::KeepUnreadAside(path);
+  if (!aside.empty())
+    engine::Log::Warning("The saved record " + path + " that could not be read was kept as " + aside +
+                         " before the new record replaced it");
 }
 
 }  // namespace vta::persistent

@@ -100,6 +100,13 @@ void AlbumTable::ClearUnlockedSticker() {
   unlockedGenreType = GenreType::None;
 }
 
+void AlbumTable::ReturnUnlockedSticker() {
+  if (Genre* genre = GetGenre(unlockedGenreType); genre && unlockedSticker)
+    for (UnlockableSticker& sticker : genre->stickersList)
+      if (sticker.lockContent.Id() == *unlockedSticker) sticker.lockContent.SetUnlocked(false);
+  ClearUnlockedSticker();
+}
+
 void AlbumTable::LockAllStickers() {
   for (Genre& genre : genres)
     for (UnlockableSticker& sticker : genre.stickersList) sticker.lockContent.SetUnlocked(false);

@@ -77,6 +77,8 @@ class AlbumTable : public StudioKit::ISaveLoadRoot {
   int GetUnlockedStickerIndex() const;
   std::string GetUnlockedStickerGraphics() const;
   void ClearUnlockedSticker();
+  // Locks the sticker drawn last again and forgets it: a pack whose unlock could not be saved is not sold.
+  void ReturnUnlockedSticker();
 
   // Lock every sticker again (the module's reset and the tour's reset).
   void DeleteAllSaves();

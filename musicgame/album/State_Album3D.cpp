@@ -148,16 +148,23 @@ void State_Album3D::OnStickerPackBought() {
     if (viewAlbum->notEnoughPopup) viewAlbum->notEnoughPopup->Show();
     return;
   }
+  // The sticker is saved first and paid for after: a pack that cannot be kept (or holds nothing) costs nothing.
+  const GenreType genre = albumItem ? albumItem->GetGenreType() : GenreType::None;
+  const std::string sticker = albumTable->UnlockSticker(genre);
+  if (sticker.empty()) return;
+  ApplicationController* app = ApplicationController::Instance();
+  if (!app || !app->Save()) {
+    albumTable->ReturnUnlockedSticker();
+    engine::Log::Error("Gnombles: the sticker pack could not be saved; no stars were spent");
+    return;
+  }
   if (ScoreVisualizer* stars = viewAlbum->scoreVisualizer.Get())
     stars->UseStars(price, "sticker pack cost");
   else if (host.UseStars)
     host.UseStars(price, "sticker pack cost");
   if (viewAlbum->stickerPackPanel) viewAlbum->stickerPackPanel->SetActive(true);
-  const GenreType genre = albumItem ? albumItem->GetGenreType() : GenreType::None;
   AnalyticsService::TrackStickerPackUnlocked(genre);
   AnalyticsService::TrackStickerPackUnlockedWithStars(genre);
-  const std::string sticker = albumTable->UnlockSticker(genre);
-  if (ApplicationController* app = ApplicationController::Instance()) app->Save();
   if (StickerPack* pack = viewAlbum->stickerPack.Get(); pack && !sticker.empty()) pack->SetSticker(sticker);
   if (albumItem) albumItem->UpdateStickerCount(albumTable->GetUnlockedStickerCount());
 }

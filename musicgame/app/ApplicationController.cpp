@@ -76,11 +76,11 @@ void ApplicationController::Load() {
   m_saveLoadManager->Load(SaveFileName, folder);
 }
 
-void ApplicationController::Save() {
-  if (!m_saveLoadManager) return;
+bool ApplicationController::Save() {
+  if (!m_saveLoadManager) return false;
   const std::string folder = ContentSavePath();
-  if (folder.empty()) return;
-  m_saveLoadManager->Save(SaveFileName, folder);
+  if (folder.empty()) return false;
+  return m_saveLoadManager->Save(SaveFileName, folder);
 }
 
 void ApplicationController::Term() {

@@ -49,9 +49,10 @@ class ApplicationController : public engine::Component,
   static ApplicationController* Instance();
 
   void Init(const std::string& countryCode, const std::string& folderNameSaving);
-  // Read or write every record from or to the module's save file in the host's content save folder.
+  // Read or write every record from or to the module's save file in the host's content save folder. Save
+  // is true once the records are on disk; a purchase is paid for only then.
   void Load();
-  void Save();
+  bool Save();
   // Leaves the module and hands control back to the host.
   void Term();
 

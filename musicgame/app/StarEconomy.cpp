@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "musicgame/app/AnalyticsService.h"
@@ -23,6 +24,16 @@ int32_t StarEconomy::Balance() {
 bool StarEconomy::PayForGnomble(ApplicationController& app, const InstrumentData& instrument) {
   const int32_t cost = GnombleCost(app, instrument);
   if (Balance() < cost) return false;
+  // The character is unlocked and saved before it is paid for: an unlock the save loses costs nothing.
+  for (InstrumentData& held : app.GetInstrumentsTable().instrumentList) {
+    if (held.type != instrument.type || held.lockContent.Unlocked()) continue;
+    held.lockContent.SetUnlocked(true);
+    if (!app.Save()) {
+      held.lockContent.SetUnlocked(false);
+      engine::Log::Error("Gnombles: the character could not be saved; no stars were spent");
+      return false;
+    }
+  }
   auto& host = VTExternal::VTExternalInterface::Instance();
   if (cost > 0 && host.UseStars) host.UseStars(cost, StarReason::GnombleCost);
   app.SetUnlockWithStars(true);

@@ -20,8 +20,9 @@ class StarEconomy {
   static int32_t GnombleCost(ApplicationController& app, const InstrumentData& instrument);
   // The host's balance (0 without a host).
   static int32_t Balance();
-  // Charges the character's cost with "gnomble cost" and marks the unlock as paid with stars; false, with
-  // nothing charged, when the balance is below the cost.
+  // Unlocks the character and saves it, then charges its cost with "gnomble cost" and marks the unlock as
+  // paid with stars; false, with nothing charged or unlocked, when the balance is below the cost or the
+  // unlock could not be saved.
   static bool PayForGnomble(ApplicationController& app, const InstrumentData& instrument);
 
   // The local date-time now, as ticks since 0001-01-01.

@@ -1,6 +1,7 @@
 #include "musicgame/results/State_Game_Congratulations.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -153,12 +154,13 @@ void State_Game_Congratulations::OnStickerPackBought() {
     if (view->errorPopup) view->errorPopup->Show();
     return;
   }
+  // Saved first, paid for after: a sticker that cannot be kept costs nothing.
+  if (!UnlockSticker()) return;
   if (ScoreVisualizer* stars = view->scoreVisualizer.Get()) {
     stars->UseStars(cost, "sticker pack cost");
   } else if (auto& host = VTExternal::VTExternalInterface::Instance(); host.UseStars) {
     host.UseStars(cost, "sticker pack cost");
   }
-  UnlockSticker();
 }
 
 void State_Game_Congratulations::OnStickerPackCancel() {
@@ -169,14 +171,19 @@ void State_Game_Congratulations::OnStickerPackCancel() {
   view->HideTutorialArrow();
 }
 
-void State_Game_Congratulations::UnlockSticker() {
+bool State_Game_Congratulations::UnlockSticker() {
   ApplicationController* app = ApplicationController::Instance();
-  if (!app) return;
+  if (!app) return false;
   const GenreType genre = Utils::GetGenreType(app->CurrentInstrument());
+  const std::string sticker = app->GetAlbumTable().UnlockSticker(genre);
+  if (sticker.empty()) return false;
+  if (!app->Save()) {
+    app->GetAlbumTable().ReturnUnlockedSticker();
+    engine::Log::Error("Gnombles: the sticker could not be saved; no stars were spent");
+    return false;
+  }
   AnalyticsService::TrackStickerPackUnlocked(genre);
   AnalyticsService::TrackStickerPackUnlockedWithStars(genre);
-  const std::string sticker = app->GetAlbumTable().UnlockSticker(genre);
-  app->Save();
   if (View_Congratulations* view = viewCongratulations) {
     view->SetStickerHighlight(false);
     view->DisableBounce();
@@ -187,6 +194,7 @@ void State_Game_Congratulations::UnlockSticker() {
   if (View_Congratulations* view = viewCongratulations)
     if (StickerPack* pack = view->stickerPack.Get(); pack && !sticker.empty()) pack->SetSticker(sticker);
   app->SetContinueToPlay(true);
+  return true;
 }
 
 void State_Game_Congratulations::OnTutorialCompleted() {

@@ -25,7 +25,8 @@ class State_Game_Congratulations : public ScreenState {
   bool IsAlbumPageCompleted() const;
   bool IsStickerPackEnabled() const;
   // Opens a pack: reports, draws a sticker, saves, marks the song's free pack taken.
-  void UnlockSticker();
+  // Draws, unlocks and saves a sticker; false (nothing unlocked) when there is none or it could not be saved.
+  bool UnlockSticker();
 
   void OnStickerPackSelected();
   void OnStickerPackBought();

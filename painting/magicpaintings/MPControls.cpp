@@ -264,8 +264,13 @@ void MPDrawingLockRenderer::OnLockClicked() {
   }
   MPStore* store = LiveStore();
   auto page = store->CurrentDrawing;
-  if (auto* panel = _BlockPanel.Get()) panel->SetActive(true);
   Send<MPUnlockDrawing>(page);
+  // The stars pay for an unlock only once it is saved: one that could not be kept costs nothing.
+  if (!store->PersistentData.IsDrawingUnlocked(page->Name)) {
+    if (auto* animator = _StarAnimator.Get()) animator->SetTrigger("Locked");
+    return;
+  }
+  if (auto* panel = _BlockPanel.Get()) panel->SetActive(true);
   auto& host = VTExternal::VTExternalInterface::Instance();
   if (host.UseStars) host.UseStars(page->StarsCost, "Unlock drawing " + page->Name);
   StartCoroutine(CloseLock());

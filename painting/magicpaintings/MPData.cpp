@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/SaveFile.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "painting/magicpaintings/MPStore.h"
 
@@ -50,30 +51,67 @@ void MPGallery::NumberPages() {
     if (Drawings[i]) Drawings[i]->Index = static_cast<int>(i);
 }
 
+namespace {
+
+// The names a damaged unlock file still spells out: every complete quoted text but the two keys. A name
+// that is no page unlocks nothing, so keeping too many costs nothing, while each page kept is one the child
+// paid for.
+std::vector<std::string> LegibleNames(const std::string& text, const std::string& childID) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while ((at = text.find('"', at)) != std::string::npos) {
+    const size_t end = text.find('"', at + 1);
+    if (end == std::string::npos) break;
+    std::string name = text.substr(at + 1, end - at - 1);
+    at = end + 1;
+    if (name.empty() || name == "_UnlockedDrawings" || name == "ChildId" || name == childID ||
+        name.find('\\') != std::string::npos)
+      continue;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+}  // namespace
+
 MPPersistentData MPPersistentData::Create(const std::string& childID, const std::string& savePath) {
   const std::string path = savePath + Filename + childID + ".json";
   MPPersistentData data;
-  bool read = false;
-  if (engine::Files::Exists(path)) {
-    std::string error;
-    if (auto text = engine::Files::ReadText(path, &error)) {
-      try {
-        engine::JsonUtility::FromJsonOverwrite(*text, data);
-        read = true;
-      } catch (const std::exception& e) {
-        error = e.what();
-      }
-    }
-    if (!read) {
-      const std::string aside = engine::Files::KeepAside(path, ".damaged");
-      engine::Log::Warning("[MPPersistentData] " + path + " cannot be read (" + error + "); it starts anew, the old file kept as " +
-                           (aside.empty() ? std::string("(could not be moved)") : aside));
+  data.m_File = engine::SaveFile(path, "[MPPersistentData]");
+  data.FilePath = path;
+  data.ChildId = childID;
+  if (std::optional<std::string> text = data.m_File.Read()) {
+    try {
+      engine::JsonUtility::FromJsonOverwrite(*text, data);
+    } catch (const std::exception& e) {
+      // What the child bought stays bought: the names still legible in the damaged text are kept.
       data = MPPersistentData{};
+      data.m_File = engine::SaveFile(path, "[MPPersistentData]");
+      data.FilePath = path;
+      data.ChildId = childID;
+      data.m_UnlockedDrawings = LegibleNames(*text, childID);
+      data.m_File.SetAside(".damaged", std::string("not an unlock record (") + e.what() + "); " +
+                                           std::to_string(data.m_UnlockedDrawings.size()) + " names in it stay unlocked");
     }
   }
-  if (!read) data.ChildId = childID;
-  data.FilePath = path;
-  data.Save();
+  if (data.m_File.Unread()) return data;  // left as it is until a save moves it aside
+  // A file an earlier run could not read was moved aside by its save: what it unlocked is unlocked still.
+  std::vector<std::string> merged;
+  for (const std::string& copy : data.m_File.UnreadCopies()) {
+    MPPersistentData kept;
+    const std::optional<std::string> text = engine::Files::ReadText(copy);
+    if (!text) continue;
+    try {
+      engine::JsonUtility::FromJsonOverwrite(*text, kept);
+    } catch (const std::exception&) {
+      kept.m_UnlockedDrawings = LegibleNames(*text, childID);
+    }
+    for (const std::string& name : kept.m_UnlockedDrawings)
+      if (!data.IsDrawingUnlocked(name)) data.m_UnlockedDrawings.push_back(name);
+    merged.push_back(copy);
+  }
+  if (data.Save())
+    for (const std::string& copy : merged) engine::Files::Delete(copy);
   return data;
 }
 
@@ -81,17 +119,17 @@ bool MPPersistentData::IsDrawingUnlocked(const std::string& name) const {
   return std::find(m_UnlockedDrawings.begin(), m_UnlockedDrawings.end(), name) != m_UnlockedDrawings.end();
 }
 
-void MPPersistentData::UnlockDrawing(const std::string& name) {
-  if (!IsDrawingUnlocked(name)) m_UnlockedDrawings.push_back(name);
-  Save();
+bool MPPersistentData::UnlockDrawing(const std::string& name) {
+  if (IsDrawingUnlocked(name)) return true;
+  m_UnlockedDrawings.push_back(name);
+  if (Save()) return true;
+  m_UnlockedDrawings.pop_back();  // not kept, so not bought
+  return false;
 }
 
-void MPPersistentData::Save() const {
-  try {
-    engine::Files::WriteAtomic(FilePath, engine::JsonUtility::ToJson(*this));
-  } catch (const std::exception& e) {
-    engine::Log::Error("[MPPersistentData] " + FilePath + " cannot be written: " + e.what());
-  }
+bool MPPersistentData::Save() {
+  if (m_File.Path() != FilePath) m_File = engine::SaveFile(FilePath, "[MPPersistentData]");
+  return m_File.Write(engine::JsonUtility::ToJson(*this));
 }
 
 }  // namespace VTMagicPaintings

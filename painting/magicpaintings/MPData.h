@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/io/SaveFile.h"
 #include "engine/math/Math.h"
 #include "painting/engine/PaintRecording.h"
 
@@ -85,14 +86,18 @@ class MPPersistentData {
  public:
   static constexpr const char* Filename = "PersistentData";
 
-  // The child's record: read from its file when there is one (a file that cannot be read is kept aside,
-  // logged, and a new record starts), else new; written back in every case.
+  // The child's record: read from its file when there is one, else new, and written back. A file that does
+  // not decode is kept aside as ".damaged<unix seconds>" and the page names still legible in it stay
+  // unlocked. One that cannot be read at all (a read error) stays in place, unwritten, until a save moves it
+  // aside as ".unreadable-<unix seconds>"; the next record made reads such copies back and keeps their
+  // unlocks (the copies go once the merged record is saved).
   static MPPersistentData Create(const std::string& childID, const std::string& savePath);
   bool IsDrawingUnlocked(const std::string& name) const;
-  // Appends the name unless present and rewrites the file.
-  void UnlockDrawing(const std::string& name);
-  // Writes the file (through a temporary file); a failed write is logged.
-  void Save() const;
+  // Appends the name unless present and rewrites the file; false (the name not kept) when the file could
+  // not be written, so that nothing is paid for an unlock that would be lost.
+  bool UnlockDrawing(const std::string& name);
+  // Writes the file (through a temporary file); false when the write failed (logged).
+  bool Save();
   void Reset() { m_UnlockedDrawings.clear(); }
 
   const std::vector<std::string>& UnlockedDrawings() const { return m_UnlockedDrawings; }
@@ -107,6 +112,7 @@ class MPPersistentData {
 
  private:
   std::vector<std::string> m_UnlockedDrawings;
+  engine::SaveFile m_File;
 };
 
 }  // namespace VTMagicPaintings

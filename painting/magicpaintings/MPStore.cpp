@@ -163,8 +163,8 @@ void MPStore::OnDispatch(Flux::ActionPtr action) {
     CanExecuteActions = true;
   } else if (auto unlock = As<MPUnlockDrawing>(action)) {
     if (!unlock->Drawing || PersistentData.IsDrawingUnlocked(unlock->Drawing->Name)) return;
-    PersistentData.UnlockDrawing(unlock->Drawing->Name);
-    EmitChanges(unlock);
+    // An unlock that could not be saved is not made (and so not paid for).
+    if (PersistentData.UnlockDrawing(unlock->Drawing->Name)) EmitChanges(unlock);
   } else if (Is<MPLoad3DModel>(action)) {
     if (CurrentUIState != MPUIState::Main) return;
     SetUIState(MPUIState::Model3D);

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/SaveFile.h"
 
 namespace Tessant::StudioKit {
 
@@ -115,8 +116,7 @@ bool SaveLoadManager::Save(const std::string& fileName, const std::string& folde
       data->Save(chunk.jsonChunk);
       dataBuffer.chuncks.push_back(std::move(chunk));
     }
-    engine::Files::WriteAtomic(path, saveType == SaveType::Json ? ToJsonText(dataBuffer) : ToBinary(dataBuffer));
-    return true;
+    return FileAt(path).Write(saveType == SaveType::Json ? ToJsonText(dataBuffer) : ToBinary(dataBuffer));
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Save Load Manager: the save failed: ") + e.what());
     return false;
@@ -132,13 +132,11 @@ bool SaveLoadManager::Load(const std::string& fileName, const std::string& folde
     return false;
   }
   dataBuffer.chuncks.clear();
-  std::string readError;
-  const std::optional<std::string> contents = engine::Files::ReadText(path, &readError);
-  if (!contents) {
-    if (readError.empty()) return true;  // no file: every record keeps its values
-    engine::Log::Error("Save Load Manager: the save file could not be read: " + readError + ": " + path);
-    return false;
-  }
+  engine::SaveFile& file = FileAt(path);
+  const std::optional<std::string> contents = file.Read();
+  // No file: every record keeps its values. One that cannot be read, or is far larger than any save (set
+  // aside), loads nothing.
+  if (!contents) return !file.Unread() && !file.TooLarge();
   DataBuffer buffer;
   std::vector<const SaveDataClass*> classes;
   try {
@@ -151,15 +149,20 @@ bool SaveLoadManager::Load(const std::string& fileName, const std::string& folde
       classes.push_back(type);
     }
   } catch (const std::exception& e) {
-    const std::string aside = engine::Files::KeepAside(path, ".damaged");
-    engine::Log::Error(std::string("Save Load Manager: the save file is damaged and was not loaded (") + e.what() +
-                       "): " + path + (aside.empty() ? std::string(" (it could not be moved aside)") : " (kept as " + aside + ")"));
+    file.SetAside(".damaged", std::string("the save file is damaged and was not loaded: ") + e.what());
     return false;
   }
   dataBuffer = std::move(buffer);
   for (SaveLoadData* data : dataList)
     for (size_t i = 0; i < dataBuffer.chuncks.size(); ++i) data->Load(*classes[i], dataBuffer.chuncks[i].jsonChunk);
   return true;
+}
+
+engine::SaveFile& SaveLoadManager::FileAt(const std::string& path) {
+  auto found = m_files.find(path);
+  if (found == m_files.end())
+    found = m_files.emplace(path, engine::SaveFile(path, "Save Load Manager:", MaxSaveBytes, engine::SaveFile::OnUnread::RefuseSaves)).first;
+  return found->second;
 }
 
 void SaveLoadManager::DeleteAllSaves(const std::string& moduleFolderName) {

@@ -16,10 +16,17 @@
 //
 // A file that cannot be read whole (truncated, damaged, an unknown record class, a text that is not a
 // record) loads nothing: every record keeps its values, the reason is logged and the file is moved aside
-// as "<file>.damaged<unix seconds>" so that the next save does not overwrite it unseen.
+// as "<file>.damaged<unix seconds>" so that the next save does not overwrite it unseen. A file larger than
+// MaxSaveBytes is refused before it is read and moved aside as "<file>.toolarge-<unix seconds>". A file
+// that is there but cannot be read at all (a read error) loads nothing and stays in place: no save of this
+// manager replaces it, so what the child bought is read again at the next start.
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "engine/io/SaveFile.h"
 
 #include "studiokit/save/SaveLoadData.h"
 #include "studiokit/save/SaveType.h"
@@ -31,6 +38,8 @@ class SaveLoadManager {
   // The module folders under the persistent-data folder.
   static constexpr const char* MusicModuleFolder = "Gnombles";
   static constexpr const char* SafariModuleFolder = "PellowMiniSafari";
+  // The largest save file read: a module's records take a few kilobytes.
+  static constexpr size_t MaxSaveBytes = size_t{8} << 20;
 
   struct BufferChunk {
     std::string classTypeName;
@@ -56,8 +65,8 @@ class SaveLoadManager {
   // Appends the root's records (again when called again).
   void Register(ISaveLoadRoot& saveLoadRoot);
 
-  // Writes every registered record; false (logged) when the folder or the file cannot be written, in which
-  // case the file keeps its former contents.
+  // Writes every registered record; false (logged) when the folder or the file cannot be written, or the
+  // file there could not be read by Load, in which case the file keeps its former contents.
   bool Save(const std::string& fileName, const std::string& folderName = {});
   // Reads the file back into the registered records; true when there is no file or it was read, false
   // (logged, file kept aside, nothing applied) when it could not be.
@@ -75,6 +84,11 @@ class SaveLoadManager {
   static DataBuffer FromJsonText(const std::string& text);
   static std::string ToBinary(const DataBuffer& buffer);
   static DataBuffer FromBinary(const std::string& bytes);
+
+ private:
+  // The save file at `path`, remembering across Load and Save whether it could be read.
+  engine::SaveFile& FileAt(const std::string& path);
+  std::map<std::string, engine::SaveFile> m_files;
 };
 
 }  // namespace Tessant::StudioKit

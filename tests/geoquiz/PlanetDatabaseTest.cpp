@@ -85,6 +85,27 @@ TEST_F(PlanetDatabaseTest, ADamagedFileIsKeptAsideAndAFreshTourStarts) {
   EXPECT_EQ(CountLogged(engine::LogLevel::Error, "could not be read"), 1);
 }
 
+TEST_F(PlanetDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) {
+  const std::string progress =
+      R"({"m_StartWp":3,"m_CurrentWp":5,"m_AnsweredRemoteQuestions":["eu1"],"m_AnsweredLocalQuestions":[],"m_Finished":true})";
+  engine::Files::CreateDirectories(Folder());
+  engine::Files::WriteText(File(), progress);
+  engine::Files::FailReadsOf(File());
+  PlanetDatabase db(Folder());
+  db.LoadOrCreateProgress();
+  EXPECT_EQ(db.CurrentWp(), 0);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "is there but could not be read"), 1);
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(Read(), progress) << "loading alone replaces nothing";
+
+  engine::Files::FailReadsOf(File());
+  db.SetCurrentWp(9);
+  EXPECT_TRUE(db.SaveToDisk());
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(UnreadCopyOf(File()), progress);
+  EXPECT_NE(Read().find("\"m_CurrentWp\":9"), std::string::npos);
+}
+
 TEST_F(PlanetDatabaseTest, AFailedWriteKeepsTheRecordForTheNextSave) {
   PlanetDatabase db(Folder());
   db.LoadOrCreateProgress();

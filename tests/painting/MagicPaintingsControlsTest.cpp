@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/device/screen/Screen.h"
+#include "engine/io/Files.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -155,6 +156,13 @@ TEST_F(MagicPaintingsControlsTest, ALockedPageMovesTheDrawingButtonsAwayUntilItI
   EXPECT_TRUE(m_store->CurrentDrawing->IsLocked());
 
   m_stars = 12;
+  engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
+  m_lock->OnLockClicked();  // the unlock cannot be saved: no star is spent on it
+  engine::Files::FailAtomicWritesAt(std::nullopt);
+  EXPECT_TRUE(m_spent.empty());
+  EXPECT_TRUE(m_store->CurrentDrawing->IsLocked());
+  EXPECT_FALSE(m_lock->_BlockPanel->ActiveSelf());
+
   m_lock->OnLockClicked();
   EXPECT_TRUE(m_lock->_BlockPanel->ActiveSelf());
   EXPECT_EQ(m_spent, (std::vector<std::pair<int, std::string>>{{12, "Unlock drawing Fox"}}));

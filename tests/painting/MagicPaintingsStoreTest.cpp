@@ -138,16 +138,38 @@ TEST_F(MagicPaintingsStoreTest, UnlockFileIsWrittenAtEveryStartAndKeepsUnlocksIn
   EXPECT_FALSE(data.IsDrawingUnlocked("owl"));
 }
 
-TEST_F(MagicPaintingsStoreTest, DamagedUnlockFileIsKeptAsideAndStartsAnew) {
-  engine::Files::WriteText(UnlockFile(), "{\"_UnlockedDrawings\":[\"Fox\"");
+TEST_F(MagicPaintingsStoreTest, DamagedUnlockFileIsKeptAsideAndItsLegiblePagesStayUnlocked) {
+  engine::Files::WriteText(UnlockFile(), "{\"_UnlockedDrawings\":[\"Fox\",\"El");
   MPPersistentData data = MPPersistentData::Create("7", m_host.savePath);
-  EXPECT_TRUE(data.UnlockedDrawings().empty());
-  EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), R"({"_UnlockedDrawings":[],"ChildId":"7"})");
+  EXPECT_EQ(data.UnlockedDrawings(), std::vector<std::string>{"Fox"});
+  EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), R"({"_UnlockedDrawings":["Fox"],"ChildId":"7"})");
   std::vector<std::string> kept;
   for (const std::string& name : engine::Files::List(m_host.savePath))
     if (name.find("PersistentData7.json.damaged") != std::string::npos) kept.push_back(name);
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(engine::Files::ReadText(m_host.savePath + kept[0]).value_or(""), "{\"_UnlockedDrawings\":[\"Fox\"");
+  EXPECT_EQ(engine::Files::ReadText(m_host.savePath + kept[0]).value_or(""), "{\"_UnlockedDrawings\":[\"Fox\",\"El");
+}
+
+TEST_F(MagicPaintingsStoreTest, AnUnlockFileThatCannotBeReadKeepsWhatWasBought) {
+  const std::string bought = R"({"_UnlockedDrawings":["Fox","Elk"],"ChildId":"7"})";
+  engine::Files::WriteText(UnlockFile(), bought);
+  engine::Files::FailReadsOf(UnlockFile());
+  MPPersistentData data = MPPersistentData::Create("7", m_host.savePath);
+  EXPECT_TRUE(data.UnlockedDrawings().empty());
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), bought) << "opening alone writes nothing";
+
+  // A page bought in this run: the save keeps the unread file aside first.
+  engine::Files::FailReadsOf(UnlockFile());
+  EXPECT_TRUE(data.UnlockDrawing("Owl"));
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(UnreadCopyOf(UnlockFile()), bought);
+
+  // The next start reads the kept copy back: nothing bought is locked again.
+  MPPersistentData next = MPPersistentData::Create("7", m_host.savePath);
+  EXPECT_EQ(next.UnlockedDrawings(), (std::vector<std::string>{"Owl", "Fox", "Elk"}));
+  EXPECT_EQ(UnreadCopyOf(UnlockFile()), "<none>") << "merged into the file, the copy goes";
+  EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), R"({"_UnlockedDrawings":["Owl","Fox","Elk"],"ChildId":"7"})");
 }
 
 TEST_F(MagicPaintingsStoreTest, OnlyPricedGalleryPagesOutsideTheUnlockFileAreLocked) {

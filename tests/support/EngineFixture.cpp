@@ -33,6 +33,8 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
+  engine::Files::FailReadsOf(std::nullopt);
+  engine::Files::FailAtomicWritesAt(std::nullopt);
   m_engine.reset();
   engine::Clock::SetFixed(std::nullopt);
   engine::Log::RemoveSink(m_sink);
@@ -52,6 +54,10 @@ int EngineFixture::CountLogged(engine::LogLevel level, const std::string& contai
   for (auto& e : m_logged)
     if (e.level == level && (contains.empty() || e.message.find(contains) != std::string::npos)) ++n;
   return n;
+}
+
+std::string EngineFixture::UnreadCopyOf(const std::string& path) const {
+  return engine::Files::ReadText(path + ".unreadable-" + std::to_string(kWallClockStartMs / 1000)).value_or("<none>");
 }
 
 }  // namespace vta::test

@@ -34,6 +34,10 @@ class EngineFixture : public ::testing::Test {
   int CountLogged(engine::LogLevel level, const std::string& contains = {}) const;
   void ClearLogged() { m_logged.clear(); }
 
+  // The bytes of the copy a save moved aside because the file at `path` could not be read
+  // ("<path>.unreadable-<unix seconds>" at the fixed wall clock); "<none>" when there is none.
+  std::string UnreadCopyOf(const std::string& path) const;
+
  private:
   std::unique_ptr<engine::Engine> m_engine;
   std::string m_dataDir;

@@ -2,36 +2,28 @@
 
 #include <exception>
 
-#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
 namespace vta {
 
 VideoContentDatabase::VideoContentDatabase(const std::string& folder)
-    : StoragePath(engine::Files::Combine(folder, FileName)) {}
+    : StoragePath(engine::Files::Combine(folder, FileName)), m_File(StoragePath, "[VideoContentDatabase]") {}
 
 void VideoContentDatabase::LoadOrCreateDatabase() {
+  if (m_File.Path() != StoragePath) m_File = engine::SaveFile(StoragePath, "[VideoContentDatabase]");
+  Data = {};
   if (!engine::Files::Exists(StoragePath)) {
-    Data = {};
     SaveToDisk();
     return;
   }
-  std::string error;
-  std::optional<std::string> text = engine::Files::ReadText(StoragePath, &error);
-  if (!text && !error.empty()) {
-    // Not readable now (no permission, a folder in its place): keep what is there untouched.
-    engine::Log::Error("[VideoContentDatabase] Cannot read " + StoragePath + ": " + error);
-    Data = {};
-    return;
-  }
+  // A file that cannot be read now stays untouched until a save moves it aside.
+  const std::optional<std::string> text = m_File.Read();
+  if (!text) return;
   try {
-    Data = engine::JsonUtility::FromJson<VideoProgressData>(text ? *text : std::string("{}"));
+    Data = engine::JsonUtility::FromJson<VideoProgressData>(*text);
   } catch (const std::exception& e) {
-    std::string kept = engine::Files::KeepAside(StoragePath, ".broken");
-    engine::Log::Error("[VideoContentDatabase] " + StoragePath + " is not a progress file (" + e.what() +
-                       "); kept as " + (kept.empty() ? std::string("<not moved>") : kept));
     Data = {};
-    if (!kept.empty()) SaveToDisk();
+    if (!m_File.SetAside(".broken", std::string("not a progress file: ") + e.what()).empty()) SaveToDisk();
   }
 }
 
@@ -43,12 +35,9 @@ VideoProgress& VideoContentDatabase::GetProgress(const std::string& id) {
 }
 
 void VideoContentDatabase::SaveToDisk() {
-  try {
-    engine::Files::CreateDirectories(engine::Files::Directory(StoragePath));
-    engine::Files::WriteAtomic(StoragePath, engine::JsonUtility::ToJson(Data));
-  } catch (const std::exception& e) {
-    engine::Log::Error("[VideoContentDatabase] Cannot write " + StoragePath + ": " + e.what());
-  }
+  if (m_File.Path() != StoragePath) m_File = engine::SaveFile(StoragePath, "[VideoContentDatabase]");
+  engine::Files::CreateDirectories(engine::Files::Directory(StoragePath));
+  m_File.Write(engine::JsonUtility::ToJson(Data));
 }
 
 }  // namespace vta

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/Json.h"
+#include "engine/io/SaveFile.h"
 
 namespace vta {
 
@@ -18,7 +19,7 @@ struct VideoProgress {
   std::string VideoId;
   // Playback position at the last save, as a fraction 0..1 of the clip's length.
   float SeekTime = 0;
-  // Milliseconds of playback, summed over all saves.
+  // Milliseconds of playback, summed over all saves (held at the largest int rather than wrapping).
   int WatchedTime = 0;
   VTA_FIELDS(VideoId, SeekTime, WatchedTime)
 };
@@ -36,8 +37,9 @@ class VideoContentDatabase {
   explicit VideoContentDatabase(const std::string& folder);
 
   // Reads the file when there is one (a file gone meanwhile reads as no entries); otherwise starts empty
-  // and writes the file at once. A file that cannot be read as progress is kept aside, logged, and
-  // replaced by an empty one.
+  // and writes the file at once. A file that is not progress is kept aside, logged, and replaced by an
+  // empty one; one that cannot be read at all (a read error) stays in place, and is moved aside as
+  // "VideoDb.json.unreadable-<unix seconds>" only before a save would replace it.
   void LoadOrCreateDatabase();
   // The last entry with that id; when there is none, a new entry {id, 0, 0} is appended in memory (it
   // reaches the file with the next save).
@@ -47,6 +49,9 @@ class VideoContentDatabase {
 
   VideoProgressData Data;
   std::string StoragePath;
+
+ private:
+  engine::SaveFile m_File;
 };
 
 }  // namespace vta

@@ -1,5 +1,9 @@
 #include "video/model/VideoStore.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "content/model/AppServiceInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/model/ContentType.h"
@@ -92,7 +96,9 @@ void VideoStore::OnDispatch(Flux::ActionPtr action) {
     if (!catalog) return;
     VideoProgress& entry = Database.GetProgress(save->Progress.VideoId);
     entry.SeekTime = save->Progress.SeekTime;
-    entry.WatchedTime += save->Progress.WatchedTime;
+    // The sum is held within an int: a clip watched past it stays at the largest value instead of wrapping.
+    const int64_t watched = int64_t{entry.WatchedTime} + save->Progress.WatchedTime;
+    entry.WatchedTime = static_cast<int>(std::clamp<int64_t>(watched, 0, std::numeric_limits<int>::max()));
     Database.SaveToDisk();
   } else if (auto close = Flux::As<CloseVideoPlayerAction>(action)) {
     EmitChanges(std::make_shared<VideoPlayerClosedEvent>(close->VideoId, close->Watched));

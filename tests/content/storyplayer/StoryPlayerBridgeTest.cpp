@@ -206,6 +206,19 @@ TEST_F(StoryPlayerBridgeTest, AProgressThatCannotBeWrittenKeepsTheEarlierFileAnd
   EXPECT_EQ(Closes(), 1u);
 }
 
+TEST_F(StoryPlayerBridgeTest, AProgressFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) {
+  const std::string earlier =
+      R"({"storyProgressMap":{"keys":["7"],"values":[{"MilestonesReached":[{"PageIndex":1}]}]}})";
+  engine::Files::WriteText(StoryPlayerDatabase::FilePath(), earlier);
+  engine::Files::FailReadsOf(StoryPlayerDatabase::FilePath());
+  OpenStory("stories/sea/story.json", "8", 0, "The Sea");
+  ASSERT_TRUE(RunUntilRendered());
+  Leave({1, 2});
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(UnreadCopyOf(StoryPlayerDatabase::FilePath()), earlier);
+  EXPECT_NE(SavedFile().find("\"8\""), std::string::npos);
+}
+
 TEST_F(StoryPlayerBridgeTest, AStoryThatCannotBeHadOpensThePlayRoomAndSavesNothing) {
   Serve("stories/gone/story.json", {404, "not here", {}});
   Serve("stories/broken/story.json", {200, "{\"Name\": \"half", {}});

@@ -243,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, InterruptedSave,
                          ::testing::Values(engine::Files::AtomicWriteStep::Create,
                                            engine::Files::AtomicWriteStep::Write,
                                            engine::Files::AtomicWriteStep::Flush,
+                                           engine::Files::AtomicWriteStep::Close,
                                            engine::Files::AtomicWriteStep::Rename));
 
 // ---- files that do not decode ---------------------------------------------------------------------

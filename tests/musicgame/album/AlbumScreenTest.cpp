@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "musicgame/album/State_Album3D.h"
 #include "musicgame/album/StickerPack.h"
@@ -147,7 +148,16 @@ TEST_F(AlbumScreenTest, APackIsBoughtForItsPriceOrRefusedWhenStarsAreShort) {
   EXPECT_EQ(Stars(), price - 1) << "nothing spent";
   EXPECT_EQ(album->GetUnlockedStickerCount(), 0);
 
+  // A pack whose sticker cannot be saved is not sold.
   SetStars(price);
+  engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
+  book->GetAlbumPage(GenreType::Country)->GetAddStickerButton()->onClick.Invoke();
+  view->addStickerPopup->OnConfirmButtonPressed();
+  engine::Files::FailAtomicWritesAt(std::nullopt);
+  EXPECT_EQ(Stars(), price);
+  EXPECT_EQ(album->GetUnlockedStickerCount(), 0);
+  EXPECT_FALSE(Shown(view->stickerPackPanel));
+
   events.clear();
   book->GetAlbumPage(GenreType::Country)->GetAddStickerButton()->onClick.Invoke();
   view->addStickerPopup->OnConfirmButtonPressed();

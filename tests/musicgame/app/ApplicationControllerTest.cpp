@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "musicgame/app/AnalyticsService.h"
 #include "musicgame/app/ApplicationController.h"
@@ -160,6 +161,32 @@ TEST_F(MusicAppTest, StartsOncePerRunAndKeepsItsRecordsInTheHostFolder) {
   EXPECT_EQ(app->GetPersistentData().dailyScans, 2);
   EXPECT_TRUE(app->IsInstrumentUnlocked(InstrumentType::Keytar));
   EXPECT_FALSE(app->instrumentsTable.instrumentList[0].lockContent.Unlocked());
+}
+
+TEST_F(MusicAppTest, ASaveFileThatCannotBeReadIsNeverSavedOver) {
+  ApplicationController& app = Start();
+  app.SetCurrentInstrument(InstrumentType::Keytar);
+  app.UnlockGnomble();
+  app.GetPersistentData().dailyScans = 2;
+  ASSERT_TRUE(app.Save());
+  const std::optional<std::string> progress = engine::Files::ReadText(SaveFile());
+  ASSERT_TRUE(progress);
+
+  // A read error at load: nothing is applied, and no save of this run replaces what could not be read.
+  app.GetPersistentData().dailyScans = 0;
+  app.GetInstrumentsTable().instrumentList[0].lockContent.unlocked = false;
+  engine::Files::FailReadsOf(SaveFile());
+  app.Load();
+  EXPECT_EQ(app.GetPersistentData().dailyScans, 0);
+  EXPECT_FALSE(app.Save());
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(engine::Files::ReadText(SaveFile()), progress);
+
+  // Readable again, as at the next start: everything comes back.
+  app.Load();
+  EXPECT_EQ(app.GetPersistentData().dailyScans, 2);
+  EXPECT_TRUE(app.IsInstrumentUnlocked(InstrumentType::Keytar));
+  EXPECT_TRUE(app.Save());
 }
 
 TEST_F(MusicAppTest, RatingIncludesEachThreshold) {
@@ -317,9 +344,17 @@ TEST_F(MusicAppTest, CharacterPriceFollowsTheFirstUnlock) {
   EXPECT_EQ(wallet, 9);
   EXPECT_FALSE(app.UnlockWithStars());
 
-  // The welcome stars buy any first character exactly; the next one costs its own price.
+  // A character whose unlock cannot be saved is neither unlocked nor paid for.
   wallet = 10;
+  engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
+  EXPECT_FALSE(StarEconomy::PayForGnomble(app, list[1]));
+  engine::Files::FailAtomicWritesAt(std::nullopt);
+  EXPECT_EQ(wallet, 10);
+  EXPECT_FALSE(app.IsInstrumentUnlocked(list[1].type));
+
+  // The welcome stars buy any first character exactly; the next one costs its own price.
   ASSERT_TRUE(StarEconomy::PayForGnomble(app, list[1]));
+  EXPECT_TRUE(app.IsInstrumentUnlocked(list[1].type)) << "saved before it was paid for";
   EXPECT_EQ(wallet, 0);
   EXPECT_TRUE(app.UnlockWithStars());
   app.SetCurrentInstrument(list[1].type);

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/io/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -137,6 +138,13 @@ TEST_F(SongResultsTest, LaterPacksCostTheirPriceOrShowWhyNot) {
   view->SelectStickerPack();
   EXPECT_EQ(view->addStickerText->text, "A pack for " + std::to_string(price) + "?");
   EXPECT_TRUE(view->addStickerPopup->IsVisible());
+  engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
+  view->addStickerPopup->OnConfirmButtonPressed();
+  engine::Files::FailAtomicWritesAt(std::nullopt);
+  EXPECT_EQ(Stars(), price) << "a sticker that cannot be saved costs nothing";
+  EXPECT_EQ(app->GetAlbumTable().GetUnlockedStickerCount(), 0);
+
+  view->SelectStickerPack();
   view->addStickerPopup->OnConfirmButtonPressed();
   EXPECT_EQ(Stars(), 0) << "exactly the price";
   EXPECT_EQ(wallet.back(), "-" + std::to_string(price) + " sticker pack cost");

@@ -201,6 +201,23 @@ TEST_F(SaveLoadManagerTest, ADamagedFileLoadsNothingAndIsKeptAside) {
   }
 }
 
+TEST_F(SaveLoadManagerTest, AFileFarLargerThanAnySaveIsRefusedUnreadAndKeptAside) {
+  // 200 MB of holes: the reader must refuse it by its size, before a byte of it is held.
+  Files::CreateDirectories(Folder());
+  const std::string path = Folder() + "/Save.vta";
+  Files::WriteText(path, "SLMB");
+  std::filesystem::resize_file(path, 200u << 20);
+  FillGoldenValues();
+  SaveLoadManager manager = MakeManager(SaveType::Binary);
+  EXPECT_FALSE(manager.Load("Save"));
+  EXPECT_EQ(flags.quizIndex, 3) << "nothing applied";
+  EXPECT_FALSE(Files::Exists(path));
+  const auto left = Files::List(Folder());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].rfind("Save.vta.toolarge-", 0), 0u) << left[0];
+  EXPECT_TRUE(manager.Save("Save")) << "the next save starts a new file";
+}
+
 TEST_F(SaveLoadManagerTest, AFailedSaveKeepsTheFormerFile) {
   FillGoldenValues();
   SaveLoadManager manager = MakeManager(SaveType::Binary);
@@ -210,7 +227,7 @@ TEST_F(SaveLoadManagerTest, AFailedSaveKeepsTheFormerFile) {
   EXPECT_FALSE(manager.Save("Save"));
   Files::FailAtomicWritesAt(std::nullopt);
   EXPECT_EQ(*Files::ReadText(Folder() + "/Save.vta"), Golden("golden.vta"));
-  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "the save failed"), 1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "was not saved"), 1);
 }
 
 TEST_F(SaveLoadManagerTest, FilePaths) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,21 @@ TEST_F(VideoDatabaseTest, ABrokenFileIsKeptAsideAndReplacedByAnEmptyOne) {
     if (name.rfind("VideoDb.json.broken", 0) == 0) kept = true;
   EXPECT_TRUE(kept);
   EXPECT_GE(CountLogged(engine::LogLevel::Error, "VideoDb.json"), 1);
+}
+
+TEST_F(VideoDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) {
+  const std::string progress = R"({"m_VideosProgress":[{"VideoId":"1","SeekTime":0.5,"WatchedTime":10}]})";
+  engine::Files::CreateDirectories(engine::Files::Directory(DbPath()));
+  engine::Files::WriteText(DbPath(), progress);
+  engine::Files::FailReadsOf(DbPath());
+  VideoContentDatabase db(ContentManager::GetPersistentDir(ContentType::UserDashboard));
+  db.LoadOrCreateDatabase();
+  EXPECT_TRUE(db.Data.m_VideosProgress.empty());
+  db.GetProgress("2").WatchedTime = 5;
+  db.SaveToDisk();
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(UnreadCopyOf(DbPath()), progress);
+  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[{"VideoId":"2","SeekTime":0.0,"WatchedTime":5}]})");
 }
 
 // The store opened as the launcher opens the service: its context in the active service record.
@@ -303,6 +319,11 @@ TEST_F(VideoStoreTest, GridClipOpensItsChannelAtItsPlaceAndSavesProgress) {
   ASSERT_EQ(saved.m_VideosProgress.size(), 1u);
   EXPECT_EQ(saved.m_VideosProgress[0].WatchedTime, 50000);
   EXPECT_FLOAT_EQ(saved.m_VideosProgress[0].SeekTime, 0.5f);
+  // A total at the top of its range stays there instead of wrapping to a negative time.
+  Save("32", 0.5f, std::numeric_limits<int>::max());
+  Save("32", 0.5f, 20000);
+  saved = engine::JsonUtility::FromJson<VideoProgressData>(*engine::Files::ReadText(DbPath()));
+  EXPECT_EQ(saved.m_VideosProgress[0].WatchedTime, std::numeric_limits<int>::max());
 
   // Closing a clip in the grid returns to it without leaving.
   Send(std::make_shared<CloseVideoPlayerAction>());
