@@ -149,7 +149,7 @@ TEST_F(VideoDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) 
   db.SaveToDisk();
   engine::Files::FailReadsOf(std::nullopt);
   EXPECT_EQ(UnreadCopyOf(DbPath()), progress);
-  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[{"VideoId":"2","SeekTime":0.0,"WatchedTime":5}]})");
+  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[{"VideoId":"2","SeekTime":0,"WatchedTime":5}]})");
 }
 
 // The store opened as the launcher opens the service: its context in the active service record.
