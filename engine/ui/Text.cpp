@@ -196,14 +196,19 @@ int Text::FontSizeUsed() const {
     key.append(reinterpret_cast<const char*>(&v), sizeof v);
   key += '\0' + font;
   if (key == m_fitFor) return m_fitSize;
-  int fit = lo;
-  for (int size = hi; size > lo; --size) {
+  auto fits = [&](int size) {
     const auto block = Measured(*this, size, true);
-    const bool fitsHeight = block->height <= r.height + 0.01f;
-    const bool fitsWidth = Widest(*block) <= r.width + 0.01f && !block->wordSplit;
-    if (fitsHeight && fitsWidth) {
-      fit = size;
-      break;
+    return block->height <= r.height + 0.01f && Widest(*block) <= r.width + 0.01f && !block->wordSplit;
+  };
+  // Halving the range: a size that fits below one that does not (the smallest stands when none fits).
+  int fit = lo;
+  if (fits(hi)) {
+    fit = hi;
+  } else {
+    int tooLarge = hi;
+    while (tooLarge - fit > 1) {
+      const int middle = (fit + tooLarge) / 2;
+      (fits(middle) ? fit : tooLarge) = middle;
     }
   }
   m_fitFor = std::move(key);
@@ -224,7 +229,8 @@ bool Text::DrawnWhole() const {
   if (!block->inked) return true;
   const Rect r = rt->GetRect();
   constexpr float kSlack = 1.0f;  // a glyph's antialiased edge may lean a pixel out
-  return block->ink.xMin() >= r.xMin() - kSlack && block->ink.xMax() <= r.xMax() + kSlack;
+  return block->ink.xMin() >= r.xMin() - kSlack && block->ink.xMax() <= r.xMax() + kSlack &&
+         block->ink.yMin() >= r.yMin() - kSlack && block->ink.yMax() <= r.yMax() + kSlack;
 }
 
 int Text::FindIntersectingCharacter(Vector2 screenPoint, const Camera* camera) const {

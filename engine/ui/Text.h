@@ -68,7 +68,7 @@ class Text : public Graphic {
   // What the drawn glyphs cover, in the rectangle's space (an empty rectangle when nothing is drawn).
   Rect DrawnBounds() const;
   // Whether the text is drawn whole in its rectangle: every line shown, no word cut inside, the ink
-  // within the rectangle's sides.
+  // within the rectangle (a pixel's slack).
   bool DrawnWhole() const;
 
   // The links of the rich text, in the order they open (none when rich text is off).

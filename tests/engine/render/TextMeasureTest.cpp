@@ -220,7 +220,9 @@ TEST_F(TextMeasureTest, BestFitPicksTheLargestSizeThatReallyFits) {
       return inside && whole && uncut;
     };
     EXPECT_TRUE(fits(size)) << "size " << size << ": " << Saved();
+    EXPECT_TRUE(t->DrawnWhole());
     EXPECT_FALSE(fits(size + 1)) << "size " << size + 1 << ": " << Saved();
+    EXPECT_FALSE(t->DrawnWhole());
   }
 }
 
