@@ -1,0 +1,135 @@
+// The shell as a child and a parent meet it, in each of the app's right-to-left and left-to-right
+// languages: every screen of the first start, the parents' area behind the gate, and the avatar gallery
+// pass the screen check.
+
+#include <string>
+
+#include "appbase/localization/VTLanguageManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "services/accounts/Child.h"
+#include "tests/support/Road.h"
+
+namespace {
+
+using vta::test::Road;
+
+constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
+constexpr const char* kMenu = "Templates/VTMainMenu/Canvas/";
+const std::string kMenuParental = std::string(kMenu) + "ParentalButton";
+const std::string kMenuAvatar = std::string(kMenu) + "AvatarButton";
+constexpr const char* kGate = "Templates/ParentGate/Root/Gate/";
+
+class ShellRoad : public vta::test::RoadTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  static vta::test::RoadOptions InLanguage() {
+    vta::test::RoadOptions options;
+    options.language = GetParam();
+    return options;
+  }
+
+  // To the menu on a second start (the warning accepted on the first).
+  Road& ToTheMenu() {
+    Road& first = Start(InLanguage());
+    EXPECT_TRUE(first.Tap(kWarningButton, 20));
+    EXPECT_TRUE(first.UntilActive(kMenuParental, 60));
+    Road& road = Restart();
+    EXPECT_TRUE(road.UntilActive(kMenuParental, 20));
+    road.Seconds(2);
+    return road;
+  }
+
+  // The digit a number word shown by the gate stands for, read as the parent reads it.
+  static int DigitOf(const std::string& word) {
+    static const char* kKeys[] = {"PARENTAL_GATE_NUMBER_ZERO", "PARENTAL_GATE_NUMBER_ONE", "PARENTAL_GATE_NUMBER_TWO",
+                                  "PARENTAL_GATE_NUMBER_THREE", "PARENTAL_GATE_NUMBER_FOUR",
+                                  "PARENTAL_GATE_NUMBER_FIVE", "PARENTAL_GATE_NUMBER_SIX",
+                                  "PARENTAL_GATE_NUMBER_SEVEN", "PARENTAL_GATE_NUMBER_EIGHT",
+                                  "PARENTAL_GATE_NUMBER_NINE"};
+    for (int digit = 0; digit < 10; ++digit)
+      if (vta::VTLanguageManager::Instance()->GetTextValue(kKeys[digit]) == word) return digit;
+    return -1;
+  }
+
+  static std::string TextAt(const std::string& path) {
+    engine::SceneObject* object = engine::Find(path);
+    auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : std::string();
+  }
+};
+
+TEST_P(ShellRoad, FirstStartWarningIntroAndMenuThenASecondStartToTheMenu) {
+  Road& first = Start(InLanguage());
+  ASSERT_TRUE(first.UntilActive(kWarningButton, 20));
+  EXPECT_SCREEN_OK(first);
+  ASSERT_TRUE(first.Tap(kWarningButton));
+  // The intro in the child's language, skipped; a language without its own video has none.
+  const std::string skip = "Canvas/IntroVideo/SkipButton";
+  ASSERT_TRUE(first.Until("the intro or the menu", [&] { return first.IsActive(skip) || first.IsActive(kMenuParental); }));
+  if (first.IsActive(skip)) {
+    ASSERT_TRUE(first.Tap(skip));
+  }
+  ASSERT_TRUE(first.UntilActive(kMenuParental, 10));
+  first.Seconds(2);  // the tip points at the islands
+  EXPECT_FALSE(first.IsActive("Canvas/IntroVideo/VideoImage")) << "the video's picture went with it";
+  EXPECT_FALSE(first.IsActive("Canvas/Progress")) << "the start-up progress went with the start";
+  EXPECT_SCREEN_OK(first);
+  ASSERT_TRUE(first.Tap(std::string(kMenu) + "IslandsButton"));
+  first.Seconds(1);
+  EXPECT_SCREEN_OK(first);
+
+  Road& later = Restart();
+  ASSERT_TRUE(later.UntilActive(kMenuParental, 20));
+  later.Seconds(2);
+  EXPECT_FALSE(later.IsActive(kWarningButton));
+  EXPECT_SCREEN_OK(later);
+}
+
+TEST_P(ShellRoad, AParentPassesTheGateLooksAtTheDashboardAndGoesBack) {
+  Road& road = ToTheMenu();
+  ASSERT_TRUE(road.Tap(kMenuParental));
+  ASSERT_TRUE(road.UntilActive(std::string(kGate) + "Buttons/Button0"));
+  road.Seconds(0.6f);
+  EXPECT_SCREEN_OK(road);
+  for (int i = 0; i < 3; ++i) {
+    const int digit = DigitOf(TextAt(std::string(kGate) + "Numbers/Number" + std::to_string(i)));
+    ASSERT_GE(digit, 1) << "number word " << i;
+    ASSERT_TRUE(road.Tap(std::string(kGate) + "Buttons/Button" + std::to_string(digit)));
+  }
+  ASSERT_TRUE(road.UntilScene("UserDashboardScene", 10));
+  ASSERT_TRUE(road.UntilActive("Dashboard/Register/Step1Panel/TermsToggle"));
+  road.Seconds(2.5f);  // the curtain lifts
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Dashboard/AccessTab"));
+  ASSERT_TRUE(road.UntilActive("Dashboard/Access/LoginPanel/EmailField"));
+  road.Seconds(0.5f);
+  EXPECT_SCREEN_OK(road);
+  // Back leaves the parents' area for the play room.
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
+}
+
+TEST_P(ShellRoad, AChildChoosesAnAvatarAndTheMenuShowsIt) {
+  Road& road = ToTheMenu();
+  ASSERT_TRUE(road.Tap(kMenuAvatar));
+  ASSERT_TRUE(road.UntilScene("AvatarGalleryScene", 10));
+  ASSERT_TRUE(road.UntilActive("AvatarGallery/Scroll/Content/Pilot/Button"));
+  road.Seconds(2.5f);
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("AvatarGallery/Scroll/Content/Pilot/Button"));
+  road.Seconds(0.5f);
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
+  road.Seconds(2.5f);
+  ASSERT_TRUE(road.Tap("PlayRoomCanvas/Buttons/HomeButton"));
+  ASSERT_TRUE(road.UntilActive(kMenuParental, 10));
+  road.Seconds(2);
+  EXPECT_EQ(vta::Child::Current()->AvatarID(), 1) << "the pilot";
+  EXPECT_EQ(TextAt(std::string(kMenu) + "AvatarBadge/Name"), vta::VTLanguageManager::Instance()->GetTextValue("AVATAR_PILOT"));
+  EXPECT_SCREEN_OK(road);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShellRoad, ::testing::Values("en", "he", "ar"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
