@@ -10,11 +10,14 @@
 #include "engine/media/Camera.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
+#include "framework/Theme/Theme.h"
 
 namespace vta {
 namespace {
@@ -24,16 +27,30 @@ using engine::DefaultControls::CreateCanvas;
 using engine::DefaultControls::CreateRect;
 using engine::DefaultControls::CreateText;
 
+// Anchors a button to a corner of the screen, `offset` from it.
+void Corner(const theme::ThemedButton& button, engine::Vector2 corner, engine::Vector2 offset) {
+  auto& rect = static_cast<engine::RectTransform&>(button.Object().GetTransform());
+  rect.SetAnchors(corner, corner);
+  rect.SetAnchoredPosition(offset);
+}
+
 // The prompt box, the scan frame, the daily-code button and its notice, on the module's canvas.
 void BuildScannerUI(QRBaseModule& module, engine::Transform& canvas) {
-  engine::RectTransform* box = CreateRect("MessageBox", &canvas, {900, 140}, {0, -380});
+  // Placed from the screen's edges, so the scanner fits a portrait screen as well as a landscape one.
+  engine::Image* panel = theme::Panel("MessageBox", canvas, {900, 160});
+  auto* box = static_cast<engine::RectTransform*>(&panel->GetTransform());
+  box->SetAnchors({0.5f, 0}, {0.5f, 0});
+  box->SetAnchoredPosition({0, 340});
   module.MessageBoxAnimator = box->Object().AddComponent<engine::Animator>(
       BoolController("QRMessageBox", QRBaseModule::HiddenParameter, true, false, "Shown", "Hidden", 0.3f));
-  module.MessageText = CreateText("Message", box, "", {860, 120});
+  module.MessageText = theme::Label("Message", *box, "", theme::type::Body, {860, 140});
+  module.MessageText->alignment = engine::TextAnchor::MiddleCenter;
   engine::RectTransform* frame = CreateRect("ScanFrame", &canvas, {600, 600});
   module.QRAnimator = frame->Object().AddComponent<engine::Animator>(
       BoolController("QRScanFrame", QRBaseModule::ValidParameter, false, true, "Valid", "Scanning", 0.5f));
-  module.GenerateQRButton = CreateButton("GenerateQR", &canvas, {220, 120}, {820, -420}, "QR");
+  theme::ThemedButton daily = theme::MakeButton("GenerateQR", canvas, {.label = "QR", .icon = "scan", .size = {240, 140}});
+  Corner(daily, {1, 0}, {-160, 110});
+  module.GenerateQRButton = daily.button;
   engine::Text* notice = CreateText("GeneratedNotice", &canvas, "", {500, 60});
   if (auto* rect = dynamic_cast<engine::RectTransform*>(&notice->GetTransform())) rect->SetAnchoredPosition({0, 320});
   notice->Object().SetActive(false);
@@ -92,7 +109,11 @@ void BuildCamServiceScene(engine::Scene&) {
   host->QRFallbackModTemplate = CamServiceNames::QRFallbackModuleTemplate;
 
   engine::Canvas* canvas = CreateCanvas("CloseCanvas", 20);
-  engine::Button* close = CreateButton("CloseButton", &canvas->GetTransform(), {140, 140}, {-860, 440}, "X");
+  theme::ThemedButton closeButton =
+      theme::MakeButton("CloseButton", canvas->GetTransform(), {.label = "", .icon = "close", .style = theme::ButtonStyle::Close, .size = {140, 140}});
+  Corner(closeButton, {0, 1}, {110, -110});
+  closeButton.Object().AddComponent<engine::BackKey>();  // back closes the scanner like its button
+  engine::Button* close = closeButton.button;
   engine::Ref<CameraServiceInterface> target(host);
   close->onClick.AddListener([target] {
     if (target) target->Close();

@@ -25,22 +25,6 @@ namespace {
 
 constexpr auto kIdlePoll = std::chrono::milliseconds(1);
 
-// Removes every occurrence of `part` (ASCII letters in any case) from `text`.
-std::string RemoveIgnoringCase(const std::string& text, const std::string& part) {
-  if (part.empty()) return text;
-  std::string rest;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (i + part.size() <= text.size() &&
-        engine::TextCase::EqualsIgnoreCase(std::string_view(text).substr(i, part.size()), part)) {
-      i += part.size();
-    } else {
-      rest += text[i++];
-    }
-  }
-  return rest;
-}
-
 }  // namespace
 
 QRBaseModule::QRBaseModule() = default;
@@ -53,9 +37,14 @@ QRBaseModule::~QRBaseModule() {
   JoinWorker();
 }
 
+// A code is ours only when the text starts with one of the two QR addresses (in any letter case): an
+// address inside another text (another site's link that quotes ours) is no code of ours. The address is
+// removed once; the rest is the code.
 std::optional<std::string> QRBaseModule::StripAddress(const std::string& text) {
   for (const std::string& address : {VTConstants::QRCodeLinkBiz(), VTConstants::QRCodeLinkPellow()}) {
-    if (!address.empty() && engine::TextCase::ContainsIgnoreCase(text, address)) return RemoveIgnoringCase(text, address);
+    if (!address.empty() && text.size() >= address.size() &&
+        engine::TextCase::EqualsIgnoreCase(std::string_view(text).substr(0, address.size()), address))
+      return text.substr(address.size());
   }
   return std::nullopt;
 }

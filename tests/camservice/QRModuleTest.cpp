@@ -107,6 +107,9 @@ TEST_F(QRModuleTest, CameraFramesReachTheHostStrippedOrNotAtAll) {
       {"MirroredDataMatrix", BarcodeFormat::DataMatrix, std::string(kMaker) + "DM-42", true, "DM-42"},
       {"Code128NeverDecoded", BarcodeFormat::Code128, std::string(kMaker) + "BAR-1", false, std::nullopt},
       {"UnrelatedAddress", BarcodeFormat::QRCode, "https://unrelated.example/zzz", false, std::nullopt},
+      // Ours only as a prefix, and stripped once.
+      {"AddressInsideAnotherLink", BarcodeFormat::QRCode, "https://other.example/?u=" + std::string(kMaker) + "A1", false, std::nullopt},
+      {"AddressTwice", BarcodeFormat::QRCode, std::string(kMaker) + "B2" + kMaker, false, "B2" + std::string(kMaker)},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);

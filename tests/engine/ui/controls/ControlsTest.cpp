@@ -16,6 +16,8 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/VertexHelper.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/BackKey.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Joystick.h"
@@ -347,6 +349,38 @@ TEST_F(InputFieldTest, ContentTypeAndLimitFilterWhatIsTyped) {
     field->SetText(c.typed);
     EXPECT_EQ(field->GetText(), c.expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The back key presses a button that a tap could reach, once per press; a dialog over the button keeps
+// the key from it.
+TEST_F(ControlsTest, TheBackKeyPressesAReachableButtonOnce) {
+  Button* close = ui::CreateButton("Close", Root(), {100, 100}, {-300, 300}, "X");
+  close->Object().AddComponent<BackKey>();
+  Button* other = ui::CreateButton("Other", Root(), {100, 100}, {300, 300}, "Y");
+  other->Object().AddComponent<BackKey>();
+  int closes = 0, others = 0;
+  close->onClick.AddListener([&] { ++closes; });
+  other->onClick.AddListener([&] { ++others; });
+  auto back = [&] {
+    Input::PressKey(KeyCode::Escape);
+    TickFrames(1);
+    Input::ReleaseKey(KeyCode::Escape);
+    TickFrames(1);
+  };
+  back();
+  EXPECT_EQ(closes + others, 1);  // one press, one button
+
+  Image* dialog = ui::CreateImage("Dialog", Root(), {1000, 1000});  // covers both
+  closes = others = 0;
+  back();
+  EXPECT_EQ(closes + others, 0);
+  dialog->Object().SetActive(false);
+  back();
+  EXPECT_EQ(closes + others, 1);
 }
 
 }  // namespace
