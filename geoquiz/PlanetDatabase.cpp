@@ -14,6 +14,23 @@ void AddOnce(std::vector<std::string>& ids, const std::string& id) {
   if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
 
+// Throws when a value in the progress file has the wrong type: the lenient reader would skip it and load the
+// rest as a saved tour.
+void CheckTypes(std::string_view text) {
+  const engine::JsonNode root = engine::JsonNode::Parse(text);
+  if (!root.IsObject()) throw engine::JsonError("the progress is not an object");
+  for (const char* key : {"m_StartWp", "m_CurrentWp"})
+    if (root.Has(key) && !root[key].IsInteger()) throw engine::JsonError(std::string(key) + " is no whole number");
+  for (const char* key : {"m_AnsweredRemoteQuestions", "m_AnsweredLocalQuestions"}) {
+    if (!root.Has(key)) continue;
+    const engine::JsonNode& list = root[key];
+    if (!list.IsArray()) throw engine::JsonError(std::string(key) + " is no list");
+    for (size_t i = 0; i < list.Size(); ++i)
+      if (!list.At(i).IsString()) throw engine::JsonError(std::string(key) + " holds a value that is no id");
+  }
+  if (root.Has("m_Finished") && !root["m_Finished"].IsBool()) throw engine::JsonError("m_Finished is no true or false");
+}
+
 }  // namespace
 
 PlanetDatabase::PlanetDatabase(const std::string& folder)
@@ -39,6 +56,7 @@ void PlanetDatabase::LoadFromDisk() {
   if (!text) return;
   PlanetDatabaseContent content;
   try {
+    CheckTypes(*text);
     engine::JsonUtility::FromJsonOverwrite(*text, content);
   } catch (const std::exception& e) {
     // A damaged progress file must not stop the quiz: keep the bad file for inspection and start afresh.

@@ -79,6 +79,8 @@ void QuestionManager::GenerateLocalQuestions(bool includeAll) {
   if (!S().quizDb) return;
   const PlanetQuizDB& db = *S().quizDb;
   const int countries = static_cast<int>(db.Answers.size());
+  // A flag question needs a wrong country to offer beside the right one.
+  if (countries < 2) return;
   for (const QuestionEntry& entry : db.Questions) {
     for (int i = 0; i < countries; ++i) {
       const AnswerEntry& country = db.Answers[static_cast<size_t>(i)];
@@ -90,11 +92,14 @@ void QuestionManager::GenerateLocalQuestions(bool includeAll) {
       question.ContinentType = country.GeoZone;
       if (entry.Id == "0") {
         question.Text = entry.Question;
-        const int w1 = GetRandomNumberExcluding({i}, 0, countries);
-        const int w2 = GetRandomNumberExcluding({i, w1}, 0, countries);
+        // Two other countries when there are, each offered once; with only two countries, one.
         question.Answers.push_back(Answer{id + "0", country.Country, true});
-        question.Answers.push_back(Answer{id + "1", db.Answers[static_cast<size_t>(w1)].Country, false});
-        question.Answers.push_back(Answer{id + "2", db.Answers[static_cast<size_t>(w2)].Country, false});
+        std::set<int> offered{i};
+        for (int wrong = 1; wrong <= 2 && static_cast<int>(offered.size()) < countries; ++wrong) {
+          const int w = GetRandomNumberExcluding(offered, 0, countries);
+          offered.insert(w);
+          question.Answers.push_back(Answer{id + std::to_string(wrong), db.Answers[static_cast<size_t>(w)].Country, false});
+        }
       }
       ListExtensions::Shuffle(question.Answers);
       S().availableLocal.push_back(std::move(question));

@@ -29,7 +29,9 @@ void QuestionButtonRenderer::Refresh(Flux::EventPtr refreshEvent) {
   } else if (Flux::Is<PlanetStopReachedEvt>(refreshEvent)) {
     if (store->Database()->CurrentWp() != store->Database()->StartWp()) EnableAfter(0.0f);
   } else if (Flux::Is<PlanetRestartGameEvt>(refreshEvent)) {
-    EnableAfter(1.0f);
+    // A restarted tour flies its circuit first: a question then would stop the circuit and take the
+    // camera off its way, so the button waits for the arrival at the start stop (PlanetShowButtonsEvt).
+    if (m_Button) m_Button->SetInteractable(false);
   }
 }
 

@@ -110,8 +110,10 @@ engine::Routine QuestionRenderer::ShowQuestion(float time) {
   SetText(m_QuestionText, "");
   SetText(m_QuestionTextShadow, "");
   const float typing = TypingTime(data.Question.Text);
-  for (size_t i = 0; i < data.Question.Answers.size() && i < m_Answers.size(); ++i)
-    if (m_Answers[i]) m_Answers[i]->Object().SetActive(!data.Question.Answers[i].Text.empty());
+  // A question with fewer answers than buttons leaves the spare buttons hidden.
+  for (size_t i = 0; i < m_Answers.size(); ++i)
+    if (m_Answers[i])
+      m_Answers[i]->Object().SetActive(i < data.Question.Answers.size() && !data.Question.Answers[i].Text.empty());
   if (PlanetStore::InstanceExists()) PlanetStore::Instance()->PlayAudioEffect(m_QuestionClip, 1.0f);
   m_ShowingQuestion = true;
   co_yield engine::WaitForSeconds{1.15f};

@@ -71,18 +71,28 @@ TEST_F(PlanetDatabaseTest, MissingKeysReadAsTheirDefaults) {
 }
 
 TEST_F(PlanetDatabaseTest, ADamagedFileIsKeptAsideAndAFreshTourStarts) {
-  engine::Files::CreateDirectories(Folder());
-  engine::Files::WriteText(File(), R"({"m_StartWp":3,"m_Curr)");
-  PlanetDatabase db(Folder());
-  db.LoadOrCreateProgress();
-  EXPECT_EQ(db.StartWp(), 0);
-  EXPECT_EQ(Read(),
-            R"({"m_StartWp":0,"m_CurrentWp":0,"m_AnsweredRemoteQuestions":[],"m_AnsweredLocalQuestions":[],"m_Finished":false})");
-  int kept = 0;
-  for (const std::string& name : engine::Files::List(Folder()))
-    if (name != "db.json" && engine::Files::ReadText(Folder() + "/" + name) == R"({"m_StartWp":3,"m_Curr)") ++kept;
-  EXPECT_EQ(kept, 1);
-  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "could not be read"), 1);
+  // Cut short, or holding values of the wrong type (which would otherwise load as a saved tour).
+  for (const std::string damaged :
+       {R"({"m_StartWp":3,"m_Curr)", R"({"m_StartWp":"3","m_AnsweredLocalQuestions":["a"]})",
+        R"({"m_CurrentWp":2.5,"m_AnsweredLocalQuestions":["a"]})", R"({"m_AnsweredRemoteQuestions":"eu1"})",
+        R"({"m_AnsweredLocalQuestions":[7]})", R"({"m_Finished":"yes","m_AnsweredLocalQuestions":["a"]})", R"([1,2])"}) {
+    SCOPED_TRACE(damaged);
+    engine::Files::DeleteTree(Folder());
+    engine::Files::CreateDirectories(Folder());
+    engine::Files::WriteText(File(), damaged);
+    ClearLogged();
+    PlanetDatabase db(Folder());
+    db.LoadOrCreateProgress();
+    EXPECT_EQ(db.StartWp(), 0);
+    EXPECT_FALSE(db.HasQuestionsAnswered());
+    EXPECT_EQ(Read(),
+              R"({"m_StartWp":0,"m_CurrentWp":0,"m_AnsweredRemoteQuestions":[],"m_AnsweredLocalQuestions":[],"m_Finished":false})");
+    int kept = 0;
+    for (const std::string& name : engine::Files::List(Folder()))
+      if (name != "db.json" && engine::Files::ReadText(Folder() + "/" + name) == damaged) ++kept;
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(CountLogged(engine::LogLevel::Error, "could not be read"), 1);
+  }
 }
 
 TEST_F(PlanetDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) {

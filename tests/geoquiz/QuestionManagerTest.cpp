@@ -169,6 +169,32 @@ TEST_F(QuestionManagerTest, AFlagQuestionOffersItsCountryAndTwoOtherCountries) {
   }
 }
 
+TEST_F(QuestionManagerTest, WithFewCountriesEachCountryIsOfferedOnce) {
+  struct Case {
+    int countries;
+    size_t questions, answers;
+  };
+  for (const Case& c : {Case{2, 2, 2}, Case{1, 0, 0}}) {
+    SCOPED_TRACE(c.countries);
+    TearDown();
+    SetUp();
+    AddCountries(Continents::AF, c.countries, "c");
+    Load(7);
+    ASSERT_EQ(QuestionManager::AvailableLocalQuestions().size(), c.questions);
+    for (const Question& q : QuestionManager::AvailableLocalQuestions()) {
+      ASSERT_EQ(q.Answers.size(), c.answers);
+      std::set<std::string> names;
+      int right = 0;
+      for (const Answer& a : q.Answers) {
+        names.insert(a.Text);
+        right += a.IsValid;
+      }
+      EXPECT_EQ(names.size(), c.answers) << "no country twice";
+      EXPECT_EQ(right, 1);
+    }
+  }
+}
+
 TEST_F(QuestionManagerTest, AnAuthoredPictureIsDownloadedOnceAndCached) {
   AddRegion(Continents::NA, 1, "na");
   db->Regions[0].Questions[0].Image = "https://pictures.test/na0.png";

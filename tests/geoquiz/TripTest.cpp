@@ -96,5 +96,39 @@ TEST_F(TripTest, AWholeTourPlaysToTheFinishPanelAndClosesOnce) {
   store = nullptr;
 }
 
+// A restarted tour flies its circuit again; the question button waits for the rig to land, so a press
+// during the circuit neither stops it nor takes the camera off its way, and the tour goes on after it.
+TEST_F(TripTest, ARestartWithTheQuestionButtonPressedDuringTheCircuitGoesOn) {
+  engine::Files::CreateDirectories(ChildFolder());
+  engine::Files::WriteText(ProgressFile(), R"({"m_Finished":true})");
+  OpenQuiz();
+  test::EnsureEventSystem();
+  auto* button = engine::FindObjectOfType<QuestionButtonRenderer>();
+  auto* panel = engine::FindObjectOfType<QuestionRenderer>();
+  auto* camera = engine::FindObjectOfType<CameraController>();
+  auto* vehicle = engine::FindObjectOfType<VehicleController>();
+  auto* finish = engine::FindObjectOfType<FinishRestartRenderer>();
+  ASSERT_TRUE(button && panel && camera && vehicle && finish);
+  ASSERT_EQ(store->CurrentUiState(), PlanetUIState::Restart);
+  ASSERT_TRUE(RunUntil([&] { return finish->Shown(); }, 3));
+  finish->m_RestartButton->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([&] { return camera->CutsceneMode(); }, 3));
+  for (int i = 0; i < 4; ++i) {
+    TickSeconds(1.0f);
+    test::Tap("PlanetCanvas/QuestionButton");
+    EXPECT_NE(store->CurrentUiState(), PlanetUIState::Question) << "no question during the circuit";
+  }
+  ASSERT_TRUE(RunUntil([&] { return !camera->CutsceneMode() && button->m_Button->Interactable(); }, 60));
+  EXPECT_TRUE(camera->AllowNavigation());
+  button->m_Button->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([&] { return AnswerRight(panel); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return vehicle->Travelling(); }, 10));
+  TickSeconds(1.0f);
+  EXPECT_LT((camera->GetTransform().Position() - vehicle->GetTransform().Position()).Magnitude(), 0.01f)
+      << "the camera rides with the vehicle";
+  ASSERT_TRUE(RunUntil([&] { return !vehicle->Travelling(); }, 120));
+  EXPECT_EQ(store->Database()->CurrentWp(), (store->Database()->StartWp() + 1) % static_cast<int>(store->PlanetSaveData.PlanetRoute.size()));
+}
+
 }  // namespace
 }  // namespace vta::Planet
