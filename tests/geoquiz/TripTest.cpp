@@ -31,8 +31,27 @@ class TripTest : public test::GeoQuizFixture {
     }
     return done();
   }
-  bool AnswerRight(QuestionRenderer* panel) {
-    for (auto& a : panel->m_Answers)
+  // Opens the quiz and finds the parts a trip goes through.
+  bool OpenTrip() {
+    OpenQuiz();
+    test::EnsureEventSystem();
+    button = engine::FindObjectOfType<QuestionButtonRenderer>();
+    panel = engine::FindObjectOfType<QuestionRenderer>();
+    camera = engine::FindObjectOfType<CameraController>();
+    vehicle = engine::FindObjectOfType<VehicleController>();
+    route = engine::FindObjectOfType<RouteRenderer>();
+    finish = engine::FindObjectOfType<FinishRestartRenderer>();
+    return button && panel && camera && vehicle && route && finish;
+  }
+  QuestionButtonRenderer* button = nullptr;
+  QuestionRenderer* panel = nullptr;
+  CameraController* camera = nullptr;
+  VehicleController* vehicle = nullptr;
+  RouteRenderer* route = nullptr;
+  FinishRestartRenderer* finish = nullptr;
+
+  bool AnswerRight(QuestionRenderer* questions) {
+    for (auto& a : questions->m_Answers)
       if (a->Object().ActiveInHierarchy() && a->Pressable() && a->CurrentAnswer()->IsValid) {
         a->PickAnswer();
         return true;
@@ -42,15 +61,7 @@ class TripTest : public test::GeoQuizFixture {
 };
 
 TEST_F(TripTest, AWholeTourPlaysToTheFinishPanelAndClosesOnce) {
-  OpenQuiz();
-  test::EnsureEventSystem();
-  auto* button = engine::FindObjectOfType<QuestionButtonRenderer>();
-  auto* panel = engine::FindObjectOfType<QuestionRenderer>();
-  auto* camera = engine::FindObjectOfType<CameraController>();
-  auto* vehicle = engine::FindObjectOfType<VehicleController>();
-  auto* route = engine::FindObjectOfType<RouteRenderer>();
-  auto* finish = engine::FindObjectOfType<FinishRestartRenderer>();
-  ASSERT_TRUE(button && panel && camera && vehicle && route && finish);
+  ASSERT_TRUE(OpenTrip());
   const int stops = static_cast<int>(store->PlanetSaveData.PlanetRoute.size());
 
   test::Tap("PlanetCanvas/WelcomePanel/Root/Touch");
@@ -101,14 +112,7 @@ TEST_F(TripTest, AWholeTourPlaysToTheFinishPanelAndClosesOnce) {
 TEST_F(TripTest, ARestartWithTheQuestionButtonPressedDuringTheCircuitGoesOn) {
   engine::Files::CreateDirectories(ChildFolder());
   engine::Files::WriteText(ProgressFile(), R"({"m_Finished":true})");
-  OpenQuiz();
-  test::EnsureEventSystem();
-  auto* button = engine::FindObjectOfType<QuestionButtonRenderer>();
-  auto* panel = engine::FindObjectOfType<QuestionRenderer>();
-  auto* camera = engine::FindObjectOfType<CameraController>();
-  auto* vehicle = engine::FindObjectOfType<VehicleController>();
-  auto* finish = engine::FindObjectOfType<FinishRestartRenderer>();
-  ASSERT_TRUE(button && panel && camera && vehicle && finish);
+  ASSERT_TRUE(OpenTrip());
   ASSERT_EQ(store->CurrentUiState(), PlanetUIState::Restart);
   ASSERT_TRUE(RunUntil([&] { return finish->Shown(); }, 3));
   finish->m_RestartButton->onClick.Invoke();
