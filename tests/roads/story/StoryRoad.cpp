@@ -1,0 +1,380 @@
+#include "tests/roads/story/StoryRoad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/Texture2D.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/controls/RecyclingListView.h"
+#include "storygames/brickbreaker/ArkanoidBall.h"
+#include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
+#include "storygames/brickbreaker/ArkanoidStore.h"
+#include "storygames/cardpairs/MemBoardRenderer.h"
+#include "storygames/cardpairs/MemCard.h"
+#include "storygames/cardpairs/MemGameStore.h"
+#include "storygames/catchitems/BucketDropItem.h"
+#include "storygames/catchitems/BucketGamePaddleRenderer.h"
+#include "storygames/catchitems/BucketGameSpawnRenderer.h"
+#include "storygames/catchitems/BucketGameStore.h"
+#include "storygames/colouring/DAPageRenderer.h"
+#include "storygames/colouring/DAStore.h"
+#include "storygames/colouring/DAToolButtonRenderer.h"
+#include "storygames/jigsaw/JigsawPuzzleBoardRenderer.h"
+#include "storygames/jigsaw/JigsawPuzzleStore.h"
+#include "storygames/quiz/QuizGameRenderer.h"
+#include "storygames/quiz/QuizGameStore.h"
+#include "storygames/tileswap/SlidePuzzleBoardRenderer.h"
+#include "storygames/tileswap/SlidePuzzleStore.h"
+#include "storygames/whack/WhacGameBoardRenderer.h"
+#include "storygames/whack/WhacGameStore.h"
+#include "storyplayer/elements/StoryElementRenderer.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/pages/StoryPageRenderer.h"
+#include "tests/support/PuzzleMoves.h"
+
+namespace vta::test {
+namespace {
+
+constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
+constexpr const char* kMenuPlayRoom = "Templates/VTMainMenu/Canvas/PlayRoomButton";
+constexpr const char* kShelf = "BrandedContent1";
+constexpr const char* kLoadingScreen = "StoryPlayerScene/NonCustomizableStoryRoot/StoryOverlayCanvas/Loading/LoadingContainer";
+constexpr const char* kPageCamera = "StoryPlayerScene/NonCustomizableStoryRoot/PageCamera";
+constexpr float kFrame = 1.0f / 30;
+
+engine::Vector2 OnScreen(engine::Vector3 world) {
+  const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(world);
+  return {p.x, p.y};
+}
+
+engine::Vector2 OnScreen(const engine::SceneObject& object) { return OnScreen(object.GetTransform().Position()); }
+
+int Frames(float seconds) { return static_cast<int>(std::ceil(seconds / kFrame)); }
+
+::testing::AssertionResult Failure(const std::string& why) { return ::testing::AssertionFailure() << why; }
+
+// The game ended (its store closed), or why not.
+::testing::AssertionResult Ended(MiniGameState state, const std::string& game) {
+  if (state != MiniGameState::Closed) return Failure("the " + game + " did not end");
+  return ::testing::AssertionSuccess();
+}
+
+// One finger held on a game's drag area low on the screen, moved sideways by what the game needs each
+// frame; at the screen's edge it lifts and comes down again in the middle.
+class DragFinger {
+ public:
+  explicit DragFinger(Road& road) : m_road(road) {}
+  ~DragFinger() { Lift(); }
+  void Step(float dx) {
+    if (!m_down) {
+      m_at = {960, 100};
+      m_road.PressAt(m_at);
+      m_down = true;
+    }
+    if (m_at.x + dx < 40 || m_at.x + dx > 1880) {
+      Lift();
+      Step(dx);
+      return;
+    }
+    m_at.x += dx;
+    m_road.Move(m_at, 1);
+  }
+  void Lift() {
+    if (m_down) m_road.Release();
+    m_down = false;
+  }
+
+ private:
+  Road& m_road;
+  engine::Vector2 m_at;
+  bool m_down = false;
+};
+
+}  // namespace
+
+StoryNavigationStore* StoryRoad::Navigation() {
+  return StoryNavigationStore::InstanceExists() ? StoryNavigationStore::Instance() : nullptr;
+}
+
+int StoryRoad::LastMilestonePage() {
+  const StoryNavigationStore* store = Navigation();
+  if (!store || !store->CurrentStory) return -1;
+  int last = -1;
+  for (const StoryPage& page : store->CurrentStory->Pages)
+    if (page.IsMilestone) last = page.Index;
+  return last;
+}
+
+StoryRoad::Result StoryRoad::OpenStoryFromTheShelf(Road& road, bool firstStart) {
+  if (firstStart) {
+    if (auto tapped = road.Tap(kWarningButton, 20); !tapped) return tapped;
+    if (auto tapped = road.Tap(kMenuPlayRoom, 60); !tapped) return tapped;
+  }
+  if (auto room = road.UntilScene("PlayRoomScene", 20); !room) return room;
+  road.Seconds(1);
+  engine::SceneObject* shelf = engine::Find(kShelf);
+  auto* box = shelf ? shelf->GetComponent<engine::MeshRenderer>() : nullptr;
+  if (!box) return Failure("the play room has no story shelf");
+  const auto shelfOnScreen = [&] { return OnScreen(box->GetBounds().center); };
+  // The camera goes from station to station with the arrow key until the shelf stands in the middle.
+  for (int step = 0; step < 10 && std::abs(shelfOnScreen().x - 960) > 40; ++step) {
+    if (auto key = road.Key("LeftArrow"); !key) return key;
+    engine::Vector2 last = shelfOnScreen();
+    for (int settle = 0; settle < 150; ++settle) {
+      road.Frames(5);
+      const engine::Vector2 now = shelfOnScreen();
+      if (engine::Vector2::Distance(now, last) < 1) break;
+      last = now;
+    }
+  }
+  if (std::abs(shelfOnScreen().x - 960) > 40) return Failure("the arrow keys never brought the shelf into view");
+  // A tap in the middle of the shelf as the camera shows it.
+  if (auto tapped = road.TapAt(shelfOnScreen()); !tapped) return tapped;
+  return road.UntilScene("StoryPlayerScene", 20);
+}
+
+StoryRoad::Result StoryRoad::UntilPageShown(Road& road, int index, float seconds) {
+  return road.Until("page " + std::to_string(index) + " is shown", [&] {
+    const StoryNavigationStore* store = Navigation();
+    const StoryPageRenderer* page = StoryPageRenderer::CurrentPageRenderer();
+    return store && store->CurrentState == StoryNavigationStore::State::Page && store->CurrentPageIndex == index &&
+           page && page->Page && page->Page->Index == index && !road.IsActive(kLoadingScreen);
+  }, seconds);
+}
+
+StoryRoad::Result StoryRoad::TapNavigation(Road& road, StoryActionType action) {
+  const StoryPageRenderer* page = StoryPageRenderer::CurrentPageRenderer();
+  if (!page) return Failure("no page is shown");
+  for (const StoryElementRenderer* button : page->NavigationRenderers())
+    if (button->Element.OnTapAction.Type == action) return road.Tap(button->GetTransform().Path());
+  return Failure(std::string("the page has no ") + ToString(action) + " button");
+}
+
+StoryRoad::Result StoryRoad::ShowsItsBoard(Road& road) {
+  engine::SceneObject* pageCamera = engine::Find(kPageCamera);
+  if (!pageCamera) return Failure("the story scene has no page camera");
+  pageCamera->GetComponent<engine::Camera>()->Render();
+  const std::shared_ptr<engine::Texture2D> bare = engine::ScreenCapture::CaptureScreenshotAsTexture();
+  const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+  if (!bare || !frame) return Failure("no picture");
+  int differing = 0, looked = 0;
+  const int w = frame->Width(), h = frame->Height();
+  for (int y = 0; y < h; y += 4)
+    for (int x = 0; x < w; x += 4) {
+      const engine::Color32 a = frame->GetPixel32(x, y), b = bare->GetPixel32(x, y);
+      ++looked;
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
+    }
+  if (differing * 100 < looked)
+    return Failure("the game's board is not drawn: " + std::to_string(differing) + " of " + std::to_string(looked) +
+                   " pixels differ from the bare page") << road.KeepEvidence("no-board");
+  return ::testing::AssertionSuccess();
+}
+
+StoryRoad::Result StoryRoad::PlayToAWin(Road& road, StoryGameKind kind) {
+  switch (kind) {
+    case StoryGameKind::Quizz: return PlayQuiz(road);
+    case StoryGameKind::Bucket: return PlayCatch(road);
+    case StoryGameKind::DrawingActivity: return PlayColouring(road);
+    case StoryGameKind::Arkanoid: return PlayBrickBreaker(road);
+    case StoryGameKind::Memory: return PlayCardPairs(road);
+    case StoryGameKind::SlidePuzzle: return PlayTileSwap(road);
+    case StoryGameKind::JigsawPuzzle: return PlayJigsaw(road);
+    case StoryGameKind::Whac: return PlayWhack(road);
+    case StoryGameKind::None: break;
+  }
+  return Failure("no game on the page");
+}
+
+StoryRoad::Result StoryRoad::PlayQuiz(Road& road) {
+  QuizGameStore* store = QuizGameStore::Instance();
+  QuizGameRenderer* quiz = engine::FindObjectOfType<QuizGameRenderer>();
+  if (!store || !quiz) return Failure("no quiz");
+  for (int frame = 0; frame < Frames(90) && store->GameState == MiniGameState::Playing; ++frame) {
+    road.Frames(1);
+    if (quiz->Blocked()) continue;
+    for (const auto& control : quiz->Controls())
+      if (control && control->Object().ActiveInHierarchy() && control->Answer() && control->Answer()->IsValid &&
+          control->CanClick()) {
+        if (auto tapped = road.Tap(control->GetTransform().Path()); !tapped) return tapped;
+        road.Seconds(0.5f);
+        break;
+      }
+  }
+  return Ended(store->GameState, "quiz");
+}
+
+StoryRoad::Result StoryRoad::PlayCatch(Road& road) {
+  BucketGameStore* store = BucketGameStore::Instance();
+  BucketGamePaddleRenderer* bucket = engine::FindObjectOfType<BucketGamePaddleRenderer>();
+  if (!store || !bucket) return Failure("no catch game");
+  // One finger on the drag area follows the lowest good item; its first move starts the drops.
+  DragFinger finger(road);
+  for (int frame = 0; frame < 3; ++frame) finger.Step(15);
+  for (int frame = 0; frame < Frames(120) && store->GameState == MiniGameState::Playing; ++frame) {
+    const BucketDropItem* lowest = nullptr;
+    for (const auto& item : BucketGameSpawnRenderer::ActiveItems())
+      if (item && !item->Bad && (!lowest || item->GetTransform().Position().y < lowest->GetTransform().Position().y))
+        lowest = item.Get();
+    finger.Step(lowest ? std::clamp(OnScreen(lowest->Object()).x - OnScreen(bucket->Object()).x, -40.0f, 40.0f) : 0);
+  }
+  finger.Lift();
+  return Ended(store->GameState, "catch game");
+}
+
+StoryRoad::Result StoryRoad::PlayColouring(Road& road) {
+  DAStore* store = DAStore::Instance();
+  DAPageRenderer* page = engine::FindObjectOfType<DAPageRenderer>();
+  DAPaletteRenderer* palette = engine::FindObjectOfType<DAPaletteRenderer>();
+  if (!store || !page || !page->Picture() || !palette) return Failure("no colouring page");
+  DrawableTextureContainer& picture = *page->Picture();
+  const engine::Color32 white = DrawableTextureContainer::White;
+  const auto firstWhite = [&]() -> std::optional<std::pair<int, int>> {
+    for (int y = 1; y < picture.Height; y += 2)
+      for (int x = 1; x < picture.Width; x += 2)
+        if (picture.At(x, y) == white) return std::pair{x, y};
+    return std::nullopt;
+  };
+  const engine::Rect shown = engine::RectTransformUtility::ScreenRectOf(page->m_Image->Object());
+  int fills = 0;
+  for (int step = 0; step < 12 && fills < 3; ++step) {
+    const auto target = firstWhite();
+    if (!target) break;
+    const auto& cells = palette->Scroller->ActiveCells();
+    if (cells.empty()) return Failure("the palette shows no colours");
+    auto* pick = cells[static_cast<size_t>(step) % cells.size()].object->GetComponent<DAColorPickRenderer>();
+    if (auto tapped = road.TapAt(engine::RectTransformUtility::ScreenCenterOf(pick->InnerChildTransform->Object()));
+        !tapped)
+      return tapped;
+    road.Seconds(0.3f);
+    if (store->CurrentColor == white) continue;
+    road.TapAt({shown.x + (static_cast<float>(target->first) + 0.5f) / static_cast<float>(picture.Width) * shown.width,
+                shown.y + (static_cast<float>(target->second) + 0.5f) / static_cast<float>(picture.Height) * shown.height});
+    road.Seconds(0.3f);
+    if (picture.At(target->first, target->second) == white) return Failure("a tap on a white region left it white");
+    ++fills;
+  }
+  if (fills < 3) return Failure("the colouring page took " + std::to_string(fills) + " colours");
+  return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+// The paddle follows the ball through one finger on the drag area; `follow` false leaves it still.
+::testing::AssertionResult Bounce(Road& road, bool follow, float seconds) {
+  ArkanoidStore* store = ArkanoidStore::Instance();
+  ArkanoidPaddleRenderer* paddle = engine::FindObjectOfType<ArkanoidPaddleRenderer>();
+  if (!store || !paddle) return Failure("no brick breaker");
+  DragFinger finger(road);
+  float t = 0;
+  for (int frame = 0; frame < Frames(seconds) && store->GameState == MiniGameState::Playing; ++frame) {
+    ArkanoidBall* ball = paddle->CurrentBall();
+    if (ball && !ball->IsBallMoving && paddle->BallReady()) {
+      finger.Lift();
+      road.TapAt({960, 540});
+    } else if (follow && ball && ball->IsBallMoving) {
+      // Aim a little beside the ball's centre, a different side each time, so the ball leaves at angles.
+      const float target = OnScreen(ball->Object()).x - 60.0f * std::sin(t);
+      finger.Step(std::clamp(target - OnScreen(paddle->Object()).x, -60.0f, 60.0f));
+    } else {
+      road.Frames(1);
+    }
+    t += 0.037f;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+StoryRoad::Result StoryRoad::PlayBrickBreaker(Road& road) {
+  if (auto played = Bounce(road, true, 600); !played) return played;
+  ArkanoidStore* store = ArkanoidStore::Instance();
+  if (!store || store->GameState != MiniGameState::Closed || store->CurrentLives <= 0)
+    return Failure("the brick breaker was not won");
+  return ::testing::AssertionSuccess();
+}
+
+StoryRoad::Result StoryRoad::LoseTheBrickBreaker(Road& road) {
+  if (auto played = Bounce(road, false, 120); !played) return played;
+  ArkanoidStore* store = ArkanoidStore::Instance();
+  if (!store || store->GameState != MiniGameState::Closed || store->CurrentLives > 0)
+    return Failure("the brick breaker was not lost");
+  return ::testing::AssertionSuccess();
+}
+
+StoryRoad::Result StoryRoad::PlayCardPairs(Road& road) {
+  MemGameStore* store = MemGameStore::Instance();
+  MemBoardRenderer* board = engine::FindObjectOfType<MemBoardRenderer>();
+  if (!store || !board) return Failure("no card pairs");
+  if (auto ready = road.Until("the cards are dealt", [&] { return board->Ready(); }, 20); !ready) return ready;
+  for (int id = 0; id < store->NumCards && store->GameState == MiniGameState::Playing; ++id) {
+    for (const auto& card : board->Cards())
+      if (card && card->ID == id && !card->IsMatched) {
+        road.TapAt(OnScreen(card->Object()));
+        road.Seconds(0.3f);
+      }
+    road.Seconds(1.2f);
+  }
+  return Ended(store->GameState, "card pairs");
+}
+
+namespace {
+
+PuzzleFinger RoadFinger(Road& road) {
+  return {[&road](engine::Vector2 from, engine::Vector2 to, int frames) { road.Drag(from, to, frames); },
+          [&road](float seconds) { road.Seconds(seconds); }};
+}
+
+}  // namespace
+
+StoryRoad::Result StoryRoad::PlayTileSwap(Road& road) {
+  SlidePuzzleStore* store = SlidePuzzleStore::Instance();
+  SlidePuzzleBoardRenderer* board = engine::FindObjectOfType<SlidePuzzleBoardRenderer>();
+  if (!store || !board) return Failure("no tile swap");
+  if (auto scrambled = road.Until("the tiles are scrambled", [&] { return board->Scrambled(); }, 20); !scrambled)
+    return scrambled;
+  const PuzzleFinger finger = RoadFinger(road);
+  SolveTileSwap(*board, &finger);
+  return Ended(store->GameState, "tile swap");
+}
+
+StoryRoad::Result StoryRoad::PlayJigsaw(Road& road) {
+  JigsawPuzzleStore* store = JigsawPuzzleStore::Instance();
+  JigsawPuzzleBoardRenderer* board = engine::FindObjectOfType<JigsawPuzzleBoardRenderer>();
+  if (!store || !board) return Failure("no jigsaw");
+  if (auto thrown = road.Until("the pieces are thrown",
+                               [&] { return board->PieceAt(0, 0) && board->PieceAt(0, 0)->Initialized; }, 20);
+      !thrown)
+    return thrown;
+  road.Seconds(0.5f);
+  const PuzzleFinger finger = RoadFinger(road);
+  SolveJigsaw(*board, &finger);
+  return Ended(store->GameState, "jigsaw");
+}
+
+StoryRoad::Result StoryRoad::PlayWhack(Road& road) {
+  WhacGameStore* store = WhacGameStore::Instance();
+  if (!store) return Failure("no whack-a-mole");
+  for (int frame = 0; frame < Frames(90) && store->GameState == MiniGameState::Playing; ++frame) {
+    bool tapped = false;
+    for (WhacGamePieceRenderer* item : engine::FindObjectsOfType<WhacGamePieceRenderer>())
+      if (item->Object().ActiveInHierarchy() && !item->Ending()) {
+        road.TapAt(OnScreen(item->Object()));
+        tapped = true;
+        break;
+      }
+    if (!tapped) road.Frames(1);
+  }
+  return Ended(store->GameState, "whack-a-mole");
+}
+
+}  // namespace vta::test

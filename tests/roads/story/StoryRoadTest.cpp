@@ -1,0 +1,67 @@
+// The sample story as a child reads it: opened from the play room's shelf, read page by page with Next,
+// every game page played to its end by touch alone, a page back with Previous, and Close back to the play
+// room; reopened, it offers the page the child had reached.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "storyplayer/model/Story.h"
+#include "storyplayer/navigation/StoryNavigationStore.h"
+#include "storyplayer/pages/StoryPageRenderer.h"
+#include "tests/roads/story/StoryRoad.h"
+
+namespace vta::test {
+namespace {
+
+// In each of the app's reading directions.
+class StoryRoadTest : public StoryRoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoryRoadTest, TheSampleStoryIsReadToItsLastPageWithEveryGamePlayed) {
+  RoadOptions options;
+  options.language = GetParam();
+  Road& road = Start(options);
+  ASSERT_TRUE(OpenStoryFromTheShelf(road));
+  ASSERT_TRUE(UntilPageShown(road, 0));
+  const int pages = Navigation()->CurrentStory->NumberOfPages();
+  const int lastMilestone = LastMilestonePage();
+  ASSERT_GT(lastMilestone, 0);
+  for (int index = 0; index < pages; ++index) {
+    SCOPED_TRACE("page " + std::to_string(index));
+    ASSERT_TRUE(UntilPageShown(road, index));
+    EXPECT_SCREEN_OK(road);
+    const StoryPage& page = Navigation()->CurrentStory->Pages[static_cast<size_t>(index)];
+    if (page.IsGame()) {
+      road.Seconds(1);
+      EXPECT_TRUE(ShowsItsBoard(road)) << page.ToString();
+      if (page.GameType == StoryGameKind::Arkanoid) {
+        // A lost game takes the section's action: the page starts again.
+        ASSERT_TRUE(LoseTheBrickBreaker(road));
+        ASSERT_TRUE(road.Until("the page reloads", [] {
+          return Navigation()->CurrentState == StoryNavigationStore::State::Loading;
+        }, 5));
+        ASSERT_TRUE(UntilPageShown(road, index));
+        ASSERT_EQ(Navigation()->VisitedPagesBreadcrumb.back(), index);
+      }
+      ASSERT_TRUE(PlayToAWin(road, page.GameType)) << page.ToString();
+      // A won game turns the page by itself; the colouring page has no goal and waits for Next.
+      if (page.GameType != StoryGameKind::DrawingActivity) continue;
+    }
+    if (index + 1 < pages) {
+      ASSERT_TRUE(TapNavigation(road, StoryActionType::GoToNextPage));
+    }
+  }
+  ASSERT_TRUE(TapNavigation(road, StoryActionType::GoToPreviousPage));
+  ASSERT_TRUE(UntilPageShown(road, pages - 2));
+  ASSERT_TRUE(TapNavigation(road, StoryActionType::ExitStory));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+
+  // Reopened from the shelf, the story starts at the last milestone the child reached.
+  ASSERT_TRUE(OpenStoryFromTheShelf(road, false));
+  EXPECT_TRUE(UntilPageShown(road, lastMilestone));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoryRoadTest, ::testing::Values("en", "he"));
+
+}  // namespace
+}  // namespace vta::test
