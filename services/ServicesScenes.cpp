@@ -135,7 +135,7 @@ void BuildDashboard(engine::Scene& scene) {
   scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   const Vector2 screen{1080, 1920};
   auto* rootRect = root->GetComponent<RectTransform>();
-  theme::Background(*rootRect);
+  theme::Background(*rootRect, theme::Scenery::TallSky);
   auto* screenManager = root->AddComponent<Dashboard::ScreenManager>();
 
   engine::SceneObject* webHolder = ui::CreateUIObject("WebView", &root->GetTransform());
@@ -224,7 +224,7 @@ void BuildDashboard(engine::Scene& scene) {
   reg->m_AddressPrompt = Label("AddressPrompt", step1, {860, 60}, {0, 280});
   reg->EmailField = Field("EmailField", step1, {860, 110}, {0, 200}, engine::InputField::ContentType::EmailAddress);
   engine::Image* termsBox = ui::CreateImage("TermsToggle", step1, {theme::kMinTarget, theme::kMinTarget}, {-400, 50});
-  termsBox->color = engine::Color::White();
+  termsBox->color = theme::palette::Sky;
   theme::Rounded(*termsBox, 20);
   auto* terms = termsBox->Object().AddComponent<engine::Toggle>();
   terms->targetGraphic = termsBox;
@@ -286,7 +286,7 @@ void BuildDashboard(engine::Scene& scene) {
   theme::IconImage("Star", *starInfo, "star", 70, {-410, 0}, theme::palette::Sun);
   reg->m_EarnStars = Label("EarnStars", starInfo, {780, 90}, {40, 0});
 
-  engine::Image* info = theme::Panel("Info", *regRoot, {900, 480}, {0, -420}, theme::palette::Cream);
+  engine::Image* info = theme::Panel("Info", *regRoot, {900, 460}, {0, -440}, theme::palette::Cream);
   RectTransform* infoRect = info->GetRectTransform();
   reg->m_InfoText = Label("InfoText", infoRect, {840, 150}, {0, 150}, theme::type::Caption);
   reg->m_InfoDataControl = Label("DataControl", infoRect, {410, 50}, {-210, 45}, theme::type::Caption);
@@ -305,7 +305,7 @@ void BuildDashboard(engine::Scene& scene) {
                                         .position = {-screen.x / 2 + 90, top - 90}});
   Bind(aboutButton.button, about, [](Dashboard::AboutOpener& a) { a.OpenAbout(); });
   engine::Image* aboutPanel = ui::CreateImage("About", &root->GetTransform(), screen);
-  aboutPanel->sprite = theme::BackgroundSprite();
+  aboutPanel->sprite = theme::BackgroundSprite(theme::Scenery::TallSky);
   aboutPanel->Object().SetActive(false);
   RectTransform* aboutRect = aboutPanel->GetRectTransform();
   about->m_Panel = &aboutPanel->Object();

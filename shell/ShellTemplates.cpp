@@ -240,7 +240,8 @@ void BuildClicktip(engine::SceneObject& root) {
   theme::IconImage("Icon", hand->GetTransform(), "hand", 110, {0, -6}, theme::palette::Ink);
   auto* handButton = hand->AddComponent<engine::Button>();
   engine::SceneObject* bubble = UiChild("Bubble", hand->GetTransform(), 560, 170);
-  static_cast<engine::RectTransform&>(bubble->GetTransform()).SetAnchoredPosition({0, 180});
+  // Beside the hand, clear of the avatar in the middle of the menu.
+  static_cast<engine::RectTransform&>(bubble->GetTransform()).SetAnchoredPosition({380, 40});
   HiddenGroup(*bubble);
   auto* bubbleAnimator = bubble->AddComponent<engine::Animator>(
       BoolController("ClicktipBubble", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));

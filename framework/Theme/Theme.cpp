@@ -161,8 +161,9 @@ const std::map<std::string, std::vector<Shape>, std::less<>>& IconShapes() {
                     Line(0.56f, 0.64f, 0.4f, 0.84f, 0.05f), Line(0.56f, 0.64f, 0.74f, 0.82f, 0.05f),
                     Circle(0.2f, 0.78f, 0.08f)};
     m["avatar"] = {Circle(0.5f, 0.68f, 0.17f), Box(0.5f, 0.24f, 0.28f, 0.18f, 0.16f)};
-    m["hand"] = {Box(0.56f, 0.66f, 0.26f, 0.2f, 0.12f), Line(0.38f, 0.56f, 0.38f, 0.1f, 0.08f),
-                 Line(0.52f, 0.5f, 0.52f, 0.62f, 0.018f, true), Line(0.66f, 0.5f, 0.66f, 0.62f, 0.018f, true)};
+    m["hand"] = {Box(0.58f, 0.68f, 0.24f, 0.18f, 0.1f), Line(0.4f, 0.6f, 0.4f, 0.1f, 0.075f),
+                 Circle(0.56f, 0.5f, 0.075f), Circle(0.7f, 0.52f, 0.07f), Line(0.82f, 0.7f, 0.9f, 0.84f, 0.055f),
+                 Line(0.47f, 0.62f, 0.47f, 0.5f, 0.012f, true), Line(0.63f, 0.62f, 0.63f, 0.52f, 0.012f, true)};
     m["check"] = {Line(0.24f, 0.52f, 0.42f, 0.32f, w), Line(0.42f, 0.32f, 0.78f, 0.72f, w)};
     m["mail"] = {Box(0.5f, 0.5f, 0.38f, 0.27f, 0.05f), Box(0.5f, 0.5f, 0.32f, 0.21f, 0.02f, true),
                  Line(0.2f, 0.7f, 0.5f, 0.46f, 0.04f), Line(0.5f, 0.46f, 0.8f, 0.7f, 0.04f)};
@@ -190,27 +191,31 @@ float Luminance(const Color& c) { return 0.2126f * Channel(c.r) + 0.7152f * Chan
 
 std::shared_ptr<engine::Sprite> Backdrop(Scenery scenery) {
   const bool evening = scenery == Scenery::Evening;
+  const bool tall = scenery == Scenery::TallSky;
   const Color top = evening ? Color(0.98f, 0.72f, 0.56f) : palette::Sky;
   const Color bottom = evening ? Color(1.0f, 0.90f, 0.74f) : palette::Cream;
-  const int w = 480, h = 270;
-  const float k = static_cast<float>(h) / w;  // shapes are laid out in (x, y * k): round on a wide picture
-  const std::vector<Shape> sun = {Circle(0.83f, 0.8f * k, 0.07f)};
-  const std::vector<Shape> clouds = {Circle(0.18f, 0.8f * k, 0.05f), Circle(0.23f, 0.82f * k, 0.06f),
-                                     Circle(0.28f, 0.79f * k, 0.045f), Circle(0.55f, 0.88f * k, 0.035f),
-                                     Circle(0.59f, 0.9f * k, 0.045f), Circle(0.63f, 0.88f * k, 0.03f)};
+  const int w = tall ? 270 : 480, h = tall ? 480 : 270;
+  const float k = static_cast<float>(h) / w;  // shapes are laid out in (x, y * k): round on any picture
+  const float r = tall ? 1.6f : 1.0f;         // sizes as parts of the width
+  const std::vector<Shape> sun = {Circle(0.8f, 0.86f * k, 0.07f * r)};
+  const std::vector<Shape> clouds = {
+      Circle(0.18f, 0.8f * k, 0.05f * r), Circle(0.18f + 0.05f * r, 0.8f * k + 0.02f * r, 0.06f * r),
+      Circle(0.18f + 0.1f * r, 0.8f * k - 0.01f * r, 0.045f * r), Circle(0.55f, 0.92f * k, 0.035f * r),
+      Circle(0.55f + 0.04f * r, 0.92f * k + 0.02f * r, 0.045f * r), Circle(0.55f + 0.08f * r, 0.92f * k, 0.03f * r)};
   auto texture = Paint(w, h, [&](Vector2 p) {
     const Vector2 q{p.x, p.y * k};
     Color c = Color::Lerp(bottom, top, std::pow(p.y, 0.8f));
     const float px = 1.0f / w;
     c = Color::Lerp(c, palette::Sun, Coverage(sun, q, px) * 0.9f);
     c = Color::Lerp(c, Color(1, 1, 1), Coverage(clouds, q, px * 1.5f) * 0.85f);
-    const float hill1 = 0.22f + 0.06f * std::sin(p.x * 6.2f + 0.6f);
-    const float hill2 = 0.12f + 0.05f * std::sin(p.x * 9.0f + 2.2f);
+    const float wave = tall ? 0.5f : 1.0f;  // fewer waves across a narrow picture
+    const float hill1 = (tall ? 0.14f : 0.22f) + 0.06f * k * std::sin(p.x * 6.2f * wave + 0.6f) / (tall ? k : 1.0f);
+    const float hill2 = (tall ? 0.08f : 0.12f) + 0.05f * std::sin(p.x * 9.0f * wave + 2.2f) / (tall ? k : 1.0f);
     if (p.y < hill1) c = Color::Lerp(c, Shade(palette::Grass, 1.08f), std::clamp((hill1 - p.y) * h, 0.0f, 1.0f));
     if (p.y < hill2) c = Color::Lerp(c, Shade(palette::Grass, 0.88f), std::clamp((hill2 - p.y) * h, 0.0f, 1.0f));
     c.a = 1;
     return c;
-  }, evening ? "Backdrop evening" : "Backdrop sky");
+  }, evening ? "Backdrop evening" : tall ? "Backdrop tall sky" : "Backdrop sky");
   return engine::Sprite::Create(texture);
 }
 
@@ -444,7 +449,8 @@ engine::Image* Panel(const std::string& name, engine::Transform& parent, engine:
 std::shared_ptr<engine::Sprite> BackgroundSprite(Scenery scenery) {
   static const std::shared_ptr<engine::Sprite> sky = Backdrop(Scenery::Sky);
   static const std::shared_ptr<engine::Sprite> evening = Backdrop(Scenery::Evening);
-  return scenery == Scenery::Evening ? evening : sky;
+  static const std::shared_ptr<engine::Sprite> tall = Backdrop(Scenery::TallSky);
+  return scenery == Scenery::Evening ? evening : scenery == Scenery::TallSky ? tall : sky;
 }
 
 engine::Image* Background(engine::Transform& parent, Scenery scenery) {

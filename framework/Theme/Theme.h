@@ -157,7 +157,7 @@ void StyleButton(engine::Button& button, ButtonStyle style, std::string_view ico
 engine::Image* Panel(const std::string& name, engine::Transform& parent, engine::Vector2 size,
                      engine::Vector2 position = {}, engine::Color color = palette::Card);
 
-enum class Scenery { Sky, Evening };
+enum class Scenery { Sky, Evening, TallSky /* for portrait screens */ };
 // A full-screen backdrop under everything else of `parent` (first sibling): a sky over hills with a sun.
 engine::Image* Background(engine::Transform& parent, Scenery scenery = Scenery::Sky);
 // The backdrop's picture, shared.
