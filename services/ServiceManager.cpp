@@ -16,6 +16,7 @@
 #include "services/SvLogin.h"
 #include "services/SvRegisterPush.h"
 #include "services/SvSessionStart.h"
+#include "services/accounts/Locale.h"
 #include "services/accounts/User.h"
 
 namespace vta {
@@ -106,9 +107,10 @@ bool IsValidUrl(const std::string& url) {
   return true;
 }
 
-// The time-out runs on the wall clock, not on the frames: an app whose frames run faster or slower than
-// real time still gives the server its 60 s. Tests pin the engine's wall clock to the frames.
-double Now() { return static_cast<double>(engine::Clock::UnixMilliseconds()) / 1000.0; }
+// The time-out runs on a monotonic clock, not on the frames (an app whose frames run faster or slower than
+// real time still gives the server its 60 s) nor on the calendar clock (a date change while a request is
+// out neither ends it at once nor makes it wait an hour). Tests pin the engine's wall clock to the frames.
+double Now() { return engine::Clock::MonotonicSeconds(); }
 
 }  // namespace
 
@@ -356,7 +358,13 @@ engine::Routine ServiceManager::Login() {
 }
 
 engine::Routine ServiceManager::RegisterPushTokenEnumerator(std::string pushId) {
-  while (SessionToken().empty()) co_yield nullptr;
+  // The registration names the user's locale and its country: it waits for a user stage that has both (at
+  // the first frames there is no user yet, and a registration without them is refused and never stored).
+  auto localeReady = [this] {
+    const std::string locale = CurrentLocale();
+    return locale.find('-') != std::string::npos && !Locale(locale).CountryCode().empty();
+  };
+  while (SessionToken().empty() || !localeReady()) co_yield nullptr;
   ServiceRequestPtr request = std::make_shared<SvRegisterPush>(CurrentLocale(), pushId);
   auto task = BehaviourExt::StartTaskWithResult<ServiceRequestPtr>(this, GetService(request));
   co_yield task->Handle;

@@ -50,6 +50,12 @@ int64_t Clock::UnixMilliseconds() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+double Clock::MonotonicSeconds() {
+  if (Fixed().on) return T() ? T()->realtime : 0.0;
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 int64_t Clock::UnixSeconds() {
   int64_t ms = UnixMilliseconds();
   return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);

@@ -32,6 +32,10 @@ class Clock {
   static int64_t UnixMilliseconds();
   // 100-ns ticks since 0001-01-01 00:00:00 UTC.
   static int64_t Ticks();
+  // Seconds from an arbitrary start that never jump with the calendar (a date or time-zone change): the
+  // system's steady clock, or, while the wall clock is fixed, the engine's real time, which advances with
+  // the frames like the fixed wall clock does. For time-outs measured in real time.
+  static double MonotonicSeconds();
   // Fixes the wall clock at `unixMilliseconds` (plus the engine's unscaled time since it was set); nullopt
   // returns to the system clock.
   static void SetFixed(std::optional<int64_t> unixMilliseconds);

@@ -1,8 +1,10 @@
 #include "engine/io/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/EngineState.h"
@@ -36,6 +38,54 @@ struct Overrides {
 
 Overrides& O() { return EngineState<Overrides>(); }
 
+// No setting nests deeper than this (the shipped file has three levels); a deeper value is no setting, and
+// printing or walking it could exhaust the stack.
+constexpr int kMaxDepth = 8;
+
+// How deep `value` nests (0 for a scalar), counted without recursion; stops once past `limit`.
+int NestingOf(const nlohmann::json& value, int limit) {
+  std::vector<std::pair<const nlohmann::json*, int>> pending{{&value, 0}};
+  int deepest = 0;
+  while (!pending.empty()) {
+    auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (!node->is_structured()) continue;
+    deepest = std::max(deepest, depth + 1);
+    if (deepest > limit) break;
+    for (const nlohmann::json& child : *node) pending.emplace_back(&child, depth + 1);
+  }
+  return deepest;
+}
+
+// Removes every value nested deeper than kMaxDepth from the settings read from `path`, each with an error
+// line, so that its default applies.
+void DropTooDeepValues(nlohmann::json& root, const std::string& path) {
+  if (!root.is_object()) return;
+  struct Level {
+    nlohmann::json* object;
+    std::string prefix;
+    int depth;
+  };
+  std::vector<Level> pending{{&root, "", 1}};
+  while (!pending.empty()) {
+    Level level = pending.back();
+    pending.pop_back();
+    std::vector<std::string> dropped;
+    for (auto it = level.object->begin(); it != level.object->end(); ++it) {
+      const std::string key = level.prefix.empty() ? it.key() : level.prefix + "." + it.key();
+      const int room = kMaxDepth - level.depth;
+      if (it->is_object() && room > 1) {
+        pending.push_back({&*it, key, level.depth + 1});
+      } else if (NestingOf(*it, room) > room) {
+        dropped.push_back(it.key());
+        Log::Error("Settings file " + path + ": the value of " + key + " nests deeper than " +
+                   std::to_string(kMaxDepth) + " levels; it is ignored and the default applies");
+      }
+    }
+    for (const std::string& key : dropped) level.object->erase(key);
+  }
+}
+
 nlohmann::json ReadJsonFile(const std::string& path) {
   std::string readError;
   auto text = Files::ReadText(path, &readError);
@@ -45,7 +95,9 @@ nlohmann::json ReadJsonFile(const std::string& path) {
     return nlohmann::json::object();
   }
   try {
-    return nlohmann::json::parse(*text);
+    nlohmann::json root = nlohmann::json::parse(*text);
+    DropTooDeepValues(root, path);
+    return root;
   } catch (const std::exception& e) {
     Log::Error("Settings file " + path + " is not valid JSON: " + e.what());
     return nlohmann::json::object();

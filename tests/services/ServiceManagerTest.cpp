@@ -232,10 +232,11 @@ TEST_F(ServiceManagerTest, StalledRequestEndsWithTimeoutCodesAfterItsRebuilds) {
     int retries;
     size_t attempts;
     float seconds;
-  } cases[] = {{0, 1, 60}, {2, 3, 180}};
+    int64_t dateChangeMs;  // the calendar clock set forward or back while the request is out
+  } cases[] = {{0, 1, 60, 0}, {2, 3, 180, 0}, {0, 1, 60, 3600 * 1000}, {0, 1, 60, -3600 * 1000}};
   Server().Route("GET", "v1/about", Credential::Ip, [](const LoggedRequest&) { return Reply{200, "{}", {}}; });
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.retries);
+    SCOPED_TRACE(std::to_string(c.retries) + " rebuilds, date changed by " + std::to_string(c.dateChangeMs) + " ms");
     Server().ClearLog();
     Server().StallNext(static_cast<int>(c.attempts), "v1/about");
     auto request = std::make_shared<TestRequest>(APIEndpoint::About, vta::TokenType::IP, vta::HttpMethod::GET,
@@ -243,6 +244,10 @@ TEST_F(ServiceManagerTest, StalledRequestEndsWithTimeoutCodesAfterItsRebuilds) {
     request->SetMaximumTimeoutRetries(c.retries);
     const float start = engine::Time::RealtimeSinceStartup();
     auto task = Call(request);
+    if (c.dateChangeMs != 0) {
+      ASSERT_TRUE(RunUntil([&] { return Server().StalledCount() == 1; }, 5));
+      engine::Clock::SetFixed(engine::Clock::UnixMilliseconds() + c.dateChangeMs);
+    }
     ASSERT_TRUE(RunUntilFinished(task, c.seconds + 10));
     EXPECT_EQ(request->ResponseCode(), ServiceManager::NETWORK_TIMEDOUT);
     EXPECT_EQ(request->ServiceState(), ServiceState::COMPLETE);
@@ -392,6 +397,25 @@ TEST_F(ServiceManagerTest, PushIdIsStoredOnlyAfterA2xxOtherThan200) {
     EXPECT_TRUE(Server().IsValidSessionToken(last.Header("X-Quenmar-Token")));
     Server().ClearLog();
   }
+}
+
+TEST_F(ServiceManagerTest, PushRegistrationWaitsForTheUsersLocaleAndCarriesItWithItsCountry) {
+  auto warm = Call(SessionRequest());
+  ASSERT_TRUE(RunUntilFinished(warm, 30));
+  Server().ClearLog();
+  // The first frames of a start: no user yet, so no locale to register with.
+  User::SetCurrent(nullptr);
+  Client().RegisterPushToken("push-9");
+  RunFor(3);
+  EXPECT_TRUE(Server().RequestsTo("push/register").empty());
+
+  auto user = User::CreateGuest();
+  user->SetLocale(Locale("de", "AT"));
+  User::SetCurrent(user);
+  ASSERT_TRUE(RunUntil([&] { return Client().PushToken() == "push-9"; }, 10));
+  const auto sent = Server().RequestsTo("push/register");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].query, "locale=de-AT&countryId=at");
 }
 
 }  // namespace

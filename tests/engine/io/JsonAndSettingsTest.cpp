@@ -182,6 +182,27 @@ TEST_F(SettingsFilesTest, AnUnreadableUserFileIsReportedAndTheAppGoesOn) {
   ::unsetenv("VTA_DEVICE_COUNTRY");
 }
 
+TEST_F(SettingsFilesTest, AValueNestedFarDeeperThanAnySettingIsRefusedWithItsDefault) {
+  // 200 KB of brackets under two keys: every start read them, and printing them exhausted the stack.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string path = DataDir() + "/settings.json";
+  Files::WriteText(path, R"({"device":{"language":)" + deep + R"(,"country":"AT"},"screen":{"width":)" + deep +
+                             R"(},"app":{"identifier":"kept"}})");
+  ::setenv("VTA_CONFIG", path.c_str(), 1);
+  Settings::Reload();
+  const std::string language = Settings::GetString("device.language");
+  const int width = Settings::GetInt("screen.width", -1);
+  const std::string country = Settings::GetString("device.country");
+  const std::string identifier = Settings::GetString("app.identifier");
+  ::unsetenv("VTA_CONFIG");
+  Settings::Reload();
+  EXPECT_EQ(language, Settings::GetString("device.language")) << "the shipped default";
+  EXPECT_EQ(width, Settings::GetInt("screen.width", -1));
+  EXPECT_EQ(country, "AT") << "the rest of the file still applies";
+  EXPECT_EQ(identifier, "kept");
+  EXPECT_EQ(CountLogged(LogLevel::Error, "nests deeper than"), 2);
+}
+
 TEST(FilesTest, AReadErrorIsReportedNotThrownAndToldApartFromAMissingFile) {
   const std::string dir = vta::test::MakeTempDir("vta-files-");
   std::string error = "stale";
