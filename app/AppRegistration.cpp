@@ -44,11 +44,12 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   Tessant::PellowMiniSafari::RegisterSafariScenes(scenes, templates);
   Pallomir::Diagnostics::RegisterDiagnosticsTemplates(templates);
   Tessant::Gnombles::RegisterMusicGameScenes(scenes, templates);
-  // A room, quiz or painting opened without the app finds the substitute host.
+  // A room, quiz, painting or studio game opened without the app finds the substitute host.
   VTInterfaceTester::InstallForPlayRoom();
   VTInterfaceTester::InstallForPainting();
   VTInterfaceTester::InstallForPlanet();
   VTInterfaceTester::InstallForPhysicsDrawings();
+  VTInterfaceTester::InstallForStudioGames();
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

@@ -14,6 +14,7 @@
 #include "shapedrawing/physics/PDHost.h"
 #include "painting/engine/PaintHost.h"
 #include "playroom/PlayRoomStore.h"
+#include "studiokit/app/StandAloneHost.h"
 
 namespace vta {
 
@@ -176,6 +177,17 @@ void VTInterfaceTester::InstallForPlanet() {
   Planet::PlanetStore::StandAloneHost = [](const std::string& saveFolder) {
     Initialize();
     SaveFolder = saveFolder;
+  };
+}
+
+void VTInterfaceTester::InstallForStudioGames() {
+  Tessant::StudioKit::StandAloneHost = [](const std::string& saveFolder, const std::string& resourcesBundle) {
+    Initialize();
+    SaveFolder = saveFolder;
+    // The module's resources come from the bundle the app ships for it.
+    ResourcebundlePath = engine::Application::StreamingAssetsPath() + "/Asset_Bundles/" +
+                         PlatformUtility::GetPlatformName() + "/" + resourcesBundle;
+    VTExternal::VTExternalInterface::Instance().LoadResource = LoadResource;
   };
 }
 

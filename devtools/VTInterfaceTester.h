@@ -97,6 +97,8 @@ class VTInterfaceTester {
   static void InstallForPainting();
   static void InstallForPlanet();
   static void InstallForPhysicsDrawings();
+  // The music game and the photo safari (the studio kit's hook), with their shipped resources bundles.
+  static void InstallForStudioGames();
 
  private:
   VTInterfaceTester() = default;

@@ -58,6 +58,7 @@ const Station kStations[] = {
     {PlayRoomObjectType::Planet, "planet", {0.2f, 0.5f, 0.95f}, {1.2f, 1.2f, 1.2f}},
     {PlayRoomObjectType::BrandedContent1, "shelf_1", {0.8f, 0.55f, 0.3f}, {1.0f, 1.4f, 0.4f}},
     {PlayRoomObjectType::BrandedContent2, "shelf_2", {0.7f, 0.5f, 0.3f}, {1.0f, 1.4f, 0.4f}},
+    {PlayRoomObjectType::BrandedContent3, "shelf_3", {0.6f, 0.45f, 0.3f}, {1.0f, 1.4f, 0.4f}},
 };
 
 // The catalog shipped for a first start without the server; it names shipped files (a sample story)
@@ -188,7 +189,7 @@ void BuildPlayRoomScene(engine::Scene& scene) {
     store->m_NavigationObjects.emplace_back(object);
     if (s.objectID[0] != '\0') store->m_ContentDB.m_Database.push_back(std::make_shared<PlayRoomContentInfo>(s.objectID, s.type));
   }
-  for (const char* id : {"shelf_1", "shelf_2"})
+  for (const char* id : {"shelf_1", "shelf_2", "shelf_3"})
     if (auto record = store->m_ContentDB.GetContentByID(id)) store->m_BrandedContentInfos.push_back(record);
   store->m_FallbackCatalog = ShippedCatalog();
 

@@ -1,4 +1,5 @@
 #include "musicgame/app/ApplicationController.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "musicgame/app/AnalyticsService.h"
 #include "studiokit/app/Extensions.h"
+#include "studiokit/app/StandAloneHost.h"
 #include "studiokit/audio/AudioManager.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/l10n/Service.h"
@@ -265,12 +267,14 @@ std::vector<StudioKit::SaveLoadData*> ApplicationController::GetData() {
 void ApplicationInitializer::Start() {
   if (ApplicationController::Instance()) return;
 
-  engine::Log::SetEnabled(false);
+  // The module's notes stay quiet; the app's log stays on.
+  StudioKit::ModuleLog::SetQuiet(true);
 
+  // Without the app the substitute host serves the context, the save folder and the resources.
   auto& host = VTExternal::VTExternalInterface::Instance();
   VTExternal::VTAppContextData context;
-  if (host.GetAppContext) context = host.GetAppContext();
-  engine::Log::Info("Vontrel Interface Initialization: Language Code = [" + context.LanguageCode +
+  if (StudioKit::EnsureHost(ApplicationController::SaveFileName, ApplicationController::ResourcesBundle)) context = host.GetAppContext();
+  StudioKit::ModuleLog::Info("Vontrel Interface Initialization: Language Code = [" + context.LanguageCode +
                     "], Country Code = [" + context.CountryCode + "], Folder Saving Name = [" +
                     std::to_string(context.ChildID) + "]");
 

@@ -31,6 +31,8 @@ class ApplicationController : public engine::Component,
  public:
   // The save file's name (extension ".vta").
   static constexpr const char* SaveFileName = "Gnombles";
+  // The bundle of the module's resources (charts, clips, pictures, texts) as the app ships it.
+  static constexpr const char* ResourcesBundle = "gnombles_resources";
 
   ApplicationController();
   ~ApplicationController() override;

@@ -1,4 +1,5 @@
 #include "musicgame/flow/FSM_SceneLoader.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ engine::Routine LoadSceneTask(std::string sceneName, float minShowTime, engine::
   }
   if (LoadingScreenUI* ui = screen.Get()) ui->UpdateBarValue(1.0f);
   for (float shown = 0.0f; shown < minShowTime; shown += engine::Time::DeltaTime()) co_yield nullptr;
-  engine::Log::Info("On Scene Loaded");
+  StudioKit::ModuleLog::Info("On Scene Loaded");
   if (LoadingScreenUI* ui = screen.Get()) ui->Hide();
 }
 

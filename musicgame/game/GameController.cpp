@@ -1,4 +1,5 @@
 #include "musicgame/game/GameController.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <cmath>
 
@@ -74,7 +75,7 @@ void GameController::InitializeMP3(const UnlockableSong& song) {
 
 void GameController::LoadSongData() {
   if (mySong)
-    engine::Log::Info("Track Metadata: total " + engine::NumberText::Shortest(mySong->track.duration) +
+    StudioKit::ModuleLog::Info("Track Metadata: total " + engine::NumberText::Shortest(mySong->track.duration) +
                       "   start at " + engine::NumberText::Shortest(mySong->track.startPoint));
   if (engine::AudioSource* source = backSpeaker.Get()) source->clip = back;
   if (engine::AudioSource* source = melodySpeaker.Get()) source->clip = melody;
@@ -179,7 +180,7 @@ void GameController::OnNoteEnterArea(engine::SceneObject& object, InteractionAre
 }
 
 void GameController::OnKeyPressed(NoteType keyType) {
-  engine::Log::Info("On button pressed: " + ToString(keyType));
+  StudioKit::ModuleLog::Info("On button pressed: " + ToString(keyType));
   if (isTutorial && rebuilding) return;
   const InteractionAreaType order[] = {InteractionAreaType::Good2, InteractionAreaType::Perfect,
                                        InteractionAreaType::Good, InteractionAreaType::Miss,

@@ -1,4 +1,5 @@
 #include "musicgame/game/GameSongPlayer.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <cmath>
 
@@ -55,13 +56,13 @@ void GameSongPlayer::PlaySong(int beatIndex, std::shared_ptr<SongDescriptor> myS
   song = std::move(mySong);
   if (song) Rebuild(song);
   const float bps = Bps();
-  engine::Log::Info("beatTime:\t" + std::to_string(beatIndex));
-  engine::Log::Info("song.track.bps:\t" + engine::NumberText::Shortest(bps));
+  StudioKit::ModuleLog::Info("beatTime:\t" + std::to_string(beatIndex));
+  StudioKit::ModuleLog::Info("song.track.bps:\t" + engine::NumberText::Shortest(bps));
   const float audioStart = beatIndex == -1 ? 0.0f : static_cast<float>(beatIndex) / bps + startPoint;
   for (engine::AudioSource* source : {backAudioSource.Get(), melodyAudioSource.Get()})
     if (source) source->SetTime(audioStart);
   const float backTime = backAudioSource ? backAudioSource->Time() : 0.0f;
-  engine::Log::Info("PLAY FROM BEAT [" + std::to_string(beatIndex) + "] : " + engine::NumberText::Shortest(backTime));
+  StudioKit::ModuleLog::Info("PLAY FROM BEAT [" + std::to_string(beatIndex) + "] : " + engine::NumberText::Shortest(backTime));
   beatAnticipationTime = (1.0f / bps) * 0.5f;
   StartCoroutine(LeadIn(startPoint));
   playing = true;
@@ -75,7 +76,7 @@ engine::Routine GameSongPlayer::LeadIn(float seconds) {
 }
 
 void GameSongPlayer::StopSong() {
-  engine::Log::Info("Song Stopped Playback");
+  StudioKit::ModuleLog::Info("Song Stopped Playback");
   playing = false;
   m_waiting.Stop();
   for (engine::AudioSource* source : {backAudioSource.Get(), melodyAudioSource.Get()})

@@ -1,4 +1,5 @@
 #include "musicgame/scan/CharacterCardScanner.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <condition_variable>
 #include <deque>
@@ -321,7 +322,7 @@ void CharacterCardScanner::OnCameraHelperDisposed() {
 }
 
 void CharacterCardScanner::OnCameraHelperErrorOccurred(int errorCode) {
-  engine::Log::Info("OnWebCamTextureToMatHelperErrorOccurred " + std::to_string(errorCode));
+  StudioKit::ModuleLog::Info("OnWebCamTextureToMatHelperErrorOccurred " + std::to_string(errorCode));
 }
 
 void CharacterCardScanner::OnPlayButtonClick() {
@@ -385,7 +386,7 @@ void DisplayVideo::Start() {
     return;
   }
   const int w = m_reader->decoder.Width(), h = m_reader->decoder.Height();
-  engine::Log::Info("[DisplayVideo] " + fileName + ": " + std::to_string(w) + " x " + std::to_string(h) + ", " +
+  StudioKit::ModuleLog::Info("[DisplayVideo] " + fileName + ": " + std::to_string(w) + " x " + std::to_string(h) + ", " +
                     std::to_string(m_reader->decoder.Duration()) + " s");
   m_texture = std::make_shared<engine::Texture2D>(w, h);
   m_texture->SetImage(m_reader->decoder.Frame());

@@ -1,4 +1,5 @@
 #include "musicgame/screens/View_Home.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <cmath>
 
@@ -143,7 +144,7 @@ void State_Home::AfterVolumeHint() {
     }));
   m_events.push_back(view->OnPlaySelected.ConnectScoped([this] {
     Leave([this] {
-      engine::Log::Info("TransitionPlay");
+      StudioKit::ModuleLog::Info("TransitionPlay");
       GoMap();
     });
   }));
@@ -176,11 +177,11 @@ void State_Home::OnScan() {
         ApplicationController* app = ApplicationController::Instance();
         if (!app || !view) return;
         const bool allowed = StarEconomy::RequestDailyScan(*app, StarEconomy::LocalNowTicks());
-        engine::Log::Info("persistentData.DailyScans: " + std::to_string(app->GetPersistentData().dailyScans) +
+        StudioKit::ModuleLog::Info("persistentData.DailyScans: " + std::to_string(app->GetPersistentData().dailyScans) +
                           " maxDailyScan: " + std::to_string(app->GetGameParameters().maxDailyScan));
         if (allowed)
           Leave([this] {
-            engine::Log::Info("TransitionScan");
+            StudioKit::ModuleLog::Info("TransitionScan");
             GoScan();
           });
         else

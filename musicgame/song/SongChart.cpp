@@ -1,4 +1,5 @@
 #include "musicgame/song/SongChart.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <stdexcept>
 
@@ -24,10 +25,10 @@ bool SongNote::hasGesture() const {
 
 bool Track::Initialize() {
   using engine::NumberText::Shortest;
-  engine::Log::Info("BPM: " + Shortest(bpm));
-  engine::Log::Info("Dur: " + Shortest(duration));
+  Tessant::StudioKit::ModuleLog::Info("BPM: " + Shortest(bpm));
+  Tessant::StudioKit::ModuleLog::Info("Dur: " + Shortest(duration));
   if (!track.empty()) {
-    engine::Log::Info("Track already defined.");
+    Tessant::StudioKit::ModuleLog::Info("Track already defined.");
   } else {
     const float beats = (duration - startPoint) * (bpm / 60.0f);
     const int count = static_cast<int>(beats);
@@ -38,17 +39,17 @@ bool Track::Initialize() {
       beat->beatIndex = i;
       track.push_back(std::move(beat));
     }
-    engine::Log::Info("Configured Track with " + std::to_string(count) + " Void beats.");
+    Tessant::StudioKit::ModuleLog::Info("Configured Track with " + std::to_string(count) + " Void beats.");
   }
   if (!packedtrack) {
-    engine::Log::Info("PackedTrack NOT defined.");
+    Tessant::StudioKit::ModuleLog::Info("PackedTrack NOT defined.");
     return true;
   }
   const std::string beatLength = Shortest(60.0 / static_cast<double>(bpm));
   for (const std::shared_ptr<SongNote>& packed : *packedtrack) {
     if (!packed) continue;
     const SongNote& p = *packed;
-    engine::Log::Info("SG: " + ToString(p.note1) + "-" + ToString(p.note2) + "-" + ToString(p.note3) + "-" +
+    Tessant::StudioKit::ModuleLog::Info("SG: " + ToString(p.note1) + "-" + ToString(p.note2) + "-" + ToString(p.note3) + "-" +
                       ToString(p.note4) + "  " + std::to_string(p.beatIndex) + " (" + beatLength + ")  at index " +
                       std::to_string(p.beatIndex));
     if (p.beatIndex < 0 || static_cast<size_t>(p.beatIndex) >= track.size())

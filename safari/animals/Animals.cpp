@@ -1,4 +1,5 @@
 #include "safari/animals/Animals.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,7 +223,7 @@ std::string Animal::CurrentAnimationName() {
     for (const engine::AnimatorState& state : a->Controller()->Layers().front().stateMachine.states)
       if (state.motion && info.IsName(state.motion->name)) found = state.motion->name;
   }
-  engine::Log::Info("anim:" + found);
+  StudioKit::ModuleLog::Info("anim:" + found);
   return found;
 }
 

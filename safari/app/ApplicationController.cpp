@@ -13,6 +13,8 @@
 #include "safari/app/AnalyticsService.h"
 #include "safari/app/Countries.h"
 #include "safari/app/Utils.h"
+#include "studiokit/app/ModuleLog.h"
+#include "studiokit/app/StandAloneHost.h"
 #include "studiokit/l10n/Service.h"
 #include "studiokit/save/SaveLoadManager.h"
 
@@ -194,7 +196,8 @@ void ApplicationController::Awake() {
   if (debug) Init();
 }
 
-void ApplicationController::InitLog() { engine::Log::SetEnabled(false); }
+// The module's notes stay quiet; the app's log stays on.
+void ApplicationController::InitLog() { StudioKit::ModuleLog::SetQuiet(true); }
 
 void ApplicationController::CloneTables() {
   animalTableInstance = animalTable ? *animalTable : AnimalTable();
@@ -303,11 +306,8 @@ void ApplicationInitializer::InitLocalization(const std::string& languageCode, c
 void ApplicationInitializer::Start() {
   if (ApplicationController::Instance()) return;
   InitLog();
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (!host.GetAppContext) {
-    engine::Log::Error("PellowMiniSafari: the host gives no app context; the module cannot start");
-    return;
-  }
+  // Without the app the substitute host serves the context and the resources.
+  if (!StudioKit::EnsureHost(StudioKit::SaveLoadManager::SafariModuleFolder, ResourcesBundle)) return;
   const VTExternal::VTAppContextData context = GetAppContextData();
   InitLocalization(context.LanguageCode, context.CountryCode);
 

@@ -103,6 +103,9 @@ class ApplicationController : public StudioKit::BaseApplicationController<Applic
 // Starts the module when its first scene starts, unless it runs already.
 class ApplicationInitializer : public engine::Component {
  public:
+  // The bundle of the module's resources (texts, country table) as the app ships it.
+  static constexpr const char* ResourcesBundle = "pellowminisafari_resources";
+
   // The template of the object that carries the ApplicationController and the flow animator.
   std::string applicationControllerTemplate;
 

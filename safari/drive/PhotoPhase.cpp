@@ -1,4 +1,5 @@
 #include "safari/drive/PhotoPhase.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,7 +201,7 @@ std::string CameraUI::SavePhotoLogic() {
   }
   auto& host = VTExternal::VTExternalInterface::Instance();
   if (host.SaveImageToGallery) host.SaveImageToGallery(path);
-  engine::Log::Info("SAVED SCREENSHOT: " + path);
+  StudioKit::ModuleLog::Info("SAVED SCREENSHOT: " + path);
   return path;
 }
 

@@ -1,4 +1,5 @@
 #include "studiokit/app/ViewHost.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
@@ -49,12 +50,12 @@ void ViewHost::ResignActive() {
 }
 
 void ViewHost::ReportFocus(bool focusStatus) {
-  engine::Log::Info(std::string("On Application Focus: Focus Status = ") + (focusStatus ? "True" : "False"));
+  StudioKit::ModuleLog::Info(std::string("On Application Focus: Focus Status = ") + (focusStatus ? "True" : "False"));
   OnFocusing(focusStatus);
 }
 
 void ViewHost::ReportPause(bool pauseStatus) {
-  engine::Log::Info(std::string("On Application Pause: Pause Status = ") + (pauseStatus ? "True" : "False"));
+  StudioKit::ModuleLog::Info(std::string("On Application Pause: Pause Status = ") + (pauseStatus ? "True" : "False"));
   OnPausing(pauseStatus);
 }
 

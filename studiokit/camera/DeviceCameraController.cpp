@@ -1,4 +1,5 @@
 #include "studiokit/camera/DeviceCameraController.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include "engine/core/Log.h"
 #include "engine/media/Material.h"
@@ -28,7 +29,7 @@ void DeviceCameraController::Init() {
 
   m_CameraDevices = engine::DeviceCamera::Devices();
   if (m_CameraDevices.empty()) {
-    engine::Log::Info("No devices cameras found");
+    StudioKit::ModuleLog::Info("No devices cameras found");
     return;
   }
   m_CameraDeviceFront = m_CameraDevices.back();
@@ -90,7 +91,7 @@ void DeviceCameraController::Update() {
   if (!m_hasActive || !m_CameraTextureActive->IsPlaying()) return;
   engine::DeviceCamera& camera = *m_CameraTextureActive;
   if (camera.Width() < 100) {
-    engine::Log::Info("Still waiting another frame for correct info...");
+    StudioKit::ModuleLog::Info("Still waiting another frame for correct info...");
     return;
   }
   if (engine::RawImage* image = m_Image.Get()) {

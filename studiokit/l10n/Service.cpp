@@ -1,4 +1,5 @@
 #include "studiokit/l10n/Service.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <algorithm>
 #include <memory>
@@ -98,13 +99,13 @@ void Service::ChooseLanguage(const std::string& language) {
   if (language == currentLanguage) return;
   if (std::find(supportedLanguages.begin(), supportedLanguages.end(), language) != supportedLanguages.end()) {
     currentLanguage = language;
-    engine::Log::Info(Message::Format(Message::LanguageSet, language));
+    StudioKit::ModuleLog::Info(Message::Format(Message::LanguageSet, language));
     return;
   }
-  engine::Log::Info(Message::Format(Message::LanguageNotSupported, language));
+  StudioKit::ModuleLog::Info(Message::Format(Message::LanguageNotSupported, language));
   if (currentLanguage == defaultLanguage) return;
   currentLanguage = defaultLanguage;
-  engine::Log::Info(Message::Format(Message::DefaultLanguageSet, defaultLanguage));
+  StudioKit::ModuleLog::Info(Message::Format(Message::DefaultLanguageSet, defaultLanguage));
 }
 
 std::map<std::string, std::string> Service::BuildTable(const Catalog& catalog, const std::string& country) const {

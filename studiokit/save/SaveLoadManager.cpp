@@ -1,4 +1,5 @@
 #include "studiokit/save/SaveLoadManager.h"
+#include "studiokit/app/ModuleLog.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -102,7 +103,7 @@ std::string SaveLoadManager::ComputeFilePath(const std::string& fileName, const 
   if (!folderName.empty()) folder /= folderName;
   engine::Files::CreateDirectories(folder.string());
   const std::string path = (folder / (fileName + extension)).string();
-  engine::Log::Info(Format("Save Load Manager: Path = {0}", path));
+  StudioKit::ModuleLog::Info(Format("Save Load Manager: Path = {0}", path));
   return path;
 }
 
@@ -169,9 +170,9 @@ void SaveLoadManager::DeleteAllSaves(const std::string& moduleFolderName) {
   const std::string folder = ModuleFolderPath(moduleFolderName);
   if (engine::Files::IsDirectory(folder)) {
     engine::Files::DeleteTree(folder);
-    engine::Log::Info(Format("Save Load Manager, saves deleted: Path = {0}", folder));
+    StudioKit::ModuleLog::Info(Format("Save Load Manager, saves deleted: Path = {0}", folder));
   } else {
-    engine::Log::Info(Format("Save Load Manager, saves not found: Path = {0}", folder));
+    StudioKit::ModuleLog::Info(Format("Save Load Manager, saves not found: Path = {0}", folder));
   }
 }
 
@@ -181,7 +182,7 @@ void SaveLoadManager::OpenSaveFolder(const std::string& moduleFolderName) {
     engine::Application::OpenURL("file://" + folder);
   } else {
     engine::Application::OpenURL("file://" + engine::Application::PersistentDataPath());
-    engine::Log::Info(Format("Save Load Manager, saves not found: Path = {0}", folder));
+    StudioKit::ModuleLog::Info(Format("Save Load Manager, saves not found: Path = {0}", folder));
   }
 }
 

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/device/system/Application.h"
+#include "engine/io/AssetBundle.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "musicgame/app/Tables.h"
@@ -117,8 +119,12 @@ TEST_F(SongChartTest, TheShippedChartsFitTheirSongs) {
   for (const Tessant::Gnombles::Lineup& lineup : Tessant::Gnombles::MusicTables::Authored().songsTable.lineups)
     for (const Tessant::Gnombles::UnlockableSong& song : lineup.songsList) names.insert(song.songFilename);
   ASSERT_FALSE(names.empty());
+  // The charts ship in the module's resources bundle, as the host hands them out.
+  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(
+      engine::Application::StreamingAssetsPath() + "/Asset_Bundles/Android/gnombles_resources");
+  ASSERT_TRUE(bundle);
   for (const std::string& name : names) {
-    std::optional<std::string> text = engine::Resources::LoadText("Gnombles/" + name + ".json");
+    std::optional<std::string> text = bundle->LoadText(name);
     ASSERT_TRUE(text) << name;
     resources[name] = std::make_shared<std::string>(*text);
     SongDescriptor song(name);

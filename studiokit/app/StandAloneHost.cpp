@@ -1,0 +1,17 @@
+#include "studiokit/app/StandAloneHost.h"
+
+#include "engine/core/Log.h"
+#include "framework/VTExternal/VTExternalInterface.h"
+
+namespace Tessant::StudioKit {
+
+bool EnsureHost(const std::string& saveFolder, const std::string& resourcesBundle) {
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  if (host.GetAppContext) return true;
+  if (StandAloneHost) StandAloneHost(saveFolder, resourcesBundle);
+  if (host.GetAppContext) return true;
+  engine::Log::Error(saveFolder + ": no host and no substitute host; the module runs without a context");
+  return false;
+}
+
+}  // namespace Tessant::StudioKit
