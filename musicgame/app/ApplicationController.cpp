@@ -239,12 +239,15 @@ void ApplicationController::DeleteAllSaves() {
 }
 
 void ApplicationController::ResetTutorial() {
-  m_persistentData.tutorialCompleted = false;
-  m_persistentData.gameTutorialCompleted = false;
   for (Lineup& lineup : m_songsTable.lineups)
     for (UnlockableSong& song : lineup.songsList) song.lockContent.ResetProgress();
   m_albumTable.ResetTutorial();
+  RestartTour();
+}
 
+void ApplicationController::RestartTour() {
+  m_persistentData.tutorialCompleted = false;
+  m_persistentData.gameTutorialCompleted = false;
   const InstrumentData* last = nullptr;
   for (const InstrumentData& instrument : m_instrumentsTable.instrumentList)
     if (instrument.lockContent.Unlocked()) last = &instrument;

@@ -95,6 +95,10 @@ class ApplicationController : public engine::Component,
 
   void DeleteAllSaves();
   void ResetTutorial();
+  // The home's start of the guided tour while it is not completed: the tour's flags as ResetTutorial sets
+  // them and the first song of the last unlocked character open, but nothing the child has earned (songs,
+  // their stars, stickers) locked again. Saves.
+  void RestartTour();
 
   void SetVolumePopupSeen(bool seen) { volumePopupSeen = seen; }
   bool GetVolumePopupSeen() const { return volumePopupSeen; }

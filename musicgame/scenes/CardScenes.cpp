@@ -1,6 +1,7 @@
 #include "musicgame/scenes/CardScenes.h"
 
 #include <memory>
+#include <type_traits>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -53,11 +54,15 @@ engine::SceneObject* Panel(engine::Transform* parent, const std::string& name, b
   return &rect->Object();
 }
 
+// A panel shown by the screen's state; hidden until then.
 template <class T>
 T* PanelWith(engine::Transform* parent, const std::string& name) {
   engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 500});
   rect->Object().AddComponent<engine::CanvasGroup>();
-  return rect->Object().AddComponent<T>();
+  T* panel = rect->Object().template AddComponent<T>();
+  if constexpr (std::is_base_of_v<UIObject, T>) panel->SetIsVisible(false);
+  rect->Object().SetActive(false);
+  return panel;
 }
 
 UIPopup* Popup(engine::Transform* parent, const std::string& name) {
@@ -66,7 +71,9 @@ UIPopup* Popup(engine::Transform* parent, const std::string& name) {
   auto* popup = rect->Object().AddComponent<UIPopup>();
   popup->confirmButton = DC::CreateButton("Confirm", &rect->Object().GetTransform(), {220, 90}, {120, -150}, "OK");
   popup->closeButton = DC::CreateButton("Close", &rect->Object().GetTransform(), {90, 90}, {400, 200}, "X");
-  popup->Awake();
+  // Hidden until its screen shows it; the engine wakes it (and it subscribes its buttons) then.
+  popup->SetIsVisible(false);
+  rect->Object().SetActive(false);
   return popup;
 }
 

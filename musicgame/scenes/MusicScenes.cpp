@@ -70,7 +70,8 @@ Popup* MakePopup(engine::Transform* parent, const std::string& name) {
   auto* popup = rect->Object().AddComponent<Popup>();
   popup->confirmButton = DC::CreateButton("Confirm", &rect->Object().GetTransform(), {220, 90}, {120, -150}, "OK");
   popup->closeButton = DC::CreateButton("Close", &rect->Object().GetTransform(), {90, 90}, {400, 200}, "X");
-  popup->Awake();  // the buttons are set now
+  // Hidden until its screen shows it; the engine wakes it (and it subscribes its buttons) then.
+  popup->SetIsVisible(false);
   rect->Object().SetActive(false);
   return popup;
 }
@@ -169,7 +170,8 @@ std::shared_ptr<engine::AnimatorController> Flow() {
   on(daily, "Backward", "LoadHome");
   auto& scanner = state("Scanner", std::make_shared<State_Scanner>());
   on(scanner, "Home", "LoadHome");
-  on(scanner, "Forward", "LoadSongs");
+  // A recognised card or paid stars: the unlock screen celebrates the character first.
+  on(scanner, "Forward", "LoadUnlock");
   return c;
 }
 

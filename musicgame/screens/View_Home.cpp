@@ -129,7 +129,8 @@ void State_Home::AfterVolumeHint() {
   } else {
     view->SetPlayHighlight(true);
     view->SetTutorialEnabled(true);
-    app->ResetTutorial();
+    // The tour starts again, keeping what the child has earned on an earlier visit.
+    app->RestartTour();
   }
 
   m_events.push_back(view->OnCloseSelected.ConnectScoped([this] {

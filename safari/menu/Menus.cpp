@@ -158,8 +158,7 @@ void MenuStateBase::PermissionDenied() {
 
 void FSM_MainMenu::OnStateEnter(engine::Animator& a, const engine::AnimatorStateInfo& info, int layer) {
   FSM_Base::OnStateEnter(a, info, layer);
-  ApplicationController* app = ApplicationController::Instance();
-  if (app) app->Load();
+  // The save was read when the module started; reading it again here would undo a round won since.
   StudioKit::ViewHost* host = StudioKit::ViewHost::Active();
   MenuUI* view = host ? dynamic_cast<MenuUI*>(host->CurrentView()) : nullptr;
   Enter(view);

@@ -18,7 +18,11 @@ class PopupOf : public Base {
   engine::Signal<> onCloseButtonPressed;
   engine::Signal<> onConfirmButtonPressed;
 
+  // Subscribes the buttons once, however often it is called (a scene may set the buttons after the engine
+  // woke the popup, and call it again).
   void Awake() override {
+    if (m_subscribed || (!closeButton && !confirmButton)) return;
+    m_subscribed = true;
     if (engine::Button* close = closeButton.Get()) close->onClick.AddListener([this] { OnCloseButtonPressed(); });
     if (engine::Button* confirm = confirmButton.Get())
       confirm->onClick.AddListener([this] { OnConfirmButtonPressed(); });
@@ -32,6 +36,9 @@ class PopupOf : public Base {
   using Base::Show;
   void Show() override { Base::Show(nullptr); }
   void Hide() override { Base::Hide(nullptr); }
+
+ private:
+  bool m_subscribed = false;
 };
 
 namespace Safari {

@@ -288,6 +288,18 @@ TEST_F(MusicAppTest, ResetsKeepWhatTheyShould) {
   EXPECT_FALSE(app.GetAlbumTable().genres[0].stickersList[1].lockContent.Unlocked());
   EXPECT_TRUE(app.IsInstrumentUnlocked(InstrumentType::Keytar));
 
+  // The home's restart of an unfinished tour keeps what was earned: songs, their stars, stickers.
+  UnlockableSong& played = (*app.GetSongsList(InstrumentType::Ukulele))[1];
+  played.lockContent.unlocked = played.lockContent.isPlayed = true;
+  played.lockContent.stars = 2;
+  app.GetAlbumTable().genres[0].stickersList[1].lockContent.unlocked = true;
+  data.tutorialCompleted = true;
+  app.RestartTour();
+  EXPECT_FALSE(data.tutorialCompleted);
+  EXPECT_TRUE(played.lockContent.Unlocked() && played.lockContent.IsPlayed());
+  EXPECT_EQ(played.lockContent.Stars(), 2);
+  EXPECT_TRUE(app.GetAlbumTable().genres[0].stickersList[1].lockContent.Unlocked());
+
   // Deleting the saves locks everything and keeps the one flag nothing uses.
   data.lumivaUnlocked = true;
   data.neverOpen = true;

@@ -153,7 +153,7 @@ TEST_F(HomeMapUnlockTest, TheFirstHomeShowsTheHintThenTheWelcomeStarsOnce) {
   EXPECT_EQ(view->starPanel->StarsToAdd(), app->GetGameParameters().firstGnombleCost);
   EXPECT_TRUE(app->GetPersistentData().AlreadyOpen());
   EXPECT_TRUE(view->highlightPlayImage->Object().ActiveSelf());  // the tour is not over
-  EXPECT_FALSE(app->GetSongsList(InstrumentType::Keytar)->at(1).lockContent.Unlocked());  // the tour relocks
+  EXPECT_TRUE(app->GetSongsList(InstrumentType::Keytar)->at(1).lockContent.Unlocked());  // the tour keeps it
 
   view->SelectPlay();
   TickSeconds(0.5f);

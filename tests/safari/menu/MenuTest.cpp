@@ -164,18 +164,18 @@ TEST_F(MenuTest, TheEncyclopediaShowsPhotographedSpeciesAndHeardFacts) {
   EXPECT_TRUE(ReachState("MainMenu", 1));
 }
 
-TEST_F(MenuTest, ComingBackToTheMenuRereadsTheSaveFile) {
+TEST_F(MenuTest, ComingBackToTheMenuKeepsWhatWasWon) {
   app->GetPersistentData().SetCurrentLevel(2);
   app->Save();
+  // Won since the last save: the menu must not read the older file over it.
   app->GetPersistentData().SetCurrentLevel(3);
   app->GetLevelTable().levels[0].lockableContent.SetUnlocked(true);
   menu->SelectGallery();
   ASSERT_TRUE(ReachState("Gallery", 1));
   menu->GetGalleryUI()->OnExitClicked();
   ASSERT_TRUE(ReachState("MainMenu", 1));
-  EXPECT_EQ(app->GetPersistentData().GetCurrentLevel(), 2);
-  EXPECT_FALSE(app->GetLevelTable().levels[0].lockableContent.Unlocked());
-  EXPECT_TRUE(app->GetPersistentData().GetShowGameCinematic());
+  EXPECT_EQ(app->GetPersistentData().GetCurrentLevel(), 3);
+  EXPECT_TRUE(app->GetLevelTable().levels[0].lockableContent.Unlocked());
 }
 
 }  // namespace

@@ -143,6 +143,9 @@ TEST_F(UIObjectsTest, PopupsCloseConfirmAndSound) {
     popup->confirmButton = engine::Ref<engine::Button>(confirm);
     popup->onCloseButtonPressed.Connect([&] { events.push_back(popup->IsVisible() ? "closed (visible)" : "closed"); });
     popup->onConfirmButtonPressed.Connect([&] { events.push_back("confirmed"); });
+    // A scene that wakes it itself once its buttons are set: the engine wakes it again; one press is still
+    // handled once.
+    popup->Awake();
   }
   popup->Show();
   EXPECT_EQ(Sounds(), std::vector<std::string>{"SFX_PopupShow"});
