@@ -14,6 +14,7 @@
 #include "engine/space/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
@@ -459,7 +460,13 @@ void BuildQuizScene(engine::Scene&) {
   board->questionText = questionText;
   auto* picture = Animated<StudioKit::Safari::UIObject>("Picture", boardRoot, {400, 400}, {-500, 0});
   board->questionImage = DC::CreateImage("Image", &picture->GetTransform(), {380, 380});
-  board->answerRoot = &DC::CreateRect("Answers", boardRoot, {800, 600}, {300, -60})->GetTransform();
+  engine::RectTransform* answers = DC::CreateRect("Answers", boardRoot, {800, 600}, {300, -60});
+  // The answers one under the other.
+  auto* column = answers->Object().AddComponent<engine::VerticalLayoutGroup>();
+  column->spacing = 30;
+  column->childForceExpandWidth = false;
+  column->childForceExpandHeight = false;
+  board->answerRoot = &answers->GetTransform();
   board->answerTemplate = SafariNames::AnswerTemplate;
   ui->quizBoard = board;
   engine::SceneObject* dotsObject = DC::CreateUIObject("Dots", root);
@@ -678,7 +685,12 @@ GameUI* BuildDriveView() {
   ui->uiCanvas = canvas;
   ui->backButton = DC::CreateButton("BackButton", root, {140, 140}, {-860, 440}, "<");
   ui->helpButton = DC::CreateButton("HelpButton", root, {140, 140}, {860, 440}, "?");
-  ui->maskPanel = &DC::CreateImage("MaskPanel", root, {1920, 1080})->Object();
+  // The viewfinder's dimmed frame, shown while aiming: it lets the drive show through and takes no touch.
+  engine::Image* mask = DC::CreateImage("MaskPanel", root, {1920, 1080});
+  mask->color = engine::Color{0, 0, 0, 0.25f};
+  mask->raycastTarget = false;
+  mask->Object().SetActive(false);
+  ui->maskPanel = &mask->Object();
   ui->cameraPanel = UIElement<StudioKit::Safari::UIObject>("CameraPanel", root, {1600, 900});
   ui->cameraButton = SafariButton("CameraButton", root, {220, 220}, {820, -380});
   ui->skipButton = SafariButton("SkipButton", root, {260, 110}, {780, -440});

@@ -41,23 +41,28 @@ void UIObject::SetIsVisible(bool visible) {
     m_animator->SetBool(BOOL_ISVISIBLE_NAME, visible);
 }
 
+void UIObject::SetSeen(bool seen) {
+  engine::CanvasGroup* group = GetCanvasGroup();
+  group->alpha = seen ? 1.0f : 0.0f;
+  group->blocksRaycasts = seen;
+}
+
+// The animators built for these elements play states without curves, so the element's opacity and touch
+// follow its visibility here; the animation's end still calls back.
 void UIObject::Show(std::function<void()> onCompleteAction) {
   SetIsVisible(true);
   Object().SetActive(true);
-  if (GetAnimator())
-    TriggerAnimation(TRIGGER_SHOW_NAME, std::move(onCompleteAction));
-  else
-    GetCanvasGroup()->alpha = 1.0f;
+  SetSeen(true);
+  if (GetAnimator()) TriggerAnimation(TRIGGER_SHOW_NAME, std::move(onCompleteAction));
 }
 
 void UIObject::Hide(std::function<void()> onCompleteAction) {
   SetIsVisible(false);
-  if (GetAnimator()) {
+  SetSeen(false);
+  if (GetAnimator())
     TriggerAnimation(TRIGGER_HIDE_NAME, std::move(onCompleteAction));
-  } else {
-    GetCanvasGroup()->alpha = 0.0f;
+  else
     Object().SetActive(false);
-  }
 }
 
 void UIObject::TriggerAnimation(const std::string& triggerName, std::function<void()> onCompleteAction) {
@@ -90,7 +95,9 @@ engine::Routine UIObject::WaitForAnimation(std::string triggerName) {
   onAnimationComplete = nullptr;
 }
 
-void Safari::UIObject::OnEnable() { GetCanvasGroup()->alpha = 0.0f; }
+void Safari::UIObject::OnEnable() {
+  if (!IsVisible()) SetSeen(false);
+}
 
 void Safari::UIObject::PlaySFX(int sfxValue) {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayAndDestroySFX(sfxValue);

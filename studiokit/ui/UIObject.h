@@ -51,6 +51,8 @@ class UIObject : public engine::Component {
 
  protected:
   explicit UIObject(bool visibleAtStart) : m_isVisible(visibleAtStart) {}
+  // Opacity 1 and taking touches, or opacity 0 and letting them through.
+  void SetSeen(bool seen);
 
  private:
   engine::Routine WaitForAnimation(std::string triggerName);
@@ -69,7 +71,7 @@ namespace Safari {
 class UIObject : public StudioKit::UIObject {
  public:
   UIObject() : StudioKit::UIObject(false) {}
-  // An element switched on stays invisible until it is shown.
+  // An element switched on stays invisible (and lets touches through) until it is shown.
   void OnEnable() override;
   // Plays the sound once through the audio manager.
   void PlaySFX(int sfxValue);
