@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "appbase/components/BackKey.h"
 #include "appbase/components/TweenPlayPauseAutoToggle.h"
 #include "appbase/components/TweenUtils.h"
 #include "appbase/components/UIElementNoRender.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "framework/App/VTActions.h"
@@ -235,6 +237,41 @@ TEST_F(UiWidgetsTest, BackButtonClosesTheContentOnceUntilItStartsAgain) {
   EXPECT_EQ(recorder.Count<vta::VTOpenPreviousContent>(), 2);
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
   recorder.Detach();
+}
+
+}  // namespace
+
+namespace {
+
+// The back key presses the topmost screen's close button once, skipping one that cannot be pressed.
+TEST_F(ShellWidgetsTest, TheBackKeyPressesTheTopmostUsableCloseButtonOnce) {
+  engine::Canvas* canvas = engine::DefaultControls::CreateCanvas("Canvas");
+  int screenClosed = 0, dialogClosed = 0;
+  auto close = [&](const char* name, int& count) {
+    engine::Button* b = engine::DefaultControls::CreateButton(name, &canvas->GetTransform(), {128, 128});
+    b->onClick.AddListener([&count] { ++count; });
+    b->Object().AddComponent<vta::BackKey>();
+    return b;
+  };
+  close("ScreenClose", screenClosed);
+  engine::Button* dialog = close("DialogClose", dialogClosed);
+  auto back = [&] {
+    engine::Input::PressKey(engine::KeyCode::Escape);
+    TickFrames(1);
+    engine::Input::ReleaseKey(engine::KeyCode::Escape);
+    TickFrames(1);
+  };
+  back();
+  EXPECT_EQ(dialogClosed, 1);
+  EXPECT_EQ(screenClosed, 0) << "only the dialog over the screen closes";
+  dialog->SetInteractable(false);
+  back();
+  EXPECT_EQ(screenClosed, 1) << "a button that cannot be pressed lets the one under it take the key";
+  dialog->Object().SetActive(false);
+  dialog->SetInteractable(true);
+  back();
+  EXPECT_EQ(screenClosed, 2);
+  EXPECT_EQ(dialogClosed, 1);
 }
 
 }  // namespace
