@@ -31,8 +31,13 @@ bool Track::Initialize() {
     Tessant::StudioKit::ModuleLog::Info("Track already defined.");
   } else {
     const float beats = (duration - startPoint) * (bpm / 60.0f);
+    // Checked as a float before it becomes a count: a duration of 1e8 s (or 1e30) is no song, and would
+    // cost gigabytes of beats or overflow the count.
+    if (beats < 0) throw std::length_error("the song's duration is shorter than its start point");
+    if (!(beats <= static_cast<float>(MaxBeats)))
+      throw std::length_error("the chart asks for " + Shortest(beats) + " beats; a song has at most " +
+                              std::to_string(MaxBeats));
     const int count = static_cast<int>(beats);
-    if (count < 0) throw std::length_error("the song's duration is shorter than its start point");
     track.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       auto beat = std::make_shared<SongNote>();

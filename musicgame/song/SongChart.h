@@ -44,11 +44,15 @@ struct Track {
   std::optional<std::vector<std::shared_ptr<SongNote>>> packedtrack;
   VTA_FIELDS(songName, bpm, duration, startPoint, track, packedtrack)
 
+  // The most beats a chart may expand to: an hour at 300 beats a minute, far beyond any song.
+  static constexpr int MaxBeats = 18000;
+
   // Beats per second.
   float bps() const { return bpm / 60.0f; }
   // Expands the packed notes into the beats (over a track given ready, when there is one). Throws
   // std::out_of_range at the first packed beat outside the song (the ones before it stay placed) and
-  // std::length_error when the duration is shorter than the start point.
+  // std::length_error when the duration is shorter than the start point or asks for more than MaxBeats
+  // beats (or for a number of beats that is not a number), before any beat is made.
   bool Initialize();
   // Rebuilds the packed form from the beats: the records with a note, in beat order (the same records).
   void pack();

@@ -23,10 +23,14 @@ namespace {
   throw std::invalid_argument("line " + std::to_string(line) + ": " + why);
 }
 
-bool ParseNumber(std::string_view text, double& out) {
+// Stamps and points beyond these are no script's: refused before they become frame numbers or coordinates.
+constexpr double kLargestStamp = 1e9;
+constexpr double kLargestCoordinate = 1e6;
+
+bool ParseNumber(std::string_view text, double& out, double largest) {
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
+  return ec == std::errc() && end == text.data() + text.size() && out >= -largest && out <= largest;
 }
 
 bool ParseCount(std::string_view text, int& out) {
@@ -44,7 +48,8 @@ void ParseStamp(std::string_view word, int line, InputStep& step) {
     step.stamp = InputStep::Stamp::Seconds;
     number.remove_suffix(1);
   }
-  if (!ParseNumber(number, step.at) || step.at < 0) Fail(line, "bad stamp \"" + std::string(word) + "\"");
+  if (!ParseNumber(number, step.at, kLargestStamp) || step.at < 0)
+    Fail(line, "bad stamp \"" + std::string(word) + "\" (0 to " + std::to_string(static_cast<int64_t>(kLargestStamp)) + ")");
   if (step.stamp == InputStep::Stamp::Frame && step.at != static_cast<double>(static_cast<int64_t>(step.at)))
     Fail(line, "a frame stamp is a whole number: \"" + std::string(word) + "\"");
 }
@@ -58,8 +63,8 @@ InputTarget ParseTarget(const std::string& word, int line) {
     return target;
   }
   double x = 0, y = 0;
-  if (!ParseNumber(std::string_view(word).substr(0, comma), x) ||
-      !ParseNumber(std::string_view(word).substr(comma + 1), y))
+  if (!ParseNumber(std::string_view(word).substr(0, comma), x, kLargestCoordinate) ||
+      !ParseNumber(std::string_view(word).substr(comma + 1), y, kLargestCoordinate))
     Fail(line, "bad point \"" + word + "\" (expected x,y)");
   target.point = {static_cast<float>(x), static_cast<float>(y)};
   return target;

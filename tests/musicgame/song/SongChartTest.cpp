@@ -103,6 +103,19 @@ TEST_F(SongChartTest, AChartThatDoesNotFitItsSongFails) {
   Track backwards = Parse(R"({"bpm": 60, "duration": 1, "startPoint": 2})");
   EXPECT_THROW(backwards.Initialize(), std::length_error);
 
+  // Charts of a few bytes that ask for billions of beats are refused before a beat is made.
+  for (const char* chart : {R"({"bpm":60,"duration":1e8})", R"({"bpm":60,"duration":2.1e9})",
+                            R"({"bpm":60,"duration":1e30})", R"({"bpm":3e38,"duration":3e38})"}) {
+    SCOPED_TRACE(chart);
+    Track huge = Parse(chart);
+    EXPECT_THROW(huge.Initialize(), std::length_error);
+    EXPECT_TRUE(huge.track.empty());
+    EXPECT_EQ(huge.track.capacity(), 0u) << "nothing held for it";
+  }
+  Track longest = Parse(R"({"bpm":300,"duration":3600})");
+  longest.Initialize();
+  EXPECT_EQ(longest.track.size(), static_cast<size_t>(Track::MaxBeats));
+
   resources["Songs/Picture"] = std::make_shared<int>(7);
   for (const char* name : {"Songs/Missing", "Songs/Picture"}) {
     SongDescriptor song(name);
