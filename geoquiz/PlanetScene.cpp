@@ -1,9 +1,11 @@
 #include "geoquiz/PlanetScene.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -13,6 +15,9 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture2D.h"
+#include "engine/render/Shader.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,6 +26,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "framework/Theme/Theme.h"
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/PlanetAssets.h"
 #include "geoquiz/PlanetFlagLoader.h"
@@ -32,6 +38,7 @@
 #include "geoquiz/globe/PlanetStopRenderer.h"
 #include "geoquiz/globe/RouteRenderer.h"
 #include "geoquiz/globe/VehicleController.h"
+#include "geoquiz/globe/WorldMap.h"
 #include "geoquiz/panels/AdditionalInfoRenderer.h"
 #include "geoquiz/panels/AnswerRenderer.h"
 #include "geoquiz/panels/FinishRestartRenderer.h"
@@ -90,6 +97,26 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, engine::
   return text;
 }
 
+namespace theme = vta::theme;
+
+// A button of the quiz with its own text and shadow: the theme's rounded fill, its texts on it.
+void ThemeTextButton(engine::Button& button, theme::ButtonStyle style) {
+  if (auto* image = button.GetComponent<engine::Image>()) {
+    theme::Rounded(*image);
+    image->color = theme::Fill(style);
+  }
+  for (engine::Text* text : button.Object().GetComponentsInChildren<engine::Text>(true)) {
+    const bool shadow = text->Object().Name().find("Shadow") != std::string::npos;
+    theme::Style(*text, theme::type::Button, shadow ? engine::Color(0, 0, 0, 0.25f) : theme::OnColor(style));
+  }
+}
+
+// A panel of the quiz: the theme's rounded card.
+void ThemePanel(engine::Image& panel) {
+  theme::Rounded(panel);
+  panel.color = theme::palette::Card;
+}
+
 struct Ui {
   engine::Transform* canvas = nullptr;
   PlanetMascotRenderer* mascot = nullptr;
@@ -114,21 +141,95 @@ engine::SceneObject* Shape(engine::Scene& scene, const std::string& name, std::s
   return o;
 }
 
-// A thin ribbon over the route's waypoints, lifted a little above the surface.
+// A thin ribbon over the route's waypoints, lifted a little above the surface. Its u runs from 0 at the
+// route's first waypoint to 1 at its last, by distance, as the route display counts the travelled part.
 std::shared_ptr<engine::Mesh> RouteMesh(const PlanetDataContainer& route) {
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->name = "Route";
+  float total = 0;
+  for (const PlanetRouteSegmentData& segment : route.PlanetRoute) total += RouteRenderer::GetSegmentDistance(segment.Waypoints);
+  float along = 0;
   for (const PlanetRouteSegmentData& segment : route.PlanetRoute) {
     for (size_t i = 1; i < segment.Waypoints.size(); ++i) {
       const engine::Vector3 a = segment.Waypoints[i - 1].Position * 1.01f;
       const engine::Vector3 b = segment.Waypoints[i].Position * 1.01f;
       const engine::Vector3 side = engine::Vector3::Cross(b - a, a).Normalized() * 0.04f;
+      const float u0 = total > 0 ? along / total : 0;
+      along += engine::Vector3::Distance(segment.Waypoints[i - 1].Position, segment.Waypoints[i].Position);
+      const float u1 = total > 0 ? along / total : 0;
       const int base = static_cast<int>(mesh->vertices.size());
       mesh->vertices.insert(mesh->vertices.end(), {a - side, a + side, b + side, b - side});
+      mesh->uv.insert(mesh->uv.end(), {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}});
       mesh->triangles.insert(mesh->triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
   }
   return mesh;
+}
+
+// The route line: the travelled stretch (from "_RouteStart", "_RouteLength" of the route, wrapping past
+// its end) bright and solid, the rest a faint dashed line.
+constexpr const char* kRouteShader = R"(
+uniform vec4 _Color;
+uniform vec4 _CompletedColor;
+uniform float _RouteStart;
+uniform float _RouteLength;
+void main() {
+  float d = fract(v_uv.x - _RouteStart + 1.0);
+  if (_RouteLength > 0.0 && d <= _RouteLength) {
+    fragColor = _CompletedColor;
+  } else {
+    float dash = step(0.5, fract(v_uv.x * 180.0));
+    fragColor = vec4(_Color.rgb, _Color.a * (0.35 + 0.65 * dash));
+  }
+}
+)";
+
+void RegisterRouteShader() {
+  if (engine::Shader::Exists("Route")) return;
+  engine::ShaderDesc route;
+  route.fragment = kRouteShader;
+  route.defaultColors["_Color"] = engine::Color(1, 1, 1, 0.6f);
+  route.defaultColors["_CompletedColor"] = vta::theme::palette::Sun;
+  route.defaultFloats["_RouteStart"] = 0;
+  route.defaultFloats["_RouteLength"] = 0;
+  engine::Shader::Register("Route", route);
+}
+
+// One of the vehicle's looks: a few boxes under the vehicle, each (centre, size, colour).
+struct Box {
+  engine::Vector3 centre, size;
+  engine::Color color;
+};
+void BuildLook(engine::Scene& scene, engine::Transform& vehicle, const std::string& name, const std::vector<Box>& boxes) {
+  engine::SceneObject* look = engine::SceneObject::Create(name, &vehicle);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    engine::SceneObject* part = Shape(scene, name + "Part" + std::to_string(i), engine::Mesh::Cube(boxes[i].size),
+                                      Colored(boxes[i].color, "Standard"), &look->GetTransform());
+    part->GetTransform().SetLocalPosition(boxes[i].centre);
+  }
+}
+
+// The vehicle's animator shows the look of the trigger last set: car, boat or plane.
+engine::Animator* VehicleAnimator(engine::SceneObject& vehicle) {
+  auto controller = std::make_shared<engine::AnimatorController>("Vehicle");
+  for (const char* trigger : {VehicleController::ANIM_CAR_PARAM, VehicleController::ANIM_BOAT_PARAM,
+                              VehicleController::ANIM_AIRPLANE_PARAM})
+    controller->AddParameter(trigger, P::Trigger);
+  controller->AddParameter(VehicleController::ANIM_MOTION_PARAM, P::Bool);
+  controller->AddParameter(VehicleController::ANIM_SPEED_PARAM, P::Float);
+  const std::pair<const char*, const char*> looks[] = {{"Car", VehicleController::ANIM_CAR_PARAM},
+                                                       {"Boat", VehicleController::ANIM_BOAT_PARAM},
+                                                       {"Airplane", VehicleController::ANIM_AIRPLANE_PARAM}};
+  for (const auto& [state, trigger] : looks) {
+    auto clip = std::make_shared<engine::AnimationClip>(state, 0.25f, true);
+    for (const auto& [other, unused] : looks)
+      clip->SetCurve(other, engine::AnimatedProperty::Active,
+                     engine::AnimationCurve::Constant(0, 0.25f, std::string(other) == state ? 1.0f : 0.0f));
+    controller->AddState(state, clip);
+    controller->AddAnyStateTransition(state).When(engine::AnimatorConditionMode::If, trigger);
+  }
+  controller->SetDefaultState("Car");
+  return vehicle.AddComponent<engine::Animator>(controller);
 }
 
 struct Globe {
@@ -142,7 +243,11 @@ struct Globe {
 // start stop before the vehicle is placed on it.
 Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* canvas) {
   Globe globe;
-  engine::SceneObject* sphere = Shape(scene, "Globe", engine::Mesh::Sphere(kGlobeRadius), Colored({0.2f, 0.45f, 0.8f}));
+  // The globe wears the world map: the sphere's u and v follow longitude and latitude as the quiz places
+  // its stops.
+  auto earth = std::make_shared<engine::Material>("Standard");
+  earth->SetMainTexture(WorldMapTexture());
+  engine::SceneObject* sphere = Shape(scene, "Globe", engine::Mesh::Sphere(kGlobeRadius, 72, 36), earth);
   engine::SceneObject* north = scene.CreateObject("NorthPole");
   north->GetTransform().SetPosition({0, kGlobeRadius * 3, 0});
   auto* planet = sphere->AddComponent<PlanetRenderer>();
@@ -188,13 +293,30 @@ Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* ca
   controller->m_GlobeSpeedCurve = engine::AnimationCurve({engine::Keyframe(0, 50), engine::Keyframe(0.5f, 70), engine::Keyframe(1, 50)});
   globe.camera = controller;
 
-  engine::SceneObject* vehicleObject = Shape(scene, "Vehicle", engine::Mesh::Cube({0.15f, 0.1f, 0.25f}), Colored({0.9f, 0.3f, 0.2f}));
+  // The vehicle: a car, a boat and a plane of boxes, forward along z, up along y.
+  engine::SceneObject* vehicleObject = scene.CreateObject("Vehicle");
+  namespace palette = vta::theme::palette;
+  const engine::Color tyre{0.15f, 0.15f, 0.18f}, glass{0.75f, 0.9f, 1.0f}, wood{0.55f, 0.35f, 0.2f};
+  BuildLook(scene, vehicleObject->GetTransform(), "Car",
+            {{{0, 0.04f, 0}, {0.16f, 0.06f, 0.28f}, palette::Coral},
+             {{0, 0.09f, -0.02f}, {0.13f, 0.05f, 0.13f}, glass},
+             {{0.085f, 0.015f, 0.09f}, {0.03f, 0.05f, 0.05f}, tyre},
+             {{-0.085f, 0.015f, 0.09f}, {0.03f, 0.05f, 0.05f}, tyre},
+             {{0.085f, 0.015f, -0.09f}, {0.03f, 0.05f, 0.05f}, tyre},
+             {{-0.085f, 0.015f, -0.09f}, {0.03f, 0.05f, 0.05f}, tyre}});
+  BuildLook(scene, vehicleObject->GetTransform(), "Boat",
+            {{{0, 0.03f, 0}, {0.14f, 0.05f, 0.3f}, wood},
+             {{0, 0.06f, 0.13f}, {0.09f, 0.03f, 0.06f}, wood},
+             {{0, 0.15f, 0}, {0.01f, 0.16f, 0.02f}, tyre},
+             {{0.0f, 0.14f, -0.05f}, {0.005f, 0.13f, 0.1f}, palette::Card}});
+  BuildLook(scene, vehicleObject->GetTransform(), "Airplane",
+            {{{0, 0.05f, 0}, {0.06f, 0.06f, 0.32f}, palette::Card},
+             {{0, 0.05f, 0.02f}, {0.4f, 0.015f, 0.08f}, palette::Ocean},
+             {{0, 0.05f, -0.13f}, {0.14f, 0.012f, 0.05f}, palette::Ocean},
+             {{0, 0.09f, -0.14f}, {0.012f, 0.07f, 0.05f}, palette::Coral},
+             {{0, 0.06f, 0.15f}, {0.04f, 0.03f, 0.03f}, glass}});
   auto* vehicle = vehicleObject->AddComponent<VehicleController>();
-  vehicle->m_Animator = AddAnimator(*vehicleObject, "Vehicle", {{VehicleController::ANIM_CAR_PARAM, P::Trigger},
-                                                                {VehicleController::ANIM_BOAT_PARAM, P::Trigger},
-                                                                {VehicleController::ANIM_AIRPLANE_PARAM, P::Trigger},
-                                                                {VehicleController::ANIM_MOTION_PARAM, P::Bool},
-                                                                {VehicleController::ANIM_SPEED_PARAM, P::Float}});
+  vehicle->m_Animator = VehicleAnimator(*vehicleObject);
   auto* engineSound = vehicleObject->AddComponent<engine::AudioSource>();
   engineSound->playOnAwake = false;
   engineSound->loop = true;
@@ -207,7 +329,9 @@ Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* ca
   vehicle->m_PlanetRenderer = planet;
   controller->m_Target = &vehicleObject->GetTransform();
 
-  engine::SceneObject* routeObject = Shape(scene, "Route", RouteMesh(store.PlanetSaveData), Colored({1, 1, 1}, "Route"));
+  RegisterRouteShader();
+  engine::SceneObject* routeObject =
+      Shape(scene, "Route", RouteMesh(store.PlanetSaveData), std::make_shared<engine::Material>("Route"));
   auto* route = routeObject->AddComponent<RouteRenderer>();
   route->m_RouteRenderer = routeObject->GetComponent<engine::MeshRenderer>();
   engine::SceneObject* stops = scene.CreateObject("RouteStops");
@@ -217,8 +341,8 @@ Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* ca
     marker->GetTransform().SetPosition(planet->ConvertGeoPositionToWorld(segment.PointA, 0.02f));
     auto* stop = marker->AddComponent<PlanetStopRenderer>();
     stop->SegmentId = segment.Id;
-    stop->Completed = Shape(scene, "Completed", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored({1.0f, 0.85f, 0.1f}), &marker->GetTransform());
-    stop->NotCompleted = Shape(scene, "NotCompleted", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored({0.6f, 0.6f, 0.6f}), &marker->GetTransform());
+    stop->Completed = Shape(scene, "Completed", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored(vta::theme::palette::Sun, "Standard"), &marker->GetTransform());
+    stop->NotCompleted = Shape(scene, "NotCompleted", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored(vta::theme::palette::Card, "Standard"), &marker->GetTransform());
     stop->SetCompleted(false);
   }
   vehicle->m_RouteRenderer = route;
@@ -255,6 +379,8 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   fill->type = engine::Image::Type::Filled;
   fill->fillMethod = engine::Image::FillMethod::Horizontal;
   fill->fillOrigin = 1;
+  fill->color = theme::palette::Sun;
+  theme::Rounded(*fill, 20);
   progress->m_ProgressImage = fill;
   engine::RectTransform* travelled = DC::CreateRect("Travelled", &bar->GetTransform(), {0, 40});
   travelled->SetAnchors({0, 0.5f}, {0, 0.5f});
@@ -263,24 +389,33 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   progress->m_ProgressTextShadow = Label("PercentShadow", &bar->GetTransform(), {200, 40}, {2, -42});
   progress->m_ProgressText = Label("Percent", &bar->GetTransform(), {200, 40}, {0, -40});
   progress->m_OpenButton = DC::CreateButton("Open", &bar->GetTransform(), {600, 40});
+  // The whole bar takes the touch; the button itself is seen through.
+  progress->m_OpenButton->GetComponent<engine::Image>()->color = engine::Color::Clear();
+  if (auto* text = progress->m_ProgressText.Get()) theme::Style(*text, theme::type::Body, theme::palette::OnFill);
+  if (auto* shadow = progress->m_ProgressTextShadow.Get()) theme::Style(*shadow, theme::type::Body, engine::Color(0, 0, 0, 0.4f));
 
   engine::RectTransform* zone = DC::CreateRect("ZoneChange", canvas, {1920, 1080});
   auto* banner = zone->Object().AddComponent<ZoneChangeRenderer>();
   engine::Image* ribbon = DC::CreateImage("Banner", &zone->GetTransform(), {900, 160}, {0, 300});
+  ThemePanel(*ribbon);
   banner->m_Container = &ribbon->Object();
   banner->m_NewZoneClip = PlanetSounds::Tune("NewZone", {0, 4, 7, 12}, 0.12f);
   banner->m_ZoneTextShadow = Label("ZoneShadow", &ribbon->GetTransform(), {880, 140}, {3, -3});
   banner->m_ZoneText = Label("Zone", &ribbon->GetTransform(), {880, 140}, {0, 0});
   ribbon->Object().SetActive(false);
 
-  engine::Image* exit = DC::CreateImage("Exit", canvas, {120, 120}, {-880, 460});
-  exit->Object().AddComponent<CloseContentButton>();
+  const vta::theme::ThemedButton exit = vta::theme::MakeButton(
+      "Exit", *canvas, {.label = "", .icon = "close", .style = vta::theme::ButtonStyle::Close, .size = {140, 140}, .position = {-860, 450}});
+  exit.Object().AddComponent<CloseContentButton>();
 }
 
-// Every text of the quiz's canvas takes the font of the child's language.
+// Every text of the quiz's canvas takes the theme's font, or that of the child's language.
 void BuildFonts(engine::Transform* canvas) {
   auto* fonts = canvas->Object().AddComponent<PlanetFontHandler>();
-  for (engine::Text* text : canvas->Object().GetComponentsInChildren<engine::Text>(true)) fonts->m_TextToChange.emplace_back(text);
+  for (engine::Text* text : canvas->Object().GetComponentsInChildren<engine::Text>(true)) {
+    text->font = vta::theme::kFont;
+    fonts->m_TextToChange.emplace_back(text);
+  }
   fonts->m_FontHub["he"] = "Noto Sans Hebrew";
   fonts->m_FontHub["ar"] = "Noto Sans Arabic";
 }
@@ -291,8 +426,37 @@ void KeepAspect(engine::Image& image) {
   image.Object().AddComponent<AutoAspectRatioFitter>();
 }
 
+// The mascot's picture: a little round space traveller with a helmet, drawn in code.
+std::shared_ptr<engine::Sprite> MascotSprite() {
+  constexpr int kSize = 128;
+  auto texture = std::make_shared<engine::Texture2D>(kSize, kSize);
+  const engine::Color32 clear(0, 0, 0, 0), helmet(200, 230, 250, 150), body(120, 200, 110, 255), cheek(240, 150, 150, 255),
+      eye(40, 35, 60, 255), shine(255, 255, 255, 255), antenna(255, 200, 60, 255);
+  auto in = [](float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      engine::Color32 c = clear;
+      if (in(fx, fy, 64, 58, 54)) c = helmet;
+      if (in(fx, fy, 64, 52, 40)) c = body;
+      if (in(fx, fy, 48, 60, 9) || in(fx, fy, 80, 60, 9)) c = eye;
+      if (in(fx, fy, 51, 63, 3) || in(fx, fy, 83, 63, 3)) c = shine;
+      if (in(fx, fy, 38, 44, 6) || in(fx, fy, 90, 44, 6)) c = cheek;
+      // The smile: a lower arc.
+      const float d = std::sqrt((fx - 64) * (fx - 64) + (fy - 46) * (fy - 46));
+      if (fy < 42 && d > 14 && d < 19) c = eye;
+      if (std::fabs(fx - 64) < 2 && fy > 92 && fy < 112) c = antenna;
+      if (in(fx, fy, 64, 116, 7)) c = antenna;
+      texture->SetPixel32(x, y, c);
+    }
+  texture->Apply();
+  return engine::Sprite::Create(texture);
+}
+
 PlanetMascotRenderer* BuildMascot(engine::Transform* canvas) {
   engine::Image* image = DC::CreateImage("Mascot", canvas, {220, 220}, {-800, -380});
+  image->sprite = MascotSprite();
+  image->raycastTarget = false;
   engine::SceneObject& object = image->Object();
   auto controller = std::make_shared<engine::AnimatorController>("Mascot");
   for (const char* b : {"Talk", "Sleep", "Standby"}) controller->AddParameter(b, P::Bool);
@@ -319,6 +483,7 @@ PlanetMascotRenderer* BuildMascot(engine::Transform* canvas) {
 
 void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot, PlanetFlagLoader* flags) {
   engine::Button* questionButton = DC::CreateButton("QuestionButton", canvas, {200, 200}, {780, -360}, "?");
+  theme::StyleButton(*questionButton, theme::ButtonStyle::Sun);
   auto* questionButtonRenderer = questionButton->Object().AddComponent<QuestionButtonRenderer>();
   questionButtonRenderer->m_Button = questionButton;
   questionButtonRenderer->m_ClickClip = PlanetSounds::Tune("Click", {24}, 0.05f);
@@ -328,6 +493,7 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   renderer->m_Animator = AddShowingAnimator(holder->Object(), "QuestionPanel", "Question", "Content", {{"Answers", P::Bool}});
   engine::Image* panel = DC::CreateImage("Content", &holder->GetTransform(), {1400, 900});
   panel->raycastTarget = false;
+  ThemePanel(*panel);
   renderer->m_QuestionTextShadow = Label("QuestionShadow", &panel->GetTransform(), {1200, 160}, {3, 297});
   renderer->m_QuestionText = Label("Question", &panel->GetTransform(), {1200, 160}, {0, 300});
   engine::RectTransform* pictureContainer = DC::CreateRect("PictureContainer", &panel->GetTransform(), {360, 240}, {0, 60});
@@ -346,6 +512,7 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
     answer->m_Button = button;
     answer->m_TextShadow = Label("TextShadow", &object.GetTransform(), {380, 100}, {2, -2});
     answer->m_Text = Label("Answer", &object.GetTransform(), {380, 100}, {0, 0});
+    ThemeTextButton(*button, theme::ButtonStyle::Primary);
     answer->m_Mascot = mascot;
     answer->m_CorrectClip = correct;
     answer->m_WrongClip = wrong;
@@ -362,11 +529,13 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   engine::RectTransform* info = DC::CreateRect("Info", canvas, {1920, 1080});
   auto* infoRenderer = info->Object().AddComponent<AdditionalInfoRenderer>();
   engine::Button* infoButton = DC::CreateButton("InfoButton", &info->GetTransform(), {140, 140}, {780, 360}, "i");
+  theme::StyleButton(*infoButton, theme::ButtonStyle::Primary);
   infoRenderer->m_InfoButton = infoButton;
   infoRenderer->m_InfoButtonAnimator = AddAnimator(infoButton->Object(), "InfoButton", {{"Panel_ON", P::Bool}});
   engine::RectTransform* infoHolder = DC::CreateRect("InfoPanel", &info->GetTransform(), {1000, 700});
   infoRenderer->m_InfoPanelAnimator = AddShowingAnimator(infoHolder->Object(), "InfoPanel", "Panel_ON", "Window");
   engine::Image* infoPanel = DC::CreateImage("Window", &infoHolder->GetTransform(), {1000, 700});
+  ThemePanel(*infoPanel);
   auto* scroll = infoPanel->Object().AddComponent<engine::ScrollRect>();
   engine::RectTransform* content = DC::CreateRect("Content", &infoPanel->GetTransform(), {900, 1200});
   scroll->content = content;
@@ -378,7 +547,37 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   KeepAspect(*renderer->m_InfoPicture);
   infoPictureContainer->Object().SetActive(false);
   infoRenderer->m_InfoText = Label("InfoText", &content->GetTransform(), {880, 900}, {0, -150});
-  infoRenderer->m_CloseButton = DC::CreateButton("CloseButton", &infoPanel->GetTransform(), {100, 100}, {450, 300}, "x");
+  infoRenderer->m_CloseButton = DC::CreateButton("CloseButton", &infoPanel->GetTransform(), {100, 100}, {450, 300}, "");
+  theme::StyleButton(*infoRenderer->m_CloseButton, theme::ButtonStyle::Close, "close");
+}
+
+// The welcome panel's pages: "State" (0, 1 or 2) shows that page's message and its shadow only.
+engine::Animator* WelcomeAnimator(engine::SceneObject& root) {
+  auto controller = std::make_shared<engine::AnimatorController>("Welcome");
+  controller->AddParameter("State", P::Float);
+  controller->AddParameter("Info", P::Bool);
+  for (int page = 0; page < 3; ++page) {
+    auto clip = std::make_shared<engine::AnimationClip>("Page" + std::to_string(page), 0.25f, true);
+    for (int other = 0; other < 3; ++other) {
+      const float shown = other == page ? 1.0f : 0.0f;
+      for (const char* name : {"Message", "MessageShadow"})
+        clip->SetCurve(name + std::to_string(other + 1), engine::AnimatedProperty::Active,
+                       engine::AnimationCurve::Constant(0, 0.25f, shown));
+    }
+    controller->AddState("Page" + std::to_string(page), clip);
+  }
+  auto& machine = controller->Layers()[0].stateMachine;
+  for (int page = 0; page < 2; ++page) {
+    const float between = static_cast<float>(page) + 0.5f;
+    machine.FindState("Page" + std::to_string(page))
+        ->AddTransition("Page" + std::to_string(page + 1))
+        .When(engine::AnimatorConditionMode::Greater, "State", between);
+    machine.FindState("Page" + std::to_string(page + 1))
+        ->AddTransition("Page" + std::to_string(page))
+        .When(engine::AnimatorConditionMode::Less, "State", between);
+  }
+  controller->SetDefaultState("Page0");
+  return root.AddComponent<engine::Animator>(controller);
 }
 
 void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimator) {
@@ -387,7 +586,7 @@ void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimato
   auto* intro = welcome->Object().AddComponent<InitialInfoRenderer>();
   engine::RectTransform* root = DC::CreateRect("Root", &welcome->GetTransform(), {1920, 1080});
   intro->m_Root = &root->Object();
-  intro->m_Animator = AddAnimator(root->Object(), "Welcome", {{"State", P::Float}, {"Info", P::Bool}});
+  intro->m_Animator = WelcomeAnimator(root->Object());
   intro->m_Effects = root->Object().AddComponent<MasterEffectsController>();
   intro->m_TouchButton = DC::CreateButton("Touch", &root->GetTransform(), {1920, 1080});
   // The touch area is the whole screen, seen through.
@@ -396,8 +595,10 @@ void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimato
     intro->m_TextShadows[static_cast<size_t>(i)] = Label("MessageShadow" + std::to_string(i + 1), &root->GetTransform(), {1200, 300}, {3, 97});
     intro->m_Texts[static_cast<size_t>(i)] = Label("Message" + std::to_string(i + 1), &root->GetTransform(), {1200, 300}, {0, 100});
   }
-  intro->m_PreviousButton = DC::CreateButton("Previous", &root->GetTransform(), {160, 160}, {-800, -300}, "<");
-  intro->m_NextButton = DC::CreateButton("Next", &root->GetTransform(), {160, 160}, {800, -300}, ">");
+  intro->m_PreviousButton = DC::CreateButton("Previous", &root->GetTransform(), {160, 160}, {-520, -400}, "");
+  intro->m_NextButton = DC::CreateButton("Next", &root->GetTransform(), {160, 160}, {520, -400}, "");
+  theme::StyleButton(*intro->m_PreviousButton, theme::ButtonStyle::Primary, "previous");
+  theme::StyleButton(*intro->m_NextButton, theme::ButtonStyle::Go, "next");
   root->Object().SetActive(false);
 
   // The continue button of a saved tour.
@@ -410,6 +611,7 @@ void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimato
   play->m_Button = continueButton;
   play->m_TextShadow = Label("TextShadow", &continueButton->GetTransform(), {400, 140}, {2, -2});
   play->m_Text = Label("Text", &continueButton->GetTransform(), {400, 140}, {0, 0});
+  ThemeTextButton(*continueButton, theme::ButtonStyle::Go);
   continueButton->Object().SetActive(false);
 
   // The finish panel of a completed tour.
@@ -417,13 +619,16 @@ void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimato
   auto* end = finishHolder->Object().AddComponent<FinishRestartRenderer>();
   end->m_Animator = AddShowingAnimator(finishHolder->Object(), "Finish", "Finish", "Content");
   engine::Image* finish = DC::CreateImage("Content", &finishHolder->GetTransform(), {1200, 700});
+  ThemePanel(*finish);
   end->m_FinishTextShadow = Label("FinishShadow", &finish->GetTransform(), {1000, 200}, {3, 147});
   end->m_FinishText = Label("Finish", &finish->GetTransform(), {1000, 200}, {0, 150});
   engine::Button* restart = DC::CreateButton("Restart", &finish->GetTransform(), {360, 140}, {-220, -200});
   end->m_RestartButton = restart;
   end->m_RestartTextShadow = Label("TextShadow", &restart->GetTransform(), {340, 120}, {2, -2});
   end->m_RestartText = Label("Text", &restart->GetTransform(), {340, 120}, {0, 0});
-  end->m_ExitButton = DC::CreateButton("Exit", &finish->GetTransform(), {360, 140}, {220, -200}, "x");
+  ThemeTextButton(*restart, theme::ButtonStyle::Go);
+  end->m_ExitButton = DC::CreateButton("Exit", &finish->GetTransform(), {360, 140}, {220, -200}, "");
+  theme::StyleButton(*end->m_ExitButton, theme::ButtonStyle::Close, "close");
 }
 
 }  // namespace

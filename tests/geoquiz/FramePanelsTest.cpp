@@ -40,9 +40,27 @@ TEST_F(FramePanelsTest, ThreePressesOfNextLeadThroughTheWelcomePagesIntoANewTour
   EXPECT_TRUE(welcome->m_Animator->GetBool("Info"));
   EXPECT_EQ(welcome->m_Texts[1]->text, "PLANET_WELCOME_MSG_2:en");
   EXPECT_FALSE(welcome->m_PreviousButton->Interactable());
+  // One page at a time: only its message (and shadow) shows.
+  auto shownPage = [&] {
+    TickFrames(2);
+    int shown = -1, count = 0;
+    for (int i = 0; i < 3; ++i)
+      if (welcome->m_Texts[static_cast<size_t>(i)]->Object().ActiveInHierarchy()) {
+        shown = i;
+        ++count;
+        EXPECT_TRUE(welcome->m_TextShadows[static_cast<size_t>(i)]->Object().ActiveInHierarchy());
+      }
+    return count == 1 ? shown : -1;
+  };
+  EXPECT_EQ(shownPage(), 0);
   test::Tap("PlanetCanvas/WelcomePanel/Root/Next");
   EXPECT_EQ(welcome->Page(), 1);
   EXPECT_FLOAT_EQ(welcome->m_Animator->GetFloat("State"), 1.0f);
+  EXPECT_EQ(shownPage(), 1);
+  test::Tap("PlanetCanvas/WelcomePanel/Root/Next");
+  EXPECT_EQ(shownPage(), 2);
+  test::Tap("PlanetCanvas/WelcomePanel/Root/Previous");
+  EXPECT_EQ(shownPage(), 1);
   EXPECT_TRUE(welcome->m_PreviousButton->Interactable());
   EXPECT_TRUE(welcome->m_NextButton->Interactable());
   test::Tap("PlanetCanvas/WelcomePanel/Root/Previous");

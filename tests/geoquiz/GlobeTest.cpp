@@ -15,6 +15,10 @@
 #include "geoquiz/globe/CameraController.h"
 #include "engine/device/input/GyroRotation.h"
 #include "geoquiz/globe/PlanetRenderer.h"
+#include "geoquiz/globe/WorldMap.h"
+#include "engine/media/Camera.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/render/RenderDevice.h"
 #include "tests/geoquiz/GeoQuizFixture.h"
 
 namespace vta::Planet {
@@ -69,6 +73,39 @@ TEST_F(GlobeTest, GeographicPositionsLieOnTheGlobe) {
   planet->m_PlanetTransform->SetRotation(engine::Quaternion::Euler(0, 90, 0));
   ExpectNear(planet->ConvertGeoPositionToWorld({0, 0}, 0), {20, 0, 0});
   ExpectNear(planet->CalculateNormal({20, 0, 0}), {1, 0, 0});
+}
+
+// The globe wears a world map in the layout of its geographic positions: the route's land and sea
+// waypoints fall on the map's land and sea, and the camera over a place sees that place's ground.
+TEST_F(GlobeTest, TheMapOnTheGlobeAgreesWithTheRoute) {
+  int agree = 0, total = 0;
+  for (const PlanetRouteSegmentData& segment : store->PlanetSaveData.PlanetRoute)
+    for (const RouteWaypoint& wp : segment.Waypoints) {
+      ++total;
+      agree += IsLandOnWorldMap(wp.Coordinate.x, wp.Coordinate.y) == (wp.Terrain == TerrainType::Land);
+    }
+  ASSERT_GT(total, 20);
+  EXPECT_GE(agree * 10, total * 8) << agree << " of " << total << " waypoints";
+
+  if (!engine::RenderDevice::Available()) GTEST_SKIP() << "no renderer";
+  auto* view = engine::Find("Main Camera")->GetComponent<engine::Camera>();
+  auto target = std::make_shared<engine::RenderTexture>(64, 36, 24);
+  const struct {
+    const char* place;
+    engine::Vector2 geo;
+    bool land;
+  } places[] = {{"the Sahara", {23, 12}, true}, {"Brazil", {-10, -52}, true}, {"the Pacific", {0, -150}, false},
+                {"the Atlantic", {30, -40}, false}};
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.place);
+    camera->Initialize(p.geo, 1.0f);
+    camera->LateUpdate();
+    view->targetTexture = target;
+    view->Render();
+    view->targetTexture = nullptr;
+    const engine::Color32 c = target->Pixels()[static_cast<size_t>(18 * 64 + 32)];
+    EXPECT_EQ(c.b > c.r + 40 && c.b > c.g, !p.land) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
 }
 
 TEST_F(GlobeTest, DraggingStopsAtTheLatitudeLimitsAndWrapsTheLongitude) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Theme/Theme.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/input/Input.h"
@@ -94,7 +96,7 @@ TEST_F(PresentationTest, TheMusicFollowsTheContinentAndKeepsPlayingTheSamePiece)
 TEST_F(PresentationTest, HebrewAndArabicGetTheirFontAndRightToLeftText) {
   const struct {
     const char* language;
-    const char* font;  // null: the scene's own
+    const char* font;  // null: the scene's own, the theme's
     bool rightToLeft;
   } cases[] = {{"HE", "Noto Sans Hebrew", true}, {"ar", "Noto Sans Arabic", true}, {"es", nullptr, false}};
   for (const auto& c : cases) {
@@ -106,7 +108,7 @@ TEST_F(PresentationTest, HebrewAndArabicGetTheirFontAndRightToLeftText) {
     auto* fonts = engine::FindObjectOfType<PlanetFontHandler>();
     ASSERT_FALSE(fonts->m_TextToChange.empty());
     for (auto& text : fonts->m_TextToChange) {
-      EXPECT_EQ(text->font, c.font ? c.font : engine::Text().font);
+      EXPECT_EQ(text->font, c.font ? c.font : vta::theme::kFont);
       EXPECT_EQ(text->rightToLeft, c.rightToLeft);
     }
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Shader.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Files.h"
 #include "engine/media/Material.h"
@@ -70,6 +72,12 @@ TEST_F(VehicleRouteTest, TheSegmentChoosesCarBoatOrPlane) {
     segment.MinDistanceAirplane = c.minAirplane;
     vehicle->Initialize(segment);
     EXPECT_EQ(vehicle->CurrentVehicle(), c.expected);
+    // The vehicle shows the look of its kind only.
+    TickFrames(2);
+    const char* looks[] = {"Car", "Boat", "Airplane"};
+    for (int kind = 0; kind < 3; ++kind)
+      EXPECT_EQ(vehicle->GetTransform().Find(looks[kind])->Object().ActiveSelf(), kind == static_cast<int>(c.expected))
+          << looks[kind];
   }
 }
 
@@ -113,6 +121,22 @@ TEST_F(VehicleRouteTest, TheSpeedProfilePeaksWhereEachVehicleReachesTopSpeed) {
     EXPECT_NEAR(vehicle->SpeedCurve.Evaluate(length * 2), 0.1f, 1e-5);
     for (int i = 0; i <= 100; ++i) EXPECT_GT(vehicle->SpeedCurve.Evaluate(length * static_cast<float>(i) / 100), 0.0f);
   }
+}
+
+// The route line's shader reads the travelled stretch along the ribbon's u, which runs by distance from
+// the route's first waypoint (0) to its last (1).
+TEST_F(VehicleRouteTest, TheRouteLineIsDrawnByItsOwnShaderAlongTheRoute) {
+  auto* line = engine::FindObjectOfType<RouteRenderer>();
+  ASSERT_TRUE(line);
+  auto material = line->m_RouteRenderer->GetMaterial();
+  ASSERT_TRUE(material);
+  EXPECT_TRUE(engine::Shader::Exists(material->Shader()));
+  EXPECT_EQ(engine::Shader::Find(material->Shader()).fragment.find("_RouteStart") != std::string::npos, true);
+  const auto& uv = line->GetComponent<engine::MeshFilter>()->sharedMesh->uv;
+  ASSERT_FALSE(uv.empty());
+  EXPECT_FLOAT_EQ(uv.front().x, 0);
+  EXPECT_NEAR(uv.back().x, 1, 1e-4f);
+  for (size_t i = 4; i < uv.size(); i += 4) EXPECT_GE(uv[i].x, uv[i - 4].x);
 }
 
 TEST_F(VehicleRouteTest, TheCompletedStretchRunsFromTheStartStopAndWrapsPastTheEnd) {
