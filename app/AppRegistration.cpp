@@ -32,7 +32,7 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   RegisterServicesScenes(scenes);
   RegisterContentTemplates(templates);
   RegisterContentScenes(scenes);
-  RegisterPlayRoomScenes(scenes);
+  RegisterPlayRoomScenes(scenes, templates);
   RegisterSurpriseLandScenes(scenes, templates);
   RegisterCamServiceScenes(scenes, templates);
   RegisterVideoScenes(scenes, templates);

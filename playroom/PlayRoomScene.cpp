@@ -1,6 +1,10 @@
 #include "playroom/PlayRoomScene.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "appbase/components/BoolAnimatorController.h"
 #include "appbase/components/VTTouchInputModule.h"
@@ -11,6 +15,12 @@
 #include "engine/device/system/Application.h"
 #include "engine/io/Resources.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Shader.h"
+#include "framework/Theme/Theme.h"
+#include "content/hub/HubButtons.h"
+#include "playroom/BubbleControl.h"
+#include "playroom/BubbleSpawner.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
@@ -39,6 +49,9 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
+
+constexpr const char* kPictureShader = "PlayRoom/Picture";
+constexpr const char* kBubbleTemplate = "PlayRoom/Bubble";
 
 // Room objects in navigation order: where they stand on the circle round the room's centre, their colour
 // and the catalog id that names them.
@@ -90,6 +103,72 @@ engine::SceneObject* Shape(engine::Scene& scene, const std::string& name, std::s
   return o;
 }
 
+// Pictures of the room (hung drawings, branded pictures) take their texture from the "_MainTexture"
+// property that the room's objects set.
+std::shared_ptr<engine::Material> PictureMaterial() {
+  static const bool registered = [] {
+    engine::ShaderDesc picture;
+    picture.fragment = R"(
+uniform sampler2D _MainTexture;
+uniform vec4 _Color;
+void main() { fragColor = texture(_MainTexture, v_uv) * v_color * _Color; }
+)";
+    picture.blend = false;
+    picture.defaultColors["_Color"] = engine::Color::White();
+    engine::Shader::Register(kPictureShader, picture);
+    return true;
+  }();
+  (void)registered;
+  return std::make_shared<engine::Material>(kPictureShader);
+}
+
+engine::SceneObject* Picture(engine::Scene& scene, const std::string& name, Vector2 size, engine::Transform* parent = nullptr) {
+  engine::SceneObject* o = parent ? engine::SceneObject::Create(name, parent) : scene.CreateObject(name);
+  o->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Quad(size.x, size.y);
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial());
+  return o;
+}
+
+// A short chime of rising notes (frequencies in Hz), fading out: the room's open and focus sounds.
+std::shared_ptr<engine::AudioClip> Chime(const std::string& name, std::initializer_list<float> notes, float noteSeconds) {
+  constexpr int kRate = 22050;
+  const int perNote = static_cast<int>(noteSeconds * kRate);
+  std::vector<float> samples;
+  samples.reserve(perNote * notes.size());
+  for (float frequency : notes)
+    for (int i = 0; i < perNote; ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(perNote);
+      samples.push_back(0.3f * fade * std::sin(2 * engine::Mathf::PI * frequency * t));
+    }
+  auto clip = engine::AudioClip::Create(name, static_cast<int>(samples.size()), 1, kRate);
+  clip->SetData(samples, 0);
+  return clip;
+}
+
+// A bubble of the overlay's pastime: a tinted disc with a shine, popped by a tap.
+void BuildBubble(engine::SceneObject& root) {
+  auto* rect = root.AddComponent<engine::RectTransform>();
+  rect->SetAnchors({0, 0}, {0, 0});
+  rect->SetSizeDelta({110, 110});
+  auto* disc = root.AddComponent<engine::Image>();
+  disc->sprite = theme::DiscSprite();
+  disc->color = {1, 1, 1, 0.75f};
+  engine::Image* shine = engine::DefaultControls::CreateImage("Shine", &root.GetTransform(), {30, 30}, {-22, 24});
+  shine->sprite = theme::DiscSprite();
+  shine->color = {1, 1, 1, 0.8f};
+  shine->raycastTarget = false;
+  auto* bubble = root.AddComponent<BubbleControl>();
+  bubble->RTransform = rect;
+  bubble->BubbleList.emplace_back(disc);
+  auto* button = root.AddComponent<engine::Button>();
+  button->targetGraphic = disc;
+  engine::Ref<BubbleControl> self(bubble);
+  button->onClick.AddListener([self] {
+    if (self) self->Click();
+  });
+}
+
 PlayRoomObject* RoomObject(engine::Scene& scene, const Station& s, int index, int count) {
   float angle = 2 * engine::Mathf::PI * static_cast<float>(index) / static_cast<float>(count);
   Vector3 outward(std::sin(angle), 0, std::cos(angle));
@@ -111,17 +190,11 @@ PlayRoomObject* RoomObject(engine::Scene& scene, const Station& s, int index, in
   object->CameraView = view;
   if (s.type >= PlayRoomObjectType::BrandedContent1 && s.type <= PlayRoomObjectType::BrandedContent3) {
     // The branded picture hangs on the object's front.
-    engine::SceneObject* picture =
-        Shape(scene, "Picture", engine::Mesh::Quad(s.size.x * 0.8f, s.size.y * 0.6f), engine::Color::White(),
-              &o->GetTransform());
+    engine::SceneObject* picture = Picture(scene, "Picture", {s.size.x * 0.8f, s.size.y * 0.6f}, &o->GetTransform());
     picture->GetTransform().SetLocalPosition({0, 0.1f, -s.size.z / 2 - 0.01f});
     object->ImagePlaceholder = picture->GetComponent<engine::MeshRenderer>();
   }
   return object;
-}
-
-engine::Button* OverlayButton(engine::Transform& parent, const std::string& name, Vector2 at, const std::string& label) {
-  return engine::DefaultControls::CreateButton(name, &parent, {150, 110}, at, label);
 }
 
 void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* main) {
@@ -130,33 +203,46 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   auto* ui = canvas->Object().AddComponent<PlayRoomUIRenderer>();
   ui->_CanvasRoot = canvas;
   ui->_CameraNavigation = navigation;
+  // The bubbles rise behind the buttons, on both sides of the object in focus.
+  engine::RectTransform* bubbles = engine::DefaultControls::CreateRect("Bubbles", &root, {1920, 1080});
+  bubbles->SetAnchors({0, 0}, {1, 1});
+  bubbles->SetSizeDelta({0, 0});
+  engine::SceneObject* bin = engine::DefaultControls::CreateUIObject("BubbleBin", &root);
+  bin->SetActive(false);
+  auto* spawner = bubbles->Object().AddComponent<BubbleSpawner>();
+  spawner->RTContainer = bubbles;
+  spawner->RecycleBin = bin;
+  spawner->BubbleTemplate = kBubbleTemplate;
+
   engine::SceneObject* buttons = engine::DefaultControls::CreateUIObject("Buttons", &root);
   ui->_ButtonsContainer = buttons;
   engine::Transform& b = buttons->GetTransform();
-  ui->_HomeButton = OverlayButton(b, "HomeButton", {-800, 420}, "Home");
-  ui->_QRButton = OverlayButton(b, "QRButton", {800, 420}, "QR");
-  ui->_AvatarButton = OverlayButton(b, "AvatarButton", {-800, -420}, "Avatar");
-  ui->_ParentalDashboardButton = OverlayButton(b, "ParentsButton", {800, -420}, "Parents");
-  ui->_LeftArrowButton = OverlayButton(b, "LeftArrow", {-800, 0}, "<");
-  ui->_RightArrowButton = OverlayButton(b, "RightArrow", {800, 0}, ">");
+  ui->_HomeButton = HubIconButton(b, "HomeButton", {-820, 420}, "home", theme::ButtonStyle::Go, true);  // back: the menu
+  ui->_QRButton = HubIconButton(b, "QRButton", {820, 420}, "scan");
+  ui->_AvatarButton = HubIconButton(b, "AvatarButton", {-820, -420}, "avatar", theme::ButtonStyle::Accent);
+  ui->_ParentalDashboardButton = HubIconButton(b, "ParentsButton", {820, -420}, "parents", theme::ButtonStyle::Parents);
+  ui->_LeftArrowButton = HubIconButton(b, "LeftArrow", {-820, 0}, "previous", theme::ButtonStyle::Sun);
+  ui->_RightArrowButton = HubIconButton(b, "RightArrow", {820, 0}, "next", theme::ButtonStyle::Sun);
   ui->_AvatarContainer = engine::DefaultControls::CreateUIObject("AvatarContainer", &b);
   {
     auto& rect = static_cast<engine::RectTransform&>(ui->_AvatarContainer->GetTransform());
     rect.SetSizeDelta({160, 200});
-    rect.SetAnchoredPosition({-800, -250});  // over the avatar button
+    rect.SetAnchoredPosition({-820, -230});  // over the avatar button
   }
   engine::SceneObject* blocker = &engine::DefaultControls::CreateImage("ButtonsBlocker", &root, {1920, 1080})->Object();
   blocker->SetActive(false);
   ui->_ButtonsBlocker = blocker;
 
   // The download panel.
-  engine::SceneObject* panel = &engine::DefaultControls::CreateImage("DownloadPanel", &root, {900, 500})->Object();
+  engine::SceneObject* panel = &theme::Panel("DownloadPanel", root, {900, 520})->Object();
   auto* download = canvas->Object().AddComponent<DownloadRenderer>();
   download->_Root = panel;
-  download->_LoadingText = engine::DefaultControls::CreateText("LoadingText", &panel->GetTransform(), "", {800, 200});
-  download->_ProgressText = engine::DefaultControls::CreateText("ProgressText", &panel->GetTransform(), "", {200, 60});
-  download->_ProgressBar = engine::DefaultControls::CreateRect("ProgressBar", &panel->GetTransform(), {480, 30}, {0, -150});
-  download->_CancelButton = OverlayButton(panel->GetTransform(), "CancelButton", {0, -210}, "X");
+  download->_LoadingText = theme::Label("LoadingText", panel->GetTransform(), "", theme::type::Body, {800, 200}, {0, 110});
+  download->_ProgressText = theme::Label("ProgressText", panel->GetTransform(), "", theme::type::Body, {200, 60}, {0, -60});
+  engine::Image* bar = engine::DefaultControls::CreateImage("ProgressBar", &panel->GetTransform(), {480, 30}, {0, -120});
+  bar->color = theme::palette::Leaf;
+  download->_ProgressBar = static_cast<engine::RectTransform*>(&bar->GetTransform());
+  download->_CancelButton = HubIconButton(panel->GetTransform(), "CancelButton", {0, -190}, "close", theme::ButtonStyle::Close);
   auto panelAnimation = std::make_shared<engine::AnimatorController>("DownloadArea");
   panelAnimation->AddParameter("Close_Window", engine::AnimatorControllerParameterType::Trigger, 0);
   panelAnimation->AddParameter("Loaded", engine::AnimatorControllerParameterType::Trigger, 0);
@@ -197,8 +283,7 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   auto* loader = storeObject->AddComponent<PlayRoomDrawingsLoader>();
   for (int i = 0; i < 3; ++i) {
     for (bool photo : {false, true}) {
-      engine::SceneObject* frame = Shape(scene, photo ? "PhotoDrawing" : "FreeDrawing", engine::Mesh::Quad(0.8f, 0.45f),
-                                         engine::Color::White());
+      engine::SceneObject* frame = Picture(scene, photo ? "PhotoDrawing" : "FreeDrawing", {0.8f, 0.45f});
       frame->GetTransform().SetPosition({-1.2f + 1.2f * i, photo ? 1.2f : 2.0f, kRoomRadius + 0.9f});
       frame->AddComponent<engine::BoxCollider>()->size = {0.8f, 0.45f, 0.05f};
       auto* slot = frame->AddComponent<PlayRoomDrawingRenderer>();
@@ -222,11 +307,13 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   navigation->_CameraGO = cameraObject;
   navigation->_InputManager = input;
   navigation->_AudioSource = audio;
+  navigation->_FocusClip = Chime("PlayRoomFocus", {880.0f}, 0.12f);
   // A first visit starts at the magic easel.
   navigation->_FirstTimeRandom = false;
   auto* main = navObject->AddComponent<PlayRoomMainRenderer>();
   main->_CameraNavigation = navigation;
   main->_AudioSource = audio;
+  main->_OpenClip = Chime("PlayRoomOpen", {660.0f, 880.0f, 1320.0f}, 0.1f);
 
   BuildOverlay(navigation, main);
   if (!engine::EventSystem::Current()) {
@@ -236,6 +323,9 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   }
 }
 
-void RegisterPlayRoomScenes(engine::SceneRegistry& scenes) { scenes.Register(PlayRoomSceneName, BuildPlayRoomScene); }
+void RegisterPlayRoomScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
+  scenes.Register(PlayRoomSceneName, BuildPlayRoomScene);
+  templates.Register(kBubbleTemplate, BuildBubble);
+}
 
 }  // namespace vta

@@ -6,6 +6,7 @@
 namespace engine {
 class Scene;
 class SceneRegistry;
+class TemplateRegistry;
 }  // namespace engine
 
 namespace vta {
@@ -13,6 +14,7 @@ namespace vta {
 inline constexpr const char* PlayRoomSceneName = "PlayRoomScene";
 
 void BuildPlayRoomScene(engine::Scene& scene);
-void RegisterPlayRoomScenes(engine::SceneRegistry& scenes);
+// The scene and its templates (the overlay's bubble).
+void RegisterPlayRoomScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates);
 
 }  // namespace vta

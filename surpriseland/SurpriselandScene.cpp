@@ -40,7 +40,10 @@
 #include "surpriseland/screens/SLTooltipManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "content/hub/HubButtons.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
+#include "framework/Theme/Theme.h"
 
 namespace vta {
 
@@ -253,8 +256,10 @@ void BuildHome(engine::Transform& world) {
   Walkable(*area);
 }
 
-engine::Button* OverlayButton(engine::Transform& parent, const std::string& name, engine::Vector2 at, const std::string& label) {
-  return engine::DefaultControls::CreateButton(name, &parent, {150, 110}, at, label);
+// A labelled button of the surprise panel.
+engine::Button* PanelButton(engine::Transform& parent, const std::string& name, const char* label, const char* icon) {
+  return theme::MakeButton(name, parent, {.label = label, .icon = icon, .style = theme::ButtonStyle::Go, .size = {360, 140}, .position = {0, -200}})
+      .button;
 }
 
 // The overlay: joystick, the island buttons, stars, the welcome and surprise panels and the tooltips.
@@ -267,9 +272,10 @@ engine::Joystick* BuildOverlay() {
   static_cast<engine::RectTransform&>(island->GetTransform()).Stretch();
   ui->m_IslandUI = island;
   engine::Transform& buttons = island->GetTransform();
-  ui->m_OpenMapButton = OverlayButton(buttons, "MapButton", {-800, 420}, "Map");
-  ui->m_QRButton = OverlayButton(buttons, "QRButton", {800, 420}, "QR");
-  ui->m_ParentalDashboard = OverlayButton(buttons, "ParentsButton", {800, -420}, "Parents");
+  // Back opens the map (the menu), as the map button does.
+  ui->m_OpenMapButton = HubIconButton(buttons, "MapButton", {-820, 420}, "islands", theme::ButtonStyle::Go, true);
+  ui->m_QRButton = HubIconButton(buttons, "QRButton", {820, 420}, "scan");
+  ui->m_ParentalDashboard = HubIconButton(buttons, "ParentsButton", {820, -420}, "parents", theme::ButtonStyle::Parents);
   engine::Image* stars = engine::DefaultControls::CreateImage("StarView", &buttons, {220, 90}, {-560, 420});
   auto* starView = stars->Object().AddComponent<SLStarView>();
   starView->m_StarCountText = engine::DefaultControls::CreateText("Count", &stars->GetTransform(), "0", {200, 80});
@@ -302,8 +308,9 @@ engine::Joystick* BuildOverlay() {
   engine::Image* panelImage = engine::DefaultControls::CreateImage("SurprisePanel", &panelBlocker->GetTransform(), {800, 600});
   auto* panel = canvas->Object().AddComponent<SLSurprisePanel>();
   panel->m_Blocker = panelBlocker;
-  panel->m_PlayButton = OverlayButton(panelImage->GetTransform(), "PlayButton", {0, -200}, "Play");
-  panel->m_UnlockButton = OverlayButton(panelImage->GetTransform(), "UnlockButton", {0, -200}, "Unlock");
+  panelBlocker->Object().AddComponent<engine::BackKey>();  // back closes the panel, as a tap beside it does
+  panel->m_PlayButton = PanelButton(panelImage->GetTransform(), "PlayButton", "Play", "play");
+  panel->m_UnlockButton = PanelButton(panelImage->GetTransform(), "UnlockButton", "Unlock", "star");
   engine::SceneObject* price = engine::DefaultControls::CreateUIObject("Price", &panelImage->GetTransform());
   panel->m_StartTextObject = price;
   panel->m_StarText = engine::DefaultControls::CreateText("StarText", &price->GetTransform(), "", {200, 60});

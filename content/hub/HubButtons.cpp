@@ -4,8 +4,10 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/VTClicktip.h"
+#include "content/hub/HubTooltips.h"
 #include "content/manager/AppServiceManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
@@ -26,9 +28,19 @@ void OpenQRScanner(const std::string& screen, std::function<void()> onScanned) {
       });
 }
 
+engine::Button* HubIconButton(engine::Transform& parent, const std::string& name, engine::Vector2 at, const char* icon,
+                              theme::ButtonStyle style, bool backKey) {
+  engine::Button* button =
+      theme::MakeButton(name, parent, {.label = "", .icon = icon, .style = style, .size = {150, 150}, .position = at}).button;
+  if (backKey) button->Object().AddComponent<engine::BackKey>();
+  return button;
+}
+
 engine::Routine ShowQRAndMapTips(engine::Ref<engine::Canvas> canvas, engine::Ref<engine::Button> qrButton,
                                  engine::Ref<engine::Button> mapButton) {
   co_yield engine::WaitForSeconds{1.0f};
+  // One guide at a time: where the hub's own guide runs, it shows these tips itself.
+  if (HubTooltips* guide = engine::FindObjectOfType<HubTooltips>(); guide && guide->IsActiveAndEnabled()) co_return;
   UserStore* users = UserStore::Instance();
   VTClicktip* tip = VTClicktip::Instance();
   if (!users || !tip) co_return;

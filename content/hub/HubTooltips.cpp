@@ -15,6 +15,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "framework/App/VTActions.h"
+#include "framework/Theme/Theme.h"
 #include "framework/App/VTDispatcher.h"
 #include "services/userstore/UserStore.h"
 
@@ -23,13 +24,20 @@ namespace vta {
 void BuildTooltipGuideParts(HubTooltips& guide, engine::Canvas* canvas) {
   engine::Transform& object = guide.GetTransform();
   guide._Canvas = canvas;
-  guide._HandButton = engine::DefaultControls::CreateButton("TooltipHand", &object, {150, 110}, {0, 0}, "");
-  engine::Image* bubble = engine::DefaultControls::CreateImage("TooltipBubble", &object, {700, 160}, {0, 300});
+  // The hand: a sun-coloured ring round the button it points at, so the button still shows inside it.
+  engine::Button* hand = engine::DefaultControls::CreateButton("TooltipHand", &object, {190, 190}, {0, 0}, "");
+  if (auto* ring = hand->GetComponent<engine::Image>()) {
+    ring->sprite = theme::DiscSprite();
+    ring->color = {theme::palette::Sun.r, theme::palette::Sun.g, theme::palette::Sun.b, 0.4f};
+  }
+  if (engine::Transform* label = hand->GetTransform().Find("Text")) label->Object().SetActive(false);
+  guide._HandButton = hand;
+  engine::Image* bubble = theme::Panel("TooltipBubble", object, {760, 170}, {0, 300});
   bubble->raycastTarget = false;
   bubble->Object().AddComponent<engine::CanvasGroup>();
   guide._MessageBoxAnimator = bubble->Object().AddComponent<engine::Animator>(
       BoolController("TooltipBubble", "Hidden", true, false, "Shown", "Hidden", 0.3f, true));
-  guide._MessageText = engine::DefaultControls::CreateText("Message", &bubble->GetTransform(), "", {660, 140});
+  guide._MessageText = theme::Label("Message", bubble->GetTransform(), "", theme::type::Body, {720, 150});
 }
 
 void HubTooltips::Awake() {

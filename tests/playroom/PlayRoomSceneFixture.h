@@ -31,7 +31,7 @@ class PlayRoomSceneFixture : public ContentFixture {
     PlayRoomMainRenderer::ResetAppRun();
     RegisterShellTemplates(Eng().Templates());
     RegisterServicesTemplates(Eng().Templates());
-    RegisterPlayRoomScenes(Eng().Scenes());
+    RegisterPlayRoomScenes(Eng().Scenes(), Eng().Templates());
     engine::Settings::Set("device.language", "en");
     engine::Settings::Set("device.country", "US");
     Server().Route("GET", "v3/catalog", Credential::None, [](const LoggedRequest&) { return Reply{500, "", {}}; });

@@ -14,10 +14,17 @@
 #include "framework/App/VTDispatcher.h"
 #include "playroom/PlayRoomActions.h"
 #include "playroom/VTDownloadChange.h"
+#include "playroom/PlayRoomDrawingRenderer.h"
 #include "playroom/screens/DownloadRenderer.h"
 #include "playroom/screens/PLTooltipManager.h"
 #include "tests/playroom/PlayRoomSceneFixture.h"
 #include "tests/support/ActionRecorder.h"
+#include "tests/support/RenderFixture.h"
+#include "appbase/dialogs/VTClicktip.h"
+#include "engine/media/Camera.h"
+#include "engine/media/RenderTexture.h"
+#include "engine/media/Texture2D.h"
+#include "engine/render/RenderDevice.h"
 
 namespace vta::test {
 namespace {
@@ -175,6 +182,8 @@ TEST_F(PlayRoomTooltipTest, QrThenIslandsInTheMenuThenTheMapWhenBackInTheRoom) {
   EXPECT_TRUE(UserStore::Instance()->IsToolTipUsed(VTToolTipType::QRButton));  // recorded when it begins
   RunFor(2.5f);
   EXPECT_TRUE(Tips()->CanClick());  // the hand points at the QR button
+  // One guide at a time: the overlay's click tip stays away while the room's guide runs.
+  EXPECT_FALSE(VTClicktip::HasInstance() && VTClicktip::Instance()->IsActive());
 
   VTDispatcher::Instance().Dispatch(std::make_shared<PlayRoomOpenMap>());
   EXPECT_EQ(store->State(), PlayRoomState::MainMenu);
@@ -194,6 +203,43 @@ TEST_F(PlayRoomTooltipTest, NothingShowsOnceEveryTipWasSeen) {
   ASSERT_TRUE(Tips());
   EXPECT_FALSE(Tips()->Object().ActiveSelf());
   EXPECT_FALSE(Tips()->ActiveTooltip());
+}
+
+}  // namespace
+}  // namespace vta::test
+
+namespace vta::test {
+namespace {
+
+// The child's last saved painting hangs in the room as a picture, not as a blank frame.
+class PlayRoomDrawingsTest : public PlayRoomSceneFixture {};
+
+TEST_F(PlayRoomDrawingsTest, ASavedPaintingShowsOnTheWall) {
+  if (!engine::RenderDevice::Available()) GTEST_SKIP() << engine::RenderDevice::Get().Description();
+  engine::Texture2D red(8, 8);
+  red.SetPixels32(std::vector<engine::Color32>(64, engine::Color32(220, 30, 30, 255)));
+  const std::string path = savePath + "painting.png";
+  engine::Files::WriteBytes(path, red.EncodeToPNG());
+  // As free paint hands its list back to the app.
+  VTDispatcher::Instance().Dispatch(
+      std::make_shared<VTUpdateContentGameData>(ContentType::DrawingsFree, R"({"Drawings":[")" + path + R"("]})", false));
+  OpenRoom();
+  PlayRoomDrawingRenderer* slot = nullptr;
+  for (PlayRoomDrawingRenderer* s : engine::FindObjectsOfType<PlayRoomDrawingRenderer>())
+    if (s->Loaded()) slot = s;
+  ASSERT_NE(slot, nullptr);
+  // A camera right in front of the picture sees its colour.
+  engine::Transform& picture = slot->GetTransform();
+  auto target = std::make_shared<engine::RenderTexture>(32, 32, 24);
+  engine::SceneObject* eye = engine::SceneObject::Create("Eye");
+  eye->GetTransform().SetPosition(picture.Position() - picture.Forward() * 0.5f);
+  eye->GetTransform().SetRotation(engine::Quaternion::LookRotation(picture.Forward()));
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->targetTexture = target;
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = engine::Color32(0, 0, 255, 255);
+  camera->Render();
+  EXPECT_TRUE(PixelNear(*target, 16, 16, engine::Color32(220, 30, 30, 255), 8));
 }
 
 }  // namespace
