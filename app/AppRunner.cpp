@@ -23,6 +23,8 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
+#include "devtools/qa/ScreenCheck.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SdlWindow.h"
@@ -179,6 +181,23 @@ class InputFeed final : public engine::InputSource {
 
 const char* SignalName(int signal) { return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "signal"; }
 
+// The screen check on the frame after the last one: its violations on standard output.
+int CheckScreen() {
+  engine::RenderPipeline::RenderFrame(false);
+  auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+  if (!frame) {
+    Say("no screen check: there is no picture (" + engine::RenderDevice::Get().Description() + ")");
+    return kExitFailed;
+  }
+  const std::vector<qa::Violation> found = qa::CheckScreen(*frame);
+  if (found.empty()) {
+    std::printf("screen check: no violations\n");
+    return kExitOk;
+  }
+  std::printf("screen check: %zu violation(s)\n%s", found.size(), qa::Describe(found).c_str());
+  return kExitFailed;
+}
+
 }  // namespace
 
 // ---- pacing ----
@@ -287,7 +306,7 @@ int RunApp(const RunOptions& options) {
     if (engine::Settings::GetString("microphone.device").empty()) engine::Settings::Set("microphone.device", "default");
   }
   std::optional<long> frames = options.frames;
-  if (!options.screenshot.empty() && !frames) frames = 1;
+  if ((!options.screenshot.empty() || options.checkScreen) && !frames) frames = 1;
 
   // A window shows every frame; headless, only a screenshot needs a picture, of the last frame.
   if (desktop) eng.AddHook(engine::FramePhase::Render, [] { engine::RenderPipeline::RenderFrame(); });
@@ -327,6 +346,7 @@ int RunApp(const RunOptions& options) {
     else
       status = kExitFailed;
   }
+  if (options.checkScreen && status == kExitOk) status = CheckScreen();
   if (!eng.IsQuitting()) {
     engine::Log::Info("[App] quitting after " + std::to_string(ran) + " frames");
     app.Quit();

@@ -96,6 +96,9 @@ const std::vector<RunOption> kTable = {
      Flag<&RunOptions::window>},
     {"--screenshot", "FILE", "write the frame after the last one (--frames, default 1) as a PNG",
      [](RunOptions& o, const std::string& v) { return NonEmpty(o.screenshot, v); }},
+    {"--check-screen", "", "run the screen check on the frame after the last one (--frames, default 1): print "
+                           "its violations with their object paths, exit status 1 when there are any",
+     Flag<&RunOptions::checkScreen>},
     {"--help", "", "show this help",
      Flag<&RunOptions::help>},
 };

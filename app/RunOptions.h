@@ -28,6 +28,7 @@ struct RunOptions {
   bool listScenes = false;
   bool window = false;     // a desktop window (wall-clock pacing)
   std::string screenshot;  // a PNG of the frame after the last one
+  bool checkScreen = false;  // the screen check on the frame after the last one
   bool help = false;
 
   // Frames run back to back on the virtual clock: --fast, or --frames without --realtime or a window.

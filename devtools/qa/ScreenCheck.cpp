@@ -2,43 +2,526 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
 #include <unordered_map>
 
+#include "appbase/localization/VTLanguageManager.h"
+#include "appbase/localization/VTLocalizedText.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/space/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/events/EventData.h"
+#include "engine/ui/events/EventHandlers.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/util/Utf8.h"
 
 namespace vta::qa {
 namespace {
 
+using engine::Color;
+using engine::Color32;
+using engine::Rect;
+using engine::Vector2;
+
 // One colour over this share of the frame makes it blank.
 constexpr double kBlankShare = 0.97;
+// WCAG's contrast for text, and for large text (24 px and up).
+constexpr double kTextContrast = 4.5;
+constexpr double kLargeTextContrast = 3.0;
+constexpr float kLargeTextPixels = 24.0f;
+// Below this measured contrast the letters are not seen at all (covered, or drawn in the background's colour).
+constexpr double kUnseen = 1.5;
+constexpr float kMinTargetDp = 48.0f;
+// Layout units a glyph may reach past its box (anti-aliasing, rounding) before it counts as cut.
+constexpr float kGlyphSlack = 1.5f;
+// Pixels by which a picture may fall short of the screen's edges and still cover it.
+constexpr float kEdgeSlack = 2.0f;
 
-void CheckBlank(const engine::Texture2D& frame, std::vector<Violation>& out) {
-  const std::vector<engine::Color32> pixels = frame.GetPixels32();
-  if (pixels.empty()) {
-    out.push_back({"blank", "", "the frame has no pixels"});
-    return;
+// ---- geometry and colour ----
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+bool Inside(const Rect& r, Vector2 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+
+bool Covers(const Rect& r, const Rect& screen) {
+  return r.xMin() <= screen.xMin() + kEdgeSlack && r.yMin() <= screen.yMin() + kEdgeSlack &&
+         r.xMax() >= screen.xMax() - kEdgeSlack && r.yMax() >= screen.yMax() - kEdgeSlack;
+}
+
+double Channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+double Luminance(double r, double g, double b) { return 0.2126 * Channel(r) + 0.7152 * Channel(g) + 0.0722 * Channel(b); }
+
+double Contrast(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+  double Lum() const { return Luminance(r, g, b); }
+  std::string Hex() const {
+    auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return fmt::format("#{:02x}{:02x}{:02x}", byte(r), byte(g), byte(b));
   }
-  std::unordered_map<uint32_t, size_t> counts;
-  uint32_t most = 0;
-  size_t mostCount = 0;
-  for (const engine::Color32& c : pixels) {
-    const uint32_t key = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-    const size_t n = ++counts[key];
-    if (n > mostCount) {
-      mostCount = n;
-      most = key;
+};
+
+Rgb FromPixel(Color32 c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
+
+std::string PathOf(const engine::SceneObject& o) { return o.GetTransform().Path(); }
+
+// ---- what the frame draws, in the order it draws it ----
+
+struct Drawn {
+  const engine::Graphic* graphic = nullptr;
+  Rect screen;  // its rectangle on the screen
+  Rect clip;    // what its masks leave visible
+  size_t order = 0;
+};
+
+std::optional<Rect> ScreenRect(const engine::SceneObject& o) {
+  if (!dynamic_cast<const engine::RectTransform*>(&o.GetTransform()) || !o.GetComponentInParent<engine::Canvas>())
+    return std::nullopt;
+  return engine::RectTransformUtility::ScreenRectOf(o);
+}
+
+// The part of the screen the masks above an object (and its own, with `self`) leave visible.
+Rect ClipOf(const engine::SceneObject& object, const Rect& screen, bool self) {
+  Rect clip = screen;
+  for (const engine::Transform* t = self ? &object.GetTransform() : object.GetTransform().Parent(); t; t = t->Parent()) {
+    const engine::SceneObject& o = t->Object();
+    const auto* mask = o.GetComponent<engine::Mask>();
+    const auto* rectMask = o.GetComponent<engine::RectMask2D>();
+    const bool clips = (mask && mask->IsActiveAndEnabled()) || (rectMask && rectMask->IsActiveAndEnabled());
+    if (!clips) continue;
+    if (auto r = ScreenRect(o)) clip = Intersect(clip, *r);
+  }
+  return clip;
+}
+
+class DrawList {
+ public:
+  explicit DrawList(const Rect& screen) : m_screen(screen) {
+    for (engine::Camera* camera : engine::Camera::AllCameras()) {
+      if (camera->targetTexture || !camera->IsActiveAndEnabled()) continue;
+      for (engine::Renderer* renderer : engine::FindObjectsOfType<engine::Renderer>())
+        if (renderer->IsVisible() && (camera->cullingMask & (1 << renderer->Object().Layer()))) sceneDrawn = true;
+      std::vector<engine::Canvas*> canvases;
+      for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>())
+        if (c->IsRootCanvas() && !c->IsScreenSpaceOverlay() && c->EventCamera() == camera) canvases.push_back(c);
+      Walk(Sorted(canvases));
+    }
+    std::vector<engine::Canvas*> overlays;
+    for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>())
+      if (c->IsRootCanvas() && c->IsScreenSpaceOverlay()) overlays.push_back(c);
+    Walk(Sorted(overlays));
+  }
+
+  std::vector<Drawn> items;
+  bool sceneDrawn = false;  // a camera draws 3D renderers under the canvases
+
+  const Drawn* Find(const engine::Graphic* g) const {
+    for (const Drawn& d : items)
+      if (d.graphic == g) return &d;
+    return nullptr;
+  }
+
+ private:
+  static std::vector<engine::Canvas*> Sorted(std::vector<engine::Canvas*> canvases) {
+    std::stable_sort(canvases.begin(), canvases.end(), [](engine::Canvas* a, engine::Canvas* b) {
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return a->RenderOrder() < b->RenderOrder();
+    });
+    return canvases;
+  }
+
+  void Walk(const std::vector<engine::Canvas*>& canvases) {
+    for (engine::Canvas* c : canvases) Visit(c->GetTransform(), m_screen);
+  }
+
+  void Visit(const engine::Transform& node, Rect clip) {
+    const engine::SceneObject& o = node.Object();
+    if (!o.ActiveInHierarchy()) return;
+    if (auto* nested = o.GetComponent<engine::Canvas>(); nested && !nested->Enabled()) return;
+    const std::optional<Rect> rect = ScreenRect(o);
+    if (const auto* g = o.GetComponent<engine::Graphic>(); g && g->IsActiveAndEnabled() && rect)
+      items.push_back({g, *rect, clip, items.size()});
+    const auto* mask = o.GetComponent<engine::Mask>();
+    const auto* rectMask = o.GetComponent<engine::RectMask2D>();
+    if (rect && ((mask && mask->IsActiveAndEnabled()) || (rectMask && rectMask->IsActiveAndEnabled())))
+      clip = Intersect(clip, *rect);
+    for (const engine::Transform* child : node.Children()) Visit(*child, clip);
+  }
+
+  Rect m_screen;
+};
+
+// ---- the frame's pixels ----
+
+class Pixels {
+ public:
+  explicit Pixels(const engine::Texture2D& frame)
+      : m_w(frame.Width()), m_h(frame.Height()), m_pixels(frame.GetPixels32()) {}
+  int Width() const { return m_w; }
+  int Height() const { return m_h; }
+  bool Empty() const { return m_pixels.empty() || m_w <= 0 || m_h <= 0; }
+  const std::vector<Color32>& All() const { return m_pixels; }
+
+  // A sample of at most about `most` pixels of a screen rectangle.
+  std::vector<Color32> Sample(const Rect& r, int most = 4096) const {
+    const int x0 = std::clamp(static_cast<int>(std::floor(r.xMin())), 0, m_w);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(r.xMax())), 0, m_w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(r.yMin())), 0, m_h);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(r.yMax())), 0, m_h);
+    std::vector<Color32> out;
+    const int area = (x1 - x0) * (y1 - y0);
+    if (area <= 0) return out;
+    const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(area) / most)));
+    for (int y = y0; y < y1; y += step)
+      for (int x = x0; x < x1; x += step) out.push_back(m_pixels[static_cast<size_t>(y) * m_w + x]);
+    return out;
+  }
+
+ private:
+  int m_w, m_h;
+  std::vector<Color32> m_pixels;
+};
+
+// The commonest colour of a sample (to 4 bits a channel), averaged over the pixels that have it.
+Rgb Commonest(const std::vector<Color32>& sample, double* share = nullptr) {
+  std::unordered_map<uint32_t, std::pair<size_t, Rgb>> buckets;
+  uint32_t best = 0;
+  size_t bestCount = 0;
+  for (const Color32& c : sample) {
+    const uint32_t key = (uint32_t(c.r >> 4) << 8) | (uint32_t(c.g >> 4) << 4) | uint32_t(c.b >> 4);
+    auto& [count, sum] = buckets[key];
+    ++count;
+    sum.r += c.r / 255.0;
+    sum.g += c.g / 255.0;
+    sum.b += c.b / 255.0;
+    if (count > bestCount) {
+      bestCount = count;
+      best = key;
     }
   }
-  const double share = static_cast<double>(mostCount) / static_cast<double>(pixels.size());
-  if (share >= kBlankShare)
-    out.push_back({"blank", "", fmt::format("one colour (#{:06x}) covers {:.1f}% of the frame", most, share * 100)});
+  if (bestCount == 0) return {};
+  const auto& [count, sum] = buckets[best];
+  if (share) *share = static_cast<double>(count) / static_cast<double>(sample.size());
+  const double n = static_cast<double>(count);
+  return {sum.r / n, sum.g / n, sum.b / n};
 }
+
+// ---- the rules ----
+
+class Checker {
+ public:
+  Checker(const engine::Texture2D& frame, std::vector<Violation>& out)
+      : m_pixels(frame), m_screen(0, 0, static_cast<float>(frame.Width()), static_cast<float>(frame.Height())),
+        m_draw(m_screen), m_out(out) {}
+
+  void Run() {
+    CheckBlank();
+    for (const Drawn& d : m_draw.items)
+      if (const auto* text = dynamic_cast<const engine::Text*>(d.graphic); text && Shown(*text, d) && !BehindDialog(d))
+        CheckText(*text, d);
+    CheckControls();
+  }
+
+ private:
+  void Add(const char* rule, const engine::SceneObject* o, std::string detail) {
+    m_out.push_back({rule, o ? PathOf(*o) : std::string(), std::move(detail)});
+  }
+
+  bool Shown(const engine::Text& text, const Drawn& d) const {
+    if (text.DrawColor().a < 0.05f) return false;
+    const std::string visible = text.DisplayedText();
+    if (visible.find_first_not_of(" \t\r\n") == std::string::npos) return false;
+    const Rect seen = Intersect(Intersect(d.screen, d.clip), m_screen);
+    return seen.width > 0 && seen.height > 0;
+  }
+
+  // ---- blank ----
+
+  void CheckBlank() {
+    if (m_pixels.Empty()) {
+      Add("blank", nullptr, "the frame has no pixels");
+      return;
+    }
+    double share = 0;
+    const Rgb most = Commonest(m_pixels.Sample(m_screen, 1 << 16), &share);
+    if (share >= kBlankShare)
+      Add("blank", nullptr, fmt::format("one colour ({}) covers {:.1f}% of the frame", most.Hex(), share * 100));
+    // From the top down: a picture under a dialog or a screen's backdrop is hidden with the rest.
+    for (auto it = m_draw.items.rbegin(); it != m_draw.items.rend(); ++it) {
+      const Drawn& d = *it;
+      if (BehindDialog(d)) continue;
+      const bool picture = dynamic_cast<const engine::Image*>(d.graphic) || dynamic_cast<const engine::RawImage*>(d.graphic);
+      const float alpha = d.graphic->DrawColor().a;
+      if (!picture || alpha < 0.05f || !Covers(d.screen, m_screen) || !Covers(d.clip, m_screen)) continue;
+      if (!HidesSomething(d)) continue;
+      // The backdrop of what shows over it (a dialog, opaque or dimming what lies behind it; a screen), or
+      // a curtain on its way: what it lies over is not for the person now, and is not judged.
+      if (Moving(d.graphic->Object()) || DrawnOver(d)) {
+        m_dialogs.push_back(&d);
+        continue;
+      }
+      if (alpha < 0.99f) continue;
+      Add("blank", &d.graphic->Object(), "an opaque full-screen picture lies over the scene, and nothing shows over it");
+    }
+  }
+
+  // Drawn before a full-screen dialog or a moving curtain: hidden from the person for now.
+  bool BehindDialog(const Drawn& d) const {
+    for (const Drawn* dialog : m_dialogs)
+      if (dialog->order > d.order) return true;
+    return false;
+  }
+
+  bool HidesSomething(const Drawn& picture) const {
+    if (m_draw.sceneDrawn) return true;
+    for (const Drawn& d : m_draw.items) {
+      if (d.order >= picture.order) break;
+      if (d.graphic->DrawColor().a < 0.05f) continue;
+      const Rect seen = Intersect(Intersect(d.screen, d.clip), m_screen);
+      if (seen.width > 0 && seen.height > 0) return true;
+    }
+    return false;
+  }
+
+  // A curtain on its way: an animator above it is fading or playing a state that has not ended.
+  static bool Moving(const engine::SceneObject& o) {
+    for (const engine::Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+      const auto* animator = t->Object().GetComponent<engine::Animator>();
+      if (!animator || !animator->IsActiveAndEnabled()) continue;
+      if (animator->IsInTransition(0)) return true;
+      const engine::AnimatorStateInfo state = animator->GetCurrentAnimatorStateInfo(0);
+      if (state.length > 0 && !state.loop && state.normalizedTime < 1.0f) return true;
+    }
+    return false;
+  }
+
+  // Something shows over the picture (a dialog's own controls and words, a game drawn on its backdrop):
+  // the picture is the backdrop of what the person sees now.
+  bool DrawnOver(const Drawn& picture) const {
+    for (const Drawn& d : m_draw.items) {
+      if (d.order <= picture.order || d.graphic->DrawColor().a < 0.05f) continue;
+      const Rect seen = Intersect(Intersect(d.screen, d.clip), m_screen);
+      if (seen.width > 0 && seen.height > 0) return true;
+    }
+    return false;
+  }
+
+  // ---- texts ----
+
+  void CheckText(const engine::Text& text, const Drawn& d) {
+    CheckKey(text);
+    CheckFit(text);
+    CheckContrast(text, d);
+  }
+
+  void CheckKey(const engine::Text& text) {
+    const engine::SceneObject& o = text.Object();
+    std::string shown = text.VisibleText();
+    const size_t first = shown.find_first_not_of(" \t\r\n"), last = shown.find_last_not_of(" \t\r\n");
+    shown = shown.substr(first, last - first + 1);
+    static const std::regex keyShape("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
+    if (std::regex_match(shown, keyShape)) {
+      Add("key", &o, "shows \"" + shown + "\", which reads as a localisation key");
+      return;
+    }
+    if (!VTLanguageManager::HasInstance()) return;
+    const VTLanguageManager* languages = VTLanguageManager::Instance();
+    const std::string language = languages->CurrentLanguageCode();
+    const std::string asKey = languages->GetTextValue(shown);
+    if (!asKey.empty() && asKey != shown) Add("key", &o, "shows the key \"" + shown + "\" instead of its text \"" + asKey + "\"");
+    if (const auto* localized = o.GetComponent<VTLocalizedText>(); localized && localized->IsActiveAndEnabled())
+      if (languages->GetTextValue(localized->LocalizedKey).empty())
+        Add("key", &o, "uses the key \"" + localized->LocalizedKey + "\", which has no text in \"" + language + "\"");
+  }
+
+  // As the engine measures the drawn glyphs: every line shown, no word cut inside, the ink within the sides.
+  void CheckFit(const engine::Text& text) {
+    if (text.DrawnWhole()) return;
+    const auto* rt = text.GetRectTransform();
+    if (!rt) return;
+    const Rect box = rt->GetRect();
+    const Rect ink = text.DrawnBounds();
+    std::string why;
+    if (text.verticalOverflow == engine::VerticalWrapMode::Truncate && text.PreferredHeight() > box.height + 0.5f)
+      why = fmt::format("its {} lines need {:.0f} units of height and the box has {:.0f}: the last are cut off",
+                        text.LineCount(text.FontSizeUsed()), text.PreferredHeight(), box.height);
+    else if (ink.xMin() < box.xMin() - 1 || ink.xMax() > box.xMax() + 1)
+      why = fmt::format("its letters reach {:.0f} units past the sides of its {:.0f}-unit box",
+                        std::max(box.xMin() - ink.xMin(), ink.xMax() - box.xMax()), box.width);
+    else
+      why = fmt::format("a word is wider than its {:.0f}-unit box and is cut inside", box.width);
+    Add("fit", &text.Object(), "\"" + engine::Utf8::Prefix(text.VisibleText(), 40) + "\" is not drawn whole: " + why);
+  }
+
+  void CheckContrast(const engine::Text& text, const Drawn& d) {
+    const Rect bounds = text.DrawnBounds();
+    if (bounds.width <= 0 || bounds.height <= 0) return;
+    const engine::SceneObject& o = text.Object();
+    const float x0 = bounds.xMin(), y0 = bounds.yMin(), x1 = bounds.xMax(), y1 = bounds.yMax();
+    const engine::Canvas* canvas = text.GetComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = canvas ? const_cast<engine::Canvas*>(canvas)->EventCamera() : nullptr;
+    float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
+    for (Vector2 corner : {Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x0, y1}, Vector2{x1, y1}}) {
+      const Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(
+          camera, text.GetTransform().TransformPoint({corner.x, corner.y, 0}));
+      sx0 = std::min(sx0, p.x);
+      sy0 = std::min(sy0, p.y);
+      sx1 = std::max(sx1, p.x);
+      sy1 = std::max(sy1, p.y);
+    }
+    const Rect letters = Intersect(Intersect(Rect(sx0, sy0, sx1 - sx0, sy1 - sy0), d.clip), m_screen);
+    const std::vector<Color32> sample = m_pixels.Sample(letters);
+    if (sample.empty()) return;
+    const Rgb background = Commonest(sample);
+    const Color c = text.DrawColor();
+    const double a = std::clamp<double>(c.a, 0, 1);
+    const Rgb ink{c.r * a + background.r * (1 - a), c.g * a + background.g * (1 - a), c.b * a + background.b * (1 - a)};
+    double contrast = Contrast(ink.Lum(), background.Lum());
+    // What the frame shows: letters covered by something drawn later, or drawn in the background's own
+    // colour, leave no pixel that stands out.
+    double seen = 1;
+    for (const Color32& p : sample) seen = std::max(seen, Contrast(FromPixel(p).Lum(), background.Lum()));
+    if (seen < kUnseen) contrast = std::min(contrast, seen);
+    const float pixels = static_cast<float>(text.FontSizeUsed()) * (canvas ? const_cast<engine::Canvas*>(canvas)->ScaleFactor() : 1.0f);
+    const double needed = pixels >= kLargeTextPixels ? kLargeTextContrast : kTextContrast;
+    if (contrast + 1e-6 < needed)
+      Add("contrast", &o, fmt::format("\"{}\": contrast {:.2f}:1 ({} on {}), {:.0f} px text needs {:.1f}:1",
+                                      engine::Utf8::Prefix(text.VisibleText(), 30), contrast, ink.Hex(),
+                                      background.Hex(), pixels, needed));
+  }
+
+  // ---- controls ----
+
+  void CheckControls() {
+    const float dpi = engine::Screen::Dpi() > 0 ? engine::Screen::Dpi() : 160.0f;
+    const float minPixels = kMinTargetDp * dpi / 160.0f;
+    // The first touch makes the event system when the scene has none; judge taps as it would see them.
+    engine::EventSystem* events = engine::EventSystem::EnsureCurrent();
+    // What a tap at a point reaches first; null for nothing.
+    auto reached = [&](Vector2 point) -> const engine::SceneObject* {
+      engine::PointerEventData data(events->CurrentInputModule());
+      data.position = point;
+      std::vector<engine::RaycastResult> hits;
+      events->RaycastAll(data, hits);
+      return hits.empty() ? nullptr : hits.front().gameObject.Get();
+    };
+    auto check = [&](const engine::SceneObject& o, Vector2 centre, Rect rect, bool seen) {
+      const bool onScreen = Inside(m_screen, centre);
+      const engine::SceneObject* hit = onScreen ? reached(centre) : nullptr;
+      const bool reachesIt = hit && hit->GetTransform().IsChildOf(&o.GetTransform());
+      // A control drawn fully transparent is not there for the person, unless it still takes the tap.
+      if (!seen) {
+        if (reachesIt) Add("control", &o, "it cannot be seen, yet a tap at its centre reaches it");
+        return;
+      }
+      if (!onScreen) {
+        Add("control", &o, fmt::format("its centre ({:.0f},{:.0f}) is off the {:.0f}x{:.0f} screen", centre.x, centre.y,
+                                       m_screen.width, m_screen.height));
+        return;
+      }
+      const float side = std::min(rect.width, rect.height);
+      if (side + 0.5f < minPixels)
+        Add("control", &o, fmt::format("its touch target is {:.0f}x{:.0f} px, under {:.0f} dp ({:.0f} px at {:.0f} dpi)",
+                                       rect.width, rect.height, kMinTargetDp, minPixels, dpi));
+      if (!hit)
+        Add("control", &o, fmt::format("a tap at its centre ({:.0f},{:.0f}) reaches nothing", centre.x, centre.y));
+      else if (!reachesIt)
+        Add("control", &o, fmt::format("a tap at its centre ({:.0f},{:.0f}) reaches {} instead", centre.x, centre.y,
+                                       PathOf(*hit)));
+    };
+    for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
+      if (!s->IsInteractable()) continue;
+      const engine::SceneObject& o = s->Object();
+      const std::optional<Rect> rect = ScreenRect(o);
+      const Drawn* drawn = FirstDrawn(o);
+      if (!rect || !drawn || BehindDialog(*drawn)) continue;
+      const Vector2 centre = engine::RectTransformUtility::ScreenCenterOf(o);
+      // Scrolled out of its view: not on the screen to be tapped.
+      if (!Inside(ClipOf(o, m_screen, false), centre) && Inside(m_screen, centre)) continue;
+      check(o, centre, *rect, Seen(o));
+    }
+    // 3D objects that take taps: a collider and a pointer handler, seen through the main camera.
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera || !m_dialogs.empty()) return;
+    for (engine::Component* c : engine::FindObjectsOfType<engine::Component>()) {
+      if (!dynamic_cast<engine::IPointerClickHandler*>(c) && !dynamic_cast<engine::IPointerDownHandler*>(c)) continue;
+      const engine::SceneObject& o = c->Object();
+      if (dynamic_cast<const engine::RectTransform*>(&o.GetTransform())) continue;
+      std::optional<engine::Bounds> bounds;
+      if (auto* collider = o.GetComponent<engine::Collider>(); collider && collider->IsActiveAndEnabled()) bounds = collider->GetBounds();
+      else if (auto* c2 = o.GetComponent<engine::Collider2D>(); c2 && c2->IsActiveAndEnabled()) bounds = c2->GetBounds();
+      if (!bounds) continue;
+      float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
+      bool behind = false;
+      for (int i = 0; i < 8; ++i) {
+        const engine::Vector3 e = bounds->extents;
+        const engine::Vector3 corner = bounds->center + engine::Vector3{i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z};
+        const engine::Vector3 p = camera->WorldToScreenPoint(corner);
+        behind = behind || p.z <= 0;
+        sx0 = std::min(sx0, p.x);
+        sy0 = std::min(sy0, p.y);
+        sx1 = std::max(sx1, p.x);
+        sy1 = std::max(sy1, p.y);
+      }
+      const engine::Vector3 centre = camera->WorldToScreenPoint(bounds->center);
+      if (behind || centre.z <= 0) {
+        Add("control", &o, "it takes taps but lies behind the camera");
+        continue;
+      }
+      check(o, {centre.x, centre.y}, Rect(sx0, sy0, sx1 - sx0, sy1 - sy0), true);
+    }
+  }
+
+  // Whether any graphic of the control (its own or one below it) shows: not fully transparent.
+  bool Seen(const engine::SceneObject& o) const {
+    for (const Drawn& d : m_draw.items)
+      if (d.graphic->GetTransform().IsChildOf(&o.GetTransform()) && d.graphic->DrawColor().a >= 0.02f) return true;
+    return false;
+  }
+
+  // The first graphic of the control (its own or one below it) in the frame; null when none is drawn.
+  const Drawn* FirstDrawn(const engine::SceneObject& o) const {
+    for (const Drawn& d : m_draw.items)
+      if (d.graphic->GetTransform().IsChildOf(&o.GetTransform())) return &d;
+    return nullptr;
+  }
+
+  Pixels m_pixels;
+  Rect m_screen;
+  DrawList m_draw;
+  std::vector<const Drawn*> m_dialogs;
+  std::vector<Violation>& m_out;
+};
 
 }  // namespace
 
 std::vector<Violation> CheckScreen(const engine::Texture2D& frame) {
   std::vector<Violation> found;
-  CheckBlank(frame, found);
+  if (!engine::Engine::Exists()) return found;
+  engine::Canvas::ForceUpdateCanvases();
+  Checker(frame, found).Run();
   return found;
 }
 

@@ -12,7 +12,9 @@
 //               has its centre off screen, a touch target under 48 dp on its smaller side (screen.dpi), or
 //               is not what a tap at its centre reaches
 //   "blank"     one colour covers almost the whole frame, or an opaque full-screen picture lies over the
-//               scene (a curtain that is moving and a dialog with controls of its own are let through)
+//               scene and nothing shows over it; a curtain that is moving and the backdrop of what shows
+//               over it (a dialog with its controls, a screen) are let through, and what lies under them is
+//               hidden from the person for now and is not judged
 // Nothing is allowed by name: a screen passes when it keeps every rule.
 
 #include <string>

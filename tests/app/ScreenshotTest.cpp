@@ -2,6 +2,7 @@
 // lays them out.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -122,6 +123,22 @@ TEST_F(ScreenshotTest, TheMainMenuScreenshotShowsItsButtons) {
     ++checked;
   }
   EXPECT_GT(checked, 0) << "no main-menu button on screen";
+}
+
+// vta --check-screen prints the screen check of its last frame, one "[rule] path: detail" line per
+// violation, and its exit status says whether there were any.
+TEST_F(ScreenshotTest, TheScreenCheckOfTheLastFrameIsPrintedAndSetsTheExitStatus) {
+  if (!engine::RenderDevice::Available()) GTEST_SKIP() << engine::RenderDevice::Get().Description();
+  const int status = RunVta("--frames 30 --check-screen --quiet");
+  const std::string out = Log();
+  ASSERT_EQ(out.rfind("screen check: ", 0), 0u) << out;
+  const bool clean = out.find("screen check: no violations") == 0;
+  EXPECT_EQ(WEXITSTATUS(status), clean ? 0 : 1) << out;
+  if (!clean) {
+    const size_t line = out.find('\n') + 1;
+    EXPECT_EQ(out.compare(line, 1, "["), 0) << out;
+    EXPECT_NE(out.find("] ", line), std::string::npos) << out;
+  }
 }
 
 TEST_F(ScreenshotTest, WithoutADisplayTheAppRunsAndSaysWhy) {

@@ -1,0 +1,209 @@
+// The screen check on small screens built here and drawn by the real renderer: a screen that keeps every
+// rule passes, and each change that breaks one rule is caught by that rule alone, with the object's path.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "devtools/qa/ScreenCheck.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/media/Texture2D.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "tests/support/RenderFixture.h"
+
+namespace {
+
+namespace ui = engine::DefaultControls;
+using engine::Color;
+
+const Color kPaper{0.98f, 0.92f, 0.78f, 1};  // a warm background
+const Color kInk{0.12f, 0.10f, 0.20f, 1};
+const Color kButton{0.20f, 0.45f, 0.85f, 1};
+
+// A landscape screen at 160 dpi, so 48 dp are 48 pixels: a background, a heading, a "Play" button.
+class ScreenCheckTest : public vta::test::RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    if (IsSkipped()) return;
+    engine::Screen::SetResolution(640, 360);
+    engine::Screen::SetDpi(160);
+    canvas = ui::CreateCanvas("Canvas");
+    background = ui::CreateImage("Background", &canvas->GetTransform(), {640, 360});
+    background->color = kPaper;
+    engine::Image* grass = ui::CreateImage("Grass", &canvas->GetTransform(), {640, 60}, {0, -150});
+    grass->color = Color{0.55f, 0.80f, 0.45f, 1};
+    grass->raycastTarget = false;
+    heading = ui::CreateText("Heading", &canvas->GetTransform(), "Hello there", {320, 50});
+    heading->GetRectTransform()->SetAnchoredPosition({0, 110});
+    heading->fontSize = 28;
+    heading->color = kInk;
+    play = ui::CreateButton("Play", &canvas->GetTransform(), {180, 80}, {0, -60}, "Play");
+    play->GetComponent<engine::Image>()->color = kButton;
+    label = play->GetComponentInChildren<engine::Text>();
+    label->fontSize = 28;
+    label->color = Color::White();
+    label->alignment = engine::TextAnchor::MiddleCenter;
+  }
+
+  std::vector<vta::qa::Violation> Check() {
+    TickFrames(1);
+    engine::RenderPipeline::RenderFrame(false);
+    auto frame = engine::ScreenCapture::CaptureScreenshotAsTexture();
+    if (!frame) {
+      ADD_FAILURE() << "no frame";
+      return {};
+    }
+    return vta::qa::CheckScreen(*frame);
+  }
+
+ public:
+  engine::Canvas* canvas = nullptr;
+  engine::Image* background = nullptr;
+  engine::Text* heading = nullptr;
+  engine::Button* play = nullptr;
+  engine::Text* label = nullptr;
+};
+
+TEST_F(ScreenCheckTest, AScreenThatKeepsTheRulesPasses) {
+  const auto found = Check();
+  EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
+}
+
+TEST_F(ScreenCheckTest, EachBrokenRuleIsFoundOnTheObjectThatBreaksIt) {
+  struct Case {
+    const char* what;
+    std::function<void(ScreenCheckTest&)> change;
+    std::set<std::string> rules;
+    const char* path;  // where the first rule is broken; "" for the frame as a whole
+  };
+  const std::vector<Case> cases = {
+      {"a key instead of its text", [](ScreenCheckTest& t) { t.heading->text = "MAIN_MENU_TITLE"; }, {"key"},
+       "Canvas/Heading"},
+      {"a text taller than its box",
+       [](ScreenCheckTest& t) { t.heading->text = "Hello there, this text needs three lines in its box"; }, {"fit"},
+       "Canvas/Heading"},
+      {"a word wider than its box",
+       [](ScreenCheckTest& t) {
+         t.heading->GetRectTransform()->SetSizeDelta({90, 50});
+         t.heading->text = "Loading";
+       },
+       {"fit"}, "Canvas/Heading"},
+      {"a letter past the box's edge",
+       [](ScreenCheckTest& t) {
+         t.heading->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+         t.heading->text = "Hello there, everyone in the room";
+       },
+       {"fit"}, "Canvas/Heading"},
+      {"ink close to the background",
+       [](ScreenCheckTest& t) { t.heading->color = Color{0.85f, 0.80f, 0.68f, 1}; }, {"contrast"}, "Canvas/Heading"},
+      {"dark grey on black",
+       [](ScreenCheckTest& t) {
+         t.background->color = Color::Black();
+         t.heading->color = Color{0.13f, 0.13f, 0.13f, 1};
+       },
+       {"contrast"}, "Canvas/Heading"},
+      {"a text covered by a panel drawn over it",
+       [](ScreenCheckTest& t) {
+         engine::Image* panel = ui::CreateImage("Panel", &t.canvas->GetTransform(), {400, 70}, {0, 110});
+         panel->color = kPaper;
+         panel->raycastTarget = false;
+       },
+       {"contrast"}, "Canvas/Heading"},
+      {"a button smaller than 48 dp",
+       [](ScreenCheckTest& t) {
+         t.play->GetComponent<engine::RectTransform>()->SetSizeDelta({180, 40});
+         t.label->fontSize = 20;
+       },
+       {"control"}, "Canvas/Play"},
+      {"a button off the screen",
+       [](ScreenCheckTest& t) { t.play->GetComponent<engine::RectTransform>()->SetAnchoredPosition({400, -60}); },
+       {"control"}, "Canvas/Play"},
+      {"a button under a picture that takes the tap",
+       [](ScreenCheckTest& t) {
+         engine::Image* hand = ui::CreateImage("Hand", &t.canvas->GetTransform(), {24, 24}, {0, -60});
+         hand->color = Color{0.25f, 0.50f, 0.90f, 1};
+       },
+       {"control"}, "Canvas/Play"},
+      {"an invisible button that takes taps",
+       [](ScreenCheckTest& t) {
+         t.play->GetComponent<engine::Image>()->color = Color{0.20f, 0.45f, 0.85f, 0};
+         t.label->color = Color{1, 1, 1, 0};
+       },
+       {"control"}, "Canvas/Play"},
+      {"a blank frame",
+       [](ScreenCheckTest&) {
+         for (const char* path : {"Canvas/Heading", "Canvas/Play", "Canvas/Grass"}) engine::Find(path)->SetActive(false);
+       },
+       {"blank"}, ""},
+      {"an opaque picture over the whole screen",
+       [](ScreenCheckTest& t) {
+         engine::Image* cover = ui::CreateImage("Cover", &t.canvas->GetTransform(), {640, 360});
+         cover->color = Color{0.3f, 0.6f, 0.4f, 1};
+         cover->raycastTarget = false;
+       },
+       // What it covers cannot be read.
+       {"blank", "contrast"}, "Canvas/Cover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    c.change(*this);
+    const auto found = Check();
+    std::set<std::string> rules;
+    bool onPath = false;
+    for (const auto& v : found) {
+      rules.insert(v.rule);
+      onPath = onPath || (v.rule == *c.rules.begin() && v.path == c.path);
+    }
+    EXPECT_EQ(rules, c.rules) << vta::qa::Describe(found);
+    EXPECT_TRUE(onPath) << vta::qa::Describe(found);
+  }
+}
+
+// A full-screen picture over the scene passes while something shows over it (a dialog's button, its
+// words and pictures); bare, it hides the scene.
+TEST_F(ScreenCheckTest, AFullScreenPicturePassesOnlyAsTheBackdropOfWhatShowsOverIt) {
+  engine::Image* dialog = ui::CreateImage("Dialog", &canvas->GetTransform(), {640, 360});
+  dialog->color = Color{0.95f, 0.88f, 0.70f, 1};
+  engine::Text* words = ui::CreateText("Words", &dialog->GetTransform(), "Ask a grown-up", {400, 50});
+  words->fontSize = 28;
+  words->color = kInk;
+  words->GetRectTransform()->SetAnchoredPosition({0, 80});
+  engine::Image* sun = ui::CreateImage("Sun", &dialog->GetTransform(), {120, 120}, {-220, 60});
+  sun->color = Color{0.98f, 0.75f, 0.20f, 1};
+  engine::Button* ok = ui::CreateButton("Ok", &dialog->GetTransform(), {160, 80}, {0, -60}, "OK");
+  ok->GetComponent<engine::Image>()->color = kButton;
+  auto* okLabel = ok->GetComponentInChildren<engine::Text>();
+  okLabel->fontSize = 28;
+  okLabel->color = Color::White();
+  okLabel->alignment = engine::TextAnchor::MiddleCenter;
+  auto found = Check();
+  EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
+
+  ok->Object().SetActive(false);
+  found = Check();
+  EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
+
+  // Bare, it is a picture over the scene, and what it hides is judged as covered.
+  words->Object().SetActive(false);
+  sun->Object().SetActive(false);
+  found = Check();
+  bool picture = false;
+  for (const auto& v : found) picture = picture || (v.rule == "blank" && v.path == "Canvas/Dialog");
+  EXPECT_TRUE(picture) << vta::qa::Describe(found);
+}
+
+}  // namespace
