@@ -205,7 +205,19 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadArchive(const std::string& path) {
   bool ok = false;
   const std::map<std::string, zip_uint64_t> entries = AcceptedEntries(archive.get(), path, ok);
   if (!ok) return nullptr;
+  const ArchiveLimits limits = CurrentLimits();
+  auto declaredSize = [&](zip_uint64_t index) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_stat_index(archive.get(), index, 0, &st);
+    return static_cast<uint64_t>(st.size);
+  };
   auto manifestEntry = entries.find("manifest.json");
+  if (manifestEntry != entries.end() && declaredSize(manifestEntry->second) > limits.maxManifestBytes) {
+    Log::Error("Unable to open asset bundle at " + path + ": its manifest.json is larger than allowed (" +
+               std::to_string(declaredSize(manifestEntry->second)) + " bytes)");
+    return nullptr;
+  }
   std::optional<std::vector<uint8_t>> manifest =
       manifestEntry == entries.end() ? std::nullopt : Inflate(archive.get(), manifestEntry->second);
   auto root = manifest ? JsonNode::TryParse(std::string(manifest->begin(), manifest->end())) : std::nullopt;
@@ -213,26 +225,30 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadArchive(const std::string& path) {
     Log::Error("Unable to open asset bundle at " + path + ": the archive has no readable manifest.json");
     return nullptr;
   }
-  const ArchiveLimits limits = CurrentLimits();
   auto bundle = std::make_shared<AssetBundle>();
   bundle->m_path = path;
   bundle->m_name = (*root)["name"].AsString(Files::FileName(path));
-  uint64_t total = 0;
   JsonNode assets = (*root)["assets"];
+  // What all the named assets would take, from the declared sizes, before a byte of them is inflated.
+  uint64_t total = 0;
+  for (size_t i = 0; i < assets.Size(); ++i) {
+    auto entry = entries.find(ReadAssetEntry(assets.At(i)).File);
+    if (entry != entries.end()) total += declaredSize(entry->second);
+  }
+  const uint64_t archiveBytes = static_cast<uint64_t>(std::max<int64_t>(Files::Size(path), 0));
+  const uint64_t allowed =
+      std::min(limits.maxTotalBytes, std::max(limits.ratioFreeBytes, archiveBytes * limits.maxInflateRatio));
+  if (total > allowed) {
+    Log::Error("Unable to open asset bundle at " + path + ": its content is larger than allowed (" +
+               std::to_string(total) + " bytes from an archive of " + std::to_string(archiveBytes) + ")");
+    return nullptr;
+  }
   for (size_t i = 0; i < assets.Size(); ++i) {
     BundleAsset asset = ReadAssetEntry(assets.At(i));
     auto entry = entries.find(asset.File);
     if (asset.Name.empty() || entry == entries.end()) {
       Log::Warning("Asset bundle " + bundle->m_name + ": skipping an asset entry without a name or a file inside the bundle");
       continue;
-    }
-    zip_stat_t st;
-    zip_stat_init(&st);
-    zip_stat_index(archive.get(), entry->second, 0, &st);
-    total += st.size;
-    if (total > limits.maxTotalBytes) {
-      Log::Error("Unable to open asset bundle at " + path + ": its content is larger than allowed");
-      return nullptr;
     }
     asset.Data = Inflate(archive.get(), entry->second);
     if (!asset.Data) {

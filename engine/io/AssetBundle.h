@@ -50,11 +50,19 @@ struct BundleAsset {
   std::vector<BundleSpriteFrame> Frames;
 };
 
-// What an archive bundle may hold at most, inflated.
+// What an archive bundle may hold at most, inflated: what a phone can hold in memory, since a bundle is read
+// whole. All of it is checked against the sizes the archive declares before anything is inflated, and the
+// inflated entries must match them, so a small archive that would inflate to gigabytes costs nothing.
 struct ArchiveLimits {
-  uint64_t maxEntryBytes = 256ull << 20;
-  uint64_t maxTotalBytes = 1ull << 30;
+  uint64_t maxEntryBytes = 128ull << 20;
+  // All the assets the manifest names, together.
+  uint64_t maxTotalBytes = 256ull << 20;
+  uint64_t maxManifestBytes = 4ull << 20;
   size_t maxEntries = 10000;
+  // Beyond `ratioFreeBytes`, the assets may inflate to at most this many times the archive's own size:
+  // pictures and sounds hardly compress, so a higher ratio is a bomb, not content.
+  uint64_t maxInflateRatio = 100;
+  uint64_t ratioFreeBytes = 16ull << 20;
 };
 
 class AssetBundle {

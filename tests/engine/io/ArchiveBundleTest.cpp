@@ -166,5 +166,42 @@ TEST_F(ArchiveBundleTest, SizesAreCheckedAgainstTheLimitsBeforeInflating) {
   EXPECT_NE(AssetBundle::LoadFromFile(Path("page1.zip")), nullptr);
 }
 
+TEST_F(ArchiveBundleTest, SmallArchivesThatInflateToGigabytesAreRefusedBeforeAnythingIsInflated) {
+  // The refusals come from the sizes the archive declares, so none of these costs more than its own bytes;
+  // an entry that inflates past what it declares is refused as damaged (above).
+  const std::string manifest = R"({"name": "bomb", "assets": [)"
+                               R"({"name": "a", "type": "file", "file": "a.bin"}, {"name": "b", "type": "file", "file": "b.bin"},)"
+                               R"({"name": "c", "type": "file", "file": "c.bin"}, {"name": "d", "type": "file", "file": "d.bin"}]})";
+  const uint64_t quarterGigabyte = 250ull << 20;
+  const uint64_t hundredMegabytes = 100ull << 20;
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"a manifest of 250 MiB of spaces", {{"manifest.json", " ", false, quarterGigabyte}}, "impossible size"},
+      {"a manifest of 8 MiB of spaces", {{"manifest.json", " ", false, 8ull << 20}}, "manifest.json is larger"},
+      {"four entries of 100 MB",
+       {{"manifest.json", manifest},
+        {"a.bin", "x", false, hundredMegabytes},
+        {"b.bin", "x", false, hundredMegabytes},
+        {"c.bin", "x", false, hundredMegabytes},
+        {"d.bin", "x", false, hundredMegabytes}},
+       "content is larger than allowed"},
+      // Each entry within every limit, but the archive inflates a thousandfold.
+      {"60 MB from a few kilobytes", {{"manifest.json", manifest}, {"a.bin", "x", false, 60ull << 20}},
+       "content is larger than allowed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLogged();
+    WriteZip(Path("bomb.zip"), c.entries);
+    EXPECT_LT(engine::Files::Size(Path("bomb.zip")), 2 << 20);
+    EXPECT_EQ(AssetBundle::LoadFromFile(Path("bomb.zip")), nullptr);
+    EXPECT_EQ(CountLogged(engine::LogLevel::Error, c.error), 1);
+  }
+}
+
 }  // namespace
 }  // namespace vta::test
