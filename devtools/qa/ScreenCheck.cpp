@@ -417,19 +417,9 @@ class Checker {
   void CheckControls() {
     const float dpi = engine::Screen::Dpi() > 0 ? engine::Screen::Dpi() : 160.0f;
     const float minPixels = kMinTargetDp * dpi / 160.0f;
-    // The first touch makes the event system when the scene has none; judge taps as it would see them.
-    engine::EventSystem* events = engine::EventSystem::EnsureCurrent();
-    // What a tap at a point reaches first; null for nothing.
-    auto reached = [&](Vector2 point) -> const engine::SceneObject* {
-      engine::PointerEventData data(events->CurrentInputModule());
-      data.position = point;
-      std::vector<engine::RaycastResult> hits;
-      events->RaycastAll(data, hits);
-      return hits.empty() ? nullptr : hits.front().gameObject.Get();
-    };
     auto check = [&](const engine::SceneObject& o, Vector2 centre, Rect rect, bool seen) {
       const bool onScreen = Inside(m_screen, centre);
-      const engine::SceneObject* hit = onScreen ? reached(centre) : nullptr;
+      const engine::SceneObject* hit = onScreen ? WhatATapReaches(centre) : nullptr;
       const bool reachesIt = hit && hit->GetTransform().IsChildOf(&o.GetTransform());
       // A control drawn fully transparent is not there for the person, unless it still takes the tap.
       if (!seen) {
@@ -523,6 +513,29 @@ std::vector<Violation> CheckScreen(const engine::Texture2D& frame) {
   engine::Canvas::ForceUpdateCanvases();
   Checker(frame, found).Run();
   return found;
+}
+
+std::optional<engine::Vector2> TapPoint(const engine::SceneObject& object) {
+  if (ScreenRect(object)) return engine::RectTransformUtility::ScreenCenterOf(object);
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return std::nullopt;
+  engine::Vector3 centre = object.GetTransform().Position();
+  if (auto* collider = object.GetComponent<engine::Collider>(); collider && collider->IsActiveAndEnabled())
+    centre = collider->GetBounds().center;
+  else if (auto* c2 = object.GetComponent<engine::Collider2D>(); c2 && c2->IsActiveAndEnabled())
+    centre = c2->GetBounds().center;
+  const engine::Vector3 p = camera->WorldToScreenPoint(centre);
+  if (p.z <= 0) return std::nullopt;
+  return Vector2{p.x, p.y};
+}
+
+engine::SceneObject* WhatATapReaches(Vector2 point) {
+  engine::EventSystem* events = engine::EventSystem::EnsureCurrent();
+  engine::PointerEventData data(events->CurrentInputModule());
+  data.position = point;
+  std::vector<engine::RaycastResult> hits;
+  events->RaycastAll(data, hits);
+  return hits.empty() ? nullptr : hits.front().gameObject.Get();
 }
 
 std::string Describe(const std::vector<Violation>& violations) {

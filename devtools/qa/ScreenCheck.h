@@ -17,10 +17,14 @@
 //               hidden from the person for now and is not judged
 // Nothing is allowed by name: a screen passes when it keeps every rule.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
+
 namespace engine {
+class SceneObject;
 class Texture2D;
 }
 
@@ -35,6 +39,14 @@ struct Violation {
 // Judges `frame` (the screen as last drawn, bottom row first as the renderer reads it) against the
 // loaded scenes of the running engine.
 std::vector<Violation> CheckScreen(const engine::Texture2D& frame);
+
+// Where a person taps an object: a UI rectangle's centre, else the centre of its collider (or its
+// position) as the main camera sees it; nothing when neither can be seen.
+std::optional<engine::Vector2> TapPoint(const engine::SceneObject& object);
+
+// What a tap at a screen point reaches first (the event system's raycast, as a touch would see it), or
+// null for nothing. The first touch makes the event system when the scene has none, and so does this.
+engine::SceneObject* WhatATapReaches(engine::Vector2 point);
 
 // One line per violation: "[rule] path: detail".
 std::string Describe(const std::vector<Violation>& violations);

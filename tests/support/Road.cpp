@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cctype>
 #include <cstdio>
+#include <sstream>
 
 #include "app/AppRunner.h"
 #include "devtools/qa/ScreenCheck.h"
@@ -15,13 +16,10 @@
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Camera.h"
 #include "engine/media/Texture2D.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/SceneTreeDump.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/events/EventSystem.h"
@@ -162,13 +160,7 @@ bool Road::IsActive(const std::string& path) const { return engine::Find(path) !
 
 std::optional<engine::Vector2> Road::Centre(const std::string& path) const {
   engine::SceneObject* object = engine::Find(path);
-  if (!object) return std::nullopt;
-  if (dynamic_cast<const engine::RectTransform*>(&object->GetTransform()))
-    return engine::RectTransformUtility::ScreenCenterOf(*object);
-  engine::Camera* camera = engine::Camera::Main();
-  if (!camera) return std::nullopt;
-  const engine::Vector3 p = camera->WorldToScreenPoint(object->GetTransform().Position());
-  return engine::Vector2{p.x, p.y};
+  return object ? qa::TapPoint(*object) : std::nullopt;
 }
 
 Road::Result Road::WaitForObject(const std::string& path, float seconds, engine::Vector2& point) {
@@ -209,15 +201,27 @@ Road::Result Road::TapAt(engine::Vector2 point) {
   return Release();
 }
 
+Road::Result Road::Reaches(const std::string& step, const std::string& path, engine::Vector2 point) {
+  const engine::SceneObject* object = engine::Find(path);
+  const engine::SceneObject* hit = qa::WhatATapReaches(point);
+  if (object && hit && hit->GetTransform().IsChildOf(&object->GetTransform())) return ::testing::AssertionSuccess();
+  std::ostringstream where;
+  where << "a touch at its centre (" << point.x << "," << point.y << ") reaches "
+        << (hit ? hit->GetTransform().Path() : std::string("nothing"));
+  return Fail(step + " " + path, where.str());
+}
+
 Road::Result Road::Tap(const std::string& path, float waitSeconds) {
   engine::Vector2 point;
   if (auto found = WaitForObject(path, waitSeconds, point); !found) return found;
+  if (auto reached = Reaches("tap", path, point); !reached) return reached;
   return TapAt(point);
 }
 
 Road::Result Road::Press(const std::string& path, float waitSeconds) {
   engine::Vector2 point;
   if (auto found = WaitForObject(path, waitSeconds, point); !found) return found;
+  if (auto reached = Reaches("press", path, point); !reached) return reached;
   return PressAt(point);
 }
 

@@ -5,42 +5,50 @@
 // registration of every scene and template, the shipped data, the app's frame loop and frame pacing on
 // the virtual clock) on a data, cache and configuration folder of its own, and drives it only by input.
 // It replaces only the outside world: the app server is the local double on 127.0.0.1 (`Server()`,
-// running for every road; services.apiServer and services.gatewayServer point at it), the wall clock is
-// fixed at 2026-01-01 and moves with the frames, the random source is seeded (`random.seed`), and the
-// camera and the microphone are what the options name.
+// running for every road; services.apiServer and services.gatewayServer point at it, and each frame
+// waits until no request is on its way), the wall clock is fixed at 2026-01-01 and moves with the
+// frames, the random source is seeded (`random.seed`, so the parent gate asks the same numbers every
+// run), and the camera and the microphone are what the options name. Nothing else is set: a road that
+// wants the developer tools passes {"developer.tools", "true"} in `settings`.
 //
 //   class MenuRoad : public vta::test::RoadTest {};
 //
 //   TEST_F(MenuRoad, FirstStartReachesTheMenu) {
-//     Road& road = Start({.language = "he"});               // a first start on fresh folders
-//     ASSERT_TRUE(road.Tap("Canvas/ARWarning/ConfirmButton"));  // waits (bounded) until it is active
-//     ASSERT_TRUE(road.UntilActive("Templates/VTMainMenu/Canvas/Islands", 60));
-//     EXPECT_SCREEN_OK(road);                                // renders the frame and checks it
-//     Road& again = Restart();                               // quit (every save), start on the same folders
-//     ASSERT_TRUE(again.UntilScene("PlayRoomScene"));
+//     Road& road = Start({.language = "he"});                   // a first start on fresh folders
+//     ASSERT_TRUE(road.Tap("Canvas/ARWarning/ConfirmButton", 20));  // waits (bounded) until it is active
+//     ASSERT_TRUE(road.UntilActive("Templates/VTMainMenu/Canvas/ParentalButton", 60));
+//     EXPECT_SCREEN_OK(road);                                    // draws the frame and checks it
+//     Road& again = Restart();                                   // quit (every save), start on the same folders
+//     ASSERT_TRUE(again.UntilActive("Templates/VTMainMenu/Canvas/ParentalButton", 20));
 //   }
 //
 // Every step returns a ::testing::AssertionResult: wrap it in ASSERT_TRUE / EXPECT_TRUE. A step that
 // fails keeps the frame as a PNG and the scene tree as text in the test's output folder
 // (build/<preset>/tests/road-output/<Suite>.<Test>/, or $VTA_ROAD_OUTPUT/<Suite>.<Test>/) and says where.
+// Look at the PNG (an image viewer, or your file-view tool) before you guess.
 //
-// Steps (each runs whole frames of the app's loop; render only where you look: Picture and the screen
-// check draw a frame, nothing else does):
+// Steps (each runs whole frames of the app's loop; only Picture, the screen check and a failed step's
+// evidence draw a frame):
 //   Frames(n), Seconds(s)                       run frames
 //   UntilActive(path), UntilGone(path),         run frames until it holds, at most `seconds` of the app's
 //   UntilScene(name), Until(what, pred)         time; fails with the reason
-//   Tap(path), TapAt(point)                     touch down and up; a path waits until its object is active,
-//                                               3D objects (no UI rectangle) are tapped where the main
-//                                               camera sees their position
+//   Tap(path), TapAt(point)                     touch down and up; a path waits until its object is active
+//                                               and fails when the touch would reach something else (a
+//                                               hand, a dialog, an invisible blocker over it); 3D objects
+//                                               are tapped where the main camera sees their collider
 //   Press, Move, Release                        one finger held, moved in n frames, lifted
 //   Drag(from, to, frames), Pinch(centre, fromGap, toGap, frames)   one finger, two fingers
 //   Key("Escape")                               a key by name (Escape is back)
-//   Type("text")                                typed into the focused input field ("\b" deletes)
+//   Type("text")                                typed into the focused input field (tap it first; "\b"
+//                                               deletes, "\n" ends the edit)
 //   Picture()                                   the frame through the real renderer, read back
-//   CheckScreen()                               the screen check on a fresh frame (devtools/qa/ScreenCheck.h)
-// Points are screen pixels from the bottom left; `Road::Centre(path)` gives an object's.
+//   CheckScreen(), EXPECT_SCREEN_OK(road)       the screen check on a fresh frame (devtools/qa/ScreenCheck.h
+//                                               lists the rules); every violation is listed, none allowed
+// Points are screen pixels from the bottom left; `Road::Centre(path)` gives an object's. Paths start at a
+// root object and may pass through names that hold '/' ("Templates/VTMainMenu/Canvas/PlayRoomButton").
 //
-// Keep roads cheap in frames: they run under AddressSanitizer and ThreadSanitizer too.
+// Keep roads cheap in frames: they run under AddressSanitizer and ThreadSanitizer too. Check the screen
+// once it has settled (a curtain lifted, a panel faded in), not in the middle of a move.
 
 #include <gtest/gtest.h>
 
@@ -146,6 +154,8 @@ class Road {
  private:
   Result Fail(const std::string& step, const std::string& why);
   Result WaitForObject(const std::string& path, float seconds, engine::Vector2& point);
+  // Whether a touch at `point` reaches the object at `path` (or something inside it).
+  Result Reaches(const std::string& step, const std::string& path, engine::Vector2 point);
   void OneFrame();
 
   RoadFolders m_folders;
