@@ -192,11 +192,7 @@ void BuildGame(engine::SceneObject& root) {
   lifeRenderer->m_HealthTemplate = kLifeIcon;
   lifeRenderer->m_RecycleBin = &recycleBin->GetTransform();
 
-  engine::RectTransform* score = UiChild(*gameCanvasObject, "Score");
-  score->SetAnchors({1, 1}, {1, 1});
-  score->SetPivot({1, 1});
-  score->SetAnchoredPosition({-40, -40});
-  score->SetSizeDelta({400, 80});
+  engine::RectTransform* score = TemplateParts::TopRightLabel(*gameCanvasObject, "Score", 400, 80);
   auto* scoreText = score->Object().AddComponent<engine::Text>();
   scoreText->alignment = engine::TextAnchor::UpperRight;
   score->Object().AddComponent<ArkanoidScoreRenderer>()->ScoreText = scoreText;

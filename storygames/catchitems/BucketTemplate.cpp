@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "storygames/catchitems/BucketDropItem.h"
 #include "storygames/catchitems/BucketGamePaddleRenderer.h"
+#include "framework/Theme/Theme.h"
 #include "storygames/catchitems/BucketGameScoreRenderer.h"
 #include "storygames/catchitems/BucketGameSpawnRenderer.h"
 #include "storygames/catchitems/BucketGameStore.h"
@@ -117,10 +118,11 @@ void BuildBucket(engine::SceneObject& root, engine::SceneObject& moverCanvas) {
   });
 }
 
-engine::Image* Caption(engine::SceneObject& parent, const char* name, engine::Color color) {
+engine::Image* Caption(engine::SceneObject& parent, const char* name, const char* icon, engine::Color color) {
   engine::RectTransform* rect = UiChild(parent, name);
   rect->SetSizeDelta({80, 80});
   auto* image = rect->Object().AddComponent<engine::Image>();
+  image->sprite = theme::Icon(icon);
   image->raycastTarget = false;
   image->color = engine::Color(color.r, color.g, color.b, 0);
   return image;
@@ -150,11 +152,7 @@ void BuildGame(engine::SceneObject& root) {
   spawner->m_PoolContainer = &recycleBin->GetTransform();
   BuildBucket(root, *moverCanvasObject);
 
-  engine::RectTransform* score = UiChild(*gameCanvasObject, "Score");
-  score->SetAnchors({1, 1}, {1, 1});
-  score->SetPivot({1, 1});
-  score->SetAnchoredPosition({-40, -40});
-  score->SetSizeDelta({400, 80});
+  engine::RectTransform* score = TemplateParts::TopRightLabel(*gameCanvasObject, "Score", 400, 80);
   auto* scoreText = score->Object().AddComponent<engine::Text>();
   scoreText->alignment = engine::TextAnchor::UpperRight;
   score->Object().AddComponent<BucketGameScoreRenderer>()->ScoreText = scoreText;
@@ -166,9 +164,9 @@ void BuildGame(engine::SceneObject& root) {
   engine::RectTransform* panel = UiChild(hints->Object(), "Items");
   panel->SetSizeDelta({900, 400});
   intro->m_ItemsPanel = &panel->Object();
-  intro->m_Correct = Caption(panel->Object(), "Correct", engine::Color(0.1f, 0.7f, 0.2f, 1));
+  intro->m_Correct = Caption(panel->Object(), "Correct", "check", theme::palette::Leaf);
   intro->m_Correct->GetTransform().SetLocalPosition({-250, 120, 0});
-  intro->m_Wrong = Caption(panel->Object(), "Wrong", engine::Color(0.85f, 0.1f, 0.1f, 1));
+  intro->m_Wrong = Caption(panel->Object(), "Wrong", "close", theme::palette::Coral);
   intro->m_Wrong->GetTransform().SetLocalPosition({250, 120, 0});
   for (auto [name, x, group] : {std::tuple{"Good", -250.0f, &intro->m_GoodGroup},
                                 std::tuple{"Bad", 250.0f, &intro->m_BadGroup}}) {

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Theme/Theme.h"
 #include "storygames/hints/OnBoardingControl.h"
 
 namespace vta {
@@ -34,7 +35,10 @@ void BuildOnBoardingControl(engine::SceneObject& root) {
   auto* handRect = hand->AddComponent<engine::RectTransform>();
   handRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   handRect->SetSizeDelta({200, 200});
+  // The fingertip that shows where to touch: the theme's disc in its warm highlight.
   auto* picture = hand->AddComponent<engine::Image>();
+  picture->sprite = theme::DiscSprite();
+  picture->color = theme::palette::Sun;
   picture->raycastTarget = false;
 
   auto* control = root.AddComponent<OnBoardingControl>();

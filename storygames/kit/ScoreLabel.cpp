@@ -1,5 +1,7 @@
 #include "storygames/kit/ScoreLabel.h"
 
+#include <algorithm>
+
 #include "engine/anim/Tween.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -10,6 +12,11 @@ engine::Color ApplyStyle(engine::Text& text, const GameTextAttributes& style) {
   if (!style.TextFont.empty()) text.font = style.TextFont;
   text.color = style.TextColor;
   text.fontSize = style.FontSize;
+  // The score grows ("9/10" to "10/10") in a box of its own size: the label shrinks to stay whole in
+  // it rather than lose its numbers to a second line.
+  text.resizeTextForBestFit = true;
+  text.resizeTextMaxSize = style.FontSize;
+  text.resizeTextMinSize = std::max(1, style.FontSize / 2);
   return text.color;
 }
 

@@ -13,8 +13,8 @@ class Text;
 
 namespace vta::ScoreLabel {
 
-// The font (only when one is set), colour and size of the style; returns the colour, the label's
-// resting colour for its pulses.
+// The font (only when one is set), colour and size of the style, the size shrinking (to half) where the
+// score would not fit its box whole; returns the colour, the label's resting colour for its pulses.
 engine::Color ApplyStyle(engine::Text& text, const GameTextAttributes& style);
 std::string Format(const GameTextAttributes& style, int score, int target);
 // The scale to `scale` and the colour to `color` over `time`, then back to 1 and `startColor` over

@@ -14,5 +14,8 @@ engine::SceneObject* Child(engine::SceneObject& parent, const char* name);
 engine::RectTransform* UiChild(engine::SceneObject& parent, const char* name);
 // Makes the object a game's canvas: drawn by the camera at the 1920 x 1080 design size, taking taps.
 engine::Canvas* AddCanvas(engine::SceneObject& object, int order = 0);
+// A label of that size in the canvas's top-right corner, clear of the story page's Close button, which
+// stands in that corner over every game.
+engine::RectTransform* TopRightLabel(engine::SceneObject& parent, const char* name, float width, float height);
 
 }  // namespace vta::TemplateParts
