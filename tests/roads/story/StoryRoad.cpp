@@ -342,6 +342,8 @@ StoryRoad::Result StoryRoad::PlayTileSwap(Road& road) {
   if (!store || !board) return Failure("no tile swap");
   if (auto scrambled = road.Until("the tiles are scrambled", [&] { return board->Scrambled(); }, 20); !scrambled)
     return scrambled;
+  // The tiles come to rest on their scrambled cells.
+  road.Seconds(1);
   const PuzzleFinger finger = RoadFinger(road);
   SolveTileSwap(*board, &finger);
   return Ended(store->GameState, "tile swap");
