@@ -16,6 +16,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/RecyclingListView.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "framework/Theme/Theme.h"
 #include "storygames/colouring/DAPageRenderer.h"
 #include "storygames/colouring/DAStore.h"
 #include "storygames/colouring/DAToolButtonRenderer.h"
@@ -31,7 +32,9 @@ using TemplateParts::Child;
 using TemplateParts::UiChild;
 
 constexpr const char* kColorPick = "Templates/StoryGames/DrawingActivity/ColorPick";
-constexpr float kCellWidth = 110;
+// A swatch is a child's tap target; a cell leaves a little room around it.
+constexpr float kSwatch = theme::kMinTarget;
+constexpr float kCellWidth = kSwatch + 20;
 
 engine::AudioSource* AddAudio(engine::SceneObject& object) {
   auto* source = object.AddComponent<engine::AudioSource>();
@@ -45,7 +48,7 @@ void BuildColorPick(engine::SceneObject& root) {
   root.AddComponent<engine::LayoutElement>()->preferredWidth = kCellWidth;
   engine::RectTransform* inner = UiChild(root, "Inner");
   inner->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  inner->SetSizeDelta({90, 90});
+  inner->SetSizeDelta({kSwatch, kSwatch});
   auto* swatch = inner->Object().AddComponent<engine::Image>();
   auto* button = inner->Object().AddComponent<engine::Button>();
   button->targetGraphic = swatch;
@@ -130,7 +133,7 @@ void BuildGame(engine::SceneObject& root) {
   strip->SetAnchors({0.5f, 0}, {0.5f, 0});
   strip->SetPivot({0.5f, 0});
   strip->SetAnchoredPosition({0, 20});
-  strip->SetSizeDelta({1100, 160});
+  strip->SetSizeDelta({1100, kSwatch + 70});
   strip->Object().AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0.25f);
   auto* scroll = strip->Object().AddComponent<engine::ScrollRect>();
   scroll->vertical = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "framework/Theme/Theme.h"
 #include "storygames/kit/GameSprites.h"
 #include "storygames/kit/PoolManager.h"
 #include "storygames/kit/PooledEffects.h"
@@ -45,7 +46,7 @@ engine::Image* Mark(engine::SceneObject& parent, const char* name, engine::Color
 }
 
 void BuildAnswer(engine::SceneObject& root) {
-  root.AddComponent<engine::RectTransform>()->SetSizeDelta({300, 120});
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({300, theme::kMinTarget + 10});
   root.AddComponent<engine::AudioSource>()->playOnAwake = false;
   root.AddComponent<engine::LayoutElement>();
   root.AddComponent<PopInAnimation>();
