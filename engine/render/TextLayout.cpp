@@ -319,13 +319,15 @@ TextBlock LayOut(const std::string& utf8, const TextSettings& s, bool quads) {
         if (info.cluster >= paraStart && info.cluster < paraEnd)
           advance[info.cluster - paraStart] += static_cast<float>(pos.x_advance) / 64.0f / scale;
       });
-    // Greedy wrapping at spaces, or inside a word longer than the line.
+    // Greedy wrapping at spaces, or inside a word longer than the line (a box of no width yet, one not
+    // laid out, wraps nothing).
+    const bool wrap = s.wrap && s.rect.width > 0;
     size_t lineStart = paraStart;
     float width = 0;
     size_t lastSpace = std::string::npos;
     for (size_t i = paraStart; i < paraEnd; ++i) {
       const float a = advance[i - paraStart];
-      if (s.wrap && width + a > s.rect.width && i > lineStart && text[i] != ' ') {
+      if (wrap && width + a > s.rect.width && i > lineStart && text[i] != ' ') {
         const bool atSpace = lastSpace != std::string::npos && lastSpace >= lineStart;
         const size_t cut = atSpace ? lastSpace + 1 : i;
         if (!atSpace) block.wordSplit = true;

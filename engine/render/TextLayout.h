@@ -25,7 +25,7 @@ struct TextSettings {
   float scale = 1.0f;
   float lineSpacing = 1.0f;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;
+  bool wrap = true;       // at the rectangle's width (when it has one)
   bool truncate = true;   // drop lines below the rectangle (the first line always shows)
   bool rightToLeft = false;  // the paragraphs' base direction; otherwise taken from their first strong letter
   Rect rect;              // the box in layout units, y upwards
