@@ -163,10 +163,29 @@ std::optional<engine::Vector2> Road::Centre(const std::string& path) const {
   return object ? qa::TapPoint(*object) : std::nullopt;
 }
 
-Road::Result Road::WaitForObject(const std::string& path, float seconds, engine::Vector2& point) {
+Road::Result Road::WaitForTouch(const std::string& step, const std::string& path, float seconds,
+                                engine::Vector2& point) {
+  // As a person waits for a curtain to lift or a panel to fade in before touching what is under it.
+  const engine::SceneObject* hit = nullptr;
   std::optional<engine::Vector2> centre;
-  auto found = Until(path + " is active", [&] { return (centre = Centre(path)).has_value(); }, seconds);
-  if (!found) return found;
+  auto reaches = [&] {
+    engine::SceneObject* object = engine::Find(path);
+    centre = object ? qa::TapPoint(*object) : std::nullopt;
+    if (!centre) return false;
+    hit = qa::WhatATapReaches(*centre);
+    return hit && hit->GetTransform().IsChildOf(&object->GetTransform());
+  };
+  const double end = engine::Time::UnscaledElapsed() + seconds;
+  while (!reaches()) {
+    if (engine::Time::UnscaledElapsed() >= end) {
+      if (!centre) return Fail(step + " " + path, "not active after " + std::to_string(seconds) + " s (scene " + ActiveSceneName() + ")");
+      std::ostringstream why;
+      why << "after " << seconds << " s a touch at its centre (" << centre->x << "," << centre->y << ") still reaches "
+          << (hit ? hit->GetTransform().Path() : std::string("nothing"));
+      return Fail(step + " " + path, why.str());
+    }
+    OneFrame();
+  }
   point = *centre;
   return ::testing::AssertionSuccess();
 }
@@ -201,27 +220,15 @@ Road::Result Road::TapAt(engine::Vector2 point) {
   return Release();
 }
 
-Road::Result Road::Reaches(const std::string& step, const std::string& path, engine::Vector2 point) {
-  const engine::SceneObject* object = engine::Find(path);
-  const engine::SceneObject* hit = qa::WhatATapReaches(point);
-  if (object && hit && hit->GetTransform().IsChildOf(&object->GetTransform())) return ::testing::AssertionSuccess();
-  std::ostringstream where;
-  where << "a touch at its centre (" << point.x << "," << point.y << ") reaches "
-        << (hit ? hit->GetTransform().Path() : std::string("nothing"));
-  return Fail(step + " " + path, where.str());
-}
-
 Road::Result Road::Tap(const std::string& path, float waitSeconds) {
   engine::Vector2 point;
-  if (auto found = WaitForObject(path, waitSeconds, point); !found) return found;
-  if (auto reached = Reaches("tap", path, point); !reached) return reached;
+  if (auto reached = WaitForTouch("tap", path, waitSeconds, point); !reached) return reached;
   return TapAt(point);
 }
 
 Road::Result Road::Press(const std::string& path, float waitSeconds) {
   engine::Vector2 point;
-  if (auto found = WaitForObject(path, waitSeconds, point); !found) return found;
-  if (auto reached = Reaches("press", path, point); !reached) return reached;
+  if (auto reached = WaitForTouch("press", path, waitSeconds, point); !reached) return reached;
   return PressAt(point);
 }
 
@@ -233,7 +240,7 @@ Road::Result Road::Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
 
 Road::Result Road::Drag(const std::string& fromPath, engine::Vector2 to, int frames) {
   engine::Vector2 from;
-  if (auto found = WaitForObject(fromPath, 10, from); !found) return found;
+  if (auto reached = WaitForTouch("drag", fromPath, 10, from); !reached) return reached;
   return Drag(from, to, frames);
 }
 

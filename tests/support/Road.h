@@ -32,10 +32,11 @@
 //   Frames(n), Seconds(s)                       run frames
 //   UntilActive(path), UntilGone(path),         run frames until it holds, at most `seconds` of the app's
 //   UntilScene(name), Until(what, pred)         time; fails with the reason
-//   Tap(path), TapAt(point)                     touch down and up; a path waits until its object is active
-//                                               and fails when the touch would reach something else (a
-//                                               hand, a dialog, an invisible blocker over it); 3D objects
-//                                               are tapped where the main camera sees their collider
+//   Tap(path), TapAt(point)                     touch down and up; a path waits (bounded) until its object is
+//                                               active and a touch at its centre reaches it, and fails saying
+//                                               what the touch reaches instead (a hand, a curtain that never
+//                                               lifts, an invisible blocker); 3D objects are tapped where
+//                                               the main camera sees their collider
 //   Press, Move, Release                        one finger held, moved in n frames, lifted
 //   Drag(from, to, frames), Pinch(centre, fromGap, toGap, frames)   one finger, two fingers
 //   Key("Escape")                               a key by name (Escape is back)
@@ -153,9 +154,8 @@ class Road {
 
  private:
   Result Fail(const std::string& step, const std::string& why);
-  Result WaitForObject(const std::string& path, float seconds, engine::Vector2& point);
-  // Whether a touch at `point` reaches the object at `path` (or something inside it).
-  Result Reaches(const std::string& step, const std::string& path, engine::Vector2 point);
+  // Runs frames until a touch at the object's centre reaches it (or something inside it).
+  Result WaitForTouch(const std::string& step, const std::string& path, float seconds, engine::Vector2& point);
   void OneFrame();
 
   RoadFolders m_folders;
