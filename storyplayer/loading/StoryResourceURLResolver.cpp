@@ -32,8 +32,20 @@ bool StoryResourceURLResolver::ShouldPrependStoryGUIDToURLs(const Story& story) 
   return WasExportedForPlayerVersionEqualOrGreaterThan(story, StoryPlayerContentRenderer::VersionWhereStoryGUIDWasIntroduced);
 }
 
+bool StoryResourceURLResolver::IsPlainName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+  }) && name.find("..") == std::string_view::npos;
+}
+
 void StoryResourceURLResolver::ResolveResourceURLs(const std::string& baseURL, Story& story) {
-  const std::string prepend = ShouldPrependStoryGUIDToURLs(story) ? story.GUID : std::string();
+  std::string prepend = ShouldPrependStoryGUIDToURLs(story) ? story.GUID : std::string();
+  // The GUID becomes part of every bundle's path: one that could leave the story's folder ("../") is not used.
+  if (!prepend.empty() && !IsPlainName(prepend)) {
+    StoryPlayerLogger::LogError("The story's GUID \"" + prepend + "\" is not a plain name; its resources are looked up without it");
+    prepend.clear();
+  }
   for (StoryResource* resource : GetAllResourcesInlcudingCustomizable(story))
     ResolveResourceURL(baseURL, *resource, prepend);
 }

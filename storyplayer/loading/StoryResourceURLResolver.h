@@ -22,8 +22,11 @@ class StoryResourceURLResolver : public engine::Component {
   // "/android", "/webgl" or "/ios" (every other platform).
   static std::string PlatformFolder();
   static bool ShouldPrependStoryGUIDToURLs(const Story& story);
+  // Letters, digits, '-', '_' and single dots only: a name that stays inside the folder it is put in.
+  static bool IsPlainName(std::string_view name);
 
-  // Every resource of the story, in the order of its full resource list.
+  // Every resource of the story, in the order of its full resource list. A GUID that is not a plain name is
+  // logged as an error and left out of the addresses.
   static void ResolveResourceURLs(const std::string& baseURL, Story& story);
   // One resource in place; an address that is neither relative nor a valid absolute one stays and is
   // logged as an error.

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "engine/device/playback/FullScreenMovie.h"
 #include "engine/device/system/Application.h"
 #include "storyplayer/model/StoryActions.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
@@ -37,7 +38,13 @@ void StoryAction::Perform(bool ignoreDelegate) const {
       RequestPage(StoryNavigationStore::Instance()->CurrentPageIndex - 1);
       break;
     case StoryActionType::OpenVideo:
-      engine::Application::OpenURL(VideoURL);
+      // On the phone the clip plays in the full-screen movie player and the story carries on under it; a
+      // child's tap never leaves the app for whatever address the story holds.
+      if (engine::Application::Platform() == engine::RuntimePlatform::Android ||
+          engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer)
+        engine::FullScreenMovie::Play(VideoURL);
+      else
+        engine::Application::OpenURL(VideoURL);
       break;
     case StoryActionType::ExitStory:
       StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_EXIT_STORY>());

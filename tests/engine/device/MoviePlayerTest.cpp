@@ -6,9 +6,13 @@
 #include <opencv2/videoio.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/device/playback/FullScreenMovie.h"
 #include "engine/device/playback/MoviePlayer.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/controls/Button.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -113,6 +117,37 @@ TEST_F(MoviePlayerTest, MissingBrokenOrCutFilesRaiseTheErrorNotification) {
     EXPECT_EQ(ready, 0) << file;
     EXPECT_EQ(player->Texture(), nullptr) << file;
   }
+}
+
+TEST_F(MoviePlayerTest, TheFullScreenPlayerShowsTheClipToItsEndAndThenGivesTheScreenBack) {
+  int finished = 0;
+  FullScreenMovie* movie = FullScreenMovie::Play(WriteRampVideo(DataDir()), [&] { ++finished; });
+  ASSERT_EQ(FullScreenMovie::Current(), movie);
+  TickFrames(2, 0.05f);
+  // The clip's frame, fitted with its 4:3 aspect over the black screen.
+  auto* picture = movie->Picture()->GetComponent<RawImage>();
+  ASSERT_NE(picture->texture, nullptr);
+  EXPECT_EQ(picture->texture.get(), movie->Player()->Texture().get());
+  EXPECT_FLOAT_EQ(movie->Picture()->GetComponent<AspectRatioFitter>()->AspectRatio(), 32.0f / 24.0f);
+
+  // A tap on the picture pauses it, another one plays on.
+  movie->Picture()->Press();
+  EXPECT_EQ(movie->Player()->CurrentState(), MoviePlayer::State::Paused);
+  TickFrames(40, 0.05f);
+  EXPECT_EQ(finished, 0);
+  movie->Picture()->Press();
+  TickFrames(40, 0.05f);
+  EXPECT_EQ(finished, 1) << "played to its end";
+  EXPECT_EQ(FullScreenMovie::Current(), nullptr);
+  EXPECT_EQ(Find("FullScreenMovie"), nullptr);
+
+  // Closed early, or a clip that cannot be played: the screen is given back as well.
+  FullScreenMovie::Play(WriteRampVideo(DataDir()), [&] { ++finished; })->CloseButton()->Press();
+  EXPECT_EQ(finished, 2);
+  FullScreenMovie::Play(DataDir() + "/missing.mp4", [&] { ++finished; });
+  TickFrames(3, 0.05f);
+  EXPECT_EQ(finished, 3);
+  EXPECT_EQ(FullScreenMovie::Current(), nullptr);
 }
 
 }  // namespace

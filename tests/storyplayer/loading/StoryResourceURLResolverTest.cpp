@@ -43,6 +43,21 @@ TEST_F(StoryResourceURLResolverTest, RelativeAddressesJoinTheBaseUnderThePlatfor
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
 }
 
+TEST_F(StoryResourceURLResolverTest, AGuidThatIsNoPlainNameIsLeftOutOfTheAddresses) {
+  for (const char* guid : {"../../secrets", "a/b", "..", "x\\..\\y", "moon..7", "a b"}) {
+    SCOPED_TRACE(guid);
+    ClearLogged();
+    Story story;
+    story.GUID = guid;
+    story.ExportSettings.ExportedForStoryPlayerVersion = "1.0.11";
+    story.Pages.emplace_back();
+    story.Pages[0].BackgroundImage.URL = "/Bundles/Page_1";
+    StoryResourceURLResolver::ResolveResourceURLs("file:///data/moon", story);
+    EXPECT_EQ(story.Pages[0].BackgroundImage.URL, "file:///data/moon/android/bundlespage_1");
+    EXPECT_EQ(CountLogged(engine::LogLevel::Error, "is not a plain name"), 1);
+  }
+}
+
 TEST_F(StoryResourceURLResolverTest, EveryResourceOfTheStoryIsResolvedAndBadAddressesAreLogged) {
   Story story = engine::JsonUtility::FromJson<Story>(R"({
       "BackgroundMusic":{"URL":"/Music"},"CloseButton":{"URL":"/UI"},

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/device/playback/FullScreenMovie.h"
+#include "engine/device/playback/MoviePlayer.h"
 #include "engine/device/system/Application.h"
+#include "engine/io/Settings.h"
 #include "engine/media/Camera.h"
 #include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
@@ -251,8 +254,14 @@ TEST_F(StoryNavigationTest, ExitEndsThePlayFromAnyStateAndOtherActionsReachTheHo
   StoryAction video;
   video.Type = StoryActionType::OpenVideo;
   video.VideoURL = "https://videos.example/sun.mp4";
+  engine::Settings::Set("movie.scripted", "true");  // no decoder for the address here
   video.Perform();
-  EXPECT_EQ(engine::Application::OpenedURLs(), (std::vector<std::string>{"https://videos.example/sun.mp4"}));
+  // The clip plays in the full-screen movie player over the story: nothing leaves the app.
+  EXPECT_TRUE(engine::Application::OpenedURLs().empty());
+  ASSERT_NE(engine::FullScreenMovie::Current(), nullptr);
+  EXPECT_EQ(engine::FullScreenMovie::Current()->Player()->FileName, "https://videos.example/sun.mp4");
+  engine::FullScreenMovie::Current()->Close();
+  EXPECT_EQ(engine::FullScreenMovie::Current(), nullptr);
   StoryAction::None().Perform();
   EXPECT_EQ(started, (std::vector<int>{5}));
 }
