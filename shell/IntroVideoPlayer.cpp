@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/device/playback/MoviePlayer.h"
+#include "engine/media/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"
@@ -102,6 +103,9 @@ engine::Routine IntroVideoPlayer::PlayRoutine() {
   VTDispatcher::Instance().Dispatch(std::make_shared<VTIntroVideoStarted>());
   co_yield engine::WaitUntil{[this] { return m_CanShow; }};
   co_yield engine::WaitForSeconds{kImageDelaySeconds};
+  // The image shows the player's picture (without it, a white rectangle).
+  if (engine::RawImage* image = m_ImageTarget.Get())
+    if (engine::MoviePlayer* player = m_Player.Get()) image->texture = player->Texture();
   SetObjectActive(m_ImageTarget.Get(), true);
   co_yield engine::WaitForSeconds{kSkipDelaySeconds};
   if (m_CanSkip) SetObjectActive(m_SkipButton.Get(), true);

@@ -67,6 +67,7 @@ TEST_P(ShellRoad, FirstStartWarningIntroAndMenuThenASecondStartToTheMenu) {
   const std::string skip = "Canvas/IntroVideo/SkipButton";
   ASSERT_TRUE(first.Until("the intro or the menu", [&] { return first.IsActive(skip) || first.IsActive(kMenuParental); }));
   if (first.IsActive(skip)) {
+    EXPECT_SCREEN_OK(first) << "the intro shows its picture";
     ASSERT_TRUE(first.Tap(skip));
   }
   ASSERT_TRUE(first.UntilActive(kMenuParental, 10));
