@@ -79,7 +79,7 @@ engine::Text* Label(const std::string& name, RectTransform* parent, Vector2 size
 // A tappable text field on a white rounded box, with its label child "Text".
 engine::InputField* Field(const std::string& name, RectTransform* parent, Vector2 size, Vector2 at,
                           engine::InputField::ContentType type = engine::InputField::ContentType::Standard) {
-  engine::Image* background = ui::CreateImage(name, parent, {size.x, std::max(size.y, theme::kMinTarget - 18)}, at);
+  engine::Image* background = ui::CreateImage(name, parent, {size.x, std::max(size.y, theme::kMinTarget)}, at);
   background->color = engine::Color::White();
   theme::Rounded(*background, 18);
   auto* field = background->Object().AddComponent<engine::InputField>();
@@ -177,10 +177,10 @@ void BuildDashboard(engine::Scene& scene) {
   RectTransform* loginForm = ui::CreateRect("LoginPanel", access, {900, 760}, {0, 120});
   auto* login = loginForm->Object().AddComponent<LoginHandler>();
   accessRenderer->m_LoginPanel = login;
-  accessRenderer->m_AccessEmail = Label("EmailPrompt", loginForm, {800, 60}, {0, 320});
-  login->EmailField = Field("EmailField", loginForm, {800, 110}, {0, 240}, engine::InputField::ContentType::EmailAddress);
-  accessRenderer->m_AccessPassword = Label("PasswordPrompt", loginForm, {800, 60}, {0, 140});
-  login->PasswordField = Field("PasswordField", loginForm, {800, 110}, {0, 60}, engine::InputField::ContentType::Password);
+  accessRenderer->m_AccessEmail = Label("EmailPrompt", loginForm, {800, 60}, {0, 330});
+  login->EmailField = Field("EmailField", loginForm, {800, 110}, {0, 230}, engine::InputField::ContentType::EmailAddress);
+  accessRenderer->m_AccessPassword = Label("PasswordPrompt", loginForm, {800, 60}, {0, 130});
+  login->PasswordField = Field("PasswordField", loginForm, {800, 110}, {0, 40}, engine::InputField::ContentType::Password);
   engine::Button* loginButton =
       Button("LoginButton", loginForm, {560, 140}, {0, -100}, "check", theme::ButtonStyle::Go);
   accessRenderer->m_Login = ButtonLabel(loginButton);
@@ -222,7 +222,7 @@ void BuildDashboard(engine::Scene& scene) {
   RectTransform* step1 = ui::CreateRect("Step1Panel", regRoot, stepSize, stepAt);
   reg->Step1Panel = &step1->Object();
   reg->m_AddressPrompt = Label("AddressPrompt", step1, {860, 60}, {0, 280});
-  reg->EmailField = Field("EmailField", step1, {860, 110}, {0, 200}, engine::InputField::ContentType::EmailAddress);
+  reg->EmailField = Field("EmailField", step1, {860, 110}, {0, 185}, engine::InputField::ContentType::EmailAddress);
   engine::Image* termsBox = ui::CreateImage("TermsToggle", step1, {theme::kMinTarget, theme::kMinTarget}, {-400, 50});
   termsBox->color = theme::palette::Sky;
   theme::Rounded(*termsBox, 20);

@@ -19,6 +19,8 @@ constexpr const char* kMenu = "Templates/VTMainMenu/Canvas/";
 const std::string kMenuParental = std::string(kMenu) + "ParentalButton";
 const std::string kMenuAvatar = std::string(kMenu) + "AvatarButton";
 constexpr const char* kGate = "Templates/ParentGate/Root/Gate/";
+// The click tip's hand, placed on the menu's canvas while it points at a menu button.
+const std::string kTipHand = std::string(kMenu) + "Templates/VTClicktip/Hand";
 
 class ShellRoad : public vta::test::RoadTest, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -28,11 +30,13 @@ class ShellRoad : public vta::test::RoadTest, public ::testing::WithParamInterfa
     return options;
   }
 
-  // To the menu on a second start (the warning accepted on the first).
+  // To the menu on a second start (the warning accepted and the islands tip followed on the first).
   Road& ToTheMenu() {
     Road& first = Start(InLanguage());
     EXPECT_TRUE(first.Tap(kWarningButton, 20));
     EXPECT_TRUE(first.UntilActive(kMenuParental, 60));
+    EXPECT_TRUE(first.Tap(kTipHand));
+    EXPECT_TRUE(first.UntilActive(std::string(kMenu) + "Islands/Card/Phone/HomeButton", 2));
     Road& road = Restart();
     EXPECT_TRUE(road.UntilActive(kMenuParental, 20));
     road.Seconds(2);
@@ -71,7 +75,7 @@ TEST_P(ShellRoad, FirstStartWarningIntroAndMenuThenASecondStartToTheMenu) {
     ASSERT_TRUE(first.Tap(skip));
   }
   ASSERT_TRUE(first.UntilActive(kMenuParental, 10));
-  first.Seconds(2);  // the tip points at the islands
+  ASSERT_TRUE(first.UntilActive(kTipHand, 3)) << "the tip points at the islands";
   EXPECT_FALSE(first.IsActive("Canvas/IntroVideo/VideoImage")) << "the video's picture went with it";
   EXPECT_FALSE(first.IsActive("Canvas/Progress")) << "the start-up progress went with the start";
   EXPECT_SCREEN_OK(first);
