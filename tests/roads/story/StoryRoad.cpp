@@ -159,6 +159,20 @@ StoryRoad::Result StoryRoad::TapNavigation(Road& road, StoryActionType action) {
   return Failure(std::string("the page has no ") + ToString(action) + " button");
 }
 
+StoryRoad::Result StoryRoad::ElementsOnScreen() {
+  const StoryPageRenderer* page = StoryPageRenderer::CurrentPageRenderer();
+  if (!page) return Failure("no page is shown");
+  const engine::Rect screen(-1, -1, 1922, 1082);
+  for (const StoryElementRenderer* element : page->ElementRenderers()) {
+    const engine::Rect shown = engine::RectTransformUtility::ScreenRectOf(element->Object());
+    if (shown.xMin() < screen.xMin() || shown.yMin() < screen.yMin() || shown.xMax() > screen.xMax() ||
+        shown.yMax() > screen.yMax())
+      return Failure("element " + element->Element.Id + " reaches past the screen: " + std::to_string(shown.x) + "," +
+                     std::to_string(shown.y) + " " + std::to_string(shown.width) + "x" + std::to_string(shown.height));
+  }
+  return ::testing::AssertionSuccess();
+}
+
 StoryRoad::Result StoryRoad::ShowsItsBoard(Road& road) {
   engine::SceneObject* pageCamera = engine::Find(kPageCamera);
   if (!pageCamera) return Failure("the story scene has no page camera");

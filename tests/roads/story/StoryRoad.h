@@ -26,6 +26,9 @@ class StoryRoad : public RoadTest {
   Result UntilPageShown(Road& road, int index, float seconds = 20);
   // A tap on the page's shared button with that action.
   Result TapNavigation(Road& road, StoryActionType action);
+  // Every element of the page lies whole on the screen (a text that grew past the screen's edge is cut
+  // for the child even when it fits its own box).
+  Result ElementsOnScreen();
   // The game page's frame differs from the bare page (what the page's own camera draws) where the game
   // has its board.
   Result ShowsItsBoard(Road& road);

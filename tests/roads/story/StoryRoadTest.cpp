@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "storyplayer/elements/StoryElementRenderer.h"
 #include "storyplayer/model/Story.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryPageRenderer.h"
@@ -29,8 +30,22 @@ TEST_P(StoryRoadTest, TheSampleStoryIsReadToItsLastPageWithEveryGamePlayed) {
   for (int index = 0; index < pages; ++index) {
     SCOPED_TRACE("page " + std::to_string(index));
     ASSERT_TRUE(UntilPageShown(road, index));
-    EXPECT_SCREEN_OK(road);
     const StoryPage& page = Navigation()->CurrentStory->Pages[static_cast<size_t>(index)];
+    // A page of the story is looked at once its entrances have played.
+    if (!page.IsGame()) road.Seconds(3);
+    EXPECT_SCREEN_OK(road);
+    EXPECT_TRUE(ElementsOnScreen());
+    if (index == 0) {
+      // A touch on the moon plays its effects: it grows, and shrinks back when the finger lifts.
+      const StoryElementRenderer* moon = StoryPageRenderer::CurrentPageRenderer()->GetElementRenderer("moon");
+      ASSERT_NE(moon, nullptr);
+      ASSERT_TRUE(road.Press(moon->GetTransform().Path()));
+      road.Seconds(0.3f);
+      EXPECT_GT(moon->GetTransform().LocalScale().x, 1.3f);
+      road.Release();
+      road.Seconds(0.4f);
+      EXPECT_NEAR(moon->GetTransform().LocalScale().x, 1.0f, 0.01f);
+    }
     if (page.IsGame()) {
       road.Seconds(1);
       EXPECT_TRUE(ShowsItsBoard(road)) << page.ToString();
