@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AppRegistration.h"
+#include "appbase/localization/VTLanguageManager.h"
+#include "appbase/localization/VTLocalizedText.h"
 #include "devtools/qa/ScreenCheck.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
+#include "engine/io/Settings.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Texture2D.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
@@ -19,7 +24,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/space/Collider.h"
+#include "engine/space/PhysicsRaycaster.h"
 #include "engine/ui/controls/DefaultControls.h"
+#include "engine/ui/events/EventHandlers.h"
 #include "tests/support/RenderFixture.h"
 
 namespace {
@@ -204,6 +212,78 @@ TEST_F(ScreenCheckTest, AFullScreenPicturePassesOnlyAsTheBackdropOfWhatShowsOver
   bool picture = false;
   for (const auto& v : found) picture = picture || (v.rule == "blank" && v.path == "Canvas/Dialog");
   EXPECT_TRUE(picture) << vta::qa::Describe(found);
+}
+
+// With the app's language tables loaded: a text that shows a key of the table, and a text whose key has
+// no text in the shown language.
+TEST_F(ScreenCheckTest, KeysAreJudgedAgainstTheShownLanguagesTable) {
+  engine::Settings::Set("device.language", "en");
+  vta::RegisterAll(Eng().Scenes(), Eng().Templates());
+  ASSERT_NE(vta::VTLanguageManager::Instance(), nullptr);
+  for (int i = 0; i < 120 && !vta::VTLanguageManager::Initialized(); ++i) TickFrames(1);
+  ASSERT_TRUE(vta::VTLanguageManager::Initialized());
+  auto found = Check();
+  EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
+
+  heading->text = "app_rater_title";  // a key of the table, shown as it is
+  found = Check();
+  ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
+  EXPECT_EQ(found[0].rule, "key");
+  EXPECT_NE(found[0].detail.find("shows the key"), std::string::npos) << found[0].detail;
+
+  heading->text = "Hello there";
+  label->Object().AddComponent<vta::VTLocalizedText>()->LocalizedKey = "Play now";  // no such key
+  found = Check();
+  ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
+  EXPECT_EQ(found[0].rule, "key");
+  EXPECT_EQ(found[0].path, "Canvas/Play/Text");
+  EXPECT_NE(found[0].detail.find("no text in \"en\""), std::string::npos) << found[0].detail;
+}
+
+class Tappable : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  void OnPointerClick(engine::PointerEventData&) override {}
+};
+
+// 3D objects that take taps (a collider and a pointer handler, seen through the main camera) are
+// controls too: big enough and in front of the camera.
+TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
+  background->Object().SetActive(false);
+  engine::SceneObject* eye = engine::SceneObject::Create("Eye");
+  eye->SetTag("MainCamera");
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = kPaper;
+  eye->AddComponent<engine::PhysicsRaycaster>();
+  eye->GetTransform().SetPosition({0, 0, -10});
+  struct Case {
+    const char* what;
+    engine::Vector3 position;
+    float size;
+    const char* problem;  // in the violation's detail; nullptr: none
+  };
+  const Case cases[] = {
+      {"a ball in front of the camera", {-3, 0, 0}, 2.0f, nullptr},
+      {"a pebble too small to hit", {-3, 0, 0}, 0.05f, "touch target"},
+      {"a ball behind the camera", {0, 0, -20}, 2.0f, "behind the camera"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SceneObject* ball = engine::SceneObject::Create("Ball");
+    ball->GetTransform().SetPosition(c.position);
+    ball->AddComponent<engine::BoxCollider>()->size = {c.size, c.size, c.size};
+    ball->AddComponent<Tappable>();
+    const auto found = Check();
+    if (!c.problem) {
+      EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
+    } else {
+      ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
+      EXPECT_EQ(found[0].rule, "control");
+      EXPECT_EQ(found[0].path, "Ball");
+      EXPECT_NE(found[0].detail.find(c.problem), std::string::npos) << found[0].detail;
+    }
+    engine::DestroyImmediate(ball);
+  }
 }
 
 }  // namespace
