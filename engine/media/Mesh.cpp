@@ -18,6 +18,51 @@ Bounds Mesh::GetBounds() const {
   return b;
 }
 
+int Mesh::GetBlendShapeIndex(const std::string& shapeName) const {
+  for (size_t i = 0; i < blendShapes.size(); ++i)
+    if (blendShapes[i].name == shapeName) return static_cast<int>(i);
+  return -1;
+}
+
+bool Mesh::AddBlendShape(std::string shapeName, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals) {
+  if (deltaVertices.size() != vertices.size()) return false;
+  if (!deltaNormals.empty() && deltaNormals.size() != vertices.size()) return false;
+  blendShapes.push_back({std::move(shapeName), std::move(deltaVertices), std::move(deltaNormals)});
+  return true;
+}
+
+void Mesh::BlendInto(const std::vector<float>& weights, std::vector<Vector3>& outVertices,
+                     std::vector<Vector3>& outNormals) const {
+  outVertices = vertices;
+  outNormals = normals;
+  bool normalsMoved = false;
+  for (size_t s = 0; s < blendShapes.size() && s < weights.size(); ++s) {
+    const float w = weights[s] / 100.0f;
+    if (w == 0) continue;
+    const BlendShape& shape = blendShapes[s];
+    for (size_t i = 0; i < outVertices.size() && i < shape.deltaVertices.size(); ++i) outVertices[i] += shape.deltaVertices[i] * w;
+    if (shape.deltaNormals.empty() || outNormals.size() != outVertices.size()) continue;
+    for (size_t i = 0; i < outNormals.size() && i < shape.deltaNormals.size(); ++i) outNormals[i] += shape.deltaNormals[i] * w;
+    normalsMoved = true;
+  }
+  if (normalsMoved)
+    for (Vector3& n : outNormals) n = n.Normalized();
+}
+
+void MeshRenderer::SetBlendShapeWeight(int index, float weight) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) >= m_blendShapeWeights.size()) m_blendShapeWeights.resize(static_cast<size_t>(index) + 1, 0.0f);
+  m_blendShapeWeights[static_cast<size_t>(index)] = weight;
+}
+
+float MeshRenderer::GetBlendShapeWeight(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < m_blendShapeWeights.size() ? m_blendShapeWeights[static_cast<size_t>(index)] : 0.0f;
+}
+
+bool MeshRenderer::HasBlendShapeWeights() const {
+  return std::any_of(m_blendShapeWeights.begin(), m_blendShapeWeights.end(), [](float w) { return w != 0; });
+}
+
 bool Mesh::IsValid() const {
   if (triangles.size() % 3 != 0) return false;
   for (int i : triangles)

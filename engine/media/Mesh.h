@@ -14,6 +14,14 @@
 
 namespace engine {
 
+// A named set of per-vertex offsets of a mesh (a mouth opened, an eye shut): at weight 100 each vertex
+// (and normal) moves by its delta; the renderer that draws the mesh holds the weights.
+struct BlendShape {
+  std::string name;
+  std::vector<Vector3> deltaVertices;  // one per vertex of the mesh
+  std::vector<Vector3> deltaNormals;   // empty, or one per vertex
+};
+
 class Mesh {
  public:
   std::string name;
@@ -23,6 +31,16 @@ class Mesh {
   std::vector<Vector2> uv2;       // a second set (masks, lightmaps): empty, or one per vertex
   std::vector<Color> colors;      // empty, or one per vertex
   std::vector<int> triangles;     // three vertex indices a triangle, clockwise seen from the front
+  std::vector<BlendShape> blendShapes;
+
+  int BlendShapeCount() const { return static_cast<int>(blendShapes.size()); }
+  // The index of the blend shape of that name, or -1.
+  int GetBlendShapeIndex(const std::string& shapeName) const;
+  // Adds a blend shape; false (nothing added) when its deltas do not match the vertices.
+  bool AddBlendShape(std::string shapeName, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals = {});
+  // The vertices and normals with every blend shape added at its weight / 100 (weights past the shapes
+  // are ignored; normals are renormalised). The mesh itself is left as it is.
+  void BlendInto(const std::vector<float>& weights, std::vector<Vector3>& outVertices, std::vector<Vector3>& outNormals) const;
 
   // The local bounds of the vertices (zero size at the origin for an empty mesh).
   Bounds GetBounds() const;
@@ -50,8 +68,18 @@ class MeshFilter : public Component {
 
 class MeshRenderer : public Renderer {
  public:
+  // Blend-shape weights (0 to 100 by convention) of the object's mesh, blended before the mesh is drawn.
+  void SetBlendShapeWeight(int index, float weight);
+  float GetBlendShapeWeight(int index) const;
+  const std::vector<float>& BlendShapeWeights() const { return m_blendShapeWeights; }
+  // Whether a weight is set away from 0, so the mesh is drawn blended.
+  bool HasBlendShapeWeights() const;
+
   // The world bounds of the object's mesh (the box around its transformed local bounds).
   Bounds GetBounds() const override;
+
+ private:
+  std::vector<float> m_blendShapeWeights;
 };
 
 // The world-space box around a local box carried through a transform (its eight corners).

@@ -79,12 +79,19 @@ Vector3 Rotate(const Transform& t, Vector3 d) {
 }
 
 // A mesh's vertices placed by its transform.
-void MeshVertices(const Mesh& mesh, const Transform& t, std::vector<RenderVertex>& vertices) {
-  vertices.reserve(vertices.size() + mesh.vertices.size());
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+// The mesh's vertices in world space; a renderer with blend-shape weights draws the blended positions.
+void MeshVertices(const Mesh& mesh, const Transform& t, std::vector<RenderVertex>& vertices,
+                  const MeshRenderer* renderer = nullptr) {
+  std::vector<Vector3> blendedPositions, blendedNormals;
+  const bool blended = renderer && !mesh.blendShapes.empty() && renderer->HasBlendShapeWeights();
+  if (blended) mesh.BlendInto(renderer->BlendShapeWeights(), blendedPositions, blendedNormals);
+  const std::vector<Vector3>& positions = blended ? blendedPositions : mesh.vertices;
+  const std::vector<Vector3>& normals = blended ? blendedNormals : mesh.normals;
+  vertices.reserve(vertices.size() + positions.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
     RenderVertex v;
-    v.position = t.TransformPoint(mesh.vertices[i]);
-    v.normal = i < mesh.normals.size() ? Rotate(t, mesh.normals[i]) : Vector3(0, 0, -1);
+    v.position = t.TransformPoint(positions[i]);
+    v.normal = i < normals.size() ? Rotate(t, normals[i]) : Vector3(0, 0, -1);
     v.uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2();
     v.color = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
     v.uv2 = i < mesh.uv2.size() ? mesh.uv2[i] : Vector2();
@@ -186,7 +193,7 @@ class CameraPass {
       auto* filter = mr->GetComponent<MeshFilter>();
       const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
       if (!mesh || !mesh->IsValid()) return;
-      MeshVertices(*mesh, t, vertices);
+      MeshVertices(*mesh, t, vertices, mr);
       for (int index : mesh->triangles) indices.push_back(static_cast<uint32_t>(index));
       static const Material standard("Standard");
       Submit(vertices, indices, r, nullptr, !blended, &standard);
@@ -354,7 +361,7 @@ class CameraPass {
       if (!mesh || !mesh->IsValid()) return;
       const Transform& t = renderer.GetTransform();
       std::vector<RenderVertex> vertices;
-      MeshVertices(*mesh, t, vertices);
+      MeshVertices(*mesh, t, vertices, &renderer);
       std::vector<std::array<uint32_t, 3>> triangles;
       for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
         const std::array<uint32_t, 3> tri{static_cast<uint32_t>(mesh->triangles[i]), static_cast<uint32_t>(mesh->triangles[i + 1]),

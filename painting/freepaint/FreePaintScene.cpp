@@ -83,7 +83,7 @@ void BuildFreePaintScene(engine::Scene& scene) {
   bar->_PrevButton = Parts::BarButton(right, "PrevButton", "<");
   bar->_PlayButton = Parts::BarButton(right, "PlayButton", "Play");
   bar->_NextButton = Parts::BarButton(right, "NextButton", ">");
-  bar->_CloseBtn = UI::CreateButton("CloseButton", &root, {120, 120}, {880, 460}, "X");
+  bar->_CloseBtn = Parts::CloseButton(root);
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
 

@@ -19,19 +19,28 @@ MPRecordingData MPRecordingData::Create(const std::string& childID, const std::s
   return data;
 }
 
-void MPDrawing::Load() {
-  Template = nullptr;
-  if (!TemplateName.empty()) {
-    auto& host = VTExternal::VTExternalInterface::Instance();
-    if (host.LoadResource) {
-      const VTExternal::HostObject asset = host.LoadResource(TemplateName);
-      if (auto named = VTExternal::HostObjectAs<engine::ObjectTemplate>(asset))
-        Template = std::make_shared<MPObjectTemplate>(named->builder);
-      else
-        Template = VTExternal::HostObjectAs<MPObjectTemplate>(asset);
-    }
-    if (!Template) engine::Log::Warning("[MPDrawing] The page " + Name + " has no template " + TemplateName);
+std::shared_ptr<MPObjectTemplate> LoadObjectTemplate(const std::string& name, const std::string& what) {
+  if (name.empty()) return nullptr;
+  std::shared_ptr<MPObjectTemplate> found;
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  if (host.LoadResource) {
+    const VTExternal::HostObject asset = host.LoadResource(name);
+    if (auto named = VTExternal::HostObjectAs<engine::ObjectTemplate>(asset))
+      found = std::make_shared<MPObjectTemplate>(named->builder);
+    else
+      found = VTExternal::HostObjectAs<MPObjectTemplate>(asset);
   }
+  if (!found) engine::Log::Warning("[Magic paintings] " + what + " has no template " + name);
+  return found;
+}
+
+void MPDrawing::Load() {
+  Template = LoadObjectTemplate(TemplateName, "The page " + Name);
+  Loaded = true;
+}
+
+void MPModelInfo3D::LoadModelTemplate() {
+  Template = LoadObjectTemplate(TemplateName, "The animal");
   Loaded = true;
 }
 

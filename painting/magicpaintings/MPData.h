@@ -35,13 +35,28 @@ struct MPRecordingData : VTPaintEngine::RecordingData {
   static MPRecordingData Create(const std::string& childID, const std::string& savePath, const std::string& drawingName);
 };
 
-// The 3D model a page dresses (the 3D mode reads it); a page without one has no 3D mode.
-struct MPModelInfo3D {
-  std::string ModelName;
-};
-
 // An object template travels through the host as a builder of the instance's root.
 using MPObjectTemplate = engine::TemplateBuilder;
+
+// The host's object template of that name, or none (logged with `what` when the name is not empty).
+std::shared_ptr<MPObjectTemplate> LoadObjectTemplate(const std::string& name, const std::string& what);
+
+// The 3D animal a page dresses (the 3D mode reads it); a page without one has no 3D mode.
+struct MPModelInfo3D {
+  std::string TemplateName;  // the animal's object template among the content's resources
+  bool UseCustomUVChannel = false;
+  int CustomUVChannel = 0;  // the UV set (0..7) the painted page is mapped through, when used
+  // Run time.
+  std::shared_ptr<MPObjectTemplate> Template;
+  bool Loaded = false;
+
+  // Asks the host for the template (none when the name is empty or the host has no such template).
+  void LoadModelTemplate();
+  void UnloadTemplate() {
+    Template = nullptr;
+    Loaded = false;
+  }
+};
 
 // One colouring page.
 struct MPDrawing {

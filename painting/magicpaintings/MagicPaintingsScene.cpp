@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -26,6 +28,11 @@
 #include "painting/magicpaintings/MPPageArt.h"
 #include "painting/magicpaintings/MPPageView.h"
 #include "painting/magicpaintings/MPPaintingRenderer.h"
+#include "painting/magicpaintings/model3d/MPAnimals.h"
+#include "painting/magicpaintings/model3d/MPMagicDrawingModeRenderer.h"
+#include "engine/media/Camera.h"
+#include "engine/space/PhysicsRaycaster.h"
+#include "framework/Theme/Theme.h"
 
 namespace VTMagicPaintings {
 
@@ -43,11 +50,14 @@ constexpr int kArtHeight = 216;
 constexpr float kLine = 4;
 constexpr float kPi = 3.14159265358979323846f;
 
-// One gallery page: its name, price and the outlines of its picture.
+// One gallery page: its name, price and the outlines of its picture; and its 3D animal (its resource
+// name, and the UV set the page is mapped through, -1 for the first of each part), if it has one.
 struct PageArt {
   const char* name;
   int starsCost;
   std::function<void(MPPageArt&)> draw;
+  const char* animal = nullptr;
+  int uvChannel = -1;
 };
 
 const std::vector<PageArt>& Pages() {
@@ -62,7 +72,8 @@ const std::vector<PageArt>& Pages() {
            const Vector2 d{std::cos(a), std::sin(a)};
            art.Polygon({c + d * 60 + Vector2{-d.y, d.x} * 10, c + d * 95, c + d * 60 - Vector2{-d.y, d.x} * 10}, kLine);
          }
-       }},
+       },
+       "MP_Animal_Chick", 1},
       {"House", 0,
        [](MPPageArt& art) {
          art.Polygon({{112, 30}, {112, 120}, {272, 120}, {272, 30}}, kLine);
@@ -78,7 +89,8 @@ const std::vector<PageArt>& Pages() {
          art.Polygon({{258, 108}, {320, 150}, {320, 66}}, kLine);
          art.Circle({120, 120}, 10, kLine);
          art.Line({190, 58}, {190, 158}, kLine);
-       }},
+       },
+       "MP_Animal_Fish", -1},
       {"Flower", 0,
        [](MPPageArt& art) {
          const Vector2 c{192, 130};
@@ -221,8 +233,80 @@ class MPLockDisplay : public Flux::FluxStoreRenderer<MPStore> {
   }
 };
 
-std::shared_ptr<MPDrawing> Page(const std::string& name, int cost, bool freePage) {
+// An animator whose bool `parameter` hides the object's child "Content" while it is set.
+engine::Animator* HidingAnimator(engine::SceneObject& object, const std::string& name, const char* parameter,
+                                 bool hiddenWhenSet) {
+  auto controller = std::make_shared<engine::AnimatorController>(name);
+  controller->AddParameter(parameter, AnimatorControllerParameterType::Bool);
+  for (const auto& [state, active] : {std::pair{"Off", 0.0f}, std::pair{"On", 1.0f}}) {
+    auto clip = std::make_shared<engine::AnimationClip>(state, 0.2f, true);
+    clip->SetCurve("Content", engine::AnimatedProperty::Active, engine::AnimationCurve::Constant(0, 0.2f, active));
+    controller->AddState(state, clip);
+  }
+  auto& machine = controller->Layers()[0].stateMachine;
+  const AnimatorConditionMode toOn = hiddenWhenSet ? AnimatorConditionMode::IfNot : AnimatorConditionMode::If;
+  const AnimatorConditionMode toOff = hiddenWhenSet ? AnimatorConditionMode::If : AnimatorConditionMode::IfNot;
+  machine.FindState("Off")->AddTransition("On").When(toOn, parameter);
+  machine.FindState("On")->AddTransition("Off").When(toOff, parameter);
+  controller->SetDefaultState("Off");
+  return object.AddComponent<engine::Animator>(controller);
+}
+
+// The 3D mode: the animal's stage far from the page (its own camera, pinch zoom, a raycaster for taps and
+// drags), and its buttons on the screen: back, and talk, run and jump.
+void Build3DMode(engine::Scene& scene, engine::Transform& ui, engine::Animator* sceneCamera) {
+  namespace theme = vta::theme;
+  engine::SceneObject* container = scene.CreateObject("Model3D");
+  container->GetTransform().SetPosition({100, 0, 0});
+  engine::SceneObject* pivot = engine::SceneObject::Create("AnimalPivot", &container->GetTransform());
+  pivot->GetTransform().SetLocalPosition({0, -0.65f, 0});
+  engine::SceneObject* view = engine::SceneObject::Create("AnimalCamera", &container->GetTransform());
+  view->GetTransform().SetLocalPosition({0, 0, -6});
+  auto* camera = view->AddComponent<engine::Camera>();
+  camera->fieldOfView = 15;
+  camera->depth = 1;
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = theme::palette::Sky;
+  view->AddComponent<engine::PhysicsRaycaster>();
+  view->AddComponent<MPCameraPinchZoom>()->_Camera = camera;
+  if (sceneCamera) sceneCamera->Object().AddComponent<MPFovModifier>();
+
+  engine::RectTransform* buttons = UI::CreateRect("Model3DButtons", &ui, {1920, 1080});
+  auto* mode = buttons->Object().AddComponent<MPMagicDrawingModeRenderer>();
+  mode->_Container3D = container;
+  mode->_ModelSpawnPivot = pivot;
+  mode->_CameraAnimator = sceneCamera;
+  engine::RectTransform* back = UI::CreateRect("BackHolder", &buttons->GetTransform(), {1920, 1080});
+  engine::RectTransform* backContent = UI::CreateRect("Content", &back->GetTransform(), {1920, 1080});
+  mode->_BackButton = theme::MakeButton("BackButton", backContent->GetTransform(),
+                                        {.label = "", .icon = "back", .style = theme::ButtonStyle::Close, .size = {160, 160}, .position = {-820, 420}})
+                          .button;
+  mode->_Close3DAnimalViewButtonAnimator = HidingAnimator(back->Object(), "BackButton3D", "Hidden", true);
+  engine::RectTransform* actions = UI::CreateRect("ActionButtons", &buttons->GetTransform(), {1920, 1080});
+  engine::RectTransform* actionContent = UI::CreateRect("Content", &actions->GetTransform(), {1920, 1080});
+  const std::tuple<const char*, const char*, engine::Ref<engine::Button>*, float> kinds[] = {
+      {"TalkButton", "music", &mode->_TalkButton, -220}, {"RunButton", "next", &mode->_RunButton, 0},
+      {"JumpButton", "star", &mode->_JumpButton, 220}};
+  for (const auto& [name, icon, field, x] : kinds)
+    *field = theme::MakeButton(name, actionContent->GetTransform(),
+                               {.label = "", .icon = icon, .style = theme::ButtonStyle::Primary, .size = {170, 170}, .position = {x, -420}})
+                 .button;
+  mode->_ActionButtonsAnimator = HidingAnimator(actions->Object(), "ActionButtons3D", "Hidden", true);
+  engine::RectTransform* popup = UI::CreateRect("ListeningPopup", &buttons->GetTransform(), {1920, 1080});
+  engine::Image* bubble = theme::Panel("Content", popup->GetTransform(), {200, 200}, {560, 260});
+  theme::IconImage("Ear", bubble->GetTransform(), "music", 120, {}, theme::palette::Ocean);
+  mode->_ListeningPopupAnimator = HidingAnimator(popup->Object(), "ListeningPopup", "Popup_ON", false);
+}
+
+std::shared_ptr<MPDrawing> Page(const std::string& name, int cost, bool freePage, const char* animal = nullptr,
+                                 int uvChannel = -1) {
   auto page = std::make_shared<MPDrawing>();
+  if (animal) {
+    page->ModelInfo3D = std::make_shared<MPModelInfo3D>();
+    page->ModelInfo3D->TemplateName = animal;
+    page->ModelInfo3D->UseCustomUVChannel = uvChannel >= 0;
+    page->ModelInfo3D->CustomUVChannel = uvChannel < 0 ? 0 : uvChannel;
+  }
   page->Name = name;
   page->TemplateName = AssetName(name);
   page->StarsCost = cost;
@@ -241,6 +325,7 @@ void RegisterMagicPaintingsTemplates(engine::TemplateRegistry& templates) {
       BuildPage(root, art.Picture(), art.AreaMap(), false);
     });
   }
+  RegisterMagicPaintingsAnimals(templates);
   templates.Register(std::string(PageTemplatePrefix) + kFreePage, [](engine::SceneObject& root) {
     MPPageArt art(kArtWidth, kArtHeight);
     BuildPage(root, art.Picture(), art.AreaMap(), true);
@@ -253,7 +338,8 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   MPSettings& settings = *store->Settings;
   settings.BrushTexture = VTPaintEngine::MakeRoundBrush(64);
   settings.DefaultPaintTool = MPTool::Brush;
-  for (const PageArt& page : Pages()) settings.Gallery->Drawings.push_back(Page(page.name, page.starsCost, false));
+  for (const PageArt& page : Pages())
+    settings.Gallery->Drawings.push_back(Page(page.name, page.starsCost, false, page.animal, page.uvChannel));
   settings.Gallery->NumberPages();
   settings.EmptyDrawing = Page(kFreePage, 0, true);
 
@@ -299,7 +385,7 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   engine::Transform& topT = top->GetTransform();
   engine::Ref<engine::SceneObject> leftHolder, rightHolder;
   bar->_LeftGroup = Parts::Group(topT, "LeftGroup", {-700, 0}, {340, 160}, leftHolder);
-  bar->_RightGroup = Parts::Group(topT, "RightGroup", {380, 0}, {1000, 160}, rightHolder);
+  bar->_RightGroup = Parts::Group(topT, "RightGroup", {270, 0}, {1000, 160}, rightHolder);
   bar->_TopRightButtonsContainer = rightHolder->GetComponent<engine::RectTransform>();
   engine::Transform& left = bar->_LeftGroup->GetTransform();
   engine::Transform& right = bar->_RightGroup->GetTransform();
@@ -314,7 +400,7 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   bar->_PlayButton = Parts::BarButton(right, "PlayButton", "Play");
   bar->_NextButton = Parts::BarButton(right, "RedoButton", ">");
   bar->_3DButton = Parts::BarButton(right, "3DButton", "3D");
-  bar->_CloseBtn = UI::CreateButton("CloseButton", &root, {120, 120}, {880, 460}, "X");
+  bar->_CloseBtn = Parts::CloseButton(root);
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
   bar->_TapAudioSource->clip = Silence("Tap", 0.05f);
@@ -329,8 +415,10 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   auto* middle = UI::CreateUIObject("MiddleLayer", &root)->AddComponent<MPMiddleLayerRenderer>();
   engine::RectTransform* middleRoot = UI::CreateRect("MiddleLayerRoot", &root, {1920, 300});
   middle->_MiddleLayerRoot = &middleRoot->Object();
-  middle->_PreviousDrawingButton = UI::CreateButton("PreviousDrawingButton", &middleRoot->GetTransform(), {140, 200}, {-860, 0}, "<");
-  middle->_NextDrawingButton = UI::CreateButton("NextDrawingButton", &middleRoot->GetTransform(), {140, 200}, {860, 0}, ">");
+  middle->_PreviousDrawingButton = UI::CreateButton("PreviousDrawingButton", &middleRoot->GetTransform(), {140, 200}, {-860, 0}, "");
+  middle->_NextDrawingButton = UI::CreateButton("NextDrawingButton", &middleRoot->GetTransform(), {140, 200}, {860, 0}, "");
+  vta::theme::StyleButton(*middle->_PreviousDrawingButton, vta::theme::ButtonStyle::Primary, "previous");
+  vta::theme::StyleButton(*middle->_NextDrawingButton, vta::theme::ButtonStyle::Primary, "next");
   middle->_TapAudioSource = bar->_TapAudioSource;
 
   // The lock of a priced page: the star button, the star's answer and the blocker while it unlocks.
@@ -358,6 +446,8 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   auto* lockDisplay = ui->Object().AddComponent<MPLockDisplay>();
   lockDisplay->_Root = lock->_Root;
   lockRoot->Object().SetActive(false);
+
+  Build3DMode(scene, root, camera);
 
   // The page view, last of the observers.
   auto* view = scene.CreateObject("DrawingPage")->AddComponent<MPDrawingPageRenderer>();

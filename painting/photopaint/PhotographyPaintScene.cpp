@@ -94,7 +94,7 @@ void BuildPhotographyPaintScene(engine::Scene& scene) {
                        &bar->_PencilButton, &bar->_RubberButton, &bar->_PrevButton, &bar->_PlayButton,
                        &bar->_NextButton})
     (*button)->GetTransform().Parent()->Object().SetActive(false);
-  bar->_CloseBtn = UI::CreateButton("CloseButton", &root, {120, 120}, {880, 460}, "X");
+  bar->_CloseBtn = Parts::CloseButton(root);
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
   bar->_CameraAnimator = cameraAnimator;

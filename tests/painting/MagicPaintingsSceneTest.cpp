@@ -16,6 +16,14 @@
 #include "painting/magicpaintings/MPPageArt.h"
 #include "painting/magicpaintings/MPPageView.h"
 #include "painting/magicpaintings/MPPaintingRenderer.h"
+#include "painting/magicpaintings/model3d/MPMagicDrawingModeRenderer.h"
+#include "painting/magicpaintings/model3d/MPModel3DRenderer.h"
+#include "painting/magicpaintings/talking/MPTalkingModel.h"
+#include "engine/anim/Animator.h"
+#include "engine/device/input/Input.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Renderer.h"
+#include "engine/media/Material.h"
 #include "painting/magicpaintings/MagicPaintingsScene.h"
 #include "tests/painting/PaintTestSupport.h"
 
@@ -65,10 +73,12 @@ class MagicPaintingsSceneTest : public RenderFixture {
     m_host.savePath = DataDir() + "/ContentManager/MagicPaintings/";
     m_host.Install();
     VTPaintEngine::RegisterPaintingScenes(Eng().Scenes(), Eng().Templates());
-    // The host hands the page named by the bundle asset "MP_Page_<page>" as the app's template of that page.
+    // The host hands the page named by the bundle asset "MP_Page_<page>" (or the animal "MP_Animal_<name>")
+    // as the app's template of that page.
     VTExternal::VTExternalInterface::Instance().LoadResource = [this](const std::string& name) -> VTExternal::HostObject {
       m_asked.push_back(name);
-      const std::string path = PageTemplatePrefix + name.substr(8);
+      const bool animal = name.rfind("MP_Animal_", 0) == 0;
+      const std::string path = PageTemplatePrefix + (animal ? "Animal_" + name.substr(10) : name.substr(8));
       const engine::TemplateBuilder* builder = Eng().Templates().Find(path);
       if (!builder) return {};
       return std::make_shared<engine::ObjectTemplate>(engine::ObjectTemplate{path, *builder});
@@ -205,6 +215,81 @@ TEST_F(MagicPaintingsSceneTest, AStrokeThatStartsOnALinePaintsTheAreaItEnters) {
   painter->OnDrag(line);
   painter->OnPointerUp(line);
   EXPECT_EQ(m_store->PaintRecorder()->StartingSteps().size(), 2u);
+}
+
+// The 3D mode on the first page: its talking chick wears the painted page (through its front UV set),
+// turns, zooms by pinch, jumps when tapped, and its talking mode brings the buttons; back leads to the page.
+TEST_F(MagicPaintingsSceneTest, TheThreeDModeDressesThePagesAnimalWithThePaintedPage) {
+  MPPaintingRenderer* painter = m_view->CurrentPaintRenderer();
+  ASSERT_NE(painter, nullptr);
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPSelectTool>(MPTool::Bucket));
+  for (engine::Vector2 at : {engine::Vector2{-0.8f, -0.4f}, engine::Vector2{0, -0.165f}}) {  // the paper, the ring
+    auto tap = At(*painter, at.x, at.y);
+    painter->OnPointerClick(tap);
+  }
+  auto* mode = engine::FindObjectOfType<MPMagicDrawingModeRenderer>();
+  ASSERT_NE(mode, nullptr);
+  EXPECT_FALSE(mode->_Container3D->ActiveSelf());
+  MPDispatcher::Instance().Dispatch(std::make_shared<MPLoad3DModel>());
+  EXPECT_TRUE(mode->_Container3D->ActiveSelf());
+  TickSeconds(2.2f);
+  MPModel3DRenderer* chick = mode->ModelRenderer();
+  ASSERT_NE(chick, nullptr);
+  EXPECT_EQ(chick->Object().Name(), "Chick");
+  EXPECT_EQ(chick->GetTransform().Parent(), &mode->_ModelSpawnPivot->GetTransform());
+  ASSERT_FALSE(chick->_ModelRenderers.empty());
+  auto material = chick->_ModelRenderers.front()->SharedMaterial();
+  EXPECT_EQ(material->GetTexture("_MainTex"), m_store->CurrentModel3DTexture);
+  EXPECT_TRUE(material->IsKeywordEnabled("USE_SECOND_UV_SET"));
+  EXPECT_FALSE(material->IsKeywordEnabled("USE_FIRST_UV_SET"));
+  ASSERT_NE(mode->TalkingModel(), nullptr);
+
+  // Seen through the mode's camera, the chick's body shows the blue of the painted page.
+  auto* view = mode->_Container3D->GetTransform().Find("AnimalCamera")->Object().GetComponent<engine::Camera>();
+  auto picture = std::make_shared<engine::RenderTexture>(64, 36, 24);
+  auto render = [&] {
+    view->targetTexture = picture;
+    view->Render();
+    view->targetTexture = nullptr;
+    return picture->Pixels()[static_cast<size_t>(13 * 64 + 32)];
+  };
+  const engine::Color32 body = render();
+  EXPECT_TRUE(body.b > body.r + 60 && body.b > body.g + 30) << int(body.r) << "," << int(body.g) << "," << int(body.b);
+
+  // A drag turns it; two spreading fingers zoom in.
+  const engine::Quaternion before = chick->GetTransform().LocalRotation();
+  engine::PointerEventData drag;
+  drag.delta = {200, 0};
+  chick->GetComponent<MPRotationHandler>()->OnDrag(drag);
+  EXPECT_GT(engine::Quaternion::Angle(before, chick->GetTransform().LocalRotation()), 45.0f);
+  const float fov = view->fieldOfView;
+  engine::Input::SetMultiTouchEnabled(true);
+  engine::Input::BeginTouch(1, {800, 500});
+  engine::Input::BeginTouch(2, {1100, 500});
+  TickFrames(1);
+  for (int i = 1; i <= 5; ++i) {
+    engine::Input::MoveTouch(1, {800.0f - 40 * i, 500});
+    engine::Input::MoveTouch(2, {1100.0f + 40 * i, 500});
+    TickFrames(1);
+  }
+  engine::Input::EndTouch(1);
+  engine::Input::EndTouch(2);
+  TickFrames(1);
+  EXPECT_LT(view->fieldOfView, fov);
+  EXPECT_GE(view->fieldOfView, 5.0f);
+
+  // Two seconds on, the talking mode starts and the buttons show.
+  TickSeconds(2.2f);
+  EXPECT_TRUE(mode->_ActionButtonsAnimator->Object().GetTransform().Find("Content")->Object().ActiveSelf());
+  EXPECT_TRUE(mode->_Close3DAnimalViewButtonAnimator->Object().GetTransform().Find("Content")->Object().ActiveSelf());
+
+  // Back: the talking mode ends and the page returns; the container goes 4 s later, the chick stays.
+  mode->OnBackClicked();
+  EXPECT_EQ(m_store->CurrentUIState, MPUIState::Main);
+  EXPECT_FALSE(mode->TalkingModel()->IsTalking());
+  TickSeconds(4.2f);
+  EXPECT_FALSE(mode->_Container3D->ActiveSelf());
+  EXPECT_EQ(mode->ModelRenderer(), chick);
 }
 
 }  // namespace

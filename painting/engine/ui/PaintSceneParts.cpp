@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
+#include "framework/Theme/Theme.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/space/Collider.h"
@@ -109,7 +110,16 @@ engine::GridLayoutGroup* Group(engine::Transform& parent, const std::string& nam
 }
 
 engine::Button* BarButton(engine::Transform& parent, const std::string& name, const std::string& label) {
-  return UI::CreateButton(name, &parent, {120, 120}, {}, label);
+  // Filled in the theme's colour, so a bar button shows on the white page as well as on the desk.
+  engine::Button* button = UI::CreateButton(name, &parent, {120, 120}, {}, label);
+  vta::theme::StyleButton(*button, vta::theme::ButtonStyle::Primary);
+  return button;
+}
+
+engine::Button* CloseButton(engine::Transform& root) {
+  engine::Button* button = UI::CreateButton("CloseButton", &root, {140, 140}, {870, 450}, "");
+  vta::theme::StyleButton(*button, vta::theme::ButtonStyle::Close, "close");
+  return button;
 }
 
 void BuildPencilBox(engine::Transform& root, PencilSetRenderer& set) {

@@ -43,6 +43,8 @@ engine::Text* BuildSavedMessage(engine::Transform& root);
 engine::GridLayoutGroup* Group(engine::Transform& parent, const std::string& name, engine::Vector2 at,
                                engine::Vector2 size, engine::Ref<engine::SceneObject>& container);
 engine::Button* BarButton(engine::Transform& parent, const std::string& name, const std::string& label);
+// The activity's close button in the top right corner, in the theme's close look.
+engine::Button* CloseButton(engine::Transform& root);
 // The pencil box (hidden) and everything its renderer refers to.
 void BuildPencilBox(engine::Transform& root, PencilSetRenderer& set);
 void EnsureEventSystem(engine::Scene& scene);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/media/Mesh.h"
 #include "painting/magicpaintings/model3d/MPModel3DRenderer.h"
 
 namespace VTMagicPaintings {
@@ -123,6 +125,34 @@ engine::Routine AnimalAnimator::Speak() {
   const float start = engine::Time::Elapsed();
   while (IsActiveAndEnabled()) {
     SetOpen(MouthWave(m_mouthSpeed, engine::Time::Elapsed() - start));
+    co_yield nullptr;
+  }
+}
+
+void MouthAnimator::SetWeight(float weight) {
+  if (auto* mesh = m_skinnedMesh.Get()) mesh->SetBlendShapeWeight(m_blendShapeIndex, weight);
+}
+
+void MouthAnimator::Initialize() { SetWeight(m_minMouthValue); }
+
+void MouthAnimator::PlayMouthAnimation() {
+  if (m_Playing.Valid()) StopCoroutine(m_Playing);
+  m_Playing = StartCoroutine(Play());
+}
+
+void MouthAnimator::StopMouthAnimation() {
+  if (m_Playing.Valid()) StopCoroutine(m_Playing);
+  m_Playing = {};
+  SetWeight(m_minMouthValue);
+}
+
+engine::Routine MouthAnimator::Play() {
+  const float start = engine::Time::Elapsed();
+  for (;;) {
+    const float v = AnimalAnimator::MouthWave(m_mouthSpeed, engine::Time::Elapsed() - start);
+    const float weight = m_minMouthValue + (m_maxMouthValue - m_minMouthValue) * v;
+    engine::Log::Debug("opening => " + std::to_string(weight));
+    SetWeight(weight);
     co_yield nullptr;
   }
 }

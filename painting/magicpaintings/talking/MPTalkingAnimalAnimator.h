@@ -10,6 +10,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace VTMagicPaintings {
 
 class MPModel3DRenderer;
@@ -74,6 +78,25 @@ class AnimalAnimator : public engine::Component {
   engine::Routine Speak();
   void SetOpen(float v);
   engine::TaskHandle m_Speaking;
+};
+
+// A mouth made as a blend shape of a mesh: the same rounded square wave drives the shape's weight between
+// m_minMouthValue (closed) and m_maxMouthValue.
+class MouthAnimator : public engine::Component {
+ public:
+  engine::Ref<engine::MeshRenderer> m_skinnedMesh;
+  int m_blendShapeIndex = 0;
+  float m_minMouthValue = 0, m_maxMouthValue = 60;
+  float m_mouthSpeed = 5;
+
+  void Initialize();
+  void PlayMouthAnimation();
+  void StopMouthAnimation();
+
+ private:
+  engine::Routine Play();
+  void SetWeight(float weight);
+  engine::TaskHandle m_Playing;
 };
 
 }  // namespace VTMagicPaintings

@@ -106,6 +106,35 @@ TEST_F(SceneRenderTest, AMeshsSecondTextureCoordinatesReachTheShader) {
   EXPECT_TRUE(PixelNear(*target, Px(0), Px(3.5f), Color32(0, 0, 0, 255)));
 }
 
+// A blend shape moves the drawn vertices by its weight (100 = the whole delta) before the mesh is drawn;
+// the mesh asset itself is left as it was, and another renderer of the same mesh draws it unblended.
+TEST_F(SceneRenderTest, BlendShapesMoveTheDrawnMeshByTheirWeights) {
+  Camera* cam = MakeCamera();
+  auto mesh = Mesh::Quad(2, 2);
+  std::vector<Vector3> right(mesh->vertices.size(), Vector3(3, 0, 0));
+  ASSERT_FALSE(mesh->AddBlendShape("Short", {Vector3(1, 0, 0)})) << "one delta per vertex";
+  ASSERT_TRUE(mesh->AddBlendShape("Right", right));
+  EXPECT_EQ(mesh->GetBlendShapeIndex("Right"), 0);
+  EXPECT_EQ(mesh->GetBlendShapeIndex("Left"), -1);
+  auto* moved = MakeMesh("Moved", mesh, {0, 2, 0}, Flat(kGreen))->GetComponent<MeshRenderer>();
+  MakeMesh("Plain", mesh, {0, -2, 0}, Flat(kBlue));
+  const struct {
+    float weight;
+    float greenAt;  // x of the moved quad's centre
+  } cases[] = {{0, 0}, {100, 3}, {50, 1.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight);
+    moved->SetBlendShapeWeight(0, c.weight);
+    EXPECT_EQ(moved->HasBlendShapeWeights(), c.weight != 0);
+    cam->Render();
+    EXPECT_TRUE(PixelNear(*target, Px(c.greenAt), Px(2), kGreen));
+    EXPECT_TRUE(PixelNear(*target, Px(c.greenAt - 1.6f), Px(2), kBackground));
+    EXPECT_TRUE(PixelNear(*target, Px(0), Px(-2), kBlue)) << "the other renderer of the mesh";
+  }
+  EXPECT_EQ(mesh->vertices.front(), Mesh::Quad(2, 2)->vertices.front());
+  EXPECT_FLOAT_EQ(moved->GetBlendShapeWeight(7), 0);
+}
+
 TEST_F(SceneRenderTest, LitMeshIsShadedByItsFaces) {
   Camera* cam = MakeCamera();
   auto lit = std::make_shared<Material>("Standard");

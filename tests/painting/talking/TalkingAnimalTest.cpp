@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Microphone.h"
+#include "engine/media/Mesh.h"
 #include "engine/device/system/Permissions.h"
 #include "painting/magicpaintings/model3d/MPModel3DRenderer.h"
 #include "painting/magicpaintings/talking/MPTalkingAnimalAnimator.h"
@@ -181,6 +182,35 @@ TEST_F(TalkingAnimalTest, TheMouthFollowsTheSoundAndTheHeadTurnsToListen) {
   // The first mouth's wave: closed at the start, nearly open a quarter period later.
   EXPECT_NEAR(AnimalAnimator::MouthWave(5, 0), 0, 1e-6f);
   EXPECT_NEAR(AnimalAnimator::MouthWave(5, 0.05f), 2 / 3.14159265f * std::atan(5.0f), 1e-4f);
+}
+
+// The blend-shape mouth: the rounded square wave drives the shape's weight between closed and open.
+TEST_F(TalkingAnimalTest, TheBlendShapeMouthOpensAndClosesWithTheWave) {
+  auto* lips = engine::SceneObject::Create("Lips");
+  auto mesh = engine::Mesh::Quad(1, 1);
+  ASSERT_TRUE(mesh->AddBlendShape("MouthOpen", std::vector<engine::Vector3>(mesh->vertices.size(), {0, 0.2f, 0})));
+  lips->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+  auto* renderer = lips->AddComponent<engine::MeshRenderer>();
+  auto* mouth = lips->AddComponent<MouthAnimator>();
+  mouth->m_skinnedMesh = renderer;
+  mouth->m_blendShapeIndex = mesh->GetBlendShapeIndex("MouthOpen");
+  mouth->Initialize();
+  EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 0);
+  mouth->PlayMouthAnimation();
+  float lowest = 100, highest = -100;
+  for (int i = 0; i < 30; ++i) {
+    TickFrames(1);
+    lowest = std::min(lowest, renderer->GetBlendShapeWeight(0));
+    highest = std::max(highest, renderer->GetBlendShapeWeight(0));
+  }
+  // The wave runs between about -0.87 and 0.87 of the range, five times a second.
+  EXPECT_GT(highest, 0.8f * 60);
+  EXPECT_LE(highest, 60);
+  EXPECT_LT(lowest, -0.8f * 60);
+  mouth->StopMouthAnimation();
+  EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 0);
+  TickFrames(3);
+  EXPECT_FLOAT_EQ(renderer->GetBlendShapeWeight(0), 0);
 }
 
 }  // namespace
