@@ -150,13 +150,19 @@ void BuildReasonToRegister(engine::SceneObject& root) {
 
   engine::RectTransform* panel = ui::CreateRect("Panel", &root.GetTransform(), {900, 560});
   prompt->m_Animator = panel->Object().AddComponent<engine::Animator>(PromptController());
-  prompt->m_TitleText = ui::CreateText("Title", panel, "", {800, 70});
-  prompt->m_TitleText->GetRectTransform()->SetAnchoredPosition({0, 200});
-  prompt->m_RewardText = ui::CreateText("Reward", panel, "", {800, 120});
-  prompt->m_RewardText->GetRectTransform()->SetAnchoredPosition({0, 60});
-  prompt->m_CloseButton = ui::CreateButton("CloseButton", panel, {80, 80}, {400, 240}, "X");
-  prompt->m_RegisterButton = ui::CreateButton("RegisterButton", panel, {360, 100}, {0, -170});
-  prompt->m_RegisterText = prompt->m_RegisterButton->GetTransform().Find("Text")->Object().GetComponent<engine::Text>();
+  theme::Panel("Card", *panel, {900, 560});
+  theme::IconImage("Star", *panel, "star", 90, {-360, 200}, theme::palette::Sun);
+  prompt->m_TitleText = theme::Label("Title", *panel, "", theme::type::Title, {640, 130}, {0, 180});
+  prompt->m_RewardText = theme::Label("Reward", *panel, "", theme::type::Body, {800, 140}, {0, 50});
+  auto close = theme::MakeButton("CloseButton", *panel, {.label = "", .icon = "close", .style = theme::ButtonStyle::Close,
+                                                         .size = {theme::kMinTarget, theme::kMinTarget},
+                                                         .position = {400, 250}});
+  close.Object().AddComponent<BackKey>();
+  prompt->m_CloseButton = close.button;
+  auto reg = theme::MakeButton("RegisterButton", *panel, {.label = " ", .icon = "parents", .style = theme::ButtonStyle::Go,
+                                                          .size = {520, 140}, .position = {0, -160}});
+  prompt->m_RegisterButton = reg.button;
+  prompt->m_RegisterText = reg.label;
 }
 
 }  // namespace
