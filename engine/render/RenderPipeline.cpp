@@ -228,7 +228,8 @@ class CameraPass {
     settings.truncate = false;
     settings.rightToLeft = mesh.isRightToLeftText;
     settings.rect = Rect(-1e5f, -1e5f, 2e5f, 2e5f);
-    const TextBlock block = TextLayout::Layout(mesh.text, settings);
+    const auto laidOut = TextLayout::Cached(mesh.text, settings);  // kept: not shaped again every frame
+    const TextBlock& block = *laidOut;
     if (block.glyphs.empty()) return;
     const float k = mesh.characterSize / 10.0f;
     const Transform& t = mesh.GetTransform();

@@ -5,7 +5,8 @@
 // right-to-left runs in visual order; rightToLeft makes that the paragraphs' base direction. The string
 // itself stays in logical order. Every measure comes from that same layout, so what is measured is what
 // is drawn: preferred sizes, line counts and best fit from the shaped glyphs' advances, the font's line
-// height and the glyphs' ink; hit tests and character quads from the drawn lines. Layouts are kept
+// height and the glyphs' ink (of the visible text, which a control's re-formed DisplayedText() keeps
+// the lines of); hit tests and character quads from the drawn lines. Layouts are kept
 // (TextLayout::Cached), so measuring every frame shapes nothing again.
 //
 // Characters are counted as shown: code points of the visible text, line breaks not counted (the
