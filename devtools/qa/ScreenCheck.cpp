@@ -50,6 +50,8 @@ constexpr double kUnseen = 1.5;
 constexpr float kMinTargetDp = 48.0f;
 // Layout units a glyph may reach past its box (anti-aliasing, rounding) before it counts as cut.
 constexpr float kGlyphSlack = 1.5f;
+// Below this alpha (after the canvas groups) a graphic cannot be seen.
+constexpr float kSeenAlpha = 0.02f;
 // Pixels by which a picture may fall short of the screen's edges and still cover it.
 constexpr float kEdgeSlack = 2.0f;
 
@@ -484,10 +486,10 @@ class Checker {
     }
   }
 
-  // Whether any graphic of the control (its own or one below it) shows: not fully transparent.
+  // Whether any graphic of the control (its own or one below it) is drawn, not fully transparent.
   bool Seen(const engine::SceneObject& o) const {
     for (const Drawn& d : m_draw.items)
-      if (d.graphic->GetTransform().IsChildOf(&o.GetTransform()) && d.graphic->DrawColor().a >= 0.02f) return true;
+      if (d.graphic->GetTransform().IsChildOf(&o.GetTransform()) && d.graphic->DrawColor().a >= kSeenAlpha) return true;
     return false;
   }
 
@@ -527,6 +529,16 @@ std::optional<engine::Vector2> TapPoint(const engine::SceneObject& object) {
   const engine::Vector3 p = camera->WorldToScreenPoint(centre);
   if (p.z <= 0) return std::nullopt;
   return Vector2{p.x, p.y};
+}
+
+bool IsSeen(const engine::SceneObject& object) {
+  if (!ScreenRect(object)) return true;
+  for (const engine::Graphic* g : object.GetComponentsInChildren<engine::Graphic>()) {
+    if (!g->IsActiveAndEnabled() || g->DrawColor().a < kSeenAlpha) continue;
+    const engine::Canvas* canvas = g->GetComponentInParent<engine::Canvas>();
+    if (canvas && canvas->IsActiveAndEnabled()) return true;
+  }
+  return false;
 }
 
 engine::SceneObject* WhatATapReaches(Vector2 point) {

@@ -44,6 +44,10 @@ std::vector<Violation> CheckScreen(const engine::Texture2D& frame);
 // position) as the main camera sees it; nothing when neither can be seen.
 std::optional<engine::Vector2> TapPoint(const engine::SceneObject& object);
 
+// Whether a person can see the object: a UI object when a graphic of its own or below it is drawn (its
+// canvas on, not fully transparent after its canvas groups); anything else always.
+bool IsSeen(const engine::SceneObject& object);
+
 // What a tap at a screen point reaches first (the event system's raycast, as a touch would see it), or
 // null for nothing. The first touch makes the event system when the scene has none, and so does this.
 engine::SceneObject* WhatATapReaches(engine::Vector2 point);

@@ -168,17 +168,20 @@ Road::Result Road::WaitForTouch(const std::string& step, const std::string& path
   // As a person waits for a curtain to lift or a panel to fade in before touching what is under it.
   const engine::SceneObject* hit = nullptr;
   std::optional<engine::Vector2> centre;
+  bool seen = false;
   auto reaches = [&] {
     engine::SceneObject* object = engine::Find(path);
     centre = object ? qa::TapPoint(*object) : std::nullopt;
     if (!centre) return false;
     hit = qa::WhatATapReaches(*centre);
-    return hit && hit->GetTransform().IsChildOf(&object->GetTransform());
+    seen = qa::IsSeen(*object);
+    return seen && hit && hit->GetTransform().IsChildOf(&object->GetTransform());
   };
   const double end = engine::Time::UnscaledElapsed() + seconds;
   while (!reaches()) {
     if (engine::Time::UnscaledElapsed() >= end) {
       if (!centre) return Fail(step + " " + path, "not active after " + std::to_string(seconds) + " s (scene " + ActiveSceneName() + ")");
+      if (!seen) return Fail(step + " " + path, "after " + std::to_string(seconds) + " s it still cannot be seen (fully transparent)");
       std::ostringstream why;
       why << "after " << seconds << " s a touch at its centre (" << centre->x << "," << centre->y << ") still reaches "
           << (hit ? hit->GetTransform().Path() : std::string("nothing"));

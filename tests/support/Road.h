@@ -33,10 +33,10 @@
 //   UntilActive(path), UntilGone(path),         run frames until it holds, at most `seconds` of the app's
 //   UntilScene(name), Until(what, pred)         time; fails with the reason
 //   Tap(path), TapAt(point)                     touch down and up; a path waits (bounded) until its object is
-//                                               active and a touch at its centre reaches it, and fails saying
-//                                               what the touch reaches instead (a hand, a curtain that never
-//                                               lifts, an invisible blocker); 3D objects are tapped where
-//                                               the main camera sees their collider
+//                                               active, can be seen (not faded out) and a touch at its centre
+//                                               reaches it, and fails saying what stands in the way (a hand,
+//                                               a curtain that never lifts, an invisible blocker); 3D objects
+//                                               are tapped where the main camera sees their collider
 //   Press, Move, Release                        one finger held, moved in n frames, lifted
 //   Drag(from, to, frames), Pinch(centre, fromGap, toGap, frames)   one finger, two fingers
 //   Key("Escape")                               a key by name (Escape is back)
