@@ -23,6 +23,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -299,6 +300,11 @@ void BuildMainMenu(engine::SceneObject& root) {
   auto* menu = root.AddComponent<VTMainMenu>();
   engine::SceneObject* canvasObject = FullScreen("Canvas", root.GetTransform());
   auto* canvas = OverlayCanvas(*canvasObject, 500);
+  // Laid out on a 1920 x 1080 phone; a narrower (tablet) screen shows all of it, smaller.
+  auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1920, 1080};
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   menu->m_CanvasRoot = canvas;
   menu->m_MainMenuAnimator = canvasObject->AddComponent<engine::Animator>(
       BoolController("MainMenu", "Hub", false, true, "Shown", "Hidden", 0.3f, false));
