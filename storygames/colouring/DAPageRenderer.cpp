@@ -62,8 +62,9 @@ bool OverUi(const Pointer& p) {
 
 // --- zoom ---
 
-void DACameraController::EnableController(engine::Camera* camera) {
+void DACameraController::EnableController(engine::Camera* camera, engine::RectTransform* zoomed) {
   m_camera = camera;
+  m_zoomed = zoomed;
   if (camera) {
     m_position = camera->GetTransform().Position();
     m_size = camera->orthographicSize;
@@ -76,7 +77,17 @@ void DACameraController::DisableController() {
     camera->GetTransform().SetPosition(m_position);
     camera->orthographicSize = m_size;
   }
+  if (engine::RectTransform* zoomed = m_zoomed.Get()) zoomed->SetLocalScale({1, 1, 1});
   m_enabled = false;
+}
+
+void DACameraController::OnDisable() {
+  if (m_enabled) DisableController();
+}
+
+float DACameraController::Zoom() const {
+  const engine::Camera* camera = m_camera.Get();
+  return camera && camera->orthographicSize > 0 ? m_size / camera->orthographicSize : 1.0f;
 }
 
 float DACameraController::ZoomScalingFactor() {
@@ -93,6 +104,10 @@ void DACameraController::Update() {
   const float step = std::clamp((previous - current) / (ZoomScalingFactor() * 100), -1.0f, 1.0f);
   camera->orthographicSize =
       std::clamp(camera->orthographicSize + step * engine::Time::DeltaTime() * m_ZoomSpeed, 2.0f, 5.0f);
+  if (engine::RectTransform* zoomed = m_zoomed.Get()) {
+    const float zoom = Zoom();
+    zoomed->SetLocalScale({zoom, zoom, 1});
+  }
 }
 
 // --- picture ---
@@ -148,7 +163,7 @@ void DAPageRenderer::Build() {
     m_ImageScale = std::min(size.x / static_cast<float>(picture.Width), size.y / static_cast<float>(picture.Height));
   }
   if (!m_CameraController) m_CameraController = Object().AddComponent<DACameraController>();
-  m_CameraController->EnableController(engine::Camera::Main());
+  m_CameraController->EnableController(engine::Camera::Main(), m_PageContainer.Get());
 }
 
 void DAPageRenderer::Update() {

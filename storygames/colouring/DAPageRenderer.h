@@ -25,17 +25,24 @@ class DACameraController : public engine::Component {
  public:
   float m_ZoomSpeed = 10;
 
-  void EnableController(engine::Camera* camera);
-  // Puts the camera back where it was found.
+  // `zoomed` (may be null) is the picture the zoom shows larger: the page's canvas fills the camera's
+  // view at any size, so the picture takes the camera's zoom as its own scale.
+  void EnableController(engine::Camera* camera, engine::RectTransform* zoomed = nullptr);
+  // Puts the camera back where it was found (also when the page goes away, so the next page is not
+  // built on a zoomed camera).
   void DisableController();
+  // The found size over the size now: above 1 when zoomed in.
+  float Zoom() const;
   // 14.142136 / sqrt(dpi) when the screen reports its dpi, else 1.
   static float ZoomScalingFactor();
   bool Enabled() const { return m_enabled; }
 
   void Update() override;
+  void OnDisable() override;
 
  private:
   engine::Ref<engine::Camera> m_camera;
+  engine::Ref<engine::RectTransform> m_zoomed;
   engine::Vector3 m_position;
   float m_size = 5;
   bool m_enabled = false;

@@ -355,26 +355,37 @@ TEST_F(ColouringTest, PinchingZoomsWithinItsLimitsAndABlankSheetIsWhite) {
   ASSERT_TRUE(Page()->CameraController() && Page()->CameraController()->Enabled());
   engine::Camera* main = engine::Camera::Main();
   const float start = main->orthographicSize;
+  const float shownWidth = engine::RectTransformUtility::ScreenRectOf(Page()->m_Image->Object()).width;
+  // Two fingers from `gap` apart around the centre, each moving `step` outwards a frame.
+  const auto pinch = [this](float gap, float step, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine::Input::MoveTouch(0, {950.0f - gap / 2 - step * static_cast<float>(i), 500});
+      engine::Input::MoveTouch(1, {950.0f + gap / 2 + step * static_cast<float>(i), 500});
+      TickFrames(1);
+    }
+  };
   // Fingers spreading apart zoom in, down to size 2; pinching them together zooms out, up to 5.
   PressAt({900, 500}, 0);
   PressAt({1000, 500}, 1);
-  for (int i = 0; i < 120; ++i) {
-    engine::Input::MoveTouch(0, {900.0f - 3 * static_cast<float>(i), 500});
-    engine::Input::MoveTouch(1, {1000.0f + 3 * static_cast<float>(i), 500});
-    TickFrames(1);
-  }
+  pinch(100, 3, 120);
   EXPECT_LT(main->orthographicSize, start);
   EXPECT_GE(main->orthographicSize, 2.0f);
-  for (int i = 0; i < 400; ++i) {
-    engine::Input::MoveTouch(0, {540.0f + 0.5f * static_cast<float>(i), 500});
-    engine::Input::MoveTouch(1, {1360.0f - 0.5f * static_cast<float>(i), 500});
-    TickFrames(1);
-  }
+  // The zoom shows: the picture is drawn larger by as much.
+  const float zoom = start / main->orthographicSize;
+  EXPECT_NEAR(engine::RectTransformUtility::ScreenRectOf(Page()->m_Image->Object()).width, zoom * shownWidth, 2.0f);
+  pinch(820, -0.5f, 400);
   EXPECT_LE(main->orthographicSize, 5.0f);
   Release(0);
   Release(1);
   EXPECT_EQ(sheet.At(700, 400), kWhite) << "a pinch fills nothing";
-  Page()->CameraController()->DisableController();
+  // Leaving the page mid-zoom puts the camera back for the next page.
+  PressAt({900, 500}, 0);
+  PressAt({1000, 500}, 1);
+  pinch(100, 3, 30);
+  Release(0);
+  Release(1);
+  EXPECT_LT(main->orthographicSize, start);
+  Leave();
   EXPECT_FLOAT_EQ(main->orthographicSize, start);
 }
 
