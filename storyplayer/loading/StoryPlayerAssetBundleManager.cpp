@@ -105,7 +105,27 @@ void StoryPlayerAssetBundleManager::PreloadAssetBundle(const std::string& url, i
     return;
   }
   std::shared_ptr<Download> download = StartOrJoinDownload(url, version);
-  StartCoroutine(WaitTask(download, std::move(onSuccess), std::move(onFailure)));
+  // A preload only fetches: once the bundle is on the device, an entry that no object load uses or
+  // waits for lets go of the opened (inflated) bundle, so preloading every page holds one page at a
+  // time. The page's own load opens it again from the device's copy.
+  const engine::Ref<StoryPlayerAssetBundleManager> self(this);
+  StartCoroutine(WaitTask(
+      download,
+      [self, url, download, onSuccess = std::move(onSuccess)] {
+        if (StoryPlayerAssetBundleManager* manager = self.Get()) manager->CloseUnusedBundle(url, download);
+        if (onSuccess) onSuccess();
+      },
+      std::move(onFailure)));
+}
+
+void StoryPlayerAssetBundleManager::CloseUnusedBundle(const std::string& url, const std::shared_ptr<Download>& download) {
+  auto found = AssetBundleRefMap.find(url);
+  if (found == AssetBundleRefMap.end() || found->second.CurrentDownload != download) return;
+  AssetBundleRef& entry = found->second;
+  if (entry.InternalAssetRefCount > 0 || download->ObjectWaiters > 0 || !entry.AssetBundle) return;
+  entry.AssetBundle->Unload(true);
+  entry.AssetBundle.reset();
+  entry.CurrentDownload.reset();
 }
 
 template <class T>
@@ -129,6 +149,7 @@ void StoryPlayerAssetBundleManager::LoadObjectsFromAssetBundle(const std::string
                                                                FailureCallback onFailure) {
   StoryPlayerLogger::LogDebug("Loading asset bundle from " + url);
   std::shared_ptr<Download> download = StartOrJoinDownload(url, version);
+  ++download->ObjectWaiters;
   StartCoroutine(ObjectLoadTask<T>(url, assetName, objectNames, version, download, std::move(onSuccess),
                                    std::move(onFailure)));
 }
@@ -139,6 +160,7 @@ engine::Routine StoryPlayerAssetBundleManager::ObjectLoadTask(std::string url, s
                                                               std::shared_ptr<Download> download,
                                                               ObjectsCallback<T> onSuccess, FailureCallback onFailure) {
   while (!download->Done && !download->Failed) co_yield nullptr;
+  --download->ObjectWaiters;
   auto fail = [&onFailure](const std::string& reason) {
     StoryPlayerLogger::LogException(reason);
     if (onFailure) onFailure(reason);

@@ -34,6 +34,8 @@ class StoryPlayerAssetBundleManager : public engine::Component {
     bool Done = false;
     bool Failed = false;
     std::string Reason;
+    // Object loads waiting for this download.
+    int ObjectWaiters = 0;
   };
 
   struct AssetBundleRef {
@@ -78,6 +80,9 @@ class StoryPlayerAssetBundleManager : public engine::Component {
   std::shared_ptr<Download> StartOrJoinDownload(const std::string& url, int version);
   engine::Routine DownloadTask(std::string url, int version, std::shared_ptr<Download> download);
   engine::Routine WaitTask(std::shared_ptr<Download> download, SuccessCallback onSuccess, FailureCallback onFailure);
+  // After a preload: lets go of the opened bundle when no object load uses or waits for it; the entry
+  // stays (the bundle counts as loaded) and the next object load opens it again.
+  void CloseUnusedBundle(const std::string& url, const std::shared_ptr<Download>& download);
   template <class T>
   engine::Routine ObjectLoadTask(std::string url, std::string assetName, std::vector<std::string> objectNames,
                                  int version, std::shared_ptr<Download> download, ObjectsCallback<T> onSuccess,

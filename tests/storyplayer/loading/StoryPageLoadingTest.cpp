@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/AssetBundle.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "storyplayer/games/IStoryGame.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryPageLoading.h"
+#include "storyplayer/loading/StoryPlayerAssetBundleManager.h"
 #include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
 #include "storyplayer/navigation/StoryPlayerActions.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
@@ -267,6 +269,58 @@ TEST_F(StoryPageLoadingTest, AGamePageLoadsItsSectionsResourcesWithThePage) {
   ASSERT_TRUE(section->Mole.IsLoaded());
   EXPECT_EQ(section->Mole.MainSprite()->GetRect().width, 24.0f);
   EXPECT_EQ(Uses("mole"), 1);
+}
+
+}  // namespace
+}  // namespace vta::test
+
+namespace vta::test {
+namespace {
+
+// What the opened bundles of the manager hold inflated.
+size_t HeldBytes(const StoryPlayerAssetBundleManager& manager) {
+  size_t held = 0;
+  for (const auto& [url, entry] : manager.AssetBundleRefMap) {
+    if (!entry.AssetBundle) continue;
+    for (const std::string& name : entry.AssetBundle->GetAllAssetNames())
+      if (const engine::BundleAsset* asset = entry.AssetBundle->Find(name); asset && asset->Data)
+        held += asset->Data->size();
+  }
+  return held;
+}
+
+// Preloading a story of archive pages keeps each page's archive on the device, not inflated in memory:
+// with the first page shown and every other page preloaded, less than two pages' worth is held.
+TEST_F(StoryPageLoadingTest, PreloadingArchivePagesHoldsLessThanTwoPagesInMemory) {
+  constexpr size_t kPageBytes = 1u << 20;
+  std::string pages;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "big" + std::to_string(i);
+    std::string sound = WavBytes(static_cast<int>(kPageBytes / 2));
+    Serve(name, ZipBytes({{"manifest.json", R"({"name": ")" + name + R"(", "assets": [)"
+                                                R"({"name": "Background", "type": "sprite", "file": "bg.png"},)"
+                                                R"({"name": "Voice", "type": "audio", "file": "voice.wav"}]})"},
+                          {"bg.png", PngBytes(16, 8)},
+                          {"voice.wav", sound}}));
+    pages += (i ? "," : "") + std::string(R"({"BackgroundImage": {"URL": ")") + Url(name) +
+             R"(", "AssetName": "Background"}, "BackgroundMusic": {"URL": ")" + Url(name) +
+             R"(", "AssetName": "Voice"}})";
+  }
+  auto story = std::make_shared<Story>(ReadStoryDocument(R"({"Pages": [)" + pages + "]}"));
+  Dispatch(std::make_shared<STORYPLAYER_LOAD_STORY>(story, 0, StoryProgress::Empty()));
+  ASSERT_TRUE(RunUntilState(State::Page));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        auto found = manager->AssetBundleRefMap.find(Url("big11"));
+        return found != manager->AssetBundleRefMap.end() && !found->second.LoadingAssetBundle;
+      },
+      30.0f));
+  EXPECT_GE(HeldBytes(*manager), kPageBytes) << "the page shown is held";
+  EXPECT_LT(HeldBytes(*manager), 2 * kPageBytes);
+  // A preloaded page opens from the device's copy: no second download.
+  GoTo(5);
+  EXPECT_TRUE(story->Pages[5].BackgroundMusic.IsLoaded());
+  EXPECT_EQ(Server().RequestsTo("bundles/big5").size(), 1u);
 }
 
 }  // namespace
