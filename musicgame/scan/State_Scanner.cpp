@@ -57,6 +57,8 @@ void State_Scanner::OnStateEnter(engine::Animator& animator, const engine::Anima
   s.push_back(view->OnGnombleScanned.ConnectScoped([this] { OnGnombleScanned(); }));
   s.push_back(view->OnClosePopup.ConnectScoped([this] { OnClosePopup(); }));
   s.push_back(view->onUnlockWithStars.ConnectScoped([this] { OnStarSelected(); }));
+  // A card held up while the loading screen was still going counts as soon as the screen is there.
+  if (view->Scanned()) OnGnombleScanned();
 }
 
 void State_Scanner::OnHomeSelected() {

@@ -87,7 +87,10 @@ engine::Routine View_Scanner::FoundSequence() {
   if (!self) co_return;
   engine::Routine bursts = ExplodeFireworks(fireworks);
   co_yield bursts;
-  if (View_Scanner* view = self.Get()) view->OnGnombleScanned();
+  if (View_Scanner* view = self.Get()) {
+    view->m_scanned = true;
+    view->OnGnombleScanned();
+  }
 }
 
 void View_Scanner::PlayEffectMarkerFound() { PlayFoundEffects(particles, audioMarkerFound); }

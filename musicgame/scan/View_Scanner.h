@@ -58,6 +58,8 @@ class View_Scanner : public StudioKit::Music::UIView, public CardScanView, publi
 
   void ExtendStart() override;
   void SetParticlesMaterial(InstrumentType instrument);
+  // The found sequence has ended (the card counts as scanned), also before a state listened.
+  bool Scanned() const { return m_scanned; }
   void SetTutorialPopupEnabled(bool enabled);
   void SetTutorialUIEnabled(bool enabled);
   void OnFocusTap();
@@ -88,6 +90,9 @@ class View_Scanner : public StudioKit::Music::UIView, public CardScanView, publi
  private:
   void FoundIfCurrent(GnombleType gnomble);
   engine::Routine FoundSequence();
+
+ private:
+  bool m_scanned = false;
 };
 
 // Plays the found effects: every particle system, and the found sound once through the audio manager.

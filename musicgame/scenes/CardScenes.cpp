@@ -30,6 +30,7 @@
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "musicgame/ui/StarPanel.h"
 #include "studiokit/ui/Popup.h"
+#include "musicgame/scenes/SceneParts.h"
 
 namespace Tessant::Gnombles {
 
@@ -40,24 +41,37 @@ using engine::Vector2;
 using StudioKit::Music::UIObject;
 using StudioKit::Music::UIPopup;
 
-engine::Transform* Canvas(const std::string& name) { return &DC::CreateCanvas(name)->GetTransform(); }
+using vta::theme::ButtonStyle;
 
-engine::Button* Button(engine::Transform* parent, const std::string& name, Vector2 at, std::function<void()> onClick) {
-  engine::Button* button = DC::CreateButton(name, parent, {220, 90}, at, name);
-  if (onClick) button->onClick.AddListener(std::move(onClick));
-  return button;
+engine::Transform* Canvas(const std::string& name, bool backdrop = true) { return SceneParts::Canvas(name, backdrop); }
+
+// A button of the screens: its catalog label is "button_" + the lower-case name.
+engine::Button* Button(engine::Transform* parent, const std::string& name, Vector2 at, std::function<void()> onClick,
+                       std::string icon = {}, ButtonStyle style = ButtonStyle::Primary) {
+  std::string key = "button_";
+  for (char c : name) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return SceneParts::Button(parent, name, at, {.key = key, .icon = std::move(icon), .style = style}, std::move(onClick));
 }
 
+engine::Button* HomeButton(engine::Transform* parent, const std::string& name, std::function<void()> onClick,
+                           const char* icon = "home") {
+  return SceneParts::Button(parent, name, {-840, 430},
+                            {.key = {}, .icon = icon, .style = ButtonStyle::Close,
+                             .size = {vta::theme::kMinTarget, vta::theme::kMinTarget}},
+                            std::move(onClick));
+}
+
+// A card shown by the screen's state; hidden until then.
 engine::SceneObject* Panel(engine::Transform* parent, const std::string& name, bool active) {
-  engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 500});
-  rect->Object().SetActive(active);
-  return &rect->Object();
+  engine::Image* card = vta::theme::Panel(name, *parent, {900, 560});
+  card->Object().SetActive(active);
+  return &card->Object();
 }
 
-// A panel shown by the screen's state; hidden until then.
+// A dim panel behind a popup, shown by the screen's state; hidden until then.
 template <class T>
 T* PanelWith(engine::Transform* parent, const std::string& name) {
-  engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 500});
+  engine::RectTransform* rect = DC::CreateRect(name, parent, {1920, 1080});
   rect->Object().AddComponent<engine::CanvasGroup>();
   T* panel = rect->Object().template AddComponent<T>();
   if constexpr (std::is_base_of_v<UIObject, T>) panel->SetIsVisible(false);
@@ -65,16 +79,8 @@ T* PanelWith(engine::Transform* parent, const std::string& name) {
   return panel;
 }
 
-UIPopup* Popup(engine::Transform* parent, const std::string& name) {
-  engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 500});
-  rect->Object().AddComponent<engine::CanvasGroup>();
-  auto* popup = rect->Object().AddComponent<UIPopup>();
-  popup->confirmButton = DC::CreateButton("Confirm", &rect->Object().GetTransform(), {220, 90}, {120, -150}, "OK");
-  popup->closeButton = DC::CreateButton("Close", &rect->Object().GetTransform(), {90, 90}, {400, 200}, "X");
-  // Hidden until its screen shows it; the engine wakes it (and it subscribes its buttons) then.
-  popup->SetIsVisible(false);
-  rect->Object().SetActive(false);
-  return popup;
+UIPopup* Popup(engine::Transform* parent, const std::string& name, const std::string& messageKey) {
+  return SceneParts::Popup(parent, name, messageKey);
 }
 
 StickerPack* Pack(engine::Transform* parent) {
@@ -122,39 +128,44 @@ void BuildAlbumPage(engine::SceneObject& root) {
 }
 
 void BuildAlbum(engine::Scene&) {
-  engine::Transform* canvas = Canvas("Album");
+  SceneParts::MainCamera();
+  engine::Transform* canvas = Canvas("Album", false);
   auto* view = canvas->Object().AddComponent<View_Album3D>();
   view->albumItem = BuildAlbumBook(canvas);
-  Button(canvas, "Home", {-850, 450}, [view] { view->SelectHome(); });
-  view->disableHomeButton = &DC::CreateImage("DisableHome", canvas, {240, 110}, {-850, 450})->Object();
+  HomeButton(canvas, "Home", [view] { view->SelectHome(); });
+  view->disableHomeButton = &DC::CreateImage("DisableHome", canvas, {160, 160}, {-840, 430})->Object();
+  view->disableHomeButton->GetComponent<engine::Image>()->color = vta::theme::palette::Scrim;
   view->disableHomeButton->SetActive(false);
-  view->scoreVisualizer = DC::CreateText("Stars", canvas, "0")->Object().AddComponent<ScoreVisualizer>();
+  view->scoreVisualizer = SceneParts::StarCounter(canvas);
   view->currentStickerPanel = Panel(canvas, "CurrentSticker", false);
   view->currentStickerImage = DC::CreateImage("Sticker", &view->currentStickerPanel->GetTransform(), {400, 400});
-  view->unlockConfirmButton = Button(&view->currentStickerPanel->GetTransform(), "Confirm", {0, -300}, nullptr);
+  view->unlockConfirmButton = Button(&view->currentStickerPanel->GetTransform(), "Confirm", {0, -200}, nullptr, "check", ButtonStyle::Go);
   view->keepPlayingPanel = Panel(canvas, "KeepPlaying", false);
-  Button(&view->keepPlayingPanel->GetTransform(), "KeepPlaying", {-150, -150}, [view] { view->SelectKeepPlaying(); });
-  Button(&view->keepPlayingPanel->GetTransform(), "NotNow", {150, -150}, [view] { view->SelectKeepPlayingAbort(); });
+  SceneParts::Text(&view->keepPlayingPanel->GetTransform(), "Text", "keep_playing_question", vta::theme::type::Title, {820, 200}, {0, 100});
+  Button(&view->keepPlayingPanel->GetTransform(), "KeepPlaying", {-200, -170}, [view] { view->SelectKeepPlaying(); }, "play", ButtonStyle::Go);
+  Button(&view->keepPlayingPanel->GetTransform(), "NotNow", {200, -170}, [view] { view->SelectKeepPlayingAbort(); }, "close", ButtonStyle::Close);
   view->addStickerPanel = PanelWith<UIObject>(canvas, "AddStickerPanel");
-  view->addStickerPopup = Popup(canvas, "AddStickerPopup");
-  view->addStickerText = DC::CreateText("AddStickerText", &view->addStickerPopup->Object().GetTransform(), "");
-  view->starText = DC::CreateText("StarText", &view->addStickerPopup->Object().GetTransform(), "");
+  view->addStickerPopup = Popup(canvas, "AddStickerPopup", "");
+  engine::Transform* addCard = view->addStickerPopup->GetTransform().Find("Card");
+  view->addStickerText = vta::theme::Label("AddStickerText", *addCard, "", vta::theme::type::Title, {860, 160}, {0, 140});
+  view->starText = vta::theme::Label("StarText", *addCard, "", vta::theme::type::Title, {400, 80}, {0, 20});
   view->stickerPackPanel = Panel(canvas, "StickerPackPanel", false);
   view->stickerPack = Pack(&view->stickerPackPanel->GetTransform());
   view->notEnoughPanel = PanelWith<UIObject>(canvas, "NotEnoughPanel");
-  view->notEnoughPopup = Popup(canvas, "NotEnoughPopup");
+  view->notEnoughPopup = Popup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
 }
 
 // ---- the song results
 
 void BuildCongratulations(engine::Scene&) {
+  SceneParts::MainCamera();
   engine::Transform* canvas = Canvas("Congratulations");
   auto* view = canvas->Object().AddComponent<View_Congratulations>();
-  Button(canvas, "Home", {-850, 450}, [view] { view->SelectHome(); });
-  Button(canvas, "Retry", {-300, -400}, [view] { view->SelectRetry(); });
-  Button(canvas, "Catalog", {0, -400}, [view] { view->SelectCatalog(); });
-  Button(canvas, "Map", {300, -400}, [view] { view->SelectMap(); });
-  view->scoreVisualizer = DC::CreateText("Stars", canvas, "0")->Object().AddComponent<ScoreVisualizer>();
+  HomeButton(canvas, "Home", [view] { view->SelectHome(); });
+  Button(canvas, "Retry", {-420, -400}, [view] { view->SelectRetry(); }, "previous");
+  Button(canvas, "Catalog", {0, -400}, [view] { view->SelectCatalog(); }, "music");
+  Button(canvas, "Map", {420, -400}, [view] { view->SelectMap(); }, "next");
+  view->scoreVisualizer = SceneParts::StarCounter(canvas);
   auto rating = std::make_shared<engine::AnimatorController>("StarEvaluation");
   auto& none = rating->AddState("None");
   for (const char* trigger : {"OneStar", "TwoStars", "ThreeStars"}) {
@@ -162,17 +173,28 @@ void BuildCongratulations(engine::Scene&) {
     rating->AddState(trigger);
     none.AddTransition(trigger).When(engine::AnimatorConditionMode::If, trigger);
   }
-  view->starEvaluation = DC::CreateImage("Rating", canvas, {600, 200}, {0, 250})->Object().AddComponent<engine::Animator>(rating);
-  view->congratulationText = DC::CreateText("Cleared", canvas, "", {800, 90});
-  view->earnedStars = DC::CreateText("EarnedStars", canvas, "0");
-  engine::Button* packButton = Button(canvas, "StickerPack", {600, 0}, [view] { view->SelectStickerPack(); });
+  engine::Image* ratingImage = vta::theme::Panel("Rating", *canvas, {700, 200}, {-300, 250});
+  for (int i = 0; i < 3; ++i)
+    vta::theme::IconImage("Star" + std::to_string(i + 1), ratingImage->GetTransform(), "star", 140,
+                          {-200.0f + 200.0f * static_cast<float>(i), 0}, vta::theme::palette::Sun);
+  view->starEvaluation = ratingImage->Object().AddComponent<engine::Animator>(rating);
+  view->congratulationText = vta::theme::Label("Cleared", *canvas, "", vta::theme::type::Display, {900, 110}, {-300, 60});
+  view->earnedStars = vta::theme::Label("EarnedStars", *canvas, "0", vta::theme::type::Title, {300, 80}, {-300, -80});
+  view->highlightStickerPackImage = DC::CreateImage("Highlight", canvas, {440, 300}, {560, 60});
+  vta::theme::Rounded(*view->highlightStickerPackImage.Get(), 48);
+  view->highlightStickerPackImage->color = vta::theme::palette::Sun;
+  view->highlightStickerPackImage->raycastTarget = false;
+  engine::Button* packButton = SceneParts::Button(canvas, "StickerPack", {560, 60},
+                                                  {.key = "button_stickerpack", .icon = "book", .style = ButtonStyle::Accent,
+                                                   .size = {380, 240}, },
+                                                  [view] { view->SelectStickerPack(); });
   auto* priceButton = packButton->Object().AddComponent<StickerPackButton>();
   priceButton->button = packButton;
-  priceButton->starCost = DC::CreateImage("StarCost", &packButton->Object().GetTransform(), {40, 40}, {-60, -60});
-  priceButton->textCost = DC::CreateText("Cost", &packButton->Object().GetTransform(), "");
+  priceButton->starCost = vta::theme::IconImage("StarCost", packButton->GetTransform(), "star", 48, {-40, -80}, vta::theme::palette::Sun);
+  priceButton->textCost = vta::theme::Label("Cost", packButton->GetTransform(), "", vta::theme::type::Button, {100, 60}, {40, -80},
+                                            vta::theme::palette::OnFill);
   view->stickerPackButton = priceButton;
   view->packCost.emplace_back(priceButton->textCost.Get());
-  view->highlightStickerPackImage = DC::CreateImage("Highlight", canvas, {260, 130}, {600, 0});
   auto bounce = std::make_shared<engine::AnimatorController>("PackBounce");
   auto& still = bounce->AddState("Still");
   auto& bouncing = bounce->AddState("Bounce");
@@ -183,15 +205,17 @@ void BuildCongratulations(engine::Scene&) {
   view->stickerPanel = Panel(canvas, "StickerPanel", false);
   view->stickerPack = Pack(&view->stickerPanel->GetTransform());
   view->addStickerPanel = PanelWith<UIObject>(canvas, "AddStickerPanel");
-  view->addStickerPopup = Popup(canvas, "AddStickerPopup");
-  view->addStickerText = DC::CreateText("AddStickerText", &view->addStickerPopup->Object().GetTransform(), "");
+  view->addStickerPopup = Popup(canvas, "AddStickerPopup", "");
+  view->addStickerText = vta::theme::Label("AddStickerText", *view->addStickerPopup->GetTransform().Find("Card"), "",
+                                           vta::theme::type::Title, {860, 200}, {0, 100});
   view->panelPopup = PanelWith<UIObject>(canvas, "ErrorPanel");
-  view->errorPopup = Popup(canvas, "ErrorPopup");
-  view->errorPopupText = DC::CreateText("ErrorText", &view->errorPopup->Object().GetTransform(), "")
+  view->errorPopup = Popup(canvas, "ErrorPopup", "");
+  view->errorPopupText = vta::theme::Label("ErrorText", *view->errorPopup->GetTransform().Find("Card"), "",
+                                           vta::theme::type::Title, {860, 200}, {0, 100})
                              ->Object()
                              .AddComponent<StudioKit::Localization::Music::LocalizerTextPro>();
   view->keepPlayingCanvas = PanelWith<UIObject>(canvas, "KeepPlayingCanvas");
-  view->keepPlayingPopup = Popup(&view->keepPlayingCanvas->Object().GetTransform(), "KeepPlayingPopup");
+  view->keepPlayingPopup = Popup(&view->keepPlayingCanvas->Object().GetTransform(), "KeepPlayingPopup", "keep_playing_question");
 }
 
 // ---- the scans
@@ -210,35 +234,75 @@ void CameraScanner(engine::Transform* canvas, bool daily) {
   scanner->ARCamera = cameraObject->AddComponent<engine::Camera>();
 }
 
+// A full-screen tap area over the camera picture (it shows nothing itself).
+engine::Button* FocusArea(engine::Transform* canvas, std::function<void()> onClick) {
+  engine::Image* area = DC::CreateImage("Focus", canvas, {1920, 1080});
+  area->color = {1, 1, 1, 0};
+  auto* button = area->Object().AddComponent<engine::Button>();
+  if (onClick) button->onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+// The frame the card is held in.
+engine::SceneObject* ScanFrame(engine::Transform* canvas) {
+  engine::Image* frame = DC::CreateImage("ScanFrame", canvas, {640, 480});
+  frame->color = {1, 1, 1, 0.25f};
+  vta::theme::Rounded(*frame, 40);
+  frame->raycastTarget = false;
+  return &frame->Object();
+}
+
+// What shows once the card is found and the scanner's view goes: the sky and the good news, under the view.
+void FoundBackdrop() {
+  engine::Canvas* canvas = DC::CreateCanvas("Found", -10);
+  vta::theme::Background(canvas->GetTransform());
+  SceneParts::Text(&canvas->GetTransform(), "Text", "card_found", vta::theme::type::Display, {1400, 200});
+}
+
 void BuildScanner(bool fallback) {
-  engine::Transform* canvas = Canvas("Scanner");
+  SceneParts::MainCamera();
+  FoundBackdrop();
+  engine::Transform* canvas = Canvas("Scanner", fallback);
   auto* view = canvas->Object().AddComponent<View_Scanner>();
   if (!fallback) CameraScanner(canvas, false);
-  Button(canvas, "Home", {-850, 450}, [view] { view->SelectHome(); });
-  Button(canvas, "Focus", {0, 0}, [view] { view->OnFocusTap(); })->GetComponent<engine::Image>()->color = {1, 1, 1, 0};
+  FocusArea(canvas, [view] { view->OnFocusTap(); });
+  view->tutorialUI.emplace_back(ScanFrame(canvas));
+  HomeButton(canvas, "Home", [view] { view->SelectHome(); });
   view->tutorialPopup = Panel(canvas, "TutorialPopup", true);
-  Button(&view->tutorialPopup->GetTransform(), "Close", {0, -150}, [view] { view->SelectClosePopup(); });
-  view->tutorialUI.emplace_back(&DC::CreateImage("ScanFrame", canvas, {600, 450})->Object());
-  view->unlockWithStarsButton = Button(canvas, "UnlockWithStars", {700, -400}, nullptr);
+  SceneParts::Text(&view->tutorialPopup->GetTransform(), "Text", "scan_card_hint", vta::theme::type::Title, {820, 260}, {0, 90});
+  Button(&view->tutorialPopup->GetTransform(), "Close", {0, -180}, [view] { view->SelectClosePopup(); }, "check", ButtonStyle::Go);
+  view->unlockWithStarsButton = Button(canvas, "UnlockWithStars", {660, -420}, nullptr, "star", ButtonStyle::Sun);
   view->unlockWithStarsButton->Object().SetActive(false);
-  view->unlockWithStarsText = DC::CreateText("Price", &view->unlockWithStarsButton->Object().GetTransform(), "");
+  view->unlockWithStarsText = vta::theme::Label("Price", view->unlockWithStarsButton->GetTransform(), "",
+                                                vta::theme::type::Button, {120, 60}, {110, 0}, vta::theme::palette::Ink);
   view->notEnoughPanel = PanelWith<UIObject>(canvas, "NotEnoughPanel");
-  view->notEnoughPopup = Popup(canvas, "NotEnoughPopup");
+  view->notEnoughPopup = Popup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
 }
 
 void BuildDailyScan(bool fallback) {
-  engine::Transform* canvas = Canvas("DailyScan");
+  SceneParts::MainCamera();
+  engine::Transform* canvas = Canvas("DailyScan", fallback);
   auto* view = canvas->Object().AddComponent<View_DailyScan>();
   if (!fallback) CameraScanner(canvas, true);
-  view->markerMask = &DC::CreateImage("ScanFrame", canvas, {600, 450})->Object();
-  view->focusButton = Button(canvas, "Focus", {0, 0}, nullptr);
-  view->focusButton->GetComponent<engine::Image>()->color = {1, 1, 1, 0};
-  view->backButton = Button(canvas, "Back", {-850, 450}, nullptr);
+  view->focusButton = FocusArea(canvas, nullptr);
+  view->markerMask = ScanFrame(canvas);
+  view->backButton = HomeButton(canvas, "Back", nullptr, "back");
+  auto* counter = SceneParts::StarCounter(canvas);
   view->stickerPanel = Panel(canvas, "StickerPanel", false);
   view->stickerPack = Pack(&view->stickerPanel->GetTransform());
-  auto* stars = PanelWith<StarPanel>(canvas, "StarPanel");
+  // The star won by a scan of a complete page: the child taps it (or it flies by itself) into the counter.
+  engine::Image* stars = vta::theme::Panel("StarPanel", *canvas, {420, 420});
+  auto* panel = stars->Object().AddComponent<StarPanel>();
+  panel->scoreVisualizer = counter;
+  panel->starButton = SceneParts::Button(&stars->GetTransform(), "Star", {0, 40},
+                                         {.key = {}, .icon = "star", .style = ButtonStyle::Sun,
+                                          .size = {vta::theme::kMinTarget, vta::theme::kMinTarget}});
+  panel->starText = vta::theme::Label("Count", stars->GetTransform(), "0", vta::theme::type::Title, {300, 80}, {0, -130});
+  panel->starTemplate = SceneParts::StarTemplate;
+  panel->autoRun = true;
+  panel->SetIsVisible(false);
   stars->Object().SetActive(false);
-  view->starPanel = stars;
+  view->starPanel = panel;
 }
 
 }  // namespace

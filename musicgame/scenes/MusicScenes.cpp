@@ -7,6 +7,7 @@
 #include "musicgame/scenes/CardScenes.h"
 
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/media/Mesh.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Rigidbody.h"
 #include "engine/ui/Canvas.h"
@@ -43,6 +45,7 @@
 #include "musicgame/ui/StarPanel.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/Popup.h"
+#include "musicgame/scenes/SceneParts.h"
 
 namespace Tessant::Gnombles {
 
@@ -53,30 +56,41 @@ using engine::Vector2;
 using StudioKit::Music::UIObject;
 using StudioKit::Music::UIPopup;
 
-constexpr const char* kStarTemplate = "Gnombles/Star";
+constexpr const char* kStarTemplate = SceneParts::StarTemplate;
 constexpr NoteType kColours[] = {NoteType::Purple, NoteType::Turquoise, NoteType::Yellow, NoteType::Pink};
 
 std::string NoteTemplate(NoteType colour) { return "Gnombles/Note" + ToString(colour); }
 
-engine::Button* Button(engine::Transform* parent, const std::string& name, Vector2 at, std::function<void()> onClick) {
-  engine::Button* button = DC::CreateButton(name, parent, {220, 90}, at, name);
-  button->onClick.AddListener(std::move(onClick));
-  return button;
+using SceneParts::ButtonLook;
+using vta::theme::ButtonStyle;
+
+// A button of the screens: its catalog label is "button_" + the lower-case name.
+engine::Button* Button(engine::Transform* parent, const std::string& name, Vector2 at, std::function<void()> onClick,
+                       std::string icon = {}, ButtonStyle style = ButtonStyle::Primary) {
+  std::string key = "button_";
+  for (char c : name) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return SceneParts::Button(parent, name, at, {.key = key, .icon = std::move(icon), .style = style}, std::move(onClick));
+}
+
+// A round icon button (home, close, back, pause) in a corner.
+engine::Button* IconButton(engine::Transform* parent, const std::string& name, Vector2 at, std::function<void()> onClick,
+                           const std::string& icon, ButtonStyle style = ButtonStyle::Close) {
+  return SceneParts::Button(parent, name, at,
+                            {.key = {}, .icon = icon, .style = style, .size = {vta::theme::kMinTarget, vta::theme::kMinTarget}},
+                            std::move(onClick));
 }
 
 template <class Popup>
 Popup* MakePopup(engine::Transform* parent, const std::string& name) {
-  engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 500});
-  auto* popup = rect->Object().AddComponent<Popup>();
-  popup->confirmButton = DC::CreateButton("Confirm", &rect->Object().GetTransform(), {220, 90}, {120, -150}, "OK");
-  popup->closeButton = DC::CreateButton("Close", &rect->Object().GetTransform(), {90, 90}, {400, 200}, "X");
-  // Hidden until its screen shows it; the engine wakes it (and it subscribes its buttons) then.
-  popup->SetIsVisible(false);
-  rect->Object().SetActive(false);
-  return popup;
+  std::string key;
+  for (char c : name.substr(0, name.size() - 5)) {  // "VolumePopup" -> "volume_popup"
+    if (c >= 'A' && c <= 'Z' && !key.empty()) key += '_';
+    key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return SceneParts::Popup(parent, name, key + "_popup");
 }
 
-engine::Transform* Canvas(const std::string& name) { return &DC::CreateCanvas(name)->GetTransform(); }
+engine::Transform* Canvas(const std::string& name, bool backdrop = true) { return SceneParts::Canvas(name, backdrop); }
 
 // ---- the controller and the flow
 
@@ -206,9 +220,25 @@ void BuildController(engine::SceneObject& root) {
                                                  {1920, 1080});
     look->Object().AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
     auto* ui = look->Object().AddComponent<UIObject>();
-    auto* bar = DC::CreateRect("Bar", &look->Object().GetTransform(), {800, 40}, {0, -400})
-                    ->Object()
-                    .AddComponent<engine::Slider>();
+    // The curtain with the game's name and a bar that fills while the next screen loads.
+    engine::Image* curtain = DC::CreateImage("Curtain", &look->Object().GetTransform(), {1920, 1080});
+    vta::theme::StyleCurtain(*curtain);
+    curtain->raycastTarget = false;
+    vta::theme::Label("Title", look->Object().GetTransform(), "Gnombles", vta::theme::type::Display, {900, 120}, {0, 80},
+                      vta::theme::palette::OnFill);
+    engine::Image* track = DC::CreateImage("Bar", &look->Object().GetTransform(), {800, 40}, {0, -400});
+    vta::theme::Rounded(*track, 20);
+    track->color = vta::theme::palette::Card;
+    track->raycastTarget = false;
+    engine::Image* fill = DC::CreateImage("Fill", &track->GetTransform(), {0, 0});
+    engine::RectTransform* fillRect = fill->GetComponent<engine::RectTransform>();
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({1, 1});
+    vta::theme::Rounded(*fill, 20);
+    fill->color = vta::theme::palette::Sun;
+    fill->raycastTarget = false;
+    auto* bar = track->Object().AddComponent<engine::Slider>();
+    bar->fillRect = engine::Ref<engine::RectTransform>(fill->GetComponent<engine::RectTransform>());
     (characters ? loading->gnomblesUI : loading->progressUI) = ui;
     (characters ? loading->loadingBarGnombles : loading->loadingBar) = bar;
     if (characters) {
@@ -233,69 +263,77 @@ void BuildController(engine::SceneObject& root) {
 
 // ---- screens
 
-ScoreVisualizer* Counter(engine::Transform* canvas) {
-  engine::Text* text = DC::CreateText("Stars", canvas, "0", {200, 80});
-  text->GetTransform().SetLocalPosition({800, 480, 0});
-  auto* counter = text->Object().AddComponent<ScoreVisualizer>();
-  counter->scoreText = text;
-  return counter;
-}
+ScoreVisualizer* Counter(engine::Transform* canvas) { return SceneParts::StarCounter(canvas); }
 
 void BuildHome(engine::Scene&) {
+  SceneParts::MainCamera();
   engine::Transform* canvas = Canvas("Home");
   auto* view = canvas->Object().AddComponent<View_Home>();
   view->scoreVisualizer = Counter(canvas);
-  view->playButtonImage = Button(canvas, "Play", {0, 0}, [view] { view->SelectPlay(); })->GetComponent<engine::Image>();
-  view->scanButtonImage = Button(canvas, "Scan", {-400, -300}, [view] { view->SelectScan(); })->GetComponent<engine::Image>();
-  view->albumButtonImage = Button(canvas, "Album", {400, -300}, [view] { view->SelectAlbum(); })->GetComponent<engine::Image>();
-  Button(canvas, "Close", {-850, 450}, [view] { view->SelectClose(); });
-  Button(canvas, "Secret", {850, -480}, [view] { view->SelectDevTools(); })->GetComponent<engine::Image>()->color.a = 0;
-  view->highlightPlayImage = DC::CreateImage("PlayHighlight", canvas, {260, 130});
+  vta::theme::Label("Title", *canvas, "Gnombles", vta::theme::type::Display, {900, 120}, {0, 330});
+  view->highlightPlayImage = DC::CreateImage("PlayHighlight", canvas, {440, 200}, {0, 60});
+  vta::theme::Rounded(*view->highlightPlayImage.Get(), 48);
+  view->highlightPlayImage->color = vta::theme::palette::Sun;
   view->highlightPlayImage->raycastTarget = false;
-  view->scanLock = DC::CreateImage("ScanLock", canvas, {220, 90}, {-400, -300});
+  view->playButtonImage = SceneParts::Button(canvas, "Play", {0, 60}, {.key = "button_play", .icon = "play",
+                                                                       .style = ButtonStyle::Go, .size = {400, 160}},
+                                             [view] { view->SelectPlay(); })
+                              ->GetComponent<engine::Image>();
+  view->scanButtonImage = Button(canvas, "Scan", {-400, -300}, [view] { view->SelectScan(); }, "scan")->GetComponent<engine::Image>();
+  view->albumButtonImage = Button(canvas, "Album", {400, -300}, [view] { view->SelectAlbum(); }, "book")->GetComponent<engine::Image>();
+  IconButton(canvas, "Close", {-840, 430}, [view] { view->SelectClose(); }, "close");
+  view->scanLock = vta::theme::IconImage("ScanLock", *canvas, "lock", 96, {-260, -250}, vta::theme::palette::Ink);
   view->scanLock->Object().SetActive(false);
   view->popupPanel = DC::CreateRect("PopupPanel", canvas, {1920, 1080})->Object().AddComponent<UIObject>();
   view->popupPanel->Object().SetActive(false);
-  view->volumePopup = MakePopup<UIPopup>(canvas, "VolumePopup");
+  // The volume hint has a parent of its own, which the home switches off once the hint is confirmed.
+  engine::Transform* hint = &DC::CreateRect("VolumeHint", canvas, {1920, 1080})->GetTransform();
+  view->volumePopup = MakePopup<UIPopup>(hint, "VolumePopup");
   view->quitPopup = MakePopup<UIPopup>(canvas, "QuitPopup");
   view->scanErrorPopup = MakePopup<UIPopup>(canvas, "ScanErrorPopup");
   view->cameraErrorPopup = MakePopup<UIPopup>(canvas, "CameraErrorPopup");
-  engine::RectTransform* stars = DC::CreateRect("StarPanel", canvas, {600, 400});
+  // The welcome stars: a card over the screen whose star the child taps; it flies the stars in.
+  engine::Image* stars = vta::theme::Panel("StarPanel", *canvas, {420, 420}, {640, 60});
   auto* panel = stars->Object().AddComponent<StarPanel>();
   panel->scoreVisualizer = view->scoreVisualizer;
-  panel->starButton = DC::CreateButton("Star", &stars->Object().GetTransform(), {160, 160}, {}, "*");
-  panel->starText = DC::CreateText("Count", &stars->Object().GetTransform(), "0");
+  panel->starButton = IconButton(&stars->GetTransform(), "Star", {0, 40}, nullptr, "star", ButtonStyle::Sun);
+  panel->starText = vta::theme::Label("Count", stars->GetTransform(), "0", vta::theme::type::Title, {300, 80}, {0, -130});
   panel->starTemplate = kStarTemplate;
   panel->autoRun = true;
+  stars->Object().SetActive(false);
   view->starPanel = panel;
-  engine::RectTransform* dev = DC::CreateRect("DevTools", canvas, {800, 300}, {0, 300});
-  Button(&dev->Object().GetTransform(), "Reset", {-250, 0}, [view] { view->SelectReset(); });
-  Button(&dev->Object().GetTransform(), "Tutorial", {0, 0}, [view] { view->SelectTutorial(); });
-  Button(&dev->Object().GetTransform(), "Unlock", {250, 0}, [view] { view->SelectUnlock(); });
-  dev->Object().SetActive(false);
-  view->devToolsPanel = &dev->Object();
 }
 
 void BuildMap(engine::Scene&) {
+  SceneParts::MainCamera();
   engine::Transform* canvas = Canvas("Map");
   auto* view = canvas->Object().AddComponent<View_Map>();
-  Button(canvas, "Home", {-850, 450}, [view] { view->SelectHome(); });
+  IconButton(canvas, "Home", {-840, 430}, [view] { view->SelectHome(); }, "home");
   const std::pair<const char*, void (View_Map::*)()> characters[] = {
       {"Tovrin", &View_Map::SelectTovrin}, {"Parsko", &View_Map::SelectParsko}, {"Zandel", &View_Map::SelectZandel},
       {"Orbisk", &View_Map::SelectOrbisk}, {"Wenlo", &View_Map::SelectWenlo},   {"Elgarod", &View_Map::SelectElgarod},
       {"Lumiva", &View_Map::SelectLumiva}, {"Ismira", &View_Map::SelectIsmira}};
+  // Two rows of four characters, a lock on the locked ones.
+  constexpr ButtonStyle kStyles[] = {ButtonStyle::Primary, ButtonStyle::Go, ButtonStyle::Parents, ButtonStyle::Accent};
   for (size_t i = 0; i < std::size(characters); ++i) {
     auto select = characters[i].second;
-    engine::Button* button = Button(canvas, characters[i].first, {-700.0f + 200.0f * static_cast<float>(i), 0},
-                                    [view, select] { (view->*select)(); });
+    const Vector2 at{-630.0f + 420.0f * static_cast<float>(i % 4), i < 4 ? 170.0f : -110.0f};
+    std::string name = characters[i].first;
+    std::string key = "gnomble_";
+    for (char c : name) key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    engine::Button* button =
+        SceneParts::Button(canvas, name, at, {.key = key, .icon = "music", .style = kStyles[(i + i / 4) % 4], .size = {360, 200}},
+                           [view, select] { (view->*select)(); });
+    const InstrumentType instrument = Utils::FromGnombleToInstrument(static_cast<GnombleType>(i + 1));
     auto* lock = button->Object().AddComponent<LockableButton>();
-    lock->type = Utils::FromGnombleToInstrument(static_cast<GnombleType>(i + 1));
-    lock->lockGraphic = &DC::CreateImage("Lock", &button->GetTransform(), {60, 60}, {80, 30})->Object();
+    lock->type = instrument;
+    lock->lockGraphic = &vta::theme::IconImage("Lock", button->GetTransform(), "lock", 64, {140, 60})->Object();
   }
-  Button(canvas, "Scan", {-300, -350}, [view] { view->SelectScan(); });
+  Button(canvas, "Scan", {0, -380}, [view] { view->SelectScan(); }, "scan");
+  // The map offers no star unlock of its own: stars are paid in the scanner.
   engine::RectTransform* unlock = DC::CreateRect("UnlockCanvas", canvas, {900, 500});
-  Button(&unlock->Object().GetTransform(), "Stars", {0, 0}, [view] { view->SelectStar(); });
-  Button(&unlock->Object().GetTransform(), "ClosePopup", {300, 180}, [view] { view->SelectClosePopup(); });
+  Button(&unlock->Object().GetTransform(), "Stars", {0, 0}, [view] { view->SelectStar(); }, "star");
+  IconButton(&unlock->Object().GetTransform(), "ClosePopup", {360, 180}, [view] { view->SelectClosePopup(); }, "close");
   unlock->Object().SetActive(false);
   view->unlockCanvas = &unlock->Object();
   view->popupPanel = DC::CreateRect("PopupPanel", canvas, {1920, 1080})->Object().AddComponent<UIObject>();
@@ -304,8 +342,11 @@ void BuildMap(engine::Scene&) {
 }
 
 // The instruments of every character on their stands, for the screens that show the one in focus.
-ReskinnableUnlockableInstrument* Instruments(bool unlockScene) {
+// The instruments stand where the camera looks, at `at`; the one of the character in focus shows.
+ReskinnableUnlockableInstrument* Instruments(bool unlockScene, engine::Vector3 at = {3.0f, -0.5f, 0.0f}) {
   engine::SceneObject* root = engine::SceneObject::Create("Instruments");
+  root->GetTransform().SetPosition(at);
+  const MusicTables tables = MusicTables::Authored();
   auto* reskin = root->AddComponent<ReskinnableUnlockableInstrument>();
   auto bounce = std::make_shared<engine::AnimatorController>("Bounce");
   bounce->AddParameter("Bounce", engine::AnimatorControllerParameterType::Trigger);
@@ -316,7 +357,16 @@ ReskinnableUnlockableInstrument* Instruments(bool unlockScene) {
     stand->AddComponent<engine::Animator>(bounce);
     engine::SceneObject* object = engine::SceneObject::Create(ToString(type), &stand->GetTransform());
     object->AddComponent<engine::AudioSource>();
-    object->AddComponent<engine::BoxCollider>();
+    // A body in the character's colour with a neck, to see and to tap.
+    const engine::Vector3 body{2.2f, 1.6f, 0.6f};
+    for (const InstrumentData& d : tables.instrumentsTable.instrumentList)
+      if (d.type == type) {
+        SceneParts::Shape(*object, engine::Mesh::Cube(body), d.mainColor);
+        engine::SceneObject* neck = engine::SceneObject::Create("Neck", &object->GetTransform());
+        neck->GetTransform().SetLocalPosition({0, 1.8f, 0});
+        SceneParts::Shape(*neck, engine::Mesh::Cube({0.4f, 2.2f, 0.3f}), d.secondaryColor);
+      }
+    object->AddComponent<engine::BoxCollider>()->size = {2.2f, 3.6f, 0.6f};
     auto* instrument = object->AddComponent<GnomblesInstrument>();
     instrument->type = type;
     instrument->isUnlockScene = unlockScene;
@@ -327,25 +377,35 @@ ReskinnableUnlockableInstrument* Instruments(bool unlockScene) {
 }
 
 void BuildUnlock(engine::Scene&) {
-  engine::Transform* canvas = Canvas("Unlock");
+  SceneParts::MainCamera();
+  engine::Transform* canvas = Canvas("Unlock", false);
   auto* view = canvas->Object().AddComponent<View_Unlock>();
-  view->skipButton = Button(canvas, "Skip", {850, -450}, [] {});
-  view->footerPopup = &DC::CreateRect("Footer", canvas, {1200, 120}, {0, -450})->Object();
-  view->playInstrumentText = DC::CreateText("PlayText", &view->footerPopup->GetTransform(), "", {1200, 120});
-  view->gnombleBanner = &DC::CreateRect("Banner", canvas, {1000, 200}, {0, 350})->Object();
-  view->gnombleText = DC::CreateText("Name", &view->gnombleBanner->GetTransform(), "", {1000, 200});
+  view->skipButton = Button(canvas, "Skip", {760, -440}, nullptr, "next");
+  view->footerPopup = &SceneParts::Card(canvas, "Footer", {1200, 130}, {0, -440})->Object();
+  view->playInstrumentText =
+      vta::theme::Label("PlayText", view->footerPopup->GetTransform(), "", vta::theme::type::Title, {1140, 110});
+  view->gnombleBanner = &SceneParts::Card(canvas, "Banner", {1000, 180}, {0, 380})->Object();
+  view->gnombleText = vta::theme::Label("Name", view->gnombleBanner->GetTransform(), "", vta::theme::type::Display, {960, 160});
   view->unlockWithScanRoot = &DC::CreateRect("WithScan", canvas, {10, 10})->Object();
   view->unlockWithStarsRoot = &DC::CreateRect("WithStars", canvas, {10, 10})->Object();
   view->unlockWithScanRoot->SetActive(false);
   view->unlockWithStarsRoot->SetActive(false);
-  Button(canvas, "TapToContinue", {0, -300}, [view] { view->TapToContinue(); });
-  Button(canvas, "AnimationEnd", {-850, -450}, [view] { view->UnlockAnimationEnd(); });
+  Button(canvas, "TapToContinue", {-600, -300}, [view] { view->TapToContinue(); }, "check", ButtonStyle::Go);
+  // The character's show ends when the child has seen it: "Next" stands for the animation's end.
+  Button(canvas, "AnimationEnd", {600, -300}, [view] { view->UnlockAnimationEnd(); }, "next");
   view->unlockedInstrument = Instruments(true);
   engine::SceneObject* figures = engine::SceneObject::Create("Figures");
+  figures->GetTransform().SetPosition({3.0f, -2.0f, 0.0f});
   auto* reskin = figures->AddComponent<ReskinnableUnlockableGnomble>();
+  const MusicTables tables = MusicTables::Authored();
   for (int g = 1; g <= 8; ++g) {
     auto* figure = engine::SceneObject::Create(ToString(static_cast<GnombleType>(g)), &figures->GetTransform())
                        ->AddComponent<UnlockableGnomble>();
+    vta::theme::FigureSpec look;
+    look.height = 3.5f;
+    for (const InstrumentData& d : tables.instrumentsTable.instrumentList)
+      if (d.type == Utils::FromGnombleToInstrument(static_cast<GnombleType>(g))) look.body = d.mainColor;
+    vta::theme::Figure("Figure", &figure->GetTransform(), look);
     figure->instrument = Utils::FromGnombleToInstrument(static_cast<GnombleType>(g));
     figure->isLocked = true;
     figure->Object().SetActive(false);
@@ -355,14 +415,17 @@ void BuildUnlock(engine::Scene&) {
 }
 
 void BuildSongSelection(engine::Scene&) {
-  engine::Transform* canvas = Canvas("SongSelection");
+  SceneParts::MainCamera();
+  engine::Transform* canvas = Canvas("SongSelection", false);
   auto* view = canvas->Object().AddComponent<View_SongSelection>();
-  Button(canvas, "Home", {-850, 450}, [view] { view->SelectHome(); });
-  Button(canvas, "Map", {-600, 450}, [view] { view->SelectMap(); });
-  engine::RectTransform* edu = DC::CreateRect("EducationalContent", canvas, {1000, 600});
-  Button(&edu->Object().GetTransform(), "Continue", {0, -220}, [view] { view->SelectEducationalContent(); });
+  IconButton(canvas, "Home", {-840, 430}, [view] { view->SelectHome(); }, "home");
+  IconButton(canvas, "Map", {-680, 430}, [view] { view->SelectMap(); }, "back", ButtonStyle::Primary);
+  // The instrument's card, shown once per run before the songs.
+  engine::Image* edu = vta::theme::Panel("EducationalContent", *canvas, {1100, 640});
+  SceneParts::Text(&edu->GetTransform(), "Title", "edu_card", vta::theme::type::Display, {1000, 300}, {0, 100});
+  Button(&edu->GetTransform(), "Continue", {0, -230}, [view] { view->SelectEducationalContent(); }, "next", ButtonStyle::Go);
   view->educationalContent = &edu->Object();
-  engine::RectTransform* list = DC::CreateRect("SongsList", canvas, {1000, 800});
+  engine::RectTransform* list = DC::CreateRect("SongsList", canvas, {700, 800}, {-500, -40});
   view->songsList = &list->Object();
   auto rating = std::make_shared<engine::AnimatorController>("SongButton");
   auto& idle = rating->AddState("Idle");
@@ -372,20 +435,24 @@ void BuildSongSelection(engine::Scene&) {
     idle.AddTransition(trigger).When(engine::AnimatorConditionMode::If, trigger);
   }
   for (int i = 0; i < 2; ++i) {
-    const float y = 200.0f - 250.0f * static_cast<float>(i);
-    engine::Button* song =
-        Button(&list->Object().GetTransform(), "Song" + std::to_string(i + 1), {0, y}, [view, i] { view->SelectSong(i); });
+    const float y = 150.0f - 250.0f * static_cast<float>(i);
+    engine::Button* song = SceneParts::Button(&list->Object().GetTransform(), "Song" + std::to_string(i + 1), {0, y},
+                                              {.key = "button_song" + std::to_string(i + 1), .icon = "play",
+                                               .style = ButtonStyle::Go, .size = {520, 170}},
+                                              [view, i] { view->SelectSong(i); });
     song->Object().AddComponent<engine::Animator>(rating);
     view->unlockedSongButtons.emplace_back(song);
-    engine::Button* locked = Button(&list->Object().GetTransform(), "Locked" + std::to_string(i + 1), {0, y},
-                                    [view] { view->SelectLockedSong(); });
+    engine::Button* locked = SceneParts::Button(&list->Object().GetTransform(), "Locked" + std::to_string(i + 1), {0, y},
+                                                {.key = "button_song" + std::to_string(i + 1), .icon = "lock",
+                                                 .style = ButtonStyle::Card, .size = {520, 170}},
+                                                [view] { view->SelectLockedSong(); });
     view->lockedSongs.emplace_back(&locked->Object());
   }
   view->lockedSongPanel = &MakePopup<UIPopup>(canvas, "LockedSongPopup")->Object();
   view->lockedSongPanel->GetComponent<UIPopup>()->onConfirmButtonPressed.Connect(
       [view] { view->SelectLockedPopupConfirm(); });
   view->instrumentFX = engine::SceneObject::Create("InstrumentFX");
-  view->unlockedInstrument = Instruments(false);
+  view->unlockedInstrument = Instruments(false, {7.0f, -0.5f, 0.0f});
   for (const engine::Ref<GnomblesInstrument>& instrument : view->unlockedInstrument->instruments) {
     view->instrumentColliders.emplace_back(instrument->GetComponent<engine::BoxCollider>());
     view->instrumentsAudioSources.emplace_back(instrument->GetComponent<engine::AudioSource>());
@@ -395,7 +462,8 @@ void BuildSongSelection(engine::Scene&) {
 // The lane: four keys, the hit zones along it, the note templates' lane heights.
 template <class View>
 View* BuildLaneView(const char* name) {
-  engine::Transform* canvas = Canvas(name);
+  SceneParts::MainCamera();
+  engine::Transform* canvas = Canvas(name, false);
   auto* view = canvas->Object().AddComponent<View>();
   engine::SceneObject* laneObject = engine::SceneObject::Create("Lane");
   auto* controller = laneObject->AddComponent<GameController>();
@@ -417,7 +485,14 @@ View* BuildLaneView(const char* name) {
   const std::pair<InteractionAreaType, float> zones[] = {
       {InteractionAreaType::Miss, -1.9f},  {InteractionAreaType::Good, -2.5f},  {InteractionAreaType::Perfect, -2.886f},
       {InteractionAreaType::Good2, -3.3f}, {InteractionAreaType::Miss2, -3.9f}, {InteractionAreaType::TooFar, -4.8f}};
-  for (auto [type, x] : zones) {
+  // The tutorial's own zones: the arrow shows before the hit zones and goes after them, and a note that
+  // went by unhit comes again.
+  const std::pair<InteractionAreaType, float> tutorialZones[] = {{InteractionAreaType::TutorialShowArrow, -1.2f},
+                                                                 {InteractionAreaType::TutorialHideArrow, -3.6f},
+                                                                 {InteractionAreaType::TutorialRepeat, -4.3f}};
+  std::vector<std::pair<InteractionAreaType, float>> all(std::begin(zones), std::end(zones));
+  if constexpr (std::is_same_v<View, View_GameTutorial>) all.insert(all.end(), std::begin(tutorialZones), std::end(tutorialZones));
+  for (auto [type, x] : all) {
     engine::SceneObject* zone = engine::SceneObject::Create("Zone" + std::to_string(static_cast<int>(type)));
     zone->GetTransform().SetPosition({x, 0, 0});
     auto* box = zone->AddComponent<engine::BoxCollider>();
@@ -427,11 +502,16 @@ View* BuildLaneView(const char* name) {
     area->areaType = type;
     area->gameController = controller;
   }
+  // The lanes' strings and the keys at their ends, a little in front of the zones so that taps reach them.
   float y = 1.5f;
   for (NoteType colour : kColours) {
+    engine::SceneObject* string = engine::SceneObject::Create("String" + ToString(colour));
+    string->GetTransform().SetPosition({4.0f, y, 0.2f});
+    SceneParts::Shape(*string, engine::Mesh::Cube({16.0f, 0.06f, 0.06f}), SceneParts::NoteColour(colour));
     engine::SceneObject* key = engine::SceneObject::Create("Key" + ToString(colour));
-    key->GetTransform().SetPosition({-2.886f, y, 0});
-    key->AddComponent<engine::BoxCollider>();
+    key->GetTransform().SetPosition({-2.886f, y, -0.6f});
+    SceneParts::Shape(*key, engine::Mesh::Cube({0.9f, 0.9f, 0.3f}), SceneParts::NoteColour(colour));
+    key->AddComponent<engine::BoxCollider>()->size = {0.9f, 0.9f, 0.3f};
     auto* button = key->AddComponent<GameButton>();
     button->gameController = controller;
     button->type = colour;
@@ -442,18 +522,19 @@ View* BuildLaneView(const char* name) {
   view->scoreVisualizer = Counter(canvas);
   controller->scoreVisualizer = view->scoreVisualizer;
   lane->score = view->scoreVisualizer->template GetComponent<engine::RectTransform>();
-  view->backButton = &Button(canvas, "Back", {-850, 450}, [view] { view->SelectBack(); })->Object();
-  view->pauseButton = &Button(canvas, "Pause", {850, 450}, [view] { view->SelectPause(); })->Object();
-  engine::RectTransform* pause = DC::CreateRect("PausePanel", canvas, {900, 500});
+  view->backButton = &IconButton(canvas, "Back", {-840, 430}, [view] { view->SelectBack(); }, "back")->Object();
+  view->pauseButton = &IconButton(canvas, "Pause", {600, 450}, [view] { view->SelectPause(); }, "pause", ButtonStyle::Primary)->Object();
+  engine::Image* pause = vta::theme::Panel("PausePanel", *canvas, {900, 500});
   view->pausePanel = pause->Object().AddComponent<UIObject>();
-  view->resumeButton = DC::CreateButton("Resume", &pause->Object().GetTransform(), {220, 90}, {}, "Resume");
+  view->resumeButton = Button(&pause->GetTransform(), "Resume", {}, nullptr, "play", ButtonStyle::Go);
   pause->Object().SetActive(false);
-  view->songCompletedPanel = &DC::CreateRect("SongCompleted", canvas, {900, 300})->Object();
+  view->songCompletedPanel = &SceneParts::Card(canvas, "SongCompleted", {900, 300})->Object();
+  SceneParts::Text(&view->songCompletedPanel->GetTransform(), "Text", "song_completed", vta::theme::type::Display, {860, 260});
   view->songCompletedPanel->SetActive(false);
   view->gameOverPanel = DC::CreateRect("GameOverPanel", canvas, {1920, 1080})->Object().template AddComponent<UIObject>();
   view->gameOverPanel->Object().SetActive(false);
   view->gameOverPopup = MakePopup<UIPopup>(canvas, "GameOverPopup");
-  view->unlockedInstrument = Instruments(false);
+  view->unlockedInstrument = Instruments(false, {9.0f, -0.5f, 2.0f});
   return view;
 }
 
@@ -462,9 +543,11 @@ void BuildGame(engine::Scene&) { BuildLaneView<View_Game>("Game"); }
 void BuildGameTutorial(engine::Scene&) {
   auto* view = BuildLaneView<View_GameTutorial>("GameTutorial");
   engine::Transform* canvas = &view->GetTransform();
-  view->skipButton = DC::CreateButton("Skip", canvas, {220, 90}, {850, -450}, "Skip");
-  view->tutorialStartPanel = &DC::CreateRect("TutorialStart", canvas, {900, 300})->Object();
-  view->tutorialCompletedPanel = &DC::CreateRect("TutorialCompleted", canvas, {900, 300})->Object();
+  view->skipButton = Button(canvas, "Skip", {760, -440}, nullptr, "next");
+  view->tutorialStartPanel = &SceneParts::Card(canvas, "TutorialStart", {900, 300})->Object();
+  view->tutorialCompletedPanel = &SceneParts::Card(canvas, "TutorialCompleted", {900, 300})->Object();
+  SceneParts::Text(&view->tutorialCompletedPanel->GetTransform(), "Text", "tutorial_completed", vta::theme::type::Display,
+                   {860, 260});
   view->tutorialCompletedPanel->SetActive(false);
   GameSongPlayer& lane = *view->songPlayer;
   view->metronome = lane.metronome = engine::SceneObject::Create("Metronome")->AddComponent<engine::AudioSource>();
@@ -477,29 +560,45 @@ void BuildGameTutorial(engine::Scene&) {
   shown.AddTransition("Hidden").When(engine::AnimatorConditionMode::If, "Hide");
   // The keys in tutorial step order: pink, yellow, turquoise, purple.
   for (const char* colour : {"Pink", "Yellow", "Turquoise", "Purple"}) {
-    lane.arrowsAC.emplace_back(engine::SceneObject::Create(std::string("Arrow") + colour)->AddComponent<engine::Animator>(arrow));
+    engine::SceneObject* hint = engine::SceneObject::Create(std::string("Arrow") + colour);
+    const float at = colour == std::string("Pink") ? -1.5f : colour == std::string("Yellow") ? -0.5f
+                                                       : colour == std::string("Turquoise") ? 0.5f : 1.5f;
+    hint->GetTransform().SetPosition({-4.0f, at, -0.6f});
+    SceneParts::Shape(*hint, engine::Mesh::Sphere(0.25f), vta::theme::palette::Sun);
+    hint->SetActive(false);
+    lane.arrowsAC.emplace_back(hint->AddComponent<engine::Animator>(arrow));
     lane.buttonsAudioSource.emplace_back(engine::SceneObject::Create(std::string("KeySound") + colour)->AddComponent<engine::AudioSource>());
   }
 }
 
 void BuildPerformance(engine::Scene&) {
-  engine::Transform* canvas = Canvas("Performance");
+  SceneParts::MainCamera();
+  engine::Transform* canvas = Canvas("Performance", false);
   auto* view = canvas->Object().AddComponent<View_Performance>();
-  Button(canvas, "Skip", {850, -450}, [view] { view->SelectSkip(); });
+  Button(canvas, "Skip", {760, -440}, [view] { view->SelectSkip(); }, "next");
   view->baseSpeaker = engine::SceneObject::Create("Base")->AddComponent<engine::AudioSource>();
   view->melodySpeaker = engine::SceneObject::Create("Melody")->AddComponent<engine::AudioSource>();
   engine::SceneObject* stages = engine::SceneObject::Create("Stages");
+  stages->GetTransform().SetPosition({3.0f, -3.0f, 0.0f});
   auto* stage = stages->AddComponent<ReskinnableStage>();
   engine::SceneObject* figures = engine::SceneObject::Create("Figures");
+  figures->GetTransform().SetPosition({3.0f, -2.8f, 0.0f});
   auto* gnombles = figures->AddComponent<ReskinnableUnlockableGnomble>();
+  const MusicTables tables = MusicTables::Authored();
   for (int g = 1; g <= 8; ++g) {
     const InstrumentType type = Utils::FromGnombleToInstrument(static_cast<GnombleType>(g));
+    vta::theme::FigureSpec look;
+    look.height = 4.0f;
+    for (const InstrumentData& d : tables.instrumentsTable.instrumentList)
+      if (d.type == type) look.body = d.mainColor;
     auto* s = engine::SceneObject::Create("Stage" + ToString(type), &stages->GetTransform())->AddComponent<GnombleStage>();
+    SceneParts::Shape(s->Object(), engine::Mesh::Cube({8.0f, 0.4f, 3.0f}), look.body);
     s->type = type;
     s->Object().SetActive(false);
     stage->stages.emplace_back(s);
     auto* figure = engine::SceneObject::Create("Figure" + ToString(type), &figures->GetTransform())
                        ->AddComponent<UnlockableGnomble>();
+    vta::theme::Figure("Figure", &figure->GetTransform(), look);
     figure->instrument = type;
     figure->Object().SetActive(false);
     gnombles->gnombles.emplace_back(figure);
@@ -514,12 +613,16 @@ void RegisterMusicGameScenes(engine::SceneRegistry& scenes, engine::TemplateRegi
   // The flow leads to the album, results and scan screens too.
   RegisterMusicCardScenes(scenes, templates);
   templates.Register(ControllerTemplate, BuildController);
-  templates.Register(kStarTemplate, [](engine::SceneObject& root) { DC::CreateImage("Star", &root.GetTransform(), {80, 80}); });
+  templates.Register(kStarTemplate, [](engine::SceneObject& root) {
+    root.AddComponent<engine::RectTransform>()->SetSizeDelta({80, 80});
+    vta::theme::IconImage("Star", root.GetTransform(), "star", 80, {}, vta::theme::palette::Sun);
+  });
   for (NoteType colour : kColours)
     templates.Register(NoteTemplate(colour), [colour](engine::SceneObject& root) {
       auto* note = root.AddComponent<GameNote>();
       note->noteType = colour;
       note->noteGraphics = engine::SceneObject::Create("Graphics", &root.GetTransform());
+      SceneParts::Shape(*note->noteGraphics, engine::Mesh::Sphere(0.38f), SceneParts::NoteColour(colour));
       auto* box = root.AddComponent<engine::BoxCollider>();
       box->size = {0.2f, 0.8f, 0.8f};
       note->collider = box;

@@ -1,0 +1,122 @@
+#include "musicgame/scenes/SceneParts.h"
+
+#include <memory>
+
+#include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/Renderer.h"
+#include "engine/space/PhysicsRaycaster.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/DefaultControls.h"
+#include "musicgame/ui/ScoreVisualizer.h"
+#include "studiokit/l10n/Localizers.h"
+#include "studiokit/ui/Popup.h"
+
+namespace Tessant::Gnombles::SceneParts {
+
+namespace DC = engine::DefaultControls;
+namespace theme = vta::theme;
+
+namespace {
+
+void Localize(engine::Text& text, const std::string& key) {
+  if (key.empty()) return;
+  text.Object().AddComponent<StudioKit::Localization::LocalizerText>()->localizationKey = key;
+}
+
+}  // namespace
+
+ScoreVisualizer* StarCounter(engine::Transform* canvas) {
+  engine::Image* badge = Card(canvas, "StarCount", {260, 110}, {790, 450});
+  theme::IconImage("Star", badge->GetTransform(), "star", 72, {-70, 0}, theme::palette::Sun);
+  engine::Text* text = theme::Label("Stars", badge->GetTransform(), "0", theme::type::Title, {140, 90}, {40, 0});
+  auto* counter = text->Object().AddComponent<ScoreVisualizer>();
+  counter->scoreText = text;
+  return counter;
+}
+
+engine::Camera* MainCamera() {
+  engine::SceneObject* object = engine::SceneObject::Create("Main Camera");
+  object->SetTag("MainCamera");
+  object->GetTransform().SetPosition({3.0f, 0.0f, -10.0f});
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = theme::palette::Sky;
+  object->AddComponent<engine::PhysicsRaycaster>();
+  return camera;
+}
+
+engine::Transform* Canvas(const std::string& name, bool backdrop) {
+  engine::Canvas* canvas = DC::CreateCanvas(name);
+  if (backdrop) theme::Background(canvas->GetTransform());
+  return &canvas->GetTransform();
+}
+
+engine::Button* Button(engine::Transform* parent, const std::string& name, engine::Vector2 at, const ButtonLook& look,
+                       std::function<void()> onClick) {
+  theme::ThemedButton b = theme::MakeButton(
+      name, *parent, {.label = look.key.empty() ? std::string() : std::string(" "), .icon = look.icon,
+                      .style = look.style, .size = look.size, .position = at});
+  if (b.label) Localize(*b.label, look.key);
+  if (onClick) b.button->onClick.AddListener(std::move(onClick));
+  return b.button;
+}
+
+engine::Text* Text(engine::Transform* parent, const std::string& name, const std::string& key, int fontSize,
+                   engine::Vector2 size, engine::Vector2 at) {
+  engine::Text* text = theme::Label(name, *parent, std::string(), fontSize, size, at);
+  Localize(*text, key);
+  return text;
+}
+
+StudioKit::Music::UIPopup* Popup(engine::Transform* parent, const std::string& name, const std::string& messageKey) {
+  engine::Image* scrim = DC::CreateImage(name, parent, {1920, 1080});
+  scrim->color = theme::palette::Scrim;
+  scrim->Object().AddComponent<engine::CanvasGroup>();
+  auto* popup = scrim->Object().AddComponent<StudioKit::Music::UIPopup>();
+  engine::Transform& card = theme::Panel("Card", scrim->GetTransform(), {1000, 560})->GetTransform();
+  Text(&card, "Message", messageKey, theme::type::Title, {860, 260}, {0, 80});
+  popup->confirmButton = Button(&card, "Confirm", {0, -170}, {.key = "button_ok", .icon = "check", .style = theme::ButtonStyle::Go});
+  popup->closeButton = Button(&card, "Close", {420, 200}, {.key = {}, .icon = "close", .style = theme::ButtonStyle::Close,
+                                                          .size = {theme::kMinTarget, theme::kMinTarget}});
+  // Hidden until its screen shows it; the engine wakes it (and it subscribes its buttons) then.
+  popup->SetIsVisible(false);
+  scrim->Object().SetActive(false);
+  return popup;
+}
+
+engine::Image* Card(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::Vector2 at) {
+  engine::Image* card = theme::Panel(name, *parent, size, at);
+  std::function<void(engine::Transform&)> quiet = [&](engine::Transform& t) {
+    if (auto* image = t.Object().GetComponent<engine::Image>()) image->raycastTarget = false;
+    for (engine::Transform* child : t.Children()) quiet(*child);
+  };
+  quiet(card->GetTransform());
+  return card;
+}
+
+void Shape(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, engine::Color colour) {
+  object.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+  auto material = std::make_shared<engine::Material>();
+  material->SetMainColor(colour);
+  object.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+}
+
+engine::Color NoteColour(NoteType type) {
+  switch (type) {
+    case NoteType::Purple: return theme::palette::Berry;
+    case NoteType::Turquoise: return {0.10f, 0.62f, 0.62f, 1};
+    case NoteType::Yellow: return theme::palette::Sun;
+    case NoteType::Pink: return {0.93f, 0.42f, 0.64f, 1};
+    default: return theme::palette::InkSoft;
+  }
+}
+
+}  // namespace Tessant::Gnombles::SceneParts

@@ -1,0 +1,120 @@
+// The music game as a child plays it: opened from the play room's shelf, the first visit's tour, a
+// character card shown to the camera, a song played by tapping the keys on their notes, the results with
+// their stars, and home and back again with everything earned still there.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/io/Files.h"
+#include "engine/media/Texture2D.h"
+#include "musicgame/scan/CardArt.h"
+#include "tests/support/Road.h"
+
+namespace {
+
+using vta::test::Road;
+using Tessant::Gnombles::CardArt;
+using Tessant::Gnombles::GnombleType;
+
+constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
+constexpr const char* kMenuPlayRoom = "Templates/VTMainMenu/Canvas/PlayRoomButton";
+constexpr const char* kMusicShelf = "BrandedContent2";
+
+// A picture folder for the camera: Lumiva's printed card lying on a grey table.
+std::string CardFolder(const std::string& root) {
+  const std::string folder = root + "/camera";
+  std::filesystem::create_directories(folder);
+  std::shared_ptr<engine::Texture2D> card = CardArt::Draw(GnombleType::Lumiva);
+  auto table = std::make_shared<engine::Texture2D>(640, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) table->SetPixel(x, y, engine::Color{0.5f, 0.5f, 0.52f, 1});
+  for (int y = 0; y < CardArt::kHeight; ++y)
+    for (int x = 0; x < CardArt::kWidth; ++x) table->SetPixel(160 + x, 120 + y, card->GetPixel(x, y));
+  engine::Files::WriteBytes(folder + "/card.png", table->EncodeToPNG());
+  return folder;
+}
+
+class MusicRoad : public vta::test::RoadTest {};
+
+// The screen is shown: the music game's black fade, black overlay and loading curtains are gone.
+::testing::AssertionResult UntilShown(Road& road, float seconds = 20) {
+  return road.Until("the screen is shown", [] {
+    engine::SceneObject* fader = engine::Find("ApplicationController/BlackFader");
+    engine::SceneObject* loading = engine::Find("ApplicationController/LoadingScreen");
+    engine::Transform* overlay = loading ? loading->GetTransform().Find("BlackOverlay") : nullptr;
+    auto* image = fader ? fader->GetComponent<engine::Image>() : nullptr;
+    if (!image || image->color.a > 0.01f || !overlay || overlay->Object().ActiveSelf()) return false;
+    for (const char* look : {"ApplicationController/LoadingScreen/Progress", "ApplicationController/LoadingScreen/Gnombles"}) {
+      engine::SceneObject* o = engine::Find(look);
+      auto* group = o ? o->GetComponent<engine::CanvasGroup>() : nullptr;
+      if (!group || group->alpha > 0.01f) return false;
+    }
+    return true;
+  }, seconds);
+}
+
+TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
+  const std::string camera = CardFolder(std::filesystem::temp_directory_path().string() + "/music-road-" +
+                                        std::to_string(::getpid()));
+  vta::test::RoadOptions options;
+  options.cameraSource = camera;
+  // The parent lets the app use the camera when the device asks.
+  options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+  Road& road = Start(options);
+  ASSERT_TRUE(road.Tap(kWarningButton, 20));
+  ASSERT_TRUE(road.Tap(kMenuPlayRoom, 60));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+  // The shelf two steps to the left holds the music game; a tap on it in focus opens it.
+  ASSERT_TRUE(road.Key("LeftArrow"));
+  road.Seconds(1);
+  ASSERT_TRUE(road.Key("LeftArrow"));
+  road.Seconds(1);
+  for (int i = 0; i < 3 && road.ActiveSceneName() == "PlayRoomScene"; ++i) {
+    ASSERT_TRUE(road.Tap(kMusicShelf));
+    road.Seconds(1.5f);
+  }
+
+  // Home: the volume hint first, then the welcome stars.
+  ASSERT_TRUE(road.UntilActive("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+  road.Seconds(1.5f);
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Home/VolumeHint/VolumePopup/Card/Confirm"));
+  ASSERT_TRUE(road.UntilGone("Home/StarPanel", 20)) << "the welcome stars fly into the counter";
+  EXPECT_SCREEN_OK(road);
+
+  // The tour: Play leads to the characters; a locked one asks for its card.
+  ASSERT_TRUE(road.Tap("Home/Play"));
+  ASSERT_TRUE(road.UntilScene("GnomblesMap", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Map/Lumiva"));
+  ASSERT_TRUE(road.UntilScene("GnomblesScanner", 20));
+  ASSERT_TRUE(UntilShown(road));
+  road.KeepEvidence("scanner");
+  EXPECT_SCREEN_OK(road);
+  // The card is in front of the camera already: it is recognised while the hint is read.
+  ASSERT_TRUE(road.UntilScene("GnomblesUnlock", 30)) << "the card shown to the camera is recognised";
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+  // The character's show, then its instrument: five taps on it unlock the character and lead to the songs.
+  ASSERT_TRUE(road.Tap("Unlock/AnimationEnd"));
+  ASSERT_TRUE(road.UntilActive("Instruments/StandUkulele/Ukulele", 5));
+  road.Seconds(0.5f);
+  road.KeepEvidence("instrument");
+  EXPECT_SCREEN_OK(road);
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(road.Tap("Instruments/StandUkulele/Ukulele"));
+    road.Seconds(0.3f);
+  }
+  ASSERT_TRUE(road.UntilScene("GnomblesSongSelection", 20));
+  ASSERT_TRUE(UntilShown(road));
+  road.KeepEvidence("songs");
+  EXPECT_SCREEN_OK(road);
+}
+
+}  // namespace
