@@ -421,8 +421,8 @@ void BuildSongSelection(engine::Scene&) {
   IconButton(canvas, "Home", {-840, 430}, [view] { view->SelectHome(); }, "home");
   IconButton(canvas, "Map", {-680, 430}, [view] { view->SelectMap(); }, "back", ButtonStyle::Primary);
   // The instrument's card, shown once per run before the songs.
-  engine::Image* edu = vta::theme::Panel("EducationalContent", *canvas, {1100, 640});
-  SceneParts::Text(&edu->GetTransform(), "Title", "edu_card", vta::theme::type::Display, {1000, 300}, {0, 100});
+  engine::Image* edu = vta::theme::Panel("EducationalContent", *canvas, {900, 640}, {-200, -40});
+  SceneParts::Text(&edu->GetTransform(), "Title", "edu_card", vta::theme::type::Display, {820, 300}, {0, 100});
   Button(&edu->GetTransform(), "Continue", {0, -230}, [view] { view->SelectEducationalContent(); }, "next", ButtonStyle::Go);
   view->educationalContent = &edu->Object();
   engine::RectTransform* list = DC::CreateRect("SongsList", canvas, {700, 800}, {-500, -40});
@@ -452,7 +452,7 @@ void BuildSongSelection(engine::Scene&) {
   view->lockedSongPanel->GetComponent<UIPopup>()->onConfirmButtonPressed.Connect(
       [view] { view->SelectLockedPopupConfirm(); });
   view->instrumentFX = engine::SceneObject::Create("InstrumentFX");
-  view->unlockedInstrument = Instruments(false, {7.0f, -0.5f, 0.0f});
+  view->unlockedInstrument = Instruments(false, {9.0f, -0.5f, 0.0f});
   for (const engine::Ref<GnomblesInstrument>& instrument : view->unlockedInstrument->instruments) {
     view->instrumentColliders.emplace_back(instrument->GetComponent<engine::BoxCollider>());
     view->instrumentsAudioSources.emplace_back(instrument->GetComponent<engine::AudioSource>());
@@ -510,8 +510,8 @@ View* BuildLaneView(const char* name) {
     SceneParts::Shape(*string, engine::Mesh::Cube({16.0f, 0.06f, 0.06f}), SceneParts::NoteColour(colour));
     engine::SceneObject* key = engine::SceneObject::Create("Key" + ToString(colour));
     key->GetTransform().SetPosition({-2.886f, y, -0.6f});
-    SceneParts::Shape(*key, engine::Mesh::Cube({0.9f, 0.9f, 0.3f}), SceneParts::NoteColour(colour));
-    key->AddComponent<engine::BoxCollider>()->size = {0.9f, 0.9f, 0.3f};
+    SceneParts::Shape(*key, engine::Mesh::Cube({0.96f, 0.96f, 0.3f}), SceneParts::NoteColour(colour));
+    key->AddComponent<engine::BoxCollider>()->size = {0.96f, 0.96f, 0.3f};
     auto* button = key->AddComponent<GameButton>();
     button->gameController = controller;
     button->type = colour;

@@ -45,7 +45,7 @@ ScoreVisualizer* StarCounter(engine::Transform* canvas) {
 engine::Camera* MainCamera() {
   engine::SceneObject* object = engine::SceneObject::Create("Main Camera");
   object->SetTag("MainCamera");
-  object->GetTransform().SetPosition({3.0f, 0.0f, -10.0f});
+  object->GetTransform().SetPosition({2.6f, 0.0f, -7.8f});
   auto* camera = object->AddComponent<engine::Camera>();
   camera->clearFlags = engine::CameraClearFlags::SolidColor;
   camera->backgroundColor = theme::palette::Sky;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -12,7 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
+#include "musicgame/game/GameNote.h"
+#include "musicgame/song/SongChart.h"
 #include "musicgame/scan/CardArt.h"
+#include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/Road.h"
 
 namespace {
@@ -21,8 +25,6 @@ using vta::test::Road;
 using Tessant::Gnombles::CardArt;
 using Tessant::Gnombles::GnombleType;
 
-constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
-constexpr const char* kMenuPlayRoom = "Templates/VTMainMenu/Canvas/PlayRoomButton";
 constexpr const char* kMusicShelf = "BrandedContent2";
 
 // A picture folder for the camera: Lumiva's printed card lying on a grey table.
@@ -37,6 +39,23 @@ std::string CardFolder(const std::string& root) {
     for (int x = 0; x < CardArt::kWidth; ++x) table->SetPixel(160 + x, 120 + y, card->GetPixel(x, y));
   engine::Files::WriteBytes(folder + "/card.png", table->EncodeToPNG());
   return folder;
+}
+
+// Plays the running song as a child does: the key of a note's colour is tapped when the note reaches the
+// keys. Returns the number of notes tapped once the lane has no note left.
+int PlayTheSong(Road& road) {
+  std::set<const Tessant::Gnombles::GameNote*> tapped;
+  for (int frame = 0; frame < 30 * 60 && road.ActiveSceneName() == "GnomblesGame"; ++frame) {
+    for (Tessant::Gnombles::GameNote* note : engine::FindObjectsOfType<Tessant::Gnombles::GameNote>()) {
+      const float x = note->GetTransform().Position().x;
+      if (tapped.count(note) || x > -2.75f || x < -3.05f || !note->GetGraphics() || !note->GetGraphics()->ActiveSelf())
+        continue;
+      tapped.insert(note);
+      road.Tap("Key" + ToString(note->GetNoteType()));
+    }
+    road.Frames(1);
+  }
+  return static_cast<int>(tapped.size());
 }
 
 class MusicRoad : public vta::test::RoadTest {};
@@ -66,18 +85,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   // The parent lets the app use the camera when the device asks.
   options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
   Road& road = Start(options);
-  ASSERT_TRUE(road.Tap(kWarningButton, 20));
-  ASSERT_TRUE(road.Tap(kMenuPlayRoom, 60));
-  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
-  // The shelf two steps to the left holds the music game; a tap on it in focus opens it.
-  ASSERT_TRUE(road.Key("LeftArrow"));
-  road.Seconds(1);
-  ASSERT_TRUE(road.Key("LeftArrow"));
-  road.Seconds(1);
-  for (int i = 0; i < 3 && road.ActiveSceneName() == "PlayRoomScene"; ++i) {
-    ASSERT_TRUE(road.Tap(kMusicShelf));
-    road.Seconds(1.5f);
-  }
+  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
 
   // Home: the volume hint first, then the welcome stars.
   ASSERT_TRUE(road.UntilActive("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
@@ -95,7 +103,6 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(road.Tap("Map/Lumiva"));
   ASSERT_TRUE(road.UntilScene("GnomblesScanner", 20));
   ASSERT_TRUE(UntilShown(road));
-  road.KeepEvidence("scanner");
   EXPECT_SCREEN_OK(road);
   // The card is in front of the camera already: it is recognised while the hint is read.
   ASSERT_TRUE(road.UntilScene("GnomblesUnlock", 30)) << "the card shown to the camera is recognised";
@@ -105,7 +112,6 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(road.Tap("Unlock/AnimationEnd"));
   ASSERT_TRUE(road.UntilActive("Instruments/StandUkulele/Ukulele", 5));
   road.Seconds(0.5f);
-  road.KeepEvidence("instrument");
   EXPECT_SCREEN_OK(road);
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(road.Tap("Instruments/StandUkulele/Ukulele"));
@@ -113,8 +119,44 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   }
   ASSERT_TRUE(road.UntilScene("GnomblesSongSelection", 20));
   ASSERT_TRUE(UntilShown(road));
-  road.KeepEvidence("songs");
   EXPECT_SCREEN_OK(road);
+  // The instrument's card, then the first song: before the first play comes the lane's tutorial.
+  ASSERT_TRUE(road.Tap("SongSelection/EducationalContent/Continue"));
+  ASSERT_TRUE(road.Tap("SongSelection/SongsList/Song1"));
+  ASSERT_TRUE(road.UntilScene("GnomblesGameTutorial", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("GameTutorial/Skip"));
+  ASSERT_TRUE(road.UntilScene("GnomblesGame", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+
+  // The song: each note's key is tapped as the note reaches it, until the song is over.
+  const int played = PlayTheSong(road);
+  EXPECT_GT(played, 10) << "notes came down the lane and were tapped";
+  ASSERT_TRUE(road.UntilScene("GnomblesPerformance", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Performance/Skip"));
+  ASSERT_TRUE(road.UntilScene("GnomblesCongratulations", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+
+  // Home and back again: the character, its song and the stars earned are still there.
+  ASSERT_TRUE(road.Tap("Congratulations/Home"));
+  ASSERT_TRUE(road.UntilScene("GnomblesHome", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Home/Play"));
+  ASSERT_TRUE(road.UntilScene("GnomblesMap", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_FALSE(road.IsActive("Map/Lumiva/Lock")) << "the scanned character stays unlocked";
+  EXPECT_TRUE(road.IsActive("Map/Tovrin/Lock"));
+  ASSERT_TRUE(road.Tap("Map/Lumiva"));
+  ASSERT_TRUE(road.UntilScene("GnomblesSongSelection", 20));
+  ASSERT_TRUE(UntilShown(road));
+  EXPECT_SCREEN_OK(road);
+  EXPECT_TRUE(road.IsActive("SongSelection/SongsList/Song1")) << "the played song stays open";
 }
 
 }  // namespace
