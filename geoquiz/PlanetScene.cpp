@@ -106,8 +106,9 @@ void ThemeTextButton(engine::Button& button, theme::ButtonStyle style) {
     image->color = theme::Fill(style);
   }
   for (engine::Text* text : button.Object().GetComponentsInChildren<engine::Text>(true)) {
+    // The theme's filled buttons need no shadow under their text.
     const bool shadow = text->Object().Name().find("Shadow") != std::string::npos;
-    theme::Style(*text, theme::type::Button, shadow ? engine::Color(0, 0, 0, 0.25f) : theme::OnColor(style));
+    theme::Style(*text, theme::type::Button, shadow ? engine::Color::Clear() : theme::OnColor(style));
   }
 }
 
@@ -388,11 +389,12 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   progress->m_ProgressRouteTransform = travelled;
   progress->m_ProgressTextShadow = Label("PercentShadow", &bar->GetTransform(), {200, 40}, {2, -42});
   progress->m_ProgressText = Label("Percent", &bar->GetTransform(), {200, 40}, {0, -40});
-  progress->m_OpenButton = DC::CreateButton("Open", &bar->GetTransform(), {600, 40});
+  // The bar and its percentage take the touch, a target the size of a finger.
+  progress->m_OpenButton = DC::CreateButton("Open", &bar->GetTransform(), {600, 130}, {0, -30});
   // The whole bar takes the touch; the button itself is seen through.
   progress->m_OpenButton->GetComponent<engine::Image>()->color = engine::Color::Clear();
   if (auto* text = progress->m_ProgressText.Get()) theme::Style(*text, theme::type::Body, theme::palette::OnFill);
-  if (auto* shadow = progress->m_ProgressTextShadow.Get()) theme::Style(*shadow, theme::type::Body, engine::Color(0, 0, 0, 0.4f));
+  if (auto* shadow = progress->m_ProgressTextShadow.Get()) theme::Style(*shadow, theme::type::Body, engine::Color::Clear());
 
   engine::RectTransform* zone = DC::CreateRect("ZoneChange", canvas, {1920, 1080});
   auto* banner = zone->Object().AddComponent<ZoneChangeRenderer>();
