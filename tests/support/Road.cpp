@@ -21,6 +21,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/SceneTreeDump.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/events/EventSystem.h"
 #include "tests/support/AppServerDouble.h"
@@ -66,6 +67,10 @@ Road::Road(RoadFolders folders, RoadOptions options, AppServerDouble& server, st
     : m_folders(std::move(folders)), m_options(std::move(options)), m_server(server), m_output(std::move(outputFolder)) {
   engine::Log::SetConsoleOutput(std::getenv("VTA_TEST_LOG") != nullptr);
   engine::Log::SetEnabled(true);
+  m_sink = engine::Log::AddSink([this](const engine::LogEntry& e) {
+    std::lock_guard lock(m_logMutex);
+    m_logged.push_back(e);
+  });
   engine::Application::SetPersistentDataPath(m_folders.data);
   engine::Application::SetTemporaryCachePath(m_folders.cache);
   engine::Application::SetConfigurationPath(m_folders.config);
@@ -97,6 +102,7 @@ Road::~Road() {
   engine::WebTransport::SetCurrent(nullptr);
   engine::ThreadPool::Shared().WaitIdle();
   engine::Clock::SetFixed(std::nullopt);
+  engine::Log::RemoveSink(m_sink);
   engine::Application::SetPersistentDataPath("");
   engine::Application::SetTemporaryCachePath("");
   engine::Application::SetConfigurationPath("");
@@ -157,6 +163,20 @@ Road::Result Road::UntilScene(const std::string& name, float seconds) {
 }
 
 bool Road::IsActive(const std::string& path) const { return engine::Find(path) != nullptr; }
+
+std::string Road::ShownText(const std::string& path) const {
+  engine::SceneObject* object = engine::Find(path);
+  const auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+  return text ? text->VisibleText() : std::string();
+}
+
+int Road::CountLogged(engine::LogLevel level, const std::string& contains) const {
+  std::lock_guard lock(m_logMutex);
+  int n = 0;
+  for (const engine::LogEntry& e : m_logged)
+    if (e.level == level && (contains.empty() || e.message.find(contains) != std::string::npos)) ++n;
+  return n;
+}
 
 std::optional<engine::Vector2> Road::Centre(const std::string& path) const {
   engine::SceneObject* object = engine::Find(path);

@@ -42,6 +42,8 @@
 //   Key("Escape")                               a key by name (Escape is back)
 //   Type("text")                                typed into the focused input field (tap it first; "\b"
 //                                               deletes, "\n" ends the edit)
+//   ShownText(path), IsActive(path)             what a text shows, whether an object is there
+//   CountLogged(level, contains)                what the app logged during this start
 //   Picture()                                   the frame through the real renderer, read back
 //   CheckScreen(), EXPECT_SCREEN_OK(road)       the screen check on a fresh frame (devtools/qa/ScreenCheck.h
 //                                               lists the rules); every violation is listed, none allowed
@@ -55,11 +57,13 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -131,6 +135,8 @@ class Road {
 
   // ---- what the screen shows ----
   bool IsActive(const std::string& path) const;
+  // The text a UI text at `path` shows (its rich-text tags left out); empty when there is none.
+  std::string ShownText(const std::string& path) const;
   // The screen point an input step would touch for the object: a UI rectangle's centre, else where the
   // main camera sees the object; nothing when it is not active.
   std::optional<engine::Vector2> Centre(const std::string& path) const;
@@ -145,6 +151,9 @@ class Road {
   std::string KeepEvidence(const std::string& name);
   std::string SceneTree() const;
   std::string ActiveSceneName() const;
+
+  // Log entries of this start at `level` (and containing `contains`), as the app logged them.
+  int CountLogged(engine::LogLevel level, const std::string& contains = {}) const;
 
   engine::Engine& Eng();
   AppServerDouble& Server() { return m_server; }
@@ -165,6 +174,9 @@ class Road {
   std::shared_ptr<SettlingTransport> m_transport;
   std::unique_ptr<AppSession> m_app;
   int m_evidence = 0;
+  mutable std::mutex m_logMutex;
+  std::vector<engine::LogEntry> m_logged;
+  int m_sink = 0;
   std::vector<engine::Vector2> m_fingers = std::vector<engine::Vector2>(2);
 };
 

@@ -1,8 +1,6 @@
 #include "tests/support/RoadSteps.h"
 
 #include "appbase/localization/VTLanguageManager.h"
-#include "engine/core/SceneObject.h"
-#include "engine/ui/Text.h"
 
 namespace vta::test::steps {
 namespace {
@@ -19,12 +17,6 @@ int DigitOf(const std::string& word) {
   for (int digit = 0; digit < 10; ++digit)
     if (VTLanguageManager::Instance()->GetTextValue(kKeys[digit]) == word) return digit;
   return -1;
-}
-
-std::string ShownText(const std::string& path) {
-  engine::SceneObject* object = engine::Find(path);
-  const auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
-  return text ? text->VisibleText() : std::string();
 }
 
 }  // namespace
@@ -52,7 +44,7 @@ Road::Result PassTheParentGate(Road& road) {
   if (auto open = road.UntilActive(buttons + "1"); !open) return open;
   road.Seconds(0.6f);  // the gate fades in before it takes taps
   for (int i = 0; i < 3; ++i) {
-    const std::string word = ShownText(std::string(kGate) + "Numbers/Number" + std::to_string(i));
+    const std::string word = road.ShownText(std::string(kGate) + "Numbers/Number" + std::to_string(i));
     const int digit = DigitOf(word);
     if (digit < 0) return ::testing::AssertionFailure() << "the gate's number word " << i << " (\"" << word << "\") names no digit";
     if (auto tapped = road.Tap(buttons + std::to_string(digit)); !tapped) return tapped;

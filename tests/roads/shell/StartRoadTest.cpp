@@ -23,6 +23,8 @@ TEST_F(StartRoad, AFirstStartShowsTheWarningThenTheIntroThenTheMenuAndALaterStar
   ASSERT_TRUE(first.UntilActive(kIntroVideo, 5));
   EXPECT_FALSE(first.IsActive(kMenuPlayRoom)) << "the menu opens only after the intro";
   ASSERT_TRUE(first.UntilActive(kMenuPlayRoom, 60));
+  EXPECT_EQ(first.CountLogged(engine::LogLevel::Error), 0);
+  EXPECT_EQ(first.CountLogged(engine::LogLevel::Exception), 0);
 
   // The warning was accepted once: the next start goes to the menu without it or the intro.
   Road& later = Restart();
