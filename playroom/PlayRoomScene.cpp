@@ -308,8 +308,9 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   navigation->_InputManager = input;
   navigation->_AudioSource = audio;
   navigation->_FocusClip = Chime("PlayRoomFocus", {880.0f}, 0.12f);
-  // A first visit starts at the magic easel.
+  // A first visit starts at the magic easel; a swipe moves to the next or previous object.
   navigation->_FirstTimeRandom = false;
+  navigation->NavMethod = PlayRoomCameraNavigation::NavigationMethod::UserInterface;
   auto* main = navObject->AddComponent<PlayRoomMainRenderer>();
   main->_CameraNavigation = navigation;
   main->_AudioSource = audio;

@@ -1,5 +1,7 @@
 #include "video/VideoScene.h"
 
+#include "appbase/components/VTTouchInputModule.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/audio/AudioSource.h"
@@ -9,9 +11,13 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/events/EventSystem.h"
+#include "framework/Theme/Theme.h"
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "video/player/GyroCameraVideo.h"
 #include "video/player/VideoAnalyticsTrackerRenderer.h"
@@ -41,29 +47,77 @@ engine::RawImage* NewRawImage(const char* name, engine::Transform* parent) {
   return CreateUIObject(name, parent)->AddComponent<engine::RawImage>();
 }
 
-void BuildCategory(engine::SceneObject& root) {
-  auto* view = root.AddComponent<VideoCategory>();
-  view->Button = CreateButton("Button", &root.GetTransform(), {300, 300});
-  view->RawImage = NewRawImage("Picture", &view->Button->GetTransform());
-  view->Text = CreateText("Title", &root.GetTransform(), "", {300, 60});
+engine::RectTransform& RectOf(engine::SceneObject& object) { return static_cast<engine::RectTransform&>(object.GetTransform()); }
+
+// A row or column that lays its children out side by side, centred.
+template <class Group>
+Group* Lay(engine::SceneObject& object, float spacing) {
+  auto* group = object.AddComponent<Group>();
+  group->spacing = spacing;
+  group->childAlignment = engine::TextAnchor::MiddleCenter;
+  group->childForceExpandWidth = false;
+  group->childForceExpandHeight = false;
+  return group;
 }
 
+// A bar that fills from the left (download, watched position).
+engine::Image* Bar(const char* name, engine::Transform& parent, engine::Vector2 size, engine::Vector2 at, engine::Color color) {
+  engine::Image* bar = engine::DefaultControls::CreateImage(name, &parent, size, at);
+  bar->color = color;
+  bar->raycastTarget = false;
+  bar->type = engine::Image::Type::Filled;
+  bar->fillMethod = engine::Image::FillMethod::Horizontal;
+  return bar;
+}
+
+// A category: a card-coloured tile with the video icon, its picture over it when the catalog has one, and
+// its title below.
+void BuildCategory(engine::SceneObject& root) {
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({260, 300});
+  auto* view = root.AddComponent<VideoCategory>();
+  theme::ThemedButton tile = theme::MakeButton("Button", root.GetTransform(),
+                                               {.label = "", .icon = "video", .style = theme::ButtonStyle::Accent, .size = {240, 200}, .position = {0, 40}});
+  view->Button = tile.button;
+  view->RawImage = NewRawImage("Picture", &tile.button->GetTransform());
+  RectOf(view->RawImage->Object()).SetSizeDelta({200, 160});
+  view->RawImage->raycastTarget = false;
+  view->Text = theme::Label("Title", root.GetTransform(), "", theme::type::Body, {260, 70}, {0, -110});
+}
+
+// A channel: its picture at the start of a row, then its clips.
 void BuildChannelCell(engine::SceneObject& root) {
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({1500, 240});
   auto* cell = root.AddComponent<VideoChannelCellRenderer>();
   cell->m_Element = root.AddComponent<engine::LayoutElement>();
+  theme::Panel("Back", root.GetTransform(), {1500, 240});
   cell->Icon = NewRawImage("Icon", &root.GetTransform());
+  RectOf(cell->Icon->Object()).SetSizeDelta({200, 200});
+  RectOf(cell->Icon->Object()).SetAnchoredPosition({-630, 0});
+  cell->Icon->SetEnabled(false);  // until its picture arrives
   cell->NewStamp = CreateUIObject("NewStamp", &root.GetTransform());
   cell->NewStamp->SetActive(false);
   cell->Content = CreateUIObject("Content", &root.GetTransform());
+  RectOf(*cell->Content).SetSizeDelta({1200, 220});
+  RectOf(*cell->Content).SetAnchoredPosition({120, 0});
+  Lay<engine::HorizontalLayoutGroup>(*cell->Content, 30);
 }
 
+// A clip: a play tile, its download button, and a bar of how far it was watched.
 void BuildVideoCell(engine::SceneObject& root) {
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({300, 210});
   auto* cell = root.AddComponent<VideoItemCellRenderer>();
-  cell->Button = CreateButton("Play", &root.GetTransform(), {200, 200});
+  cell->Button = theme::MakeButton("Play", root.GetTransform(),
+                                   {.label = "", .icon = "play", .style = theme::ButtonStyle::Primary, .size = {170, 170}, .position = {-65, 15}})
+                     .button;
   cell->Icon = NewRawImage("Icon", &cell->Button->GetTransform());
-  cell->DownloadButton = CreateButton("Download", &root.GetTransform(), {60, 60}, {70, -70});
-  cell->DownloadFilledStatus = engine::DefaultControls::CreateImage("DownloadFill", &root.GetTransform(), {60, 60});
-  cell->m_ProgressSlider = engine::DefaultControls::CreateImage("Progress", &root.GetTransform(), {200, 10}, {0, -105});
+  RectOf(cell->Icon->Object()).SetSizeDelta({150, 150});
+  cell->Icon->raycastTarget = false;
+  cell->Icon->SetEnabled(false);  // until its picture arrives
+  cell->DownloadButton = theme::MakeButton("Download", root.GetTransform(),
+                                           {.label = "", .icon = "check", .style = theme::ButtonStyle::Sun, .size = {128, 128}, .position = {85, 15}})
+                             .button;
+  cell->DownloadFilledStatus = Bar("DownloadFill", cell->DownloadButton->GetTransform(), {100, 10}, {0, -52}, theme::palette::Leaf);
+  cell->m_ProgressSlider = Bar("Progress", root.GetTransform(), {170, 12}, {-65, -88}, theme::palette::Sun);
   cell->m_AudioSource = root.AddComponent<engine::AudioSource>();
 }
 
@@ -96,11 +150,24 @@ void BuildVideoScene(engine::Scene&) {
   ui->Video3DTarget = sphere;
   player->VideoRawImage = NewRawImage("VideoScreen", root);
 
+  // The grid: the categories in a row along the top, the channels of the chosen one in a column below.
   ui->MainMenu = CreateUIObject("MainMenu", root);
+  RectOf(*ui->MainMenu).Stretch();
+  theme::Background(ui->MainMenu->GetTransform());
   ui->MainMenu->SetActive(false);
   ui->CategoriesParent = CreateUIObject("Categories", &ui->MainMenu->GetTransform());
+  RectOf(*ui->CategoriesParent).SetAnchors({0.5f, 1}, {0.5f, 1});
+  RectOf(*ui->CategoriesParent).SetSizeDelta({1560, 300});
+  RectOf(*ui->CategoriesParent).SetAnchoredPosition({0, -280});
+  Lay<engine::HorizontalLayoutGroup>(*ui->CategoriesParent, 16);
   ui->ChannelContainer = CreateUIObject("Channels", &ui->MainMenu->GetTransform());
-  engine::Button* back = CreateButton("BackButton", &ui->MainMenu->GetTransform(), {140, 140}, {-860, 440}, "<");
+  RectOf(*ui->ChannelContainer).SetAnchors({0.5f, 0}, {0.5f, 0});
+  RectOf(*ui->ChannelContainer).SetSizeDelta({1500, 560});
+  RectOf(*ui->ChannelContainer).SetAnchoredPosition({0, 310});
+  Lay<engine::VerticalLayoutGroup>(*ui->ChannelContainer, 20)->childAlignment = engine::TextAnchor::UpperCenter;
+  engine::Button* back = theme::MakeButton("BackButton", ui->MainMenu->GetTransform(),
+                                           {.label = "", .icon = "back", .style = theme::ButtonStyle::Close, .size = {140, 140}, .position = {-860, 440}})
+                             .button;
   ui->MainMenuBackButton = &back->Object();
   engine::Ref<VideoUIRenderer> grid(ui);
   back->onClick.AddListener([grid] {
@@ -132,9 +199,18 @@ void BuildVideoScene(engine::Scene&) {
   controls->VideoRenderer = player;
 
   auto* close = canvas->Object().AddComponent<VideoCloseRenderer>();
-  close->ExitButton = CreateButton("ExitButton", root, {140, 140}, {860, 440}, "X");
+  close->ExitButton = theme::MakeButton("ExitButton", *root, {.label = "", .icon = "close", .style = theme::ButtonStyle::Close, .size = {140, 140}, .position = {860, 440}})
+                          .button;
+  close->ExitButton->Object().AddComponent<engine::BackKey>();  // back leaves the channel, as the button does
   close->CloseButton = controls->CloseButton;
   close->VideoRenderer = player;
+
+  // Taps reach the grid and the player's controls.
+  if (!engine::EventSystem::Current()) {
+    engine::SceneObject* events = engine::SceneObject::Create("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<VTTouchInputModule>();
+  }
 
   auto* music = canvas->Object().AddComponent<VideoBackgroundMusic>();
   music->AudioSource = canvas->Object().AddComponent<engine::AudioSource>();

@@ -1,5 +1,7 @@
 #include "video/model/VideoStore.h"
 
+#include "appbase/dialogs/MessageBox.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -33,7 +35,7 @@ engine::Routine VideoStore::Open() {
     const auto& categories = Context->VideoCatalog->Catalog;
     if (!categories || categories->size() != CatalogCategoryCount || !Context->SelectedContainer) {
       engine::Log::Warning("[VideoStore] The video catalog does not hold its six categories; leaving");
-      SafeExitContent();
+      TellNothingToShow();
       co_return;
     }
     bool holdsChannels = false;
@@ -47,8 +49,22 @@ engine::Routine VideoStore::Open() {
     OpenService(Context->VideoList);
   } else {
     engine::Log::Warning("[VideoStore] Opened on an empty play list; leaving");
-    SafeExitContent();
+    TellNothingToShow();
   }
+}
+
+// The child is told that there is nothing to watch, and the channel closes when the message is read (or
+// at once when no message box can show).
+void VideoStore::TellNothingToShow() {
+  MessageBox* box = MessageBox::Instance();
+  if (!box || box->Active) {
+    SafeExitContent();
+    return;
+  }
+  engine::Ref<VideoStore> self(this);
+  box->ShowMessage(NothingToShowKey, [self] {
+    if (self) self->SafeExitContent();
+  }, {}, 1.3f);
 }
 
 void VideoStore::OpenCatalog() {
@@ -65,6 +81,9 @@ void VideoStore::OpenService(VideoPlayList playList) {
 }
 
 void VideoStore::SafeExitContent() {
+  // The close button and the end of a host's play list both leave: the service is left once.
+  if (m_exited) return;
+  m_exited = true;
   if (Context && Context->OnExit) {
     Context->OnExit();
     return;

@@ -46,8 +46,10 @@ class VideoStore : public Flux::FluxBaseComponentStore<VideoStore> {
   void OnDispatch(Flux::ActionPtr action) override;
   void Start() override;
 
-  // Invokes the context's exit callback; without a context or callback dispatches VTOpenPlayRoom.
+  // Leaves the service through the context's exit, or to the play room; only the first call acts.
   void SafeExitContent();
+  // Shown when the service has nothing to play; the service closes after it.
+  static constexpr const char* NothingToShowKey = "VIDEO_NOTHING_TO_SHOW";
 
   std::shared_ptr<VideoServiceContext> Context;
   std::shared_ptr<CatalogContainer> SelectedChannel;
@@ -65,7 +67,10 @@ class VideoStore : public Flux::FluxBaseComponentStore<VideoStore> {
   void OpenCatalog();
   void OpenService(VideoPlayList playList);
 
+  void TellNothingToShow();
+
   bool m_opened = false;
+  bool m_exited = false;
 };
 
 }  // namespace vta

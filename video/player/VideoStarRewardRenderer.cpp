@@ -1,5 +1,7 @@
 #include "video/player/VideoStarRewardRenderer.h"
 
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
 #include "video/model/VideoActions.h"
 
 namespace vta {
@@ -11,6 +13,8 @@ void VideoStarRewardRenderer::Refresh(Flux::EventPtr refreshEvent) {
 void VideoStarRewardRenderer::AwardStars(std::function<void()> onComplete) { StartCoroutine(Award(std::move(onComplete))); }
 
 engine::Routine VideoStarRewardRenderer::Award(std::function<void()> onComplete) {
+  // A clip watched (nearly) to its end earns the child a star.
+  VTDispatcher::Instance().Dispatch(std::make_shared<VTAddStars>(StarsPerClip, "Video Watched"));
   co_yield engine::WaitForSeconds{RewardSeconds};
   if (onComplete) onComplete();
 }

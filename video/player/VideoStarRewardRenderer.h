@@ -11,6 +11,7 @@ namespace vta {
 
 class VideoStarRewardRenderer : public Flux::FluxStoreRenderer<VideoStore> {
  public:
+  static constexpr int StarsPerClip = 1;
   static constexpr float RewardSeconds = 1.0f;
 
   void Refresh(Flux::EventPtr refreshEvent) override;

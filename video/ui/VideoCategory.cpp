@@ -9,7 +9,10 @@ namespace vta {
 void VideoCategory::SetData(std::shared_ptr<engine::Texture> picture, const std::string& title,
                             std::function<void()> onClick) {
   Object().SetName(title);
-  if (RawImage) RawImage->texture = std::move(picture);
+  if (RawImage) {
+    RawImage->SetEnabled(picture != nullptr);  // no picture: the tile's own look, not a white square
+    RawImage->texture = std::move(picture);
+  }
   if (Text) {
     Text->supportRichText = false;
     Text->text = title;

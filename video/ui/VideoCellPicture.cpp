@@ -22,6 +22,7 @@ void Load(engine::SceneObject* cell, const std::string& url, engine::Ref<engine:
         const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
         const float start = (w - h) / w / 2.0f;
         icon->texture = texture;
+        icon->SetEnabled(true);
         icon->uvRect = engine::Rect(start, 0, 1 - 2 * start, 1);
       },
       [] {}, true, false);

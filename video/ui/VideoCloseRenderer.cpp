@@ -18,7 +18,7 @@ void VideoCloseRenderer::Refresh(Flux::EventPtr refreshEvent) {
       ExitButton->onClick.AddListener([self] {
         if (!self || self->WasExitAlreadyPressed || !VideoStore::InstanceExists()) return;
         self->WasExitAlreadyPressed = true;
-        if (auto context = VideoStore::Instance()->Context; context && context->OnExit) context->OnExit();
+        VideoStore::Instance()->SafeExitContent();
       });
     }
   } else {
@@ -45,8 +45,7 @@ void VideoCloseRenderer::Update() {
 
 void VideoCloseRenderer::CloseAndExit() {
   if (VideoRenderer) VideoRenderer->CloseVideo();
-  if (!VideoStore::InstanceExists()) return;
-  if (auto context = VideoStore::Instance()->Context; context && context->OnExit) context->OnExit();
+  if (VideoStore::InstanceExists()) VideoStore::Instance()->SafeExitContent();
 }
 
 }  // namespace vta

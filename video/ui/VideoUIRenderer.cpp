@@ -127,6 +127,7 @@ void VideoUIRenderer::BuildCategories() {
 
 void VideoUIRenderer::SelectChannel(std::shared_ptr<CatalogContainer> category) {
   if (!category) return;
+  BackToCategories();  // one category's channels at a time, not piled onto the last one's
   for (const CatalogItemPtr& item : category->CatalogItems) {
     auto channel = std::dynamic_pointer_cast<CatalogContainer>(item);
     if (!channel) continue;

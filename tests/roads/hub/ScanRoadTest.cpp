@@ -7,21 +7,17 @@
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/roads/hub/HubPaths.h"
 #include "tests/support/Road.h"
 
 namespace {
 
 using vta::test::Road;
 using vta::test::RoadOptions;
+using namespace vta::test::hub;
 
-constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
-constexpr const char* kMenuScan = "Templates/VTMainMenu/Canvas/QRButton";
-constexpr const char* kMenuPlayRoom = "Templates/VTMainMenu/Canvas/PlayRoomButton";
-constexpr const char* kCameraWarningOk = "Templates/MessageBox/Root/Content/OkButton";
 constexpr const char* kScannerClose = "CloseCanvas/CloseButton";
 constexpr const char* kScannerPrompt = "QRFallbackModule/Canvas/MessageBox";
-constexpr const char* kRoomScan = "PlayRoomCanvas/Buttons/QRButton";
-constexpr const char* kCurtain = "Templates/Transition Handler/DefaultTransition";
 
 class ScanRoad : public vta::test::RoadTest {
  protected:
@@ -55,10 +51,10 @@ class ScanRoad : public vta::test::RoadTest {
     ASSERT_TRUE(road.Tap(kMenuScan));
     ASSERT_TRUE(road.UntilScene("CamServiceScene", 10));
     ASSERT_TRUE(road.UntilGone(kCurtain, 10));
-    if (road.IsActive(kCameraWarningOk)) {
+    if (road.IsActive(kMessageOk)) {
       EXPECT_SCREEN_OK(road);
-      ASSERT_TRUE(road.Tap(kCameraWarningOk));
-      ASSERT_TRUE(road.UntilGone("Templates/MessageBox/BlockPanel", 5));
+      ASSERT_TRUE(road.Tap(kMessageOk));
+      ASSERT_TRUE(road.UntilGone(kMessageBlock, 5));
     }
     ASSERT_TRUE(road.UntilActive(kScannerPrompt, 10));
     EXPECT_SCREEN_OK(road);
@@ -103,8 +99,8 @@ TEST_F(ScanRoad, TheScannerClosesByItsButtonAndByBack) {
   ASSERT_TRUE(road.Tap(kRoomScan));
   ASSERT_TRUE(road.UntilScene("CamServiceScene", 10));
   ASSERT_TRUE(road.UntilGone(kCurtain, 10));
-  ASSERT_TRUE(road.Tap(kCameraWarningOk));
-  ASSERT_TRUE(road.UntilGone("Templates/MessageBox/BlockPanel", 5));
+  ASSERT_TRUE(road.Tap(kMessageOk));
+  ASSERT_TRUE(road.UntilGone(kMessageBlock, 5));
   ASSERT_TRUE(road.UntilActive(kScannerPrompt, 10));
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "appbase/dialogs/MessageBox.h"
 #include "content/model/AppServiceInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/model/ContentType.h"
@@ -13,6 +14,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"
+#include "shell/ShellTemplates.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/support/EngineFixture.h"
@@ -239,6 +241,17 @@ TEST_F(VideoStoreTest, OpensTheGridOnlyWithSixCategories) {
     store = nullptr;
     TickFrames(1);
   }
+}
+
+// A catalog the channel cannot show is said to the child; the channel closes once the message is read.
+TEST_F(VideoStoreTest, ACatalogThatCannotBeShownIsToldBeforeLeaving) {
+  RegisterShellTemplates(Eng().Templates());
+  Open(CatalogContext(5));
+  ASSERT_TRUE(MessageBox::Instance()->Active);
+  EXPECT_EQ(exits, 0);
+  MessageBox::Instance()->Apply();
+  TickFrames(2);
+  EXPECT_EQ(exits, 1);
 }
 
 TEST_F(VideoStoreTest, LeavesWithoutAUsableContext) {

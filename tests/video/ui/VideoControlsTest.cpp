@@ -120,8 +120,8 @@ TEST_F(VideoControlsTest, ExitActsOnceAndAHostPlayListClosesFromThePlayer) {
     engine::Button* pressed = c.grid ? close->ExitButton.Get() : close->CloseButton.Get();
     pressed->onClick.Invoke();
     pressed->onClick.Invoke();
-    // A host play list also leaves when its clip closes, so its callback runs twice from one press.
-    EXPECT_EQ(exits, c.grid ? 1 : 2) << c.grid;
+    // A host play list also leaves when its clip closes: the service is left once all the same.
+    EXPECT_EQ(exits, 1) << c.grid;
   }
 }
 

@@ -1,0 +1,143 @@
+// The play room as a child reaches it from the main menu: the room is seen, its objects come into focus by
+// the arrow keys and by swipes, the one in focus opens its activity and the way back leads to the room; the
+// bubbles rise and pop; the television plays a clip of the shipped channel offline and pays its star.
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "playroom/BubbleControl.h"
+#include "services/accounts/Child.h"
+#include "tests/roads/hub/HubPaths.h"
+#include "tests/support/Road.h"
+
+namespace {
+
+using vta::test::Road;
+using vta::test::RoadOptions;
+using namespace vta::test::hub;
+
+
+class PlayRoomRoad : public vta::test::RoadTest {
+ protected:
+  static RoadOptions In(const std::string& language) {
+    RoadOptions options;
+    options.language = language;
+    return options;
+  }
+  // From the menu into the room, the curtain lifted.
+  static void EnterRoom(Road& road) {
+    ASSERT_TRUE(road.Tap(kWarningButton, 20));
+    ASSERT_TRUE(road.Tap(kMenuPlayRoom, 60));
+    ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+    ASSERT_TRUE(road.UntilActive(kRoomHome, 5));
+  }
+  // Taps the object in focus once the camera has come to rest on it.
+  static void OpenInFocus(Road& road) {
+    road.Seconds(1.5f);
+    ASSERT_TRUE(road.TapAt(engine::Vector2{960, 540}));
+  }
+};
+
+// The room is seen in both languages, and the bubbles rise and pop.
+TEST_F(PlayRoomRoad, TheRoomIsSeenAndItsBubblesPop) {
+  for (const char* language : {"en", "he"}) {
+    SCOPED_TRACE(language);
+    Road& road = language == std::string("en") ? Start(In(language)) : Restart(In(language));
+    if (language == std::string("en")) {
+      EnterRoom(road);
+    } else {
+      ASSERT_TRUE(road.Tap(kMenuPlayRoom, 20));
+      ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
+      ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+    }
+    EXPECT_SCREEN_OK(road);
+  }
+  // A bubble rises; a tap pops it, and it goes back to the bin.
+  Road& road = Current();
+  ASSERT_TRUE(road.UntilActive("PlayRoomCanvas/Bubbles/Bubble", 5));
+  road.Seconds(2);
+  // The bubble tapped goes: back in the bin, or already off on a new flight from the bottom.
+  const engine::SceneObject* bubble = engine::Find("PlayRoomCanvas/Bubbles/Bubble");
+  ASSERT_NE(bubble, nullptr);
+  const float before = bubble->GetComponent<vta::BubbleControl>()->Position().y;
+  ASSERT_TRUE(road.Tap("PlayRoomCanvas/Bubbles/Bubble"));
+  road.Frames(2);
+  const vta::BubbleControl* popped = bubble->GetComponent<vta::BubbleControl>();
+  EXPECT_TRUE(!bubble->ActiveInHierarchy() || popped->Position().y < before) << before << " " << popped->Position().y;
+}
+
+// Objects brought into focus by the arrow keys and by a swipe open their activities, and the way back
+// (the back key where the activity has it, else its close button) returns to the room, which keeps the
+// object last opened in focus.
+TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoom) {
+  // How the child leaves an activity: the back key, its close button, or (on the islands) the back key to
+  // the menu and the menu's play-room button.
+  struct Stop {
+    bool swipe;          // a swipe to the next object, else `rightKeys` presses of the right arrow
+    int rightKeys;
+    const char* scene;   // what opens
+    const char* back;    // "" for the back key, else the path to tap after it (or alone)
+    bool backKeyFirst;
+  };
+  const Stop stops[] = {
+      {false, 0, "DrawingsMagicScene", "MagicPaintingsCanvas/CloseButton", false},  // the first object
+      {true, 0, "DrawingsFreeScene", "FreePaintCanvas/CloseButton", false},
+      {false, 2, "VideoScene", "", true},                                            // the television
+      {false, 1, "SurpriselandScene", kMenuPlayRoom, true},
+      {false, 2, "StoryPlayerScene", "", true},                                      // the story shelf
+  };
+  Road& road = Start(In("en"));
+  EnterRoom(road);
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.scene);
+    if (stop.swipe) {
+      // The finger moves left: the next object comes into view.
+      ASSERT_TRUE(road.Drag(engine::Vector2{1200, 300}, engine::Vector2{800, 300}, 6));
+    }
+    for (int i = 0; i < stop.rightKeys; ++i) {
+      ASSERT_TRUE(road.Key("RightArrow"));
+      road.Seconds(1.5f);
+    }
+    OpenInFocus(road);
+    ASSERT_TRUE(road.UntilScene(stop.scene, 15));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+    road.Seconds(1.5f);
+    if (stop.backKeyFirst) {
+      ASSERT_TRUE(road.Key("Escape"));
+    }
+    if (stop.back[0]) {
+      ASSERT_TRUE(road.Tap(stop.back));
+    }
+    ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+  }
+}
+
+// The television offline: the shipped channel shows its six categories, a clip of one plays to its end and
+// pays its star, and back leads to the room.
+TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
+  Road& road = Start(In("en"));
+  EnterRoom(road);
+  for (int i = 0; i < 3; ++i) {  // the magic easel, the free easel, the photo corner, the television
+    ASSERT_TRUE(road.Key("RightArrow"));
+    road.Seconds(1.5f);
+  }
+  OpenInFocus(road);
+  ASSERT_TRUE(road.UntilScene("VideoScene", 15));
+  ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
+  ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+  EXPECT_SCREEN_OK(road);
+  const int starsBefore = vta::Child::Current()->Stars();
+  ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Categories/Space/Button"));
+  ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Play", 5));
+  ASSERT_TRUE(road.UntilActive("VideoCanvas/VideoPlayerUI", 5));
+  // Three seconds of clip, the reward step, and the grid again.
+  ASSERT_TRUE(road.Until("the star is paid", [&] { return vta::Child::Current()->Stars() == starsBefore + 1; }, 15));
+  ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
+}
+
+}  // namespace
