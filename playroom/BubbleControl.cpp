@@ -7,6 +7,7 @@
 #include "engine/math/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "playroom/BubbleSpawner.h"
 
@@ -64,6 +65,8 @@ void BubbleControl::Update() {
 
 void BubbleControl::Place() {
   if (RTransform) RTransform->SetAnchoredPosition(m_Position);
+  // Rising in from below the screen and out above it: a tap target only while it is there to be seen.
+  if (TapArea) TapArea->SetInteractable(m_Position.y >= 0 && m_Position.y <= m_HeightLimit - BubbleSpawner::Overshoot);
 }
 
 }  // namespace vta

@@ -13,6 +13,7 @@ class Animator;
 class Image;
 class RectTransform;
 class Sprite;
+class Button;
 }  // namespace engine
 
 namespace vta {
@@ -37,6 +38,8 @@ class BubbleControl : public engine::Component {
   engine::Ref<engine::RectTransform> RTransform;
   // Images tinted with a random colour per bubble.
   std::vector<engine::Ref<engine::Image>> BubbleList;
+  // The bubble's own tap; it takes taps only while the bubble's centre is on the screen.
+  engine::Ref<engine::Button> TapArea;
 
   // Bound to the bubble's own tap: pops it once.
   void Click();

@@ -150,11 +150,11 @@ std::shared_ptr<engine::AudioClip> Chime(const std::string& name, std::initializ
 void BuildBubble(engine::SceneObject& root) {
   auto* rect = root.AddComponent<engine::RectTransform>();
   rect->SetAnchors({0, 0}, {0, 0});
-  rect->SetSizeDelta({110, 110});
+  rect->SetSizeDelta({130, 130});  // a child's tap target
   auto* disc = root.AddComponent<engine::Image>();
   disc->sprite = theme::DiscSprite();
   disc->color = {1, 1, 1, 0.75f};
-  engine::Image* shine = engine::DefaultControls::CreateImage("Shine", &root.GetTransform(), {30, 30}, {-22, 24});
+  engine::Image* shine = engine::DefaultControls::CreateImage("Shine", &root.GetTransform(), {34, 34}, {-26, 28});
   shine->sprite = theme::DiscSprite();
   shine->color = {1, 1, 1, 0.8f};
   shine->raycastTarget = false;
@@ -163,6 +163,7 @@ void BuildBubble(engine::SceneObject& root) {
   bubble->BubbleList.emplace_back(disc);
   auto* button = root.AddComponent<engine::Button>();
   button->targetGraphic = disc;
+  bubble->TapArea = button;
   engine::Ref<BubbleControl> self(bubble);
   button->onClick.AddListener([self] {
     if (self) self->Click();
@@ -203,10 +204,10 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   auto* ui = canvas->Object().AddComponent<PlayRoomUIRenderer>();
   ui->_CanvasRoot = canvas;
   ui->_CameraNavigation = navigation;
-  // The bubbles rise behind the buttons, on both sides of the object in focus.
+  // The bubbles rise on both sides of the object in focus, between the two columns of buttons.
   engine::RectTransform* bubbles = engine::DefaultControls::CreateRect("Bubbles", &root, {1920, 1080});
   bubbles->SetAnchors({0, 0}, {1, 1});
-  bubbles->SetSizeDelta({0, 0});
+  bubbles->SetSizeDelta({-2 * 280.0f, 0});
   engine::SceneObject* bin = engine::DefaultControls::CreateUIObject("BubbleBin", &root);
   bin->SetActive(false);
   auto* spawner = bubbles->Object().AddComponent<BubbleSpawner>();
