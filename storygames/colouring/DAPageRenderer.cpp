@@ -21,6 +21,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "storyplayer/effects/StoryTriggerDetector.h"
 #include "storyplayer/elements/StoryElementRenderer.h"
+#include "storyplayer/pages/StoryPageRenderer.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
@@ -213,26 +214,23 @@ void ButtonsTopMost::Start() { StartCoroutine(RaiseButtons()); }
 
 engine::Routine ButtonsTopMost::RaiseButtons() {
   co_yield engine::WaitForEndOfFrame{};
-  engine::SceneObject* root = engine::Find("StoryPlayerSceneRoot");
-  engine::Transform* canvas = root ? root->GetTransform().Find("Page canvas") : nullptr;
-  engine::Transform* container = canvas ? canvas->Find("Common Page Container") : nullptr;
-  if (!container) co_return;
-  auto raise = [this](engine::Transform& node) {
-    engine::SceneObject& object = node.Object();
-    auto* element = object.GetComponent<StoryElementRenderer>();
-    auto* image = object.GetComponent<engine::Image>();
+  StoryPageRenderer* page = StoryPageRenderer::CurrentPageRenderer();
+  engine::Transform* front = page ? page->FrontLayer() : nullptr;
+  if (!front) co_return;
+  const auto tappable = [](const StoryElementRenderer& element) {
+    const engine::SceneObject& object = element.Object();
     std::string name = object.Name();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (!object.GetComponent<StoryTriggerDetector>() || name.find("element") == std::string::npos || !element ||
-        !element->Element.OnTapAction.IsValid() || !image)
-      return;
-    image->material = TopMostMaterial;
-    ++m_raised;
+    return object.GetComponent<StoryTriggerDetector>() && name.find("element") != std::string::npos &&
+           element.Element.OnTapAction.IsValid() && object.GetComponent<engine::Image>();
   };
-  for (engine::Transform* child : container->Children()) {
-    raise(*child);
-    for (engine::Transform* grandchild : child->Children()) raise(*grandchild);
-  }
+  for (StoryElementRenderer* button : page->NavigationRenderers())
+    if (tappable(*button)) ++m_raised;
+  for (StoryElementRenderer* element : page->ElementRenderers())
+    if (tappable(*element)) {
+      element->GetTransform().SetParent(front, false);
+      ++m_raised;
+    }
 }
 
 }  // namespace vta

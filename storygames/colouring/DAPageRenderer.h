@@ -78,12 +78,11 @@ class DAPageRenderer : public Flux::FluxStoreRenderer<DAStore> {
   bool m_fillPending = false;
 };
 
-// Gives the page's tappable story elements (with a trigger detector, "element" in their name and a tap
-// action) a material that draws them above the game, once, at the end of the first frame.
+// Keeps the page's tappable story elements (with a trigger detector, "element" in their name, a tap
+// action and a picture) above the game, once, at the end of the first frame: the page's shared buttons
+// already stand in its front layer; its own tappable elements are moved there, keeping their place.
 class ButtonsTopMost : public engine::Component {
  public:
-  std::shared_ptr<engine::Material> TopMostMaterial;
-
   int Raised() const { return m_raised; }
   void Start() override;
 

@@ -175,7 +175,7 @@ void BuildGame(engine::SceneObject& root) {
   effect->m_FillEffect = AddParticleEffect(*Child(*effectObject, "Burst"), 0.5f, false);
 
   Child(root, "OnBoarding")->AddComponent<DrawingActivityOnBoarding>();
-  root.AddComponent<ButtonsTopMost>()->TopMostMaterial = std::make_shared<engine::Material>("UI/TopMost");
+  root.AddComponent<ButtonsTopMost>();
 
   auto* asset = root.AddComponent<DAGameAsset>();
   asset->Store = store;

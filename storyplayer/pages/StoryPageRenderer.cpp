@@ -140,6 +140,11 @@ void StoryPageRenderer::Destroy() {
   engine::Destroy(&Object());
 }
 
+engine::Transform* StoryPageRenderer::FrontLayer() const {
+  engine::SceneObject* root = m_navigationRoot.Get();
+  return root ? &root->GetTransform() : nullptr;
+}
+
 StoryElementRenderer* StoryPageRenderer::GetElementRenderer(const std::string& elementId) const {
   for (StoryElementRenderer* renderer : m_elements)
     if (renderer->Element.Id == elementId) return renderer;

@@ -50,6 +50,9 @@ class StoryPageRenderer : public engine::Component {
   const std::vector<StoryElementRenderer*>& ElementRenderers() const { return m_elements; }
   const std::vector<StoryElementRenderer*>& NavigationRenderers() const { return m_navigation; }
   engine::SceneObject* GameRoot() const { return m_gameRoot.Get(); }
+  // The page's layer in front of any game, where its shared buttons are (null when the page has them on
+  // itself): a rectangle of the page's size.
+  engine::Transform* FrontLayer() const;
 
   // The shared buttons of the page shrink away (InBack) / grow back (OutBack).
   void HideAllNavigationElements();

@@ -250,6 +250,11 @@ StoryRoad::Result StoryRoad::PlayColouring(Road& road) {
   DAPageRenderer* page = engine::FindObjectOfType<DAPageRenderer>();
   DAPaletteRenderer* palette = engine::FindObjectOfType<DAPaletteRenderer>();
   if (!store || !page || !page->Picture() || !palette) return Failure("no colouring page");
+  // The page's tappable buttons are found and kept above the picture.
+  const ButtonsTopMost* onTop = engine::FindObjectOfType<ButtonsTopMost>();
+  const StoryPageRenderer* story = StoryPageRenderer::CurrentPageRenderer();
+  if (!onTop || !story || onTop->Raised() != static_cast<int>(story->NavigationRenderers().size()))
+    return Failure("the colouring page did not find the page's buttons to keep on top");
   DrawableTextureContainer& picture = *page->Picture();
   const engine::Color32 white = DrawableTextureContainer::White;
   const auto firstWhite = [&]() -> std::optional<std::pair<int, int>> {
