@@ -87,9 +87,9 @@ void BuildBootstrapScene(engine::Scene& scene) {
   }
   bootstraper->m_StageText = theme::Label("StageText", ui, "", theme::type::Caption, {900, 50}, {0, -410});
   bootstraper->m_EnvText = theme::Label("EnvText", ui, "", theme::type::Caption, {300, 50}, {760, 500});
-  for (auto [code, file] : {std::pair{"en", "intro_en.mp4"}, std::pair{"de", "intro_de.mp4"},
-                            std::pair{"es", "intro_es.mp4"}, std::pair{"he", "intro_he.mp4"}})
-    bootstraper->m_VideoDB.Add({code, "Video/" + std::string(file)});
+  // One wordless intro ships; every other language falls back to it (an entry for a file that is not
+  // shipped would end the intro at once with a player error).
+  bootstraper->m_VideoDB.Add({"en", "Video/intro_en.mp4"});
 
   engine::SceneObject* music = scene.CreateObject("BgMusic");
   music->SetActive(false);

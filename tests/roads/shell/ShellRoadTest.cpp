@@ -67,13 +67,11 @@ TEST_P(ShellRoad, FirstStartWarningIntroAndMenuThenASecondStartToTheMenu) {
   ASSERT_TRUE(first.UntilActive(kWarningButton, 20));
   EXPECT_SCREEN_OK(first);
   ASSERT_TRUE(first.Tap(kWarningButton));
-  // The intro in the child's language, skipped; a language without its own video has none.
+  // The intro (the shipped one for every language) shows its picture and is skipped.
   const std::string skip = "Canvas/IntroVideo/SkipButton";
-  ASSERT_TRUE(first.Until("the intro or the menu", [&] { return first.IsActive(skip) || first.IsActive(kMenuParental); }));
-  if (first.IsActive(skip)) {
-    EXPECT_SCREEN_OK(first) << "the intro shows its picture";
-    ASSERT_TRUE(first.Tap(skip));
-  }
+  ASSERT_TRUE(first.UntilActive(skip, 8));
+  EXPECT_SCREEN_OK(first) << "the intro shows its picture";
+  ASSERT_TRUE(first.Tap(skip));
   ASSERT_TRUE(first.UntilActive(kMenuParental, 10));
   ASSERT_TRUE(first.UntilActive(kTipHand, 3)) << "the tip points at the islands";
   EXPECT_FALSE(first.IsActive("Canvas/IntroVideo/VideoImage")) << "the video's picture went with it";
