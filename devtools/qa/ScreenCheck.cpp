@@ -104,10 +104,10 @@ std::optional<Rect> ScreenRect(const engine::SceneObject& o) {
   return engine::RectTransformUtility::ScreenRectOf(o);
 }
 
-// The part of the screen the masks above an object (and its own, with `self`) leave visible.
-Rect ClipOf(const engine::SceneObject& object, const Rect& screen, bool self) {
+// The part of the screen the masks above an object leave visible.
+Rect ClipOf(const engine::SceneObject& object, const Rect& screen) {
   Rect clip = screen;
-  for (const engine::Transform* t = self ? &object.GetTransform() : object.GetTransform().Parent(); t; t = t->Parent()) {
+  for (const engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
     const engine::SceneObject& o = t->Object();
     const auto* mask = o.GetComponent<engine::Mask>();
     const auto* rectMask = o.GetComponent<engine::RectMask2D>();
@@ -451,7 +451,7 @@ class Checker {
       if (!rect || !drawn || BehindDialog(*drawn)) continue;
       const Vector2 centre = engine::RectTransformUtility::ScreenCenterOf(o);
       // Scrolled out of its view: not on the screen to be tapped.
-      if (!Inside(ClipOf(o, m_screen, false), centre) && Inside(m_screen, centre)) continue;
+      if (!Inside(ClipOf(o, m_screen), centre) && Inside(m_screen, centre)) continue;
       check(o, centre, *rect, Seen(o));
     }
     // 3D objects that take taps: a collider and a pointer handler, seen through the main camera.
