@@ -27,6 +27,7 @@
 #include "services/accounts/Locale.h"
 #include "services/accounts/User.h"
 #include "shell/navigation/AppNavigationStore.h"
+#include "storygames/StoryGamesRegistration.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/navigation/StoryPlayerActions.h"
@@ -338,6 +339,8 @@ TEST_F(StoryPlayerDatabaseTest, AnUnreadableFileIsKeptAsideAndTheStoresStartEmpt
 }
 
 TEST_F(StoryPlayerBridgeTest, TheShippedSampleStoryOpensAndEveryPageLoadsFromItsBundles) {
+  // With the app's games, so a game page's own pictures and sounds load with it too.
+  RegisterStoryGames(Eng().Scenes(), Eng().Templates());
   const std::string address =
       "file://" + engine::Application::StreamingAssetsPath() + "/Stories/LittleMoon/story.json";
   std::vector<std::string> failures;
