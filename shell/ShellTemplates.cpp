@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "appbase/components/BackKey.h"
 #include "appbase/localization/VTLocalizedText.h"
 #include "appbase/dialogs/AppRaterRenderer.h"
 #include "appbase/dialogs/MessageBox.h"
@@ -205,6 +206,9 @@ void BuildMessageBox(engine::SceneObject& root) {
                                   {.label = "Cancel", .icon = "close", .style = theme::ButtonStyle::Close,
                                    .size = {320, 140}, .position = {-190, -150}});
   cancel.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "COMMON_CANCEL";
+  // Back answers the box: its cancel when it has one, else its OK.
+  ok.Object().AddComponent<BackKey>();
+  cancel.Object().AddComponent<BackKey>();
   engine::SceneObject* cancelObject = &cancel.Object();
   auto* box_ = root.AddComponent<MessageBox>();
   box_->m_Canvas = canvas;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/device/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 
 namespace vta {
@@ -32,7 +34,14 @@ void BackKey::OnDisable() {
 
 bool BackKey::Usable() const {
   const auto* button = GetComponent<engine::Button>();
-  return button && button->IsInteractable();
+  // Pressable, and seen and tappable (not on a dialog that is faded out or lets taps through).
+  return button && button->IsInteractable() && engine::CanvasGroup::AllowsRaycasts(Object()) &&
+         engine::CanvasGroup::EffectiveAlpha(Object()) > 0;
+}
+
+int BackKey::Layer() const {
+  auto* canvas = Object().GetComponentInParent<engine::Canvas>();
+  return canvas ? canvas->EffectiveSortingOrder() : 0;
 }
 
 void BackKey::Update() {
@@ -40,8 +49,18 @@ void BackKey::Update() {
   // One press for one button a frame: the topmost usable one.
   if (HandledFrame() == engine::Time::FrameCount()) return;
   const auto& enabled = Enabled();
-  auto top = std::find_if(enabled.rbegin(), enabled.rend(), [](const BackKey* key) { return key->Usable(); });
-  if (top == enabled.rend() || *top != this) return;
+  // The topmost: on the highest canvas, and of those the one enabled last.
+  const BackKey* top = nullptr;
+  int topLayer = 0;
+  for (const BackKey* key : enabled) {
+    if (!key->Usable()) continue;
+    const int layer = key->Layer();
+    if (!top || layer >= topLayer) {
+      top = key;
+      topLayer = layer;
+    }
+  }
+  if (top != this) return;
   HandledFrame() = engine::Time::FrameCount();
   GetComponent<engine::Button>()->Press();
 }

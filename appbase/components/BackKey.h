@@ -1,7 +1,7 @@
 #pragma once
 // The back key (Escape, Android's back) presses a screen's close or back button: put a BackKey on the
-// button. When several are on screen, the one enabled last (the topmost dialog's) takes the key, and only
-// while its button can be pressed.
+// button. When several are on screen the topmost takes the key: the one on the highest canvas, and of
+// those the one enabled last; only a button that can be pressed, seen and tapped counts.
 
 #include <vector>
 
@@ -18,6 +18,7 @@ class BackKey : public engine::Component {
  private:
   static std::vector<BackKey*>& Enabled();
   bool Usable() const;
+  int Layer() const;
 };
 
 }  // namespace vta

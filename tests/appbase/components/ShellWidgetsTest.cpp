@@ -19,6 +19,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
@@ -243,18 +244,24 @@ TEST_F(UiWidgetsTest, BackButtonClosesTheContentOnceUntilItStartsAgain) {
 
 namespace {
 
-// The back key presses the topmost screen's close button once, skipping one that cannot be pressed.
+// The back key presses the topmost screen's close button once: the highest canvas's, else the one enabled
+// last, skipping one that cannot be pressed or lies on a faded-out panel.
 TEST_F(ShellWidgetsTest, TheBackKeyPressesTheTopmostUsableCloseButtonOnce) {
-  engine::Canvas* canvas = engine::DefaultControls::CreateCanvas("Canvas");
-  int screenClosed = 0, dialogClosed = 0;
-  auto close = [&](const char* name, int& count) {
-    engine::Button* b = engine::DefaultControls::CreateButton(name, &canvas->GetTransform(), {128, 128});
+  engine::Canvas* dialogCanvas = engine::DefaultControls::CreateCanvas("DialogCanvas", 900);
+  engine::Canvas* screenCanvas = engine::DefaultControls::CreateCanvas("ScreenCanvas", 100);
+  int screenClosed = 0, panelClosed = 0, dialogClosed = 0;
+  auto close = [&](const char* name, engine::Transform& parent, int& count) {
+    engine::Button* b = engine::DefaultControls::CreateButton(name, &parent, {128, 128});
     b->onClick.AddListener([&count] { ++count; });
     b->Object().AddComponent<vta::BackKey>();
     return b;
   };
-  close("ScreenClose", screenClosed);
-  engine::Button* dialog = close("DialogClose", dialogClosed);
+  // The dialog's canvas lies over the screen's although its button came first.
+  engine::Button* dialog = close("DialogClose", dialogCanvas->GetTransform(), dialogClosed);
+  close("ScreenClose", screenCanvas->GetTransform(), screenClosed);
+  engine::SceneObject* panel = engine::DefaultControls::CreateUIObject("Panel", &screenCanvas->GetTransform());
+  auto* group = panel->AddComponent<engine::CanvasGroup>();
+  close("PanelClose", panel->GetTransform(), panelClosed);
   auto back = [&] {
     engine::Input::PressKey(engine::KeyCode::Escape);
     TickFrames(1);
@@ -263,14 +270,15 @@ TEST_F(ShellWidgetsTest, TheBackKeyPressesTheTopmostUsableCloseButtonOnce) {
   };
   back();
   EXPECT_EQ(dialogClosed, 1);
-  EXPECT_EQ(screenClosed, 0) << "only the dialog over the screen closes";
+  EXPECT_EQ(screenClosed + panelClosed, 0) << "only the dialog over the screen closes";
   dialog->SetInteractable(false);
   back();
-  EXPECT_EQ(screenClosed, 1) << "a button that cannot be pressed lets the one under it take the key";
-  dialog->Object().SetActive(false);
-  dialog->SetInteractable(true);
+  EXPECT_EQ(panelClosed, 1) << "then the panel opened last on the screen";
+  group->alpha = 0;
+  group->blocksRaycasts = false;
   back();
-  EXPECT_EQ(screenClosed, 2);
+  EXPECT_EQ(screenClosed, 1) << "a faded-out panel's button is not there to press";
+  EXPECT_EQ(panelClosed, 1);
   EXPECT_EQ(dialogClosed, 1);
 }
 
