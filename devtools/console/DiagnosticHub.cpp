@@ -269,6 +269,8 @@ void BuildCommandsPage(engine::Transform* content) {
     engine::Button* button = CreateButton(c.name, &grid->GetTransform(), {300, 80}, {}, c.name);
     if (c.gated) {
       button->onClick.AddListener([run = c.run] {
+        // The gate shows over the app, so the console steps aside for it.
+        if (DiagnosticHub::HasInstance()) DiagnosticHub::Instance()->Close();
         if (vta::ParentGate* gate = vta::ParentGate::Instance()) gate->ShowGate(run);
       });
     } else {

@@ -287,6 +287,26 @@ Road::Result Road::Pinch(engine::Vector2 centre, float fromGap, float toGap, int
   return ::testing::AssertionSuccess();
 }
 
+Road::Result Road::Swipe(int fingers, engine::Vector2 from, engine::Vector2 to, int frames) {
+  if (fingers < 1) fingers = 1;
+  if (frames < 1) frames = 1;
+  auto at = [&](int finger, engine::Vector2 p) { return engine::Vector2{p.x + 60.0f * static_cast<float>(finger), p.y}; };
+  engine::EventSystem::EnsureCurrent();
+  for (int f = 0; f < fingers; ++f) engine::Input::BeginTouch(f, at(f, from));
+  OneFrame();
+  for (int i = 1; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    const engine::Vector2 p{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    for (int f = 0; f < fingers; ++f) engine::Input::MoveTouch(f, at(f, p));
+    OneFrame();
+  }
+  engine::Input::EndTouch(0);
+  OneFrame();
+  for (int f = 1; f < fingers; ++f) engine::Input::EndTouch(f);
+  OneFrame();
+  return ::testing::AssertionSuccess();
+}
+
 Road::Result Road::Key(const std::string& name) {
   auto key = engine::ParseKeyCode(name);
   if (!key) return ::testing::AssertionFailure() << "key " << name << ": no key of that name";

@@ -39,6 +39,7 @@
 //                                               are tapped where the main camera sees their collider
 //   Press, Move, Release                        one finger held, moved in n frames, lifted
 //   Drag(from, to, frames), Pinch(centre, fromGap, toGap, frames)   one finger, two fingers
+//   Swipe(fingers, from, to, frames)            several fingers moved together
 //   Key("Escape")                               a key by name (Escape is back)
 //   Type("text")                                typed into the focused input field (tap it first; "\b"
 //                                               deletes, "\n" ends the edit)
@@ -133,6 +134,9 @@ class Road {
   Result Drag(const std::string& fromPath, engine::Vector2 to, int frames = 8);
   // Two fingers around `centre`, from `fromGap` pixels apart to `toGap` (a pinch out when larger).
   Result Pinch(engine::Vector2 centre, float fromGap, float toGap, int frames = 8);
+  // `fingers` fingers side by side (60 px apart) moved together from `from` to `to`; the first one lifts
+  // a frame before the others.
+  Result Swipe(int fingers, engine::Vector2 from, engine::Vector2 to, int frames = 8);
   Result Key(const std::string& name);
   Result Type(const std::string& text);
 

@@ -107,20 +107,23 @@ TEST_F(DiagnosticsConsoleTest, TheConsoleNeedsTheDeveloperSettingAndItsAdultComm
   engine::Settings::Set("developer.tools", "true");
   DiagnosticHub* hub = Hub();
   ASSERT_NE(hub, nullptr);
-  hub->Open();
   hub->Buttons()[1]->_ToggleButton->SetIsOn(true);  // the commands page
-  TickFrames(2);
   vta::test::ActionRecorder recorder;
   recorder.Attach();
   for (const char* command : {"Add 100 stars", "Use 100 stars", "Clear stars", "Dashboard"}) {
     SCOPED_TRACE(command);
+    hub->Open();
+    TickFrames(2);
     vta::test::Tap(std::string("[DiagnosticHub]/Canvas/Content/Commands/Buttons/") + command);
     TickFrames(2);
     ASSERT_TRUE(vta::ParentGate::Active());
+    EXPECT_FALSE(hub->IsOpen());  // it steps aside for the gate
     EXPECT_EQ(recorder.Count<vta::VTAddStars>() + recorder.Count<vta::VTUseStars>(), 0);
     vta::ParentGate::Instance()->Cancel();
     TickFrames(40);
   }
+  hub->Open();
+  TickFrames(2);
   vta::test::Tap("[DiagnosticHub]/Canvas/Content/Commands/Buttons/Add 100 stars");
   TickFrames(2);
   vta::ParentGate::Instance()->Succeed();
