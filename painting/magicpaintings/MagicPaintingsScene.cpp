@@ -276,6 +276,8 @@ void Build3DMode(engine::Scene& scene, engine::Transform& ui, engine::Animator* 
   mode->_Container3D = container;
   mode->_ModelSpawnPivot = pivot;
   mode->_CameraAnimator = sceneCamera;
+  mode->_AnimalCamera = camera;
+  if (sceneCamera) mode->_SceneCamera = sceneCamera->GetComponent<engine::Camera>();
   engine::RectTransform* back = UI::CreateRect("BackHolder", &buttons->GetTransform(), {1920, 1080});
   engine::RectTransform* backContent = UI::CreateRect("Content", &back->GetTransform(), {1920, 1080});
   mode->_BackButton = theme::MakeButton("BackButton", backContent->GetTransform(),

@@ -51,6 +51,7 @@ void PPPhotographyRenderer::Start() {
   _CurrentDevice = 0;
   if (_Devices.empty()) {
     engine::Log::Warning("[PPPhotographyRenderer] This device has no camera; no photo can be taken");
+    if (auto* notice = _NoCameraNotice.Get()) notice->SetActive(true);
     return;
   }
   _CameraFeedTexture = std::make_unique<engine::DeviceCamera>(_Devices[0].name);

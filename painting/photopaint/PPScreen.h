@@ -52,6 +52,8 @@ class PPPhotographyRenderer : public Flux::FluxStoreRenderer<PPStore> {
   engine::Ref<engine::AudioSource> _BrushPaintAudio;
   engine::Ref<engine::SceneObject> _DrawingContainer;
   engine::Ref<engine::Text> _SavedMessage;
+  // Shown instead of the camera picture on a device without a camera.
+  engine::Ref<engine::SceneObject> _NoCameraNotice;
   std::unique_ptr<engine::DeviceCamera> _CameraFeedTexture;
   std::shared_ptr<engine::Texture2D> _CapturedTexture;
   std::vector<engine::CameraDeviceInfo> _Devices;

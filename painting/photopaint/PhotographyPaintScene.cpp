@@ -1,5 +1,7 @@
 #include "painting/photopaint/PhotographyPaintScene.h"
 
+#include "framework/Theme/Theme.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
@@ -67,6 +69,14 @@ void BuildPhotographyPaintScene(engine::Scene& scene) {
   view->_BrushPaintAudio = brushAudio;
   view->_DrawingContainer = container;
   view->_SavedMessage = Parts::BuildSavedMessage(root);
+  // Without a camera: the backdrop and a crossed-out camera instead of a blank picture.
+  engine::RectTransform* notice = UI::CreateRect("NoCameraNotice", &root, {1920, 1080});
+  vta::theme::Background(notice->GetTransform());
+  engine::Image* card = vta::theme::Panel("Card", notice->GetTransform(), {420, 420});
+  vta::theme::IconImage("Camera", card->GetTransform(), "camera", 240, {}, vta::theme::palette::InkSoft);
+  vta::theme::IconImage("Cross", card->GetTransform(), "close", 300, {}, vta::theme::palette::Coral);
+  notice->Object().SetActive(false);
+  view->_NoCameraNotice = &notice->Object();
 
   // The top bar: the camera's buttons and the colour on the left, the tools in the middle, the history on
   // the right, close in the corner.

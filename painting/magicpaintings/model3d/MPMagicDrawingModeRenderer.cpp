@@ -46,11 +46,20 @@ void MPMagicDrawingModeRenderer::SetPopup(bool shown) {
   if (auto* a = _ListeningPopupAnimator.Get()) a->SetBool("Popup_ON", shown);
 }
 
+void MPMagicDrawingModeRenderer::SetMainView(bool stage) {
+  auto* animal = _AnimalCamera.Get();
+  auto* scene = _SceneCamera.Get();
+  if (!animal || !scene) return;
+  animal->Object().SetTag(stage ? "MainCamera" : "Untagged");
+  scene->Object().SetTag(stage ? "Untagged" : "MainCamera");
+}
+
 void MPMagicDrawingModeRenderer::Refresh(Flux::EventPtr refreshEvent) {
   MPStore* store = LiveStore();
   if (!store || !Flux::Is<MPUIStateChanged>(refreshEvent)) return;
   if (store->CurrentUIState == MPUIState::Model3D) {
     if (auto* container = _Container3D.Get()) container->SetActive(true);
+    SetMainView(true);
     StartCoroutine(ShowTask());
   } else if (store->CurrentUIState == MPUIState::Main) {
     StartCoroutine(HideTask());
@@ -107,6 +116,7 @@ engine::Routine MPMagicDrawingModeRenderer::HideTask() {
   // A new visit that began in the meantime keeps the container.
   if (MPStore* store = LiveStore(); store && store->CurrentUIState == MPUIState::Model3D) co_return;
   if (auto* container = _Container3D.Get()) container->SetActive(false);
+  SetMainView(false);
 }
 
 void MPMagicDrawingModeRenderer::OnBackClicked() {

@@ -33,6 +33,8 @@ class MPMagicDrawingModeRenderer : public Flux::FluxStoreRenderer<MPStore> {
   engine::Ref<engine::Animator> _ListeningPopupAnimator;  // bool "Popup_ON"
   engine::Ref<engine::Animator> _Close3DAnimalViewButtonAnimator;  // bool "Hidden"
   engine::Ref<engine::AudioSource> _BGAudioSource;
+  // The stage's camera and the scene's: the stage's is the main view while the mode is shown.
+  engine::Ref<engine::Camera> _AnimalCamera, _SceneCamera;
   float _BgMusicInitialVolume = 1;
 
   void Start() override;
@@ -59,6 +61,7 @@ class MPMagicDrawingModeRenderer : public Flux::FluxStoreRenderer<MPStore> {
   engine::Routine ToggleLater(float seconds);
   void SetHidden(const engine::Ref<engine::Animator>& animator, bool hidden);
   void SetPopup(bool shown);
+  void SetMainView(bool stage);
 
   std::shared_ptr<MPModelInfo3D> _Current3DModelInfo;
   engine::Ref<engine::SceneObject> _ModelContainer;

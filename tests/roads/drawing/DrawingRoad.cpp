@@ -97,16 +97,83 @@ std::shared_ptr<engine::Texture2D> DrawingRoad::Decode(const std::string& path) 
   return texture;
 }
 
-float DrawingRoad::MeanDifference(const engine::Texture2D& a, const engine::Texture2D& b) {
+std::shared_ptr<engine::Texture2D> DrawingRoad::CloseAndTakeTheSaved(Road& road, const std::string& closeButton,
+                                                                     const std::string& contentFolder) {
+  EXPECT_TRUE(road.Tap(closeButton));
+  EXPECT_TRUE(road.UntilScene("PlayRoomScene", 20));
+  const auto saved = SavedPictures(road, contentFolder);
+  EXPECT_EQ(saved.size(), 1u) << contentFolder;
+  if (saved.size() != 1) return nullptr;
+  auto picture = Decode(saved[0]);
+  EXPECT_TRUE(picture) << saved[0];
+  return picture;
+}
+
+float DrawingRoad::MeanDifference(const engine::Texture2D& a, const engine::Texture2D& b, float fromRow, float toRow) {
   engine::Texture2D scaled(b.Width(), b.Height());
   scaled.SetPixels32(b.GetPixels32());
   scaled.Scale(a.Width(), a.Height());
-  const auto pa = a.GetPixels32();
-  const auto pb = scaled.GetPixels32();
+  const int w = a.Width(), h = a.Height();
+  const int y0 = static_cast<int>(fromRow * static_cast<float>(h)), y1 = static_cast<int>(toRow * static_cast<float>(h));
   double sum = 0;
-  for (size_t i = 0; i < pa.size() && i < pb.size(); ++i)
-    sum += std::abs(pa[i].r - pb[i].r) + std::abs(pa[i].g - pb[i].g) + std::abs(pa[i].b - pb[i].b);
-  return pa.empty() ? 0 : static_cast<float>(sum / (3.0 * static_cast<double>(pa.size())));
+  long count = 0;
+  for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+    for (int x = 0; x < w; ++x) {
+      const engine::Color32 pa = a.GetPixel32(x, y), pb = scaled.GetPixel32(x, y);
+      sum += std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b);
+      ++count;
+    }
+  return count == 0 ? 0 : static_cast<float>(sum / (3.0 * static_cast<double>(count)));
+}
+
+std::string DrawingRoad::PictureFolder(const std::string& under) {
+  const std::string folder = under + "/camera";
+  engine::Files::CreateDirectories(folder);
+  constexpr int kW = 320, kH = 240;
+  engine::Texture2D picture(kW, kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      picture.SetPixel32(x, y, y > kH * 3 / 4 ? engine::Color32(40, 60, 230, 255)
+                                : x < kW / 2  ? engine::Color32(220, 40, 40, 255)
+                                              : engine::Color32(40, 200, 60, 255));
+  const std::vector<uint8_t> png = picture.EncodeToPNG();
+  engine::Files::WriteBytes(folder + "/frame.png", png);
+  return folder;
+}
+
+std::string DrawingRoad::SpeechWav(const std::string& under, float hertz, float seconds) {
+  constexpr int kRate = 16000;
+  std::vector<int16_t> samples(static_cast<size_t>((0.5f + seconds + 1.5f) * kRate), 0);
+  for (size_t i = static_cast<size_t>(0.5f * kRate); i < static_cast<size_t>((0.5f + seconds) * kRate); ++i)
+    samples[i] = static_cast<int16_t>(14000 * std::sin(2 * 3.14159265f * hertz * static_cast<float>(i) / kRate));
+  std::vector<uint8_t> wav;
+  auto put = [&wav](uint32_t value, int bytes) {
+    for (int b = 0; b < bytes; ++b) wav.push_back(static_cast<uint8_t>(value >> (8 * b)));
+  };
+  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
+  for (char c : std::string("RIFF")) wav.push_back(static_cast<uint8_t>(c));
+  put(36 + data, 4);
+  for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<uint8_t>(c));
+  put(16, 4), put(1, 2), put(1, 2), put(kRate, 4), put(kRate * 2, 4), put(2, 2), put(16, 2);
+  for (char c : std::string("data")) wav.push_back(static_cast<uint8_t>(c));
+  put(data, 4);
+  for (int16_t v : samples) put(static_cast<uint16_t>(v), 2);
+  const std::string path = under + "/speech.wav";
+  engine::Files::WriteBytes(path, wav);
+  return path;
+}
+
+float DrawingRoad::Frequency(const std::vector<float>& samples, int rate) {
+  // The loud middle of the sound: rising crossings where the signal is well above silence.
+  int crossings = 0, first = -1, last = -1;
+  for (size_t i = 1; i < samples.size(); ++i)
+    if (samples[i - 1] < 0 && samples[i] >= 0 && std::abs(samples[i] - samples[i - 1]) > 0.02f) {
+      ++crossings;
+      if (first < 0) first = static_cast<int>(i);
+      last = static_cast<int>(i);
+    }
+  if (crossings < 2 || last <= first) return 0;
+  return static_cast<float>(crossings - 1) * static_cast<float>(rate) / static_cast<float>(last - first);
 }
 
 }  // namespace vta::test

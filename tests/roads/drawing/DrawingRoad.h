@@ -30,8 +30,20 @@ class DrawingRoad : public RoadTest {
   // The child's saved pictures of a content (its folder under the content save path), newest first.
   static std::vector<std::string> SavedPictures(Road& road, const std::string& contentFolder);
   static std::shared_ptr<engine::Texture2D> Decode(const std::string& path);
-  // The mean difference of two pictures per channel (0..255), after scaling `b` to `a`'s size.
-  static float MeanDifference(const engine::Texture2D& a, const engine::Texture2D& b);
+  // The close button tapped, back in the room, and the one picture saved of the content (null, with a
+  // failure, when there is not exactly one).
+  std::shared_ptr<engine::Texture2D> CloseAndTakeTheSaved(Road& road, const std::string& closeButton,
+                                                          const std::string& contentFolder);
+  // The mean difference of two pictures per channel (0..255), after scaling `b` to `a`'s size, over the
+  // rows from `fromRow` up to `toRow` (fractions of the height from the bottom).
+  static float MeanDifference(const engine::Texture2D& a, const engine::Texture2D& b, float fromRow = 0,
+                              float toRow = 1);
+  // A folder of one PNG picture for the camera: red on the left, green on the right, a blue band on top.
+  static std::string PictureFolder(const std::string& under);
+  // A 16-bit mono WAV file: silence, a tone of `hertz` for `seconds`, silence.
+  static std::string SpeechWav(const std::string& under, float hertz, float seconds);
+  // The strongest frequency of samples at `rate`, by their rising zero crossings.
+  static float Frequency(const std::vector<float>& samples, int rate);
 };
 
 }  // namespace vta::test

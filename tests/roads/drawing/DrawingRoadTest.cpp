@@ -8,7 +8,14 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "painting/magicpaintings/MPStore.h"
+#include "painting/magicpaintings/model3d/MPMagicDrawingModeRenderer.h"
+#include "painting/magicpaintings/model3d/MPModel3DRenderer.h"
+#include "painting/magicpaintings/talking/MPTalkingModel.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/controls/Button.h"
@@ -22,7 +29,15 @@
 namespace vta::test {
 namespace {
 
-class DrawingRoads : public DrawingRoad {};
+class DrawingRoads : public DrawingRoad {
+ protected:
+  // The device grants the camera and the microphone without asking.
+  static RoadOptions Granted() {
+    RoadOptions options;
+    options.settings = {{"permissions.granted", "android.permission.CAMERA,android.permission.RECORD_AUDIO"}};
+    return options;
+  }
+};
 
 constexpr const char* kFreeBar = "FreePaintCanvas/";
 
@@ -47,12 +62,9 @@ TEST_F(DrawingRoads, FreePaintAStrokeUndoneRedoneSavedAndReopenedIsTheSamePictur
   road.Frames(2);
   ASSERT_TRUE(road.Tap(std::string(kFreeBar) + "RightGroup/NextButton"));
   road.Frames(2);
-  ASSERT_TRUE(road.Tap(std::string(kFreeBar) + "CloseButton"));
-  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
-  const auto saved = SavedPictures(road, "DrawingsFree");
-  ASSERT_EQ(saved.size(), 1u);
-  const auto first = Decode(saved[0]);
+  const auto first = CloseAndTakeTheSaved(road, std::string(kFreeBar) + "CloseButton", "DrawingsFree");
   ASSERT_TRUE(first);
+  const auto saved = SavedPictures(road, "DrawingsFree");
   EXPECT_EQ(first->Width(), 640);
   EXPECT_GT(BluePixels(*first), 500) << "the stroke, back after undo and redo";
 
@@ -73,6 +85,124 @@ TEST_F(DrawingRoads, FreePaintAStrokeUndoneRedoneSavedAndReopenedIsTheSamePictur
   const auto second = Decode(again[0]);
   ASSERT_TRUE(second);
   EXPECT_LT(MeanDifference(*first, *second), 2.0f);
+}
+
+// ---- photo paint ----
+
+constexpr const char* kPhotoBar = "PhotographyPaintCanvas/";
+
+TEST_F(DrawingRoads, PhotoPaintShowsThePhotoAsItSavesIt) {
+  const std::string pictures = PictureFolder(Folders().data + "/..");
+  RoadOptions options = Granted();
+  options.cameraSource = pictures;
+  Road& road = Start(options);
+  ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
+  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder/ScreenshotButton", 15));
+  ASSERT_TRUE(road.UntilActive(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder", 5));
+  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder/PencilButton"));
+  ASSERT_TRUE(StrokeWorld(road, {-0.6f, -0.2f}, {0.5f, -0.3f}));
+  road.Frames(2);
+  EXPECT_SCREEN_OK(road);
+  const auto shown = road.Picture();
+  ASSERT_TRUE(shown);
+  const auto picture = CloseAndTakeTheSaved(road, std::string(kPhotoBar) + "CloseButton", "DrawingsPhoto");
+  ASSERT_TRUE(picture);
+  // Below the top bar the screen and the saved picture agree: the photo the same way round, the stroke
+  // where it was painted.
+  EXPECT_LT(MeanDifference(*picture, *shown, 0, 0.8f), 25.0f);
+}
+
+TEST_F(DrawingRoads, PhotoPaintWithoutACameraOffersNoPhoto) {
+  Road& road = Start(Granted());
+  ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
+  road.Seconds(3);
+  EXPECT_FALSE(road.IsActive(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder"));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "CloseButton"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+  EXPECT_TRUE(SavedPictures(road, "DrawingsPhoto").empty());
+}
+
+// ---- magic paintings ----
+
+constexpr const char* kMagicBar = "MagicPaintingsCanvas/TopSection/";
+
+TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
+  const std::string wav = SpeechWav(Folders().data + "/..", 300, 1.2f);
+  RoadOptions options = Granted();
+  options.microphoneFile = wav;
+  Road& road = Start(options);
+  ASSERT_TRUE(OpenStation(road, "MagicDraw", "DrawingsMagicScene"));
+  // The play button takes no press on a fresh page; the tap only waits for the bar and the curtain.
+  ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/PlayButton", 15));
+  road.Seconds(1);
+  EXPECT_SCREEN_OK(road);
+  // A brush stroke on the paper round the sun; then the bucket (which starts the page over) fills it.
+  ASSERT_TRUE(StrokeWorld(road, {-0.85f, -0.4f}, {-0.6f, -0.42f}));
+  ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/BucketButton"));
+  road.Seconds(0.5f);
+  const auto paper = engine::Camera::Main()->WorldToScreenPoint({-0.8f, -0.4f, 0});
+  ASSERT_TRUE(road.TapAt({paper.x, paper.y}));
+  road.Frames(2);
+  const auto page = CloseAndTakeTheSaved(road, "MagicPaintingsCanvas/CloseButton", "DrawingsMagic");
+  ASSERT_TRUE(page);
+  const engine::Color32 corner = page->GetPixel32(40, 40), middle = page->GetPixel32(320, 180);
+  EXPECT_FALSE(corner.r > 230 && corner.g > 230 && corner.b > 230) << "the filled paper";
+  EXPECT_TRUE(middle.r > 230 && middle.g > 230 && middle.b > 230) << "the sun's middle";
+
+  // The 3D mode on the page: the chick, turned, zoomed, tapped and talking back.
+  ASSERT_TRUE(OpenStation(road, "MagicDraw", "DrawingsMagicScene", false));
+  ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/PlayButton", 15));
+  road.Seconds(0.5f);
+  ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/3DButton"));
+  ASSERT_TRUE(road.UntilActive("Model3D/AnimalPivot/Chick", 5));
+  auto* mode = engine::FindObjectOfType<VTMagicPaintings::MPMagicDrawingModeRenderer>();
+  ASSERT_TRUE(mode);
+  auto* view = engine::Find("Model3D")->GetTransform().Find("AnimalCamera")->Object().GetComponent<engine::Camera>();
+  engine::Transform& chick = mode->ModelRenderer()->GetTransform();
+  const auto onView = [&](engine::Vector3 world) {
+    const engine::Vector3 p = view->WorldToScreenPoint(world);
+    return engine::Vector2{p.x, p.y};
+  };
+  const engine::Vector2 body = onView(chick.Position() + engine::Vector3(0, 0.45f, 0));
+  road.Seconds(0.5f);
+  EXPECT_SCREEN_OK(road);
+  const engine::Quaternion facing = chick.LocalRotation();
+  ASSERT_TRUE(road.Drag(body, body + engine::Vector2(300, 0), 8));
+  EXPECT_GT(engine::Quaternion::Angle(facing, chick.LocalRotation()), 30.0f) << "turned by the drag";
+  const float fov = view->fieldOfView;
+  ASSERT_TRUE(road.Pinch({960, 540}, 200, 600, 8));
+  EXPECT_LT(view->fieldOfView, fov) << "zoomed in by the pinch";
+  // The talking mode listens; the child's words come back higher.
+  auto* talking = mode->TalkingModel();
+  ASSERT_TRUE(talking);
+  ASSERT_TRUE(road.Until("the chick speaks", [&] {
+    return talking->CurrentState() == VTMagicPaintings::MPTalkingModel::TalkingState::Talking && talking->SpeechSource &&
+           talking->SpeechSource->IsPlaying();
+  }, 20));
+  const auto clip = talking->SpeechSource->clip;
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name, "PROCESSED_CLIP");
+  const auto voice = clip->Data();
+  EXPECT_GT(Frequency(std::vector<float>(voice.begin(), voice.end()), clip->Frequency()), 300 * 1.3f) << "pitched up";
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Until("the chick is done", [&] { return !talking->SpeechSource->IsPlaying(); }, 10));
+  // A tap on the chick plays one of its animations.
+  talking->StopTalkingLoop();
+  road.Frames(2);
+  ASSERT_TRUE(road.TapAt(onView(chick.Position() + engine::Vector3(0, 0.45f, 0))));
+  road.Frames(2);
+  EXPECT_TRUE(mode->ModelRenderer()->IsPerformingAnimation()) << "the tap";
+  // Back to the page.
+  ASSERT_TRUE(road.Tap("MagicPaintingsCanvas/Model3DButtons/BackHolder/Content/BackButton"));
+  ASSERT_TRUE(road.Until("the page is back", [] {
+    return VTMagicPaintings::MPStore::InstanceExists() &&
+           VTMagicPaintings::MPStore::Instance()->CurrentUIState == VTMagicPaintings::MPUIState::Main;
+  }, 5));
+  ASSERT_TRUE(road.UntilActive(std::string(kMagicBar).substr(0, std::string(kMagicBar).size() - 1), 6));
+  road.Seconds(4.5f);
+  EXPECT_FALSE(road.IsActive("Model3D"));
+  EXPECT_SCREEN_OK(road);
 }
 
 // ---- the globe quiz ----
