@@ -119,6 +119,12 @@ TEST_P(ShellRoad, AChildChoosesAnAvatarAndTheMenuShowsIt) {
   ASSERT_TRUE(road.UntilActive("AvatarGallery/Scroll/Content/Pilot/Button"));
   road.Seconds(2.5f);
   EXPECT_SCREEN_OK(road);
+  // A locked avatar opens its price; back closes the price, not the gallery.
+  ASSERT_TRUE(road.Tap("AvatarGallery/Scroll/Content/Warrior/Button"));
+  ASSERT_TRUE(road.UntilActive("AvatarGallery/PurchasePanel/Window/BuyButton", 2));
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilGone("AvatarGallery/PurchasePanel/Window", 2));
+  EXPECT_EQ(road.ActiveSceneName(), "AvatarGalleryScene");
   ASSERT_TRUE(road.Tap("AvatarGallery/Scroll/Content/Pilot/Button"));
   road.Seconds(0.5f);
   ASSERT_TRUE(road.Key("Escape"));
