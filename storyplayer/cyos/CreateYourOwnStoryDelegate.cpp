@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
+#include "framework/Theme/Theme.h"
 #include "framework/Toolkit/extensions/LayoutRectExtension.h"
 #include "storyplayer/cyos/StoryChoiceScreens.h"
 #include "storyplayer/cyos/StoryCustomizationStore.h"
@@ -271,7 +272,7 @@ engine::RectTransform* Panel(engine::RectTransform& parent, const char* name, en
 
 engine::Text* Label(engine::RectTransform& parent, const char* name, engine::Vector2 size, engine::Vector2 position = {}) {
   auto* text = Panel(parent, name, size, position)->Object().AddComponent<engine::Text>();
-  text->fontSize = 40;
+  theme::Style(*text, theme::type::Title, theme::palette::Ink);
   text->alignment = engine::TextAnchor::MiddleCenter;
   text->raycastTarget = false;
   return text;
@@ -288,7 +289,9 @@ engine::Button* ButtonAt(engine::RectTransform& parent, const char* name, engine
 void BuildOptionRow(engine::SceneObject& root) {
   auto& rect = *root.AddComponent<engine::RectTransform>();
   rect.SetSizeDelta({1000, 140});
-  root.AddComponent<engine::Image>()->color = {1, 1, 1, 0.9f};
+  auto* card = root.AddComponent<engine::Image>();
+  card->color = theme::palette::Card;
+  theme::Rounded(*card);
   auto* row = root.AddComponent<StoryTextChoiceOptionRenderer>();
   auto* tap = root.AddComponent<engine::Button>();
   const engine::Ref<StoryTextChoiceOptionRenderer> self(row);
@@ -333,7 +336,7 @@ std::shared_ptr<CreateYourOwnStoryDelegate> BuildCustomizationScreens(engine::Tr
   const auto screenRoot = [&](const char* name) {
     engine::RectTransform* root = LayoutRectExtension::AddChild(canvasRect, name);
     LayoutRectExtension::FitParent(*root);
-    root->Object().AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+    root->Object().AddComponent<engine::Image>()->color = theme::palette::Scrim;
     return root;
   };
 
@@ -346,6 +349,9 @@ std::shared_ptr<CreateYourOwnStoryDelegate> BuildCustomizationScreens(engine::Tr
   imageScreen->PreviousImageButton = ButtonAt(*pictures, "Previous", {160, 160}, {-560, 0});
   imageScreen->NextImageButton = ButtonAt(*pictures, "Next", {160, 160}, {560, 0});
   imageScreen->SelectImageButton = ButtonAt(*pictures, "Select", {300, 120}, {0, -440});
+  theme::StyleButton(*imageScreen->PreviousImageButton, theme::ButtonStyle::Primary, "previous");
+  theme::StyleButton(*imageScreen->NextImageButton, theme::ButtonStyle::Primary, "next");
+  theme::StyleButton(*imageScreen->SelectImageButton, theme::ButtonStyle::Go, "check");
   imageScreen->Awake();
   delegate->StoryImageChoiceRenderer = imageScreen;
 
@@ -386,6 +392,7 @@ std::shared_ptr<CreateYourOwnStoryDelegate> BuildCustomizationScreens(engine::Tr
   textScreen->OptionIconSprites = {nullptr, nullptr, nullptr};
   textScreen->DoneButton = ButtonAt(*texts, "Done", {300, 120}, {0, -440});
   Label(dynamic_cast<engine::RectTransform&>(textScreen->DoneButton->GetTransform()), "Label", {280, 100})->text = "OK";
+  theme::StyleButton(*textScreen->DoneButton, theme::ButtonStyle::Go, "check");
   textScreen->Awake();
   delegate->StoryTextChoiceRenderer = textScreen;
 
