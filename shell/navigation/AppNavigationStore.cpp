@@ -1,5 +1,7 @@
 #include "shell/navigation/AppNavigationStore.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cctype>
 
@@ -47,9 +49,15 @@ AppNavigationStore::BreadcrumbStack& AppNavigationStore::EnsureBreadcrumb() {
 void AppNavigationStore::OnDispatch(Flux::ActionPtr action) {
   if (Flux::Is<VTFinishedOpeningScene>(action)) {
     IsTransitioning = false;
+    // A module whose first scene asked for its next one while the move into it still ran gets it now,
+    // rather than never (its start-up would wait for good). Other moves asked for meanwhile are dropped.
+    if (std::shared_ptr<VTOpenContentScene> pending = std::exchange(m_PendingScene, nullptr)) OnDispatch(pending);
     return;
   }
-  if (IsTransitioning) return;
+  if (IsTransitioning) {
+    if (auto scene = Flux::As<VTOpenContentScene>(action)) m_PendingScene = scene;
+    return;
+  }
 
   if (auto open = Flux::As<VTOpenContent>(action)) {
     if (!open->Content) return;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "content/model/ContentType.h"
+#include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/App/VTStoreType.h"
 #include "framework/Flux/FluxBaseStore.h"
@@ -51,6 +52,9 @@ class AppNavigationStore : public Flux::FluxBaseStore<AppNavigationStore> {
   void OpenQRContent(const std::string& code);
   void OpenContent(ContentType contentType, const std::string& code);
   BreadcrumbStack& EnsureBreadcrumb();
+
+  // The active content's scene asked for while a move ran; carried out when it has ended.
+  std::shared_ptr<VTOpenContentScene> m_PendingScene;
 };
 
 }  // namespace vta

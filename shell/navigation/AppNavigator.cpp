@@ -1,5 +1,7 @@
 #include "shell/navigation/AppNavigator.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -71,7 +73,13 @@ void AppNavigator::OnDestroy() {
 }
 
 void AppNavigator::Refresh(Flux::EventPtr refreshEvent) {
-  if (m_PerformingSceneTransition || !refreshEvent) return;
+  if (!refreshEvent) return;
+  if (m_PerformingSceneTransition) {
+    // The store is free again just before the navigator is: a module's scene asked for in between (its
+    // first scene's start-up) is carried out once the move has ended. Other moves are dropped.
+    if (auto scene = Flux::As<VTOpenContentScene>(refreshEvent)) m_PendingScene = scene;
+    return;
+  }
   if (auto open = Flux::As<VTOpenContent>(refreshEvent)) {
     StartCoroutine(OpenContentScene(open->Content, open->SceneName, open->OnFinish, open->HideTransisitionAnimation));
   } else if (auto scene = Flux::As<VTOpenContentScene>(refreshEvent)) {
@@ -142,7 +150,13 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
   m_PerformingSceneTransition = false;
   FinishedOpeningScene();
   if (onFinish) onFinish();
-  if (goBack) VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenPreviousContent>());
+  if (goBack) {
+    m_PendingScene = nullptr;
+    VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenPreviousContent>());
+  } else if (std::shared_ptr<VTOpenContentScene> pending = std::exchange(m_PendingScene, nullptr)) {
+    StartCoroutine(OpenContentScene(m_Store ? m_Store->ActiveContent : content, pending->SceneName, pending->OnFinish,
+                                    pending->HideTransisitionAnimation));
+  }
 }
 
 engine::Routine AppNavigator::LoadContentScene(std::shared_ptr<ContentInfo> content, std::string sceneName,

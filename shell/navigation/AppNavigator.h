@@ -28,6 +28,7 @@ namespace vta {
 class AppNavigationStore;
 class AppServiceInfo;
 class ContentInfo;
+class VTOpenContentScene;
 
 class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
  public:
@@ -69,6 +70,8 @@ class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
 
   AppNavigationStore* m_Store = nullptr;
   bool m_PerformingSceneTransition = false;
+  // The active content's scene asked for while a move ran; opened when it has ended.
+  std::shared_ptr<VTOpenContentScene> m_PendingScene;
   std::shared_ptr<ContentInfo> m_LoadedContent;
   std::string m_ServiceReturnScene;
   std::string m_ServiceScene;  // the scene of the app service opened last

@@ -77,6 +77,13 @@ class MusicRoad : public vta::test::RoadTest {};
   }, seconds);
 }
 
+// The scene is loaded and shown, and (unless told not to) passes the screen check.
+::testing::AssertionResult Reach(Road& road, const std::string& scene, float seconds, bool check = true) {
+  if (auto r = road.UntilScene(scene, seconds); !r) return r;
+  if (auto r = UntilShown(road); !r) return r;
+  return check ? road.CheckScreen() : ::testing::AssertionSuccess();
+}
+
 TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   const std::string camera = CardFolder(std::filesystem::temp_directory_path().string() + "/music-road-" +
                                         std::to_string(::getpid()));
@@ -97,17 +104,11 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
 
   // The tour: Play leads to the characters; a locked one asks for its card.
   ASSERT_TRUE(road.Tap("Home/Play"));
-  ASSERT_TRUE(road.UntilScene("GnomblesMap", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesMap", 20));
   ASSERT_TRUE(road.Tap("Map/Lumiva"));
-  ASSERT_TRUE(road.UntilScene("GnomblesScanner", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesScanner", 20));
   // The card is in front of the camera already: it is recognised while the hint is read.
-  ASSERT_TRUE(road.UntilScene("GnomblesUnlock", 30)) << "the card shown to the camera is recognised";
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesUnlock", 30)) << "the card shown to the camera is recognised";
   // The character's show, then its instrument: five taps on it unlock the character and lead to the songs.
   ASSERT_TRUE(road.Tap("Unlock/AnimationEnd"));
   ASSERT_TRUE(road.UntilActive("Instruments/StandUkulele/Ukulele", 5));
@@ -117,45 +118,30 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
     ASSERT_TRUE(road.Tap("Instruments/StandUkulele/Ukulele"));
     road.Seconds(0.3f);
   }
-  ASSERT_TRUE(road.UntilScene("GnomblesSongSelection", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesSongSelection", 20));
   // The instrument's card, then the first song: before the first play comes the lane's tutorial.
   ASSERT_TRUE(road.Tap("SongSelection/EducationalContent/Continue"));
   ASSERT_TRUE(road.Tap("SongSelection/SongsList/Song1"));
-  ASSERT_TRUE(road.UntilScene("GnomblesGameTutorial", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesGameTutorial", 20));
   ASSERT_TRUE(road.Tap("GameTutorial/Skip"));
-  ASSERT_TRUE(road.UntilScene("GnomblesGame", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesGame", 20));
 
   // The song: each note's key is tapped as the note reaches it, until the song is over.
   const int played = PlayTheSong(road);
   EXPECT_GT(played, 10) << "notes came down the lane and were tapped";
-  ASSERT_TRUE(road.UntilScene("GnomblesPerformance", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesPerformance", 20));
   ASSERT_TRUE(road.Tap("Performance/Skip"));
-  ASSERT_TRUE(road.UntilScene("GnomblesCongratulations", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesCongratulations", 20));
 
   // Home and back again: the character, its song and the stars earned are still there.
   ASSERT_TRUE(road.Tap("Congratulations/Home"));
-  ASSERT_TRUE(road.UntilScene("GnomblesHome", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesHome", 20));
   ASSERT_TRUE(road.Tap("Home/Play"));
-  ASSERT_TRUE(road.UntilScene("GnomblesMap", 20));
-  ASSERT_TRUE(UntilShown(road));
+  ASSERT_TRUE(Reach(road, "GnomblesMap", 20, false));
   EXPECT_FALSE(road.IsActive("Map/Lumiva/Lock")) << "the scanned character stays unlocked";
   EXPECT_TRUE(road.IsActive("Map/Tovrin/Lock"));
   ASSERT_TRUE(road.Tap("Map/Lumiva"));
-  ASSERT_TRUE(road.UntilScene("GnomblesSongSelection", 20));
-  ASSERT_TRUE(UntilShown(road));
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesSongSelection", 20));
   EXPECT_TRUE(road.IsActive("SongSelection/SongsList/Song1")) << "the played song stays open";
 }
 

@@ -199,6 +199,20 @@ TEST_F(NavigatorTest, AMoveAskedForWhileAnotherRunsIsDropped) {
   EXPECT_EQ(navigator->LoadedContent(), story);
 }
 
+TEST_F(NavigatorTest, AModulesSceneAskedForWhileItsFirstOneOpensFollowsOnceTheMoveHasEnded) {
+  // A module's first scene asks for its next one at once (its start-up), while the move into it runs.
+  Eng().Scenes().Register("SafariMenu", [](engine::Scene&) {});
+  int called = 0;
+  Eng().Scenes().Register("SafariScene", [this, &called](engine::Scene&) {
+    Dispatch(std::make_shared<VTOpenContentScene>("SafariMenu", [&called] { ++called; }, true));
+  });
+  Dispatch(Open(safari));
+  TickSeconds(6.0f);
+  EXPECT_EQ(ActiveScene(), "SafariMenu");
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(navigator->LoadedContent(), safari);
+}
+
 TEST_F(NavigatorTest, CameraServiceReturnsToTheSceneItOpenedFromWithTheContentsOrientation) {
   Dispatch(Open(story));
   TickSeconds(2.5f);
