@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <unordered_map>
 
 #include "appbase/localization/VTLanguageManager.h"
@@ -86,6 +85,22 @@ struct Rgb {
 };
 
 Rgb FromPixel(Color32 c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0}; }
+
+// Capitals and digits in words joined by single underscores, starting with a capital: "MAIN_MENU_TITLE".
+bool KeyShaped(const std::string& text) {
+  if (text.empty() || text.front() < 'A' || text.front() > 'Z' || text.back() == '_') return false;
+  bool joined = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '_') {
+      if (text[i - 1] == '_') return false;
+      joined = true;
+    } else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+      return false;
+    }
+  }
+  return joined;
+}
 
 std::string PathOf(const engine::SceneObject& o) { return o.GetTransform().Path(); }
 
@@ -343,8 +358,7 @@ class Checker {
     std::string shown = text.VisibleText();
     const size_t first = shown.find_first_not_of(" \t\r\n"), last = shown.find_last_not_of(" \t\r\n");
     shown = shown.substr(first, last - first + 1);
-    static const std::regex keyShape("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
-    if (std::regex_match(shown, keyShape)) {
+    if (KeyShaped(shown)) {
       Add("key", &o, "shows \"" + shown + "\", which reads as a localisation key");
       return;
     }
