@@ -1,7 +1,18 @@
 #pragma once
-// What the hub's roads touch and wait for, by object path.
+// What the hub's roads share: the objects they touch and wait for, by path, and the start options.
+
+#include <string>
+
+#include "tests/support/Road.h"
 
 namespace vta::test::hub {
+
+// A start with the device in `language`.
+inline RoadOptions InLanguage(const std::string& language) {
+  RoadOptions options;
+  options.language = language;
+  return options;
+}
 
 inline constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
 inline constexpr const char* kMenuScan = "Templates/VTMainMenu/Canvas/QRButton";

@@ -20,11 +20,6 @@ using namespace vta::test::hub;
 
 class PlayRoomRoad : public vta::test::RoadTest {
  protected:
-  static RoadOptions In(const std::string& language) {
-    RoadOptions options;
-    options.language = language;
-    return options;
-  }
   // From the menu into the room, the curtain lifted.
   static void EnterRoom(Road& road) {
     ASSERT_TRUE(road.Tap(kWarningButton, 20));
@@ -44,7 +39,7 @@ class PlayRoomRoad : public vta::test::RoadTest {
 TEST_F(PlayRoomRoad, TheRoomIsSeenAndItsBubblesPop) {
   for (const char* language : {"en", "he"}) {
     SCOPED_TRACE(language);
-    Road& road = language == std::string("en") ? Start(In(language)) : Restart(In(language));
+    Road& road = language == std::string("en") ? Start(InLanguage(language)) : Restart(InLanguage(language));
     if (language == std::string("en")) {
       EnterRoom(road);
     } else {
@@ -88,7 +83,7 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
       {false, 1, "SurpriselandScene", kMenuPlayRoom, true},
       {false, 2, "StoryPlayerScene", "", true},                                      // the story shelf
   };
-  Road& road = Start(In("en"));
+  Road& road = Start(InLanguage("en"));
   EnterRoom(road);
   for (const Stop& stop : stops) {
     SCOPED_TRACE(stop.scene);
@@ -118,7 +113,7 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
 // The television offline: the shipped channel shows its six categories, a clip of one plays to its end and
 // pays its star, and back leads to the room.
 TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
-  Road& road = Start(In("en"));
+  Road& road = Start(InLanguage("en"));
   EnterRoom(road);
   for (int i = 0; i < 3; ++i) {  // the magic easel, the free easel, the photo corner, the television
     ASSERT_TRUE(road.Key("RightArrow"));

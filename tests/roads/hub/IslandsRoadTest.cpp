@@ -1,0 +1,125 @@
+// The islands and the avatar as a child meets them from the main menu: each island opens with the child's
+// avatar on it; the avatar walks to a tap and by the joystick; a star walked to is paid once and stays
+// claimed after the child leaves by the menu and comes back; another avatar chosen in the gallery is the
+// figure of the menu, the play room and the islands.
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "services/accounts/Child.h"
+#include "tests/roads/hub/HubPaths.h"
+#include "tests/support/Road.h"
+
+namespace {
+
+using vta::test::Road;
+using vta::test::RoadOptions;
+using namespace vta::test::hub;
+
+constexpr const char* kIslandsWindow = "Templates/VTMainMenu/Canvas/Islands/Card/Phone/";
+constexpr const char* kMapButton = "SurpriseLandCanvas/IslandUI/MapButton";
+constexpr const char* kJoystick = "SurpriseLandCanvas/IslandUI/Joystick";
+constexpr const char* kStar = "GridManager/Normal";
+
+class IslandsRoad : public vta::test::RoadTest {
+ protected:
+  // From the menu (shown) to an island, the curtain lifted and the avatar standing on it.
+  static void OpenIsland(Road& road, const std::string& island) {
+    ASSERT_TRUE(road.Tap(kMenuIslands));
+    ASSERT_TRUE(road.Tap(kIslandsWindow + island + "Button"));
+    ASSERT_TRUE(road.UntilScene("SurpriselandScene", 15));
+    ASSERT_TRUE(road.UntilActive(island, 15));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+    ASSERT_TRUE(road.UntilActive(kMapButton, 5));
+  }
+  static const engine::SceneObject* Avatar(const std::string& kind) { return engine::Find("Avatar_" + kind); }
+  static int Stars() { return vta::Child::Current()->Stars(); }
+};
+
+TEST_F(IslandsRoad, EachIslandOpensAndTheBackKeyBringsTheMenu) {
+  for (const char* language : {"en", "he"}) {
+    SCOPED_TRACE(language);
+    Road& road = language == std::string("en") ? Start(InLanguage(language)) : Restart(InLanguage(language));
+    if (language == std::string("en")) {
+      ASSERT_TRUE(road.Tap(kWarningButton, 20));
+    }
+    ASSERT_TRUE(road.UntilActive(kMenuIslands, 60));
+    for (const char* island : {"Nature", "Creative", "City", "Fantasy"}) {
+      SCOPED_TRACE(island);
+      OpenIsland(road, island);
+      EXPECT_NE(Avatar("Scuba"), nullptr);
+      EXPECT_SCREEN_OK(road);
+      ASSERT_TRUE(road.Key("Escape"));  // the map: the menu over the islands
+      ASSERT_TRUE(road.UntilActive(kMenuIslands, 5));
+    }
+  }
+}
+
+TEST_F(IslandsRoad, TheAvatarWalksAndAStarIsPaidOnceAndStaysClaimed) {
+  Road& road = Start(InLanguage("en"));
+  ASSERT_TRUE(road.Tap(kWarningButton, 20));
+  ASSERT_TRUE(road.UntilActive(kMenuIslands, 60));
+  OpenIsland(road, "Nature");
+  const engine::SceneObject* avatar = Avatar("Scuba");
+  ASSERT_NE(avatar, nullptr);
+
+  // The joystick walks the avatar.
+  const engine::Vector3 start = avatar->GetTransform().Position();
+  ASSERT_TRUE(road.Press(kJoystick));
+  ASSERT_TRUE(road.Move(*road.Centre(kJoystick) + engine::Vector2{0, 120}, 4));
+  road.Seconds(1);
+  ASSERT_TRUE(road.Release());
+  EXPECT_GT((avatar->GetTransform().Position() - start).Magnitude(), 0.2f);
+
+  // A tap on the star walks the avatar to it; the star pays.
+  const int before = Stars();
+  // The star stands behind a rock: the child walks round the rock by a tap beside it, then to the star by
+  // a tap on the ground at its foot (the star itself takes no taps).
+  ASSERT_TRUE(road.UntilActive(kStar, 5));
+  const engine::Vector3 star = engine::Find(kStar)->GetTransform().Position();
+  auto walkTo = [&](engine::Vector3 ground) {
+    const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(ground);
+    ASSERT_TRUE(road.TapAt({p.x, p.y}));
+    road.Seconds(4);
+  };
+  walkTo(star + engine::Vector3{1.5f, -0.5f, -1.5f});
+  walkTo(star + engine::Vector3{0.2f, -0.5f, 0.1f});
+  ASSERT_TRUE(road.Until("the star is paid", [&] { return Stars() > before; }, 20));
+  const int paid = Stars();
+
+  // Away by the menu to the play room, and back to the island: the star is not there to be paid again.
+  ASSERT_TRUE(road.Tap(kMapButton));
+  ASSERT_TRUE(road.Tap(kMenuPlayRoom));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
+  ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+  ASSERT_TRUE(road.Tap(kRoomHome));
+  OpenIsland(road, "Nature");
+  road.Seconds(2);
+  walkTo(star + engine::Vector3{1.5f, -0.5f, -1.5f});
+  walkTo(star + engine::Vector3{0.2f, -0.5f, 0.1f});
+  road.Seconds(2);
+  EXPECT_EQ(Stars(), paid);
+}
+
+TEST_F(IslandsRoad, AnotherAvatarIsTheFigureOfTheMenuTheRoomAndTheIslands) {
+  Road& road = Start(InLanguage("en"));
+  ASSERT_TRUE(road.Tap(kWarningButton, 20));
+  ASSERT_TRUE(road.Tap(kMenuAvatar, 60));
+  ASSERT_TRUE(road.UntilScene("AvatarGalleryScene", 15));
+  ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+  ASSERT_TRUE(road.Tap("AvatarGallery/Scroll/Content/Pilot/Button"));
+  road.Seconds(1);
+  EXPECT_SCREEN_OK(road);
+  EXPECT_NE(engine::Find("PilotModel/Figure"), nullptr);  // the gallery's own figure of it
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
+  ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+  EXPECT_NE(engine::Find("PlayRoomCanvas/Buttons/AvatarContainer/AvatarSimple_Pilot/Figure"), nullptr);
+  ASSERT_TRUE(road.Tap(kRoomHome));
+  ASSERT_TRUE(road.UntilActive("Templates/VTMainMenu/Canvas/Avatar/AvatarSimple_Pilot/Figure", 5));
+  OpenIsland(road, "Nature");
+  EXPECT_NE(Avatar("Pilot"), nullptr);
+}
+
+}  // namespace
