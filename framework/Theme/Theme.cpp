@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Sprite.h"
@@ -453,12 +454,34 @@ std::shared_ptr<engine::Sprite> BackgroundSprite(Scenery scenery) {
   return scenery == Scenery::Evening ? evening : scenery == Scenery::TallSky ? tall : sky;
 }
 
+namespace {
+
+// The part of a backdrop that covers a screen of `aspect` (width / height) without stretching it: the
+// whole picture's height and as much of its width as the screen's shape takes, around its middle.
+std::shared_ptr<engine::Sprite> Cover(const std::shared_ptr<engine::Sprite>& picture, float aspect) {
+  const auto& texture = picture->GetTexture();
+  const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+  const float width = std::round(std::min(w, h * aspect));
+  if (width >= w - 1) return picture;
+  static std::mutex mutex;
+  static std::map<std::pair<const engine::Texture2D*, int>, std::shared_ptr<engine::Sprite>> cache;
+  std::lock_guard lock(mutex);
+  auto& sprite = cache[{texture.get(), static_cast<int>(width)}];
+  if (!sprite) sprite = engine::Sprite::Create(texture, engine::Rect((w - width) / 2, 0, width, h));
+  return sprite;
+}
+
+}  // namespace
+
 engine::Image* Background(engine::Transform& parent, Scenery scenery) {
   engine::SceneObject* object = engine::DefaultControls::CreateUIObject("Background", &parent);
   Rect(*object).Stretch();
   object->GetTransform().SetAsFirstSibling();
   auto* image = object->AddComponent<engine::Image>();
-  image->sprite = BackgroundSprite(scenery);
+  const float width = static_cast<float>(engine::Screen::Width()), height = static_cast<float>(engine::Screen::Height());
+  const float aspect = height > 0 ? width / height : 16.0f / 9.0f;
+  if (scenery == Scenery::Sky && aspect < 1) scenery = Scenery::TallSky;
+  image->sprite = Cover(BackgroundSprite(scenery), aspect);
   image->raycastTarget = false;
   return image;
 }

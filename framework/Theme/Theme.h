@@ -161,7 +161,8 @@ engine::Image* Panel(const std::string& name, engine::Transform& parent, engine:
                      engine::Vector2 position = {}, engine::Color color = palette::Card);
 
 enum class Scenery { Sky, Evening, TallSky /* for portrait screens */ };
-// A full-screen backdrop under everything else of `parent` (first sibling): a sky over hills with a sun.
+// A full-screen backdrop under everything else of `parent` (first sibling): a sky over hills with a sun,
+// cut to the screen's shape (a portrait screen takes the tall sky).
 engine::Image* Background(engine::Transform& parent, Scenery scenery = Scenery::Sky);
 // The backdrop's picture, shared.
 std::shared_ptr<engine::Sprite> BackgroundSprite(Scenery scenery = Scenery::Sky);
