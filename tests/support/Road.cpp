@@ -216,7 +216,7 @@ Road::Result Road::WaitForTouch(const std::string& step, const std::string& path
 Road::Result Road::PressAt(engine::Vector2 point, int finger) {
   engine::EventSystem::EnsureCurrent();
   engine::Input::BeginTouch(finger, point);
-  m_fingers.at(static_cast<size_t>(finger)) = point;
+  m_fingers[finger] = point;
   OneFrame();
   return ::testing::AssertionSuccess();
 }
@@ -229,12 +229,12 @@ Road::Result Road::Release(int finger) {
 
 Road::Result Road::Move(engine::Vector2 to, int frames, int finger) {
   if (frames < 1) frames = 1;
-  const engine::Vector2 from = m_fingers.at(static_cast<size_t>(finger));
+  const engine::Vector2 from = m_fingers[finger];
   for (int i = 1; i <= frames; ++i) {
     engine::Input::MoveTouch(finger, engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
     OneFrame();
   }
-  m_fingers.at(static_cast<size_t>(finger)) = to;
+  m_fingers[finger] = to;
   return ::testing::AssertionSuccess();
 }
 
@@ -283,7 +283,8 @@ Road::Result Road::Pinch(engine::Vector2 centre, float fromGap, float toGap, int
   engine::Input::EndTouch(0);
   engine::Input::EndTouch(1);
   OneFrame();
-  m_fingers = {at(toGap, -1), at(toGap, 1)};
+  m_fingers[0] = at(toGap, -1);
+  m_fingers[1] = at(toGap, 1);
   return ::testing::AssertionSuccess();
 }
 

@@ -60,6 +60,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -184,7 +185,7 @@ class Road {
   mutable std::mutex m_logMutex;
   std::vector<engine::LogEntry> m_logged;
   int m_sink = 0;
-  std::vector<engine::Vector2> m_fingers = std::vector<engine::Vector2>(2);
+  std::map<int, engine::Vector2> m_fingers;  // where each finger was last put
 };
 
 // A road test: the server double, fresh folders per test (removed afterwards) and the app started on
