@@ -14,6 +14,7 @@
 #include "engine/space/Rigidbody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "framework/Theme/Theme.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
@@ -67,6 +68,13 @@ std::shared_ptr<engine::Material> Coloured(const engine::Color& colour) {
 void AddMesh(engine::SceneObject& o, std::shared_ptr<engine::Mesh> mesh, const engine::Color& colour) {
   o.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
   o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Coloured(colour));
+}
+
+// A plain button given the theme's look, its text replaced by an icon.
+engine::Button* IconOnly(engine::Button* button, std::string_view icon, vta::theme::ButtonStyle style) {
+  if (auto* text = button->Object().GetComponentInChildren<engine::Text>(true)) text->text.clear();
+  vta::theme::StyleButton(*button, style, icon);
+  return button;
 }
 
 // ---- animals ----
@@ -367,9 +375,10 @@ void BuildEduContentScene(engine::Scene&) {
   auto* balloon = balloonRect->Object().AddComponent<Baloon>();
   balloon->text = LocalizedText("Text", &balloonRect->GetTransform(), {850, 260});
   ui->baloon = balloon;
-  ui->nextButton = DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">");
+  ui->nextButton = IconOnly(DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">"), "next", vta::theme::ButtonStyle::Go);
   engine::Image* fade = DC::CreateImage("FadePanel", &canvas->GetTransform(), {1, 1});
   fade->color = engine::Color::Black();
+  fade->raycastTarget = false;
   ui->fadePanel = fade;
 }
 
@@ -382,16 +391,29 @@ T* UIElement(const std::string& name, engine::Transform* parent, Vector2 size, V
   return rect->Object().AddComponent<T>();
 }
 
-StudioKit::Safari::UIButton* SafariButton(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at) {
-  return UIElement<StudioKit::Safari::UIButton>(name, parent, size, at);
+// A bouncing button with the theme's look: its icon, and the literal label when one is given.
+StudioKit::Safari::UIButton* SafariButton(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at,
+                                          std::string_view icon = {}, const std::string& label = {},
+                                          vta::theme::ButtonStyle style = vta::theme::ButtonStyle::Primary) {
+  auto* button = UIElement<StudioKit::Safari::UIButton>(name, parent, size, at);
+  if (!label.empty()) DC::CreateText("Text", &button->GetTransform(), label, size);
+  vta::theme::StyleButton(*button, style, icon);
+  return button;
 }
+
 
 StudioKit::Safari::Popup* SafariPopup(const std::string& name, engine::Transform* parent, bool withConfirm) {
   engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 600});
-  rect->Object().AddComponent<engine::Image>();
+  auto* card = rect->Object().AddComponent<engine::Image>();
+  card->color = vta::theme::palette::Card;
+  vta::theme::Rounded(*card);
   auto* popup = rect->Object().AddComponent<StudioKit::Safari::Popup>();
-  popup->closeButton = DC::CreateButton("Close", &rect->GetTransform(), {120, 120}, {380, 230}, "X");
-  if (withConfirm) popup->confirmButton = DC::CreateButton("Confirm", &rect->GetTransform(), {300, 120}, {0, -200}, "OK");
+  popup->closeButton = IconOnly(DC::CreateButton("Close", &rect->GetTransform(), {128, 128}, {370, 220}, ""), "close",
+                                vta::theme::ButtonStyle::Close);
+  if (withConfirm) {
+    popup->confirmButton = DC::CreateButton("Confirm", &rect->GetTransform(), {320, 128}, {0, -200}, "OK");
+    vta::theme::StyleButton(*popup->confirmButton, vta::theme::ButtonStyle::Go, "check");
+  }
   return popup;
 }
 
@@ -477,7 +499,7 @@ void BuildQuizScene(engine::Scene&) {
   dots->doneDotTemplate = SafariNames::DotDoneTemplate;
   dots->count = 5;
   ui->dotCounter = dots;
-  ui->nextButton = DC::CreateButton("NextButton", root, {240, 140}, {820, -420}, ">");
+  ui->nextButton = IconOnly(DC::CreateButton("NextButton", root, {240, 140}, {820, -420}, ">"), "next", vta::theme::ButtonStyle::Go);
   ui->introPopup = SafariPopup("IntroPopup", root, true);
 }
 
@@ -504,18 +526,18 @@ void BuildGalleryIcon(engine::SceneObject& root) {
   root.AddComponent<engine::RectTransform>()->SetSizeDelta({160, 160});
   auto* icon = root.AddComponent<AnimalGalleryIcon>();
   icon->animalIcon = DC::CreateImage("Icon", &root.GetTransform(), {150, 150});
-  icon->lockImage = DC::CreateImage("Lock", &root.GetTransform(), {60, 60}, {50, -50});
+  icon->lockImage = vta::theme::IconImage("Lock", root.GetTransform(), "lock", 60, {50, -50}, vta::theme::palette::Ink);
   icon->button = root.AddComponent<engine::Button>();
 }
 
 void BuildGalleryFact(engine::SceneObject& root) {
-  root.AddComponent<engine::RectTransform>()->SetSizeDelta({900, 90});
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({800, 130});
   auto* fact = root.AddComponent<AnimalGalleryFact>();
   root.AddComponent<engine::Animator>(CardController());
   fact->factBorder = root.AddComponent<engine::Image>();
-  fact->text = LocalizedText("Text", &root.GetTransform(), {860, 80});
-  fact->lockImage = DC::CreateImage("Lock", &root.GetTransform(), {60, 60}, {400, 0});
-  fact->btn = SafariButton("Button", &root.GetTransform(), {900, 90}, {});
+  fact->btn = SafariButton("Button", &root.GetTransform(), {800, 130}, {}, {}, {}, vta::theme::ButtonStyle::Card);
+  fact->text = LocalizedText("Text", &root.GetTransform(), {680, 110}, {-40, 0});
+  fact->lockImage = vta::theme::IconImage("Lock", root.GetTransform(), "lock", 60, {340, 0}, vta::theme::palette::Ink);
 }
 
 // A menu animal that talks and then runs off along its path.
@@ -550,27 +572,38 @@ void BuildMenuScene(engine::Scene&) {
   auto* menu = canvas->Object().AddComponent<MenuUI>();
   auto* main = Animated<StudioKit::Safari::UIObject>("MainPopup", root, {1200, 700});
   menu->mainPopup = main;
-  SafariButton("Play3DButton", &main->GetTransform(), {360, 200}, {-220, 80})->onClick.AddListener([menu] { menu->SelectPlay3d(); });
-  SafariButton("PlayARButton", &main->GetTransform(), {360, 200}, {220, 80})->onClick.AddListener([menu] { menu->SelectPlayAr(); });
-  SafariButton("GalleryButton", &main->GetTransform(), {360, 140}, {0, -180})->onClick.AddListener([menu] { menu->SelectGallery(); });
-  auto* exit = SafariButton("ExitButton", root, {140, 140}, {-860, 440});
+  SafariButton("Play3DButton", &main->GetTransform(), {400, 200}, {-230, 80}, "play", "Play", vta::theme::ButtonStyle::Go)->onClick.AddListener([menu] { menu->SelectPlay3d(); });
+  SafariButton("PlayARButton", &main->GetTransform(), {400, 200}, {230, 80}, "camera", "AR")->onClick.AddListener([menu] { menu->SelectPlayAr(); });
+  SafariButton("GalleryButton", &main->GetTransform(), {460, 140}, {0, -180}, "book", "Animals", vta::theme::ButtonStyle::Accent)->onClick.AddListener([menu] { menu->SelectGallery(); });
+  auto* exit = SafariButton("ExitButton", root, {140, 140}, {-860, 440}, "close", {}, vta::theme::ButtonStyle::Close);
   exit->onClick.AddListener([menu] { menu->SelectExit(); });
   menu->exitButton = exit;
   menu->confirmPopup = SafariPopup("QuitPopup", root, true);
   menu->cameraPermissionPopup = SafariPopup("CameraPermissionPopup", root, true);
 
-  auto* gallery = UIElement<GalleryUI>("GalleryUI", root, {1800, 1000});
+  // The encyclopedia leaves the menu's close button in its corner free.
+  auto* gallery = UIElement<GalleryUI>("GalleryUI", root, {1520, 1000}, {40, 0});
   gallery->Object().AddComponent<engine::CanvasGroup>();
-  auto* board = UIElement<GalleryBoard>("GalleryBoard", &gallery->GetTransform(), {1700, 900});
+  auto* board = UIElement<GalleryBoard>("GalleryBoard", &gallery->GetTransform(), {1460, 900});
   board->Object().AddComponent<engine::Animator>(GalleryBoardController());
-  board->animalName = LocalizedText("AnimalName", &board->GetTransform(), {600, 80}, {-450, 350});
-  board->animalImage = DC::CreateImage("AnimalImage", &board->GetTransform(), {500, 500}, {-450, 0});
-  board->iconRoot = &DC::CreateRect("Icons", &board->GetTransform(), {1600, 180}, {0, -380})->GetTransform();
-  board->factsRoot = &DC::CreateRect("Facts", &board->GetTransform(), {900, 600}, {350, 50})->GetTransform();
+  board->animalName = LocalizedText("AnimalName", &board->GetTransform(), {520, 80}, {-400, 350});
+  board->animalImage = DC::CreateImage("AnimalImage", &board->GetTransform(), {460, 460}, {-400, 0});
+  engine::RectTransform* icons = DC::CreateRect("Icons", &board->GetTransform(), {1400, 180}, {0, -380});
+  auto* row = icons->Object().AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 40;
+  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  row->childAlignment = engine::TextAnchor::MiddleCenter;
+  board->iconRoot = &icons->GetTransform();
+  engine::RectTransform* facts = DC::CreateRect("Facts", &board->GetTransform(), {820, 600}, {280, 50});
+  auto* column = facts->Object().AddComponent<engine::VerticalLayoutGroup>();
+  column->spacing = 20;
+  column->childForceExpandWidth = column->childForceExpandHeight = false;
+  board->factsRoot = &facts->GetTransform();
   board->animalGalleryIconTemplate = SafariNames::GalleryIconTemplate;
   board->animalGalleryFactTemplate = SafariNames::GalleryFactTemplate;
   gallery->galleryBoard = board;
-  gallery->exitButton = SafariButton("GalleryExit", &gallery->GetTransform(), {140, 140}, {820, 420});
+  gallery->exitButton = SafariButton("GalleryExit", &gallery->GetTransform(), {140, 140}, {660, 400}, "close", {},
+                                     vta::theme::ButtonStyle::Close);
   gallery->lockedFactPopup = SafariPopup("LockedFactPopup", &gallery->GetTransform(), false);
   menu->galleryUI = gallery;
 
@@ -636,8 +669,8 @@ void BuildQRScene(engine::Scene&) {
   scanner->_ContentRoot_Scanner = DC::CreateUIObject("CameraPicture", &scannerObject->GetTransform());
   scanner->_DeviceCameraController = scannerObject->AddComponent<StudioKit::DeviceCameraController>();
   ui->qrScanner = scanner;
-  SafariButton("HelpButton", root, {140, 140}, {860, 440})->onClick.AddListener([ui] { ui->OnHelpButtonClicked(); });
-  SafariButton("ExitButton", root, {140, 140}, {-860, 440})->onClick.AddListener([ui] { ui->OnExitClicked(); });
+  SafariButton("HelpButton", root, {140, 140}, {860, 440}, {}, "?")->onClick.AddListener([ui] { ui->OnHelpButtonClicked(); });
+  SafariButton("ExitButton", root, {140, 140}, {-860, 440}, "close", {}, vta::theme::ButtonStyle::Close)->onClick.AddListener([ui] { ui->OnExitClicked(); });
   ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
 
   auto* stars = UIElement<StarPointsPanel>("StarPointsPanel", root, {700, 300});
@@ -658,7 +691,7 @@ void BuildCongratulationsScene(engine::Scene&) {
   director->AddComponent<StudioKit::AnimationManager>();
   engine::Canvas* canvas = DC::CreateCanvas("CongratulationsUI", 10);
   auto* ui = canvas->Object().AddComponent<CongratulationsUI>();
-  ui->nextButton = DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">");
+  ui->nextButton = IconOnly(DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">"), "next", vta::theme::ButtonStyle::Go);
   engine::SceneObject* vfx = engine::SceneObject::Create("Fireworks");
   vfx->SetActive(false);
   ui->vfxRoot = vfx;
@@ -675,6 +708,7 @@ void BuildCongratulationsScene(engine::Scene&) {
   }
   engine::Image* fade = DC::CreateImage("FadePanel", &canvas->GetTransform(), {1, 1});
   fade->color = engine::Color::Black();
+  fade->raycastTarget = false;
   ui->fadePanel = fade;
 }
 
@@ -683,8 +717,9 @@ GameUI* BuildDriveView() {
   engine::Transform* root = &canvas->GetTransform();
   auto* ui = canvas->Object().AddComponent<GameUI>();
   ui->uiCanvas = canvas;
-  ui->backButton = DC::CreateButton("BackButton", root, {140, 140}, {-860, 440}, "<");
+  ui->backButton = IconOnly(DC::CreateButton("BackButton", root, {140, 140}, {-860, 440}, "<"), "back", vta::theme::ButtonStyle::Close);
   ui->helpButton = DC::CreateButton("HelpButton", root, {140, 140}, {860, 440}, "?");
+  vta::theme::StyleButton(*ui->helpButton, vta::theme::ButtonStyle::Primary);
   // The viewfinder's dimmed frame, shown while aiming: it lets the drive show through and takes no touch.
   engine::Image* mask = DC::CreateImage("MaskPanel", root, {1920, 1080});
   mask->color = engine::Color{0, 0, 0, 0.25f};
@@ -692,8 +727,8 @@ GameUI* BuildDriveView() {
   mask->Object().SetActive(false);
   ui->maskPanel = &mask->Object();
   ui->cameraPanel = UIElement<StudioKit::Safari::UIObject>("CameraPanel", root, {1600, 900});
-  ui->cameraButton = SafariButton("CameraButton", root, {220, 220}, {820, -380});
-  ui->skipButton = SafariButton("SkipButton", root, {260, 110}, {780, -440});
+  ui->cameraButton = SafariButton("CameraButton", root, {220, 220}, {800, -220}, "camera", {}, vta::theme::ButtonStyle::Sun);
+  ui->skipButton = SafariButton("SkipButton", root, {300, 128}, {760, -440}, "next", "Skip");
   ui->cinematicBars = UIElement<StudioKit::Safari::UIObject>("CinematicBars", root, {1920, 1080});
   ui->introPopup = SafariPopup("IntroPopup", root, true);
   ui->confirmPopup = SafariPopup("QuitPopup", root, true);
@@ -701,7 +736,8 @@ GameUI* BuildDriveView() {
   ui->storagePermissionPopup = SafariPopup("StoragePermissionPopup", root, true);
   ui->savedPhotoPopup = SafariPopup("SavedPhotoPopup", root, true);
   ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
-  ui->acceptPhotoButton = DC::CreateButton("AcceptPhotoButton", root, {300, 120}, {0, -440}, "OK");
+  ui->acceptPhotoButton = DC::CreateButton("AcceptPhotoButton", root, {320, 128}, {0, -440}, "OK");
+  vta::theme::StyleButton(*ui->acceptPhotoButton, vta::theme::ButtonStyle::Go, "check");
   // The objective cards: the row along the top and the big card of the round's target.
   engine::SceneObject* cardsObject = DC::CreateUIObject("AnimalCards", root);
   auto* cards = cardsObject->AddComponent<AnimalCardListUI>();
@@ -712,7 +748,7 @@ GameUI* BuildDriveView() {
   AnimalCardUI* big = BuildCard(bigRect->Object(), {600, 800}, false);
   big->sizeText = LocalizedText("Size", &bigRect->GetTransform(), {560, 40}, {0, -260});
   big->dietText = LocalizedText("Diet", &bigRect->GetTransform(), {560, 40}, {0, -310});
-  DC::CreateButton("CloseObjective", &bigRect->GetTransform(), {100, 100}, {260, 360}, "X")
+  IconOnly(DC::CreateButton("CloseObjective", &bigRect->GetTransform(), {128, 128}, {240, 340}, "X"), "close", vta::theme::ButtonStyle::Close)
       ->onClick.AddListener([big] { big->Hide(); });
   cards->currAnimalPopup = big;
   ui->animalCardListUI = cards;
@@ -744,6 +780,7 @@ GameUI* BuildDriveView() {
 
   engine::Image* fade = DC::CreateImage("FadePanel", root, {1, 1});
   fade->color = engine::Color::Black();
+  fade->raycastTarget = false;
   ui->fadePanel = fade;
   return ui;
 }
