@@ -1,7 +1,7 @@
 // Picture coding and scaling on a 1024 x 768 photo-like texture: the texture's own path against the codec
 // library called directly on the same pixels (texture rows are bottom-up, so the direct calls are handed
-// the rows in that order too), each checked to give the very same bytes; and scaling against a plain
-// bilinear loop.
+// the rows in that order too), each checked to give the very same bytes; and bilinear scaling against
+// OpenCV's resize of the same pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <opencv2/imgproc.hpp>
 
 #include "bench/support/Compare.h"
 #include "engine/media/Texture2D.h"
@@ -104,28 +105,6 @@ std::vector<uint8_t> LibpngDecode(const std::vector<uint8_t>& bytes) {
 }
 
 // The plain loop: each output pixel from its four neighbours, with the texture's rounding.
-std::vector<engine::Color32> PlainBilinear(const engine::Texture2D& src, int w, int h) {
-  const int sw = src.Width(), sh = src.Height();
-  auto px = src.Pixels();
-  std::vector<engine::Color32> out(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * static_cast<float>(sh) - 0.5f;
-    int y0 = static_cast<int>(std::floor(fy));
-    float ty = fy - static_cast<float>(y0);
-    int ya = std::clamp(y0, 0, sh - 1), yb = std::clamp(y0 + 1, 0, sh - 1);
-    for (int x = 0; x < w; ++x) {
-      float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * static_cast<float>(sw) - 0.5f;
-      int x0 = static_cast<int>(std::floor(fx));
-      float tx = fx - static_cast<float>(x0);
-      int xa = std::clamp(x0, 0, sw - 1), xb = std::clamp(x0 + 1, 0, sw - 1);
-      engine::Color bottom = engine::Color::Lerp(px[static_cast<size_t>(ya) * sw + xa], px[static_cast<size_t>(ya) * sw + xb], tx);
-      engine::Color top = engine::Color::Lerp(px[static_cast<size_t>(yb) * sw + xa], px[static_cast<size_t>(yb) * sw + xb], tx);
-      out[static_cast<size_t>(y) * w + x] = engine::Color32(engine::Color::Lerp(bottom, top, ty));
-    }
-  }
-  return out;
-}
-
 // ---- JPEG ----
 
 void BM_TextureEncodeJpg(benchmark::State& state) {
@@ -202,31 +181,43 @@ BENCH_COMPARE("BM_TextureLoadPng", "BM_LibpngDecodeDirect");
 
 // ---- scaling ----
 
+// The copy each scale starts from is made outside the timing: the pair compares the scaling alone.
 void BM_TextureScaleHalf(benchmark::State& state) {
   engine::Texture2D source = MakePicture();
   auto mode = state.range(0) ? engine::FilterMode::Bilinear : engine::FilterMode::Point;
   for (auto _ : state) {
+    state.PauseTiming();
     engine::Texture2D tex = source;
+    state.ResumeTiming();
     tex.Scale(512, 384, mode);
     benchmark::DoNotOptimize(tex.Pixels().data());
   }
 }
 BENCHMARK(BM_TextureScaleHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_PlainBilinearLoop(benchmark::State& state) {
+// OpenCV's bilinear resize of the same pixels, replacing a fresh copy of the picture as the texture
+// replaces its pixels (so both start from the same copy, made outside the timing, in the same caches).
+void BM_CvResizeHalf(benchmark::State& state) {
   engine::Texture2D source = MakePicture();
+  const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<engine::Color32*>(source.Pixels().data()));
   engine::Texture2D scaled = source;
   scaled.Scale(512, 384, engine::FilterMode::Bilinear);
-  std::vector<engine::Color32> plain = PlainBilinear(source, 512, 384);
-  if (!std::equal(plain.begin(), plain.end(), scaled.Pixels().begin(), scaled.Pixels().end()))
-    state.SkipWithError("the texture's scaling differs from the plain loop");
+  cv::Mat check;
+  cv::resize(in, check, cv::Size(512, 384), 0, 0, cv::INTER_LINEAR);
+  if (!std::equal(check.data, check.data + check.total() * 4, Bytes(scaled)))
+    state.SkipWithError("the texture's scaling differs from OpenCV's");
   for (auto _ : state) {
-    engine::Texture2D tex = source;  // the same copy the texture's benchmark makes
-    benchmark::DoNotOptimize(tex.Pixels().data());
-    benchmark::DoNotOptimize(PlainBilinear(source, 512, 384));
+    state.PauseTiming();
+    cv::Mat image = in.clone();
+    state.ResumeTiming();
+    cv::Mat out;
+    cv::resize(image, out, cv::Size(512, 384), 0, 0, cv::INTER_LINEAR);
+    image = out;
+    benchmark::DoNotOptimize(image.data);
   }
 }
-BENCHMARK(BM_PlainBilinearLoop)->Unit(benchmark::kMillisecond);
-BENCH_COMPARE("BM_TextureScaleHalf/1", "BM_PlainBilinearLoop");
+BENCHMARK(BM_CvResizeHalf)->Unit(benchmark::kMillisecond);
+BENCH_COMPARE("BM_TextureScaleHalf/1", "BM_CvResizeHalf");
+
 
 }  // namespace

@@ -20,7 +20,7 @@ pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # Devices: video files decoded with FFmpeg, a real camera through OpenCV's capture (V4L2).
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
-# OpenCV also matches the music game's cards (ORB features, homographies).
+# OpenCV also scales the engine's textures and matches the music game's cards (ORB features, homographies).
 find_package(OpenCV REQUIRED COMPONENTS core imgproc videoio features2d calib3d)
 # 2D physics (the b2World / b2Body pointer API of 2.4).
 find_package(box2d 2.4 REQUIRED)

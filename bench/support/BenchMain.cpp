@@ -1,5 +1,5 @@
 // The main of every benchmark program: runs the benchmarks with the console table and then prints the
-// ratio of each compared pair (see Compare.h).
+// ratio of each compared pair (see Compare.h): of the medians when the runs are repeated.
 
 #include <benchmark/benchmark.h>
 
@@ -25,11 +25,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration) {
+        times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      } else if (run.aggregate_name == "median") {
+        medians[run.run_name.str()] = run.GetAdjustedCPUTime();
+      }
     }
   }
+  // With --benchmark_repetitions the median of the repetitions stands for the benchmark.
+  std::map<std::string, double> Times() const {
+    std::map<std::string, double> out = times;
+    for (const auto& [name, time] : medians) out[name] = time;
+    return out;
+  }
   std::map<std::string, double> times;
+  std::map<std::string, double> medians;
 };
 
 }  // namespace
@@ -46,11 +57,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::map<std::string, double> times = reporter.Times();
   bool header = false;
   for (const auto& [subject, reference] : bench::Pairs()) {
-    auto s = reporter.times.find(subject);
-    auto r = reporter.times.find(reference);
-    if (s == reporter.times.end() || r == reporter.times.end() || r->second <= 0) continue;
+    auto s = times.find(subject);
+    auto r = times.find(reference);
+    if (s == times.end() || r == times.end() || r->second <= 0) continue;
     if (!header) {
       std::printf("\n%-48s %-40s %s\n", "subject", "reference", "ratio");
       header = true;

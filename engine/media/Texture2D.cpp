@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <opencv2/imgproc.hpp>
 
 #include "engine/media/RenderTexture.h"
 
@@ -197,35 +198,12 @@ void Texture2D::Scale(int width, int height, FilterMode mode) {
       }
     }
   } else {
-    // Bilinear, as GetPixelBilinear reads with clamped edges (resampling never wraps around), with the
-    // columns' neighbours and weights worked out once.
-    struct Tap {
-      int a, b;
-      float t;
-    };
-    auto taps = [](int count, int size) {
-      std::vector<Tap> out(static_cast<size_t>(count));
-      for (int i = 0; i < count; ++i) {
-        float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(count) * static_cast<float>(size) - 0.5f;
-        int i0 = static_cast<int>(std::floor(f));
-        out[static_cast<size_t>(i)] = {std::clamp(i0, 0, size - 1), std::clamp(i0 + 1, 0, size - 1),
-                                       f - static_cast<float>(i0)};
-      }
-      return out;
-    };
-    const std::vector<Tap> columns = taps(width, m_width), rows = taps(height, m_height);
-    for (int y = 0; y < height; ++y) {
-      const Tap& r = rows[static_cast<size_t>(y)];
-      const Color32* lower = m_pixels.data() + static_cast<size_t>(r.a) * m_width;
-      const Color32* upper = m_pixels.data() + static_cast<size_t>(r.b) * m_width;
-      Color32* dst = out.data() + static_cast<size_t>(y) * width;
-      for (int x = 0; x < width; ++x) {
-        const Tap& c = columns[static_cast<size_t>(x)];
-        Color bottom = Color::Lerp(lower[c.a], lower[c.b], c.t);
-        Color top = Color::Lerp(upper[c.a], upper[c.b], c.t);
-        dst[x] = Color32(Color::Lerp(bottom, top, r.t));
-      }
-    }
+    // Bilinear at pixel centres with clamped edges (resampling never wraps around), as GetPixelBilinear
+    // reads with clamping: OpenCV's fixed-point kernel, which differs from the float reading only by
+    // rounding (at most one step per channel).
+    const cv::Mat source(m_height, m_width, CV_8UC4, m_pixels.data());
+    cv::Mat scaled(height, width, CV_8UC4, out.data());
+    cv::resize(source, scaled, scaled.size(), 0, 0, cv::INTER_LINEAR);
   }
   m_width = width;
   m_height = height;

@@ -117,15 +117,24 @@ TEST(Texture2DPixels, BilinearScaleSamplesEachPixelCentreWithClampedEdges) {
   src.wrapMode = TextureWrapMode::Repeat;  // scaling clamps whatever the wrap mode
   Texture2D clamped = src;
   clamped.wrapMode = TextureWrapMode::Clamp;
-  for (auto [w, h] : {std::pair{5, 3}, std::pair{23, 16}}) {
-    SCOPED_TRACE(w);
+  // Down and up, by halves and by odd ratios, one row or column: the fixed-point scaling gives the float
+  // reading's colour up to rounding, one step per channel.
+  for (auto [w, h] : {std::pair{5, 3}, std::pair{23, 16}, std::pair{22, 14}, std::pair{11, 1}, std::pair{1, 7},
+                      std::pair{3, 2}, std::pair{47, 29}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
     Texture2D scaled = src;
     scaled.Scale(w, h, FilterMode::Bilinear);
     EXPECT_EQ(scaled.wrapMode, TextureWrapMode::Repeat);
+    ASSERT_EQ(scaled.Width(), w);
+    ASSERT_EQ(scaled.Height(), h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        Color expected = clamped.GetPixelBilinear((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h));
-        ASSERT_EQ(scaled.GetPixel32(x, y), Color32(expected)) << x << "," << y;
+        const Color32 expected(
+            clamped.GetPixelBilinear((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h)));
+        const Color32 got = scaled.GetPixel32(x, y);
+        for (auto [e, g] : {std::pair{expected.r, got.r}, std::pair{expected.g, got.g}, std::pair{expected.b, got.b},
+                            std::pair{expected.a, got.a}})
+          ASSERT_LE(std::abs(int{e} - int{g}), 1) << x << "," << y;
       }
   }
 }
