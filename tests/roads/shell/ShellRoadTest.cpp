@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "services/accounts/Child.h"
+#include "tests/support/AppServerDouble.h"
 #include "tests/support/Road.h"
 
 namespace {
@@ -110,6 +111,39 @@ TEST_P(ShellRoad, AParentPassesTheGateLooksAtTheDashboardAndGoesBack) {
   // Back leaves the parents' area for the play room.
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
+}
+
+TEST_P(ShellRoad, AParentRegistersByTouchAndIsAskedToCheckTheInbox) {
+  using vta::test::Credential;
+  using vta::test::Reply;
+  // A request declared POST without a body goes out as a GET.
+  Server().Route("GET", "v1/user/checkMailAddress/parent@example.org", Credential::Session,
+                 [](const vta::test::LoggedRequest&) { return Reply{200, "false", {}}; });
+  Server().Route("POST", "v1/user/confirm/account/v2", Credential::Ip,
+                 [](const vta::test::LoggedRequest&) { return Reply{200, "{}", {}}; });
+  vta::test::RoadOptions options = InLanguage();
+  options.settings.push_back({"services.initialIpToken", Server().ipToken});
+  Road& first = Start(options);
+  ASSERT_TRUE(first.Tap(kWarningButton, 20));
+  ASSERT_TRUE(first.UntilActive(kMenuParental, 60));
+  ASSERT_TRUE(first.Tap(kTipHand));
+  Road& road = Restart();
+  ASSERT_TRUE(road.Tap(kMenuParental, 20));
+  ASSERT_TRUE(road.UntilActive(std::string(kGate) + "Buttons/Button0"));
+  road.Seconds(0.6f);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(road.Tap(std::string(kGate) + "Buttons/Button" +
+                         std::to_string(DigitOf(TextAt(std::string(kGate) + "Numbers/Number" + std::to_string(i))))));
+  ASSERT_TRUE(road.UntilActive("Dashboard/Register/Step1Panel/EmailField", 10));
+  road.Seconds(2.5f);
+  ASSERT_TRUE(road.Tap("Dashboard/Register/Step1Panel/EmailField"));
+  ASSERT_TRUE(road.Type("parent@example.org"));
+  ASSERT_TRUE(road.Tap("Dashboard/Register/Step1Panel/TermsToggle"));
+  ASSERT_TRUE(road.Tap("Dashboard/Register/Step1Panel/RegisterButton"));
+  ASSERT_TRUE(road.UntilActive("Dashboard/Register/Step2Panel/TryAgainButton", 10));
+  road.Seconds(0.5f);
+  EXPECT_EQ(TextAt("Dashboard/Register/Step2Panel/EmailLabel"), "parent@example.org");
+  EXPECT_SCREEN_OK(road);
 }
 
 TEST_P(ShellRoad, AChildChoosesAnAvatarAndTheMenuShowsIt) {
