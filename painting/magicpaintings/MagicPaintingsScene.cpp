@@ -350,10 +350,12 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   engine::SceneObject* rig = scene.CreateObject("CameraRig");
   engine::Animator* rigAnimator = BuildRig(*rig);
   engine::Animator* camera = Parts::BuildCamera(scene, "MagicPaintingsCamera",
-                                                [](engine::AnimatorController& controller, engine::AnimatorState&) {
+                                                [](engine::AnimatorController& controller, engine::AnimatorState& intro) {
                                                   for (const char* t : {"3D_View", "move_left", "move_right"})
                                                     controller.AddParameter(t, AnimatorControllerParameterType::Trigger);
                                                   controller.AddParameter("talking", AnimatorControllerParameterType::Bool);
+                                                  // The camera's own states the 3D mode leaves alone.
+                                                  intro.AddStateMachineBehaviour<MPCameraAnimDisabler>();
                                                 });
   camera->GetTransform().SetParent(&rig->GetTransform(), true);
 

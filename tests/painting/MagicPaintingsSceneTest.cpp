@@ -20,6 +20,7 @@
 #include "painting/magicpaintings/model3d/MPModel3DRenderer.h"
 #include "painting/magicpaintings/talking/MPTalkingModel.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Renderer.h"
@@ -264,12 +265,13 @@ TEST_F(MagicPaintingsSceneTest, TheThreeDModeDressesThePagesAnimalWithThePainted
   EXPECT_GT(engine::Quaternion::Angle(before, chick->GetTransform().LocalRotation()), 45.0f);
   const float fov = view->fieldOfView;
   engine::Input::SetMultiTouchEnabled(true);
-  engine::Input::BeginTouch(1, {800, 500});
-  engine::Input::BeginTouch(2, {1100, 500});
+  // Beside the chick, so the fingers do not tap it.
+  engine::Input::BeginTouch(1, {300, 150});
+  engine::Input::BeginTouch(2, {500, 150});
   TickFrames(1);
   for (int i = 1; i <= 5; ++i) {
-    engine::Input::MoveTouch(1, {800.0f - 40 * i, 500});
-    engine::Input::MoveTouch(2, {1100.0f + 40 * i, 500});
+    engine::Input::MoveTouch(1, {300.0f - 40 * i, 150});
+    engine::Input::MoveTouch(2, {500.0f + 40 * i, 150});
     TickFrames(1);
   }
   engine::Input::EndTouch(1);
@@ -277,6 +279,22 @@ TEST_F(MagicPaintingsSceneTest, TheThreeDModeDressesThePagesAnimalWithThePainted
   TickFrames(1);
   EXPECT_LT(view->fieldOfView, fov);
   EXPECT_GE(view->fieldOfView, 5.0f);
+
+  // The run button's run loops its steps while the run plays, and the chick comes back where it started.
+  // An animation the chick may be in ends first.
+  for (int i = 0; i < 240 && chick->IsPerformingAnimation(); ++i) TickFrames(1);
+  ASSERT_FALSE(chick->IsPerformingAnimation());
+  const engine::Vector3 start = chick->GetTransform().LocalPosition();
+  mode->Run();
+  TickFrames(3);
+  auto* sounds = chick->GetComponent<MPAnimationEventSounds>();
+  ASSERT_TRUE(sounds && sounds->_AudioSource);
+  EXPECT_TRUE(sounds->_AudioSource->IsPlaying());
+  EXPECT_EQ(sounds->_AudioSource->clip, sounds->_Run);
+  EXPECT_TRUE(chick->IsPerformingAnimation());
+  for (int i = 0; i < 180 && chick->IsPerformingAnimation(); ++i) TickFrames(1);
+  EXPECT_FALSE(chick->IsPerformingAnimation());
+  EXPECT_LT((chick->GetTransform().LocalPosition() - start).Magnitude(), 1e-3f);
 
   // Two seconds on, the talking mode starts and the buttons show.
   TickSeconds(2.2f);

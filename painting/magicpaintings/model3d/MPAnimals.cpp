@@ -1,5 +1,6 @@
 #include "painting/magicpaintings/model3d/MPAnimals.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
@@ -75,6 +77,22 @@ engine::SceneObject* Part(const std::string& name, engine::Transform& parent, Ve
   return part;
 }
 
+// A short sound of the animal: a tone gliding from `from` to `to` Hz, fading out.
+std::shared_ptr<engine::AudioClip> Chirp(const std::string& name, float from, float to, float seconds) {
+  constexpr int kRate = 22050;
+  const int n = static_cast<int>(seconds * kRate);
+  auto clip = engine::AudioClip::Create(name, n, 1, kRate);
+  std::vector<float> data(static_cast<size_t>(n));
+  float phase = 0;
+  for (int i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    phase += 2 * 3.14159265f * (from + (to - from) * t) / kRate;
+    data[static_cast<size_t>(i)] = 0.4f * (1 - t) * std::sin(phase);
+  }
+  clip->SetData(data, 0);
+  return clip;
+}
+
 std::shared_ptr<engine::Material> Plain(engine::Color color) {
   auto m = std::make_shared<engine::Material>("Standard");
   m->SetMainColor(color);
@@ -113,6 +131,8 @@ std::shared_ptr<engine::AnimatorController> AnimalController(const std::string& 
   auto& run = controller->AddState(
       "Run", Clip("Run", 0.4f, true, {{P::LocalEulerZ, C({{0, 0}, {0.1f, 8}, {0.3f, -8}, {0.4f, 0}})}}));
   run.AddTransition("idle").When(engine::AnimatorConditionMode::If, MPModel3DRenderer::IdleAnimationTrigger);
+  // The run's footsteps loop while the state plays.
+  run.AddStateMachineBehaviour<MPAnimationEventSoundsBridge>();
   const std::pair<const char*, const char*> moves[] = {{"Jump", MPModel3DRenderer::JumpAnimationTrigger},
                                                        {"Sound", MPModel3DRenderer::SoundAnimationTrigger},
                                                        {"Laugh", MPModel3DRenderer::LaughAnimationTrigger},
@@ -156,6 +176,12 @@ void FinishAnimal(engine::SceneObject& root, Animal& animal, MPTalkingModel* tal
   auto* sounds = root.AddComponent<MPAnimationEventSounds>();
   sounds->_AudioSource = root.AddComponent<engine::AudioSource>();
   sounds->_AudioSource->playOnAwake = false;
+  sounds->_Jump = Chirp("Jump", 400, 900, 0.25f);
+  sounds->_Laugh = Chirp("Laugh", 700, 500, 0.4f);
+  sounds->_MakeSound = Chirp("Call", 600, 800, 0.3f);
+  sounds->_Run = Chirp("Steps", 200, 180, 0.2f);
+  sounds->_Walk = Chirp("Walk", 220, 200, 0.15f);
+  sounds->_Death = Chirp("Fall", 500, 150, 0.5f);
   root.SetActive(false);
 }
 

@@ -188,7 +188,6 @@ TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Until("the chick is done", [&] { return !talking->SpeechSource->IsPlaying(); }, 10));
   // A tap on the chick plays one of its animations.
-  talking->StopTalkingLoop();
   road.Frames(2);
   ASSERT_TRUE(road.TapAt(onView(chick.Position() + engine::Vector3(0, 0.45f, 0))));
   road.Frames(2);
