@@ -253,8 +253,8 @@ StoryRoad::Result StoryRoad::PlayColouring(Road& road) {
   // The page's tappable buttons are found and kept above the picture.
   const ButtonsTopMost* onTop = engine::FindObjectOfType<ButtonsTopMost>();
   const StoryPageRenderer* story = StoryPageRenderer::CurrentPageRenderer();
-  if (!onTop || !story || onTop->Raised() != static_cast<int>(story->NavigationRenderers().size()))
-    return Failure("the colouring page did not find the page's buttons to keep on top");
+  if (!onTop || !story || onTop->Raised() != static_cast<int>(story->NavigationRenderers().size() + 1))
+    return Failure("the colouring page did not find the page's buttons and its star to keep on top");
   DrawableTextureContainer& picture = *page->Picture();
   const engine::Color32 white = DrawableTextureContainer::White;
   const auto firstWhite = [&]() -> std::optional<std::pair<int, int>> {

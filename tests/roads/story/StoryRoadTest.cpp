@@ -59,8 +59,13 @@ TEST_P(StoryRoadTest, TheSampleStoryIsReadToItsLastPageWithEveryGamePlayed) {
         ASSERT_EQ(Navigation()->VisitedPagesBreadcrumb.back(), index);
       }
       ASSERT_TRUE(PlayToAWin(road, page.GameType)) << page.ToString();
-      // A won game turns the page by itself; the colouring page has no goal and waits for Next.
+      // A won game turns the page by itself; the colouring page has no goal: its star, kept in front of
+      // the picture, turns the page when the child is done.
       if (page.GameType != StoryGameKind::DrawingActivity) continue;
+      const StoryElementRenderer* star = StoryPageRenderer::CurrentPageRenderer()->GetElementRenderer("done-star");
+      ASSERT_NE(star, nullptr);
+      ASSERT_TRUE(road.Tap(star->GetTransform().Path()));
+      continue;
     }
     if (index + 1 < pages) {
       ASSERT_TRUE(TapNavigation(road, StoryActionType::GoToNextPage));
