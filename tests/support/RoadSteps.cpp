@@ -1,6 +1,13 @@
 #include "tests/support/RoadSteps.h"
 
+#include <cmath>
+#include <optional>
+
 #include "appbase/localization/VTLanguageManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/media/Mesh.h"
 
 namespace vta::test::steps {
 namespace {
@@ -19,7 +26,58 @@ int DigitOf(const std::string& word) {
   return -1;
 }
 
+// Where the main camera shows the middle of a room object's mesh; nothing when it is not shown.
+std::optional<engine::Vector3> OnScreen(const std::string& path) {
+  engine::SceneObject* object = engine::Find(path);
+  auto* box = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
+  engine::Camera* camera = engine::Camera::Main();
+  if (!box || !camera) return std::nullopt;
+  return camera->WorldToScreenPoint(box->GetBounds().center);
+}
+
 }  // namespace
+
+Road::Result BringIntoView(Road& road, const std::string& station) {
+  constexpr int kTurns = 12;        // more than the room has stations
+  constexpr float kNear = 40.0f;    // pixels from the middle
+  const float middle = static_cast<float>(engine::Screen::Width()) / 2.0f;
+  auto inFront = [&] {
+    const auto p = OnScreen(station);
+    return p && p->z > 0 && std::fabs(p->x - middle) < kNear;
+  };
+  if (!OnScreen(station)) return ::testing::AssertionFailure() << "the play room shows no " << station;
+  for (int turn = 0; turn < kTurns && !inFront(); ++turn) {
+    if (auto key = road.Key("LeftArrow"); !key) return key;
+    // The camera glides to the next station: wait until it rests.
+    std::optional<engine::Vector3> last = OnScreen(station);
+    for (int settle = 0; settle < 150; ++settle) {
+      road.Frames(5);
+      const std::optional<engine::Vector3> now = OnScreen(station);
+      if (!now || !last || engine::Vector3::Distance(*now, *last) < 1) break;
+      last = now;
+    }
+  }
+  if (!inFront()) return ::testing::AssertionFailure() << "the arrow keys never brought " << station << " into view";
+  return ::testing::AssertionSuccess();
+}
+
+Road::Result TapRoomObject(Road& road, const std::string& object) {
+  const std::optional<engine::Vector3> at = OnScreen(object);
+  if (!at || at->z <= 0) return ::testing::AssertionFailure() << "no " << object << " is shown";
+  return road.TapAt({at->x, at->y});
+}
+
+Road::Result OpenFromThePlayRoom(Road& road, const std::string& station, const std::string& scene, bool firstStart) {
+  if (firstStart) {
+    if (auto tapped = road.Tap(kWarningButton, 20); !tapped) return tapped;
+    if (auto tapped = road.Tap(kMenu + "PlayRoomButton", 60); !tapped) return tapped;
+  }
+  if (auto room = road.UntilScene("PlayRoomScene", 20); !room) return room;
+  road.Seconds(1);
+  if (auto focused = BringIntoView(road, station); !focused) return focused;
+  if (auto tapped = TapRoomObject(road, station); !tapped) return tapped;
+  return road.UntilScene(scene, 20);
+}
 
 Road::Result UntilTheMenu(Road& road, float seconds) {
   return road.Until("the main menu shows", [&] {

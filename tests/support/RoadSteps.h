@@ -17,6 +17,16 @@ inline const std::string kMenu = "Templates/VTMainMenu/Canvas/";
 Road::Result FirstStartToTheMenu(Road& road);
 // The main menu shown (its buttons there and the start's pictures gone), waiting at most `seconds`.
 Road::Result UntilTheMenu(Road& road, float seconds = 20);
+// The play room turned by its arrow key, the camera left to settle after each turn, until the room
+// object at `station` stands in the middle of the screen.
+Road::Result BringIntoView(Road& road, const std::string& station);
+// A tap in the middle of a room object as the camera shows it (the room takes taps on its objects with
+// its own ray, not through the UI's event system).
+Road::Result TapRoomObject(Road& road, const std::string& object);
+// To an activity through the play room: on a first start the parents' warning and the menu's play-room
+// button first; then `station` brought into view and tapped, until `scene` is loaded.
+Road::Result OpenFromThePlayRoom(Road& road, const std::string& station, const std::string& scene, bool firstStart);
+
 // The parent gate passed as a parent passes it: its three number words read off the screen (in the
 // shown language) and their digits tapped. The gate must be open (an adult-only button tapped).
 Road::Result PassTheParentGate(Road& road);

@@ -9,15 +9,11 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
+#include "tests/support/RoadSteps.h"
 
 namespace vta::test {
 
 namespace {
-
-constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
-constexpr const char* kMenuPlayRoom = "Templates/VTMainMenu/Canvas/PlayRoomButton";
-
-::testing::AssertionResult Failure(const std::string& why) { return ::testing::AssertionFailure() << why; }
 
 engine::Vector2 OnScreen(engine::Vector3 world) {
   const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(world);
@@ -27,49 +23,16 @@ engine::Vector2 OnScreen(engine::Vector3 world) {
 }  // namespace
 
 DrawingRoad::Result DrawingRoad::FocusStation(Road& road, const std::string& station) {
-  engine::SceneObject* object = engine::Find(station);
-  auto* box = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (!box) return Failure("the play room has no " + station);
-  const auto onScreen = [&] { return OnScreen(box->GetBounds().center); };
-  const auto inFront = [&] {
-    const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(box->GetBounds().center);
-    return p.z > 0 && std::abs(p.x - 960) < 40;
-  };
-  // The camera goes from station to station with the arrow key until the station stands in the middle.
-  for (int step = 0; step < 12 && !inFront(); ++step) {
-    if (auto key = road.Key("LeftArrow"); !key) return key;
-    engine::Vector2 last = onScreen();
-    for (int settle = 0; settle < 150; ++settle) {
-      road.Frames(5);
-      const engine::Vector2 now = onScreen();
-      if (engine::Vector2::Distance(now, last) < 1) break;
-      last = now;
-    }
-  }
-  if (!inFront()) return Failure("the arrow keys never brought " + station + " into view");
-  return ::testing::AssertionSuccess();
+  return steps::BringIntoView(road, station);
 }
 
 DrawingRoad::Result DrawingRoad::OpenStation(Road& road, const std::string& station, const std::string& scene,
                                              bool firstStart) {
-  if (firstStart) {
-    if (auto tapped = road.Tap(kWarningButton, 20); !tapped) return tapped;
-    if (auto tapped = road.Tap(kMenuPlayRoom, 60); !tapped) return tapped;
-  }
-  if (auto room = road.UntilScene("PlayRoomScene", 20); !room) return room;
-  road.Seconds(1);
-  if (auto focused = FocusStation(road, station); !focused) return focused;
-  // A tap in the middle of the station as the camera shows it (the room takes taps on its objects
-  // itself, not through the UI's event system).
-  if (auto tapped = TapObject(road, station); !tapped) return tapped;
-  return road.UntilScene(scene, 20);
+  return steps::OpenFromThePlayRoom(road, station, scene, firstStart);
 }
 
 DrawingRoad::Result DrawingRoad::TapObject(Road& road, const std::string& name) {
-  engine::SceneObject* object = engine::Find(name);
-  auto* box = object ? object->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (!box || !object->ActiveInHierarchy()) return Failure("no " + name + " is shown");
-  return road.TapAt(OnScreen(box->GetBounds().center));
+  return steps::TapRoomObject(road, name);
 }
 
 DrawingRoad::Result DrawingRoad::StrokeWorld(Road& road, engine::Vector2 from, engine::Vector2 to, int frames) {

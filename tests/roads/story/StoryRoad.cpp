@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/controls/RecyclingListView.h"
+#include "tests/support/RoadSteps.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
@@ -44,8 +45,6 @@
 namespace vta::test {
 namespace {
 
-constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
-constexpr const char* kMenuPlayRoom = "Templates/VTMainMenu/Canvas/PlayRoomButton";
 constexpr const char* kShelf = "BrandedContent1";
 constexpr const char* kLoadingScreen = "StoryPlayerScene/NonCustomizableStoryRoot/StoryOverlayCanvas/Loading/LoadingContainer";
 constexpr const char* kPageCamera = "StoryPlayerScene/NonCustomizableStoryRoot/PageCamera";
@@ -115,31 +114,7 @@ int StoryRoad::LastMilestonePage() {
 }
 
 StoryRoad::Result StoryRoad::OpenStoryFromTheShelf(Road& road, bool firstStart) {
-  if (firstStart) {
-    if (auto tapped = road.Tap(kWarningButton, 20); !tapped) return tapped;
-    if (auto tapped = road.Tap(kMenuPlayRoom, 60); !tapped) return tapped;
-  }
-  if (auto room = road.UntilScene("PlayRoomScene", 20); !room) return room;
-  road.Seconds(1);
-  engine::SceneObject* shelf = engine::Find(kShelf);
-  auto* box = shelf ? shelf->GetComponent<engine::MeshRenderer>() : nullptr;
-  if (!box) return Failure("the play room has no story shelf");
-  const auto shelfOnScreen = [&] { return OnScreen(box->GetBounds().center); };
-  // The camera goes from station to station with the arrow key until the shelf stands in the middle.
-  for (int step = 0; step < 10 && std::abs(shelfOnScreen().x - 960) > 40; ++step) {
-    if (auto key = road.Key("LeftArrow"); !key) return key;
-    engine::Vector2 last = shelfOnScreen();
-    for (int settle = 0; settle < 150; ++settle) {
-      road.Frames(5);
-      const engine::Vector2 now = shelfOnScreen();
-      if (engine::Vector2::Distance(now, last) < 1) break;
-      last = now;
-    }
-  }
-  if (std::abs(shelfOnScreen().x - 960) > 40) return Failure("the arrow keys never brought the shelf into view");
-  // A tap in the middle of the shelf as the camera shows it.
-  if (auto tapped = road.TapAt(shelfOnScreen()); !tapped) return tapped;
-  return road.UntilScene("StoryPlayerScene", 20);
+  return steps::OpenFromThePlayRoom(road, kShelf, "StoryPlayerScene", firstStart);
 }
 
 StoryRoad::Result StoryRoad::UntilPageShown(Road& road, int index, float seconds) {
