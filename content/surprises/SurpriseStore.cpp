@@ -3,6 +3,7 @@
 #include <cctype>
 #include <exception>
 
+#include "appbase/ImageHelper.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "engine/core/Log.h"
 #include "engine/util/TextCase.h"
@@ -153,26 +154,28 @@ void SurpriseStore::GetPromoImage(vta::IslandType island,
     if (onFail) onFail();
     return;
   }
-  StartCoroutine(LoadPromoImage(island, promo->second.ImageLink(), std::move(onComplete), std::move(onFail)));
+  LoadPromoImage(island, promo->second.ImageLink(), std::move(onComplete), std::move(onFail));
 }
 
-engine::Routine SurpriseStore::LoadPromoImage(vta::IslandType island, std::string link,
-                                              std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
-                                              std::function<void()> onFail) {
-  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(link);
-  request->Send();
-  co_yield request;
-  std::shared_ptr<engine::Sprite> sprite;
-  if (request->Result() == engine::WebResult::Success && request->ResponseCode() >= 200 &&
-      request->ResponseCode() < 300)
-    sprite = SpriteFromBytes(request->Bytes());
-  if (!sprite) {
-    engine::Log::Warning("[SurpriseStore] Unable to load the promotion image " + link);
-    if (onFail) onFail();
-    co_return;
-  }
-  m_PromoImages[island] = sprite;
-  if (onComplete) onComplete(sprite);
+// Through the image loader and the resource cache: the picture for the screen's density ("@2x" where the
+// address transformation asks for it), kept on disk, and one transfer however many ask at once.
+void SurpriseStore::LoadPromoImage(vta::IslandType island, std::string link,
+                                   std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
+                                   std::function<void()> onFail) {
+  engine::Ref<SurpriseStore> self(this);
+  ImageHelper::LoadImage(
+      &Object(), link, std::nullopt,
+      [self, island, onComplete](std::shared_ptr<engine::Texture2D> texture) {
+        if (!self || !texture) return;
+        auto& made = self->m_PromoImages[island];
+        if (!made) made = engine::Sprite::Create(texture);  // the whole texture, centred, 100 pixels per unit
+        if (onComplete) onComplete(made);
+      },
+      [link, onFail] {
+        engine::Log::Warning("[SurpriseStore] Unable to load the promotion image " + link);
+        if (onFail) onFail();
+      },
+      true, true);
 }
 
 // ---- catalog ------------------------------------------------------------------------------------------

@@ -102,7 +102,7 @@ class SurpriseStore : public Flux::FluxBaseComponentPersistentStore<SurpriseStor
   engine::Routine FetchCatalog(bool countryChanged);
   engine::Routine DownloadSurprise(int surpriseID);
   engine::Routine LoadSurprise(int surpriseID, bool withGameAssets);
-  engine::Routine LoadPromoImage(vta::IslandType island, std::string link,
+  void LoadPromoImage(vta::IslandType island, std::string link,
                                  std::function<void(std::shared_ptr<engine::Sprite>)> onComplete,
                                  std::function<void()> onFail);
 

@@ -19,6 +19,8 @@
 #include "framework/App/VTDispatcher.h"
 #include "services/accounts/User.h"
 #include "tests/services/ServiceClientFixture.h"
+#include "content/cache/CacheManager.h"
+#include "content/manager/ContentTemplates.h"
 #include "tests/support/ActionRecorder.h"
 
 namespace vta::test {
@@ -331,18 +333,27 @@ TEST_F(SurpriseStoreTest, TheStoredCatalogVersionIsSentBackAsItsText) {
   EXPECT_NE(sent[0].query.find("timestamp=1700000000.5&"), std::string::npos) << sent[0].query;
 }
 
+// Promotion pictures come through the image loader and the resource cache, as every picture of the app:
+// two asking at once share one transfer.
 TEST_F(SurpriseStoreTest, PromotionImageIsLoadedOnceAndMissingOnesFail) {
+  RegisterContentTemplates(Eng().Templates());
+  ASSERT_NE(CacheManager::Instance(), nullptr);
+  // The loader asks for the picture's small form.
+  Server().Route("GET", "files/thumb_SMALL", Credential::None, [this](const LoggedRequest&) { return Reply{200, files["thumb"], {}}; });
   SurpriseStore& store = Store();
+  const size_t before = FileRequests();
   int completed = 0, failed = 0;
   std::shared_ptr<engine::Sprite> first;
-  store.GetPromoImage(IslandType::Nature, [&](std::shared_ptr<engine::Sprite> s) { ++completed; first = s; },
-                      [&] { ++failed; });
-  RunUntil([&] { return completed + failed > 0; }, 60);
-  ASSERT_EQ(completed, 1);
+  for (int i = 0; i < 2; ++i)
+    store.GetPromoImage(IslandType::Nature, [&](std::shared_ptr<engine::Sprite> s) { ++completed; first = s; },
+                        [&] { ++failed; });
+  RunUntil([&] { return completed + failed > 1; }, 60);
+  ASSERT_EQ(completed, 2);
   ASSERT_TRUE(first);
   const size_t fetched = FileRequests();
+  EXPECT_EQ(fetched, before + 1);
   store.GetPromoImage(IslandType::Nature, [&](std::shared_ptr<engine::Sprite> s) { EXPECT_EQ(s, first); ++completed; });
-  EXPECT_EQ(completed, 2);  // at once, from the sprite made before
+  EXPECT_EQ(completed, 3);  // at once, from the sprite made before
   EXPECT_EQ(FileRequests(), fetched);
   store.GetPromoImage(IslandType::City, [&](std::shared_ptr<engine::Sprite>) { ++completed; }, [&] { ++failed; });
   EXPECT_EQ(failed, 1);
