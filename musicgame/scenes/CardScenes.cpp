@@ -31,6 +31,7 @@
 #include "musicgame/ui/StarPanel.h"
 #include "studiokit/ui/Popup.h"
 #include "musicgame/scenes/SceneParts.h"
+#include "musicgame/tutorial/Tutorial.h"
 
 namespace Tessant::Gnombles {
 
@@ -162,9 +163,9 @@ void BuildCongratulations(engine::Scene&) {
   engine::Transform* canvas = Canvas("Congratulations");
   auto* view = canvas->Object().AddComponent<View_Congratulations>();
   HomeButton(canvas, "Home", [view] { view->SelectHome(); });
-  Button(canvas, "Retry", {-420, -400}, [view] { view->SelectRetry(); }, "previous");
-  Button(canvas, "Catalog", {0, -400}, [view] { view->SelectCatalog(); }, "music");
-  Button(canvas, "Map", {420, -400}, [view] { view->SelectMap(); }, "next");
+  engine::Button* retry = Button(canvas, "Retry", {-420, -400}, [view] { view->SelectRetry(); }, "previous");
+  engine::Button* catalog = Button(canvas, "Catalog", {0, -400}, [view] { view->SelectCatalog(); }, "music");
+  engine::Button* map = Button(canvas, "Map", {420, -400}, [view] { view->SelectMap(); }, "next");
   view->scoreVisualizer = SceneParts::StarCounter(canvas);
   auto rating = std::make_shared<engine::AnimatorController>("StarEvaluation");
   auto& none = rating->AddState("None");
@@ -194,6 +195,9 @@ void BuildCongratulations(engine::Scene&) {
   priceButton->textCost = vta::theme::Label("Cost", packButton->GetTransform(), "", vta::theme::type::Button, {100, 60}, {40, -80},
                                             vta::theme::palette::OnFill);
   view->stickerPackButton = priceButton;
+  // The tour points at the sticker pack; the other ways on wait until it is taken.
+  SceneParts::PlaceTour(*canvas->Object().AddComponent<Tutorial_Congratulations>(), *view, *canvas, {250, 60}, 0,
+                        {retry, catalog, map});
   view->packCost.emplace_back(priceButton->textCost.Get());
   auto bounce = std::make_shared<engine::AnimatorController>("PackBounce");
   auto& still = bounce->AddState("Still");

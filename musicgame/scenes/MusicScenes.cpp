@@ -40,6 +40,7 @@
 #include "musicgame/screens/View_Home.h"
 #include "musicgame/screens/View_Performance.h"
 #include "musicgame/screens/View_SongSelection.h"
+#include "musicgame/tutorial/Tutorial.h"
 #include "musicgame/tutorial/View_GameTutorial.h"
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "musicgame/ui/StarPanel.h"
@@ -279,8 +280,12 @@ void BuildHome(engine::Scene&) {
                                                                        .style = ButtonStyle::Go, .size = {400, 160}},
                                              [view] { view->SelectPlay(); })
                               ->GetComponent<engine::Image>();
-  view->scanButtonImage = Button(canvas, "Scan", {-400, -300}, [view] { view->SelectScan(); }, "scan")->GetComponent<engine::Image>();
-  view->albumButtonImage = Button(canvas, "Album", {400, -300}, [view] { view->SelectAlbum(); }, "book")->GetComponent<engine::Image>();
+  engine::Button* scan = Button(canvas, "Scan", {-400, -300}, [view] { view->SelectScan(); }, "scan");
+  engine::Button* album = Button(canvas, "Album", {400, -300}, [view] { view->SelectAlbum(); }, "book");
+  view->scanButtonImage = scan->GetComponent<engine::Image>();
+  view->albumButtonImage = album->GetComponent<engine::Image>();
+  // The tour points at Play; the daily scan and the album wait until it is over.
+  SceneParts::PlaceTour(*canvas->Object().AddComponent<Tutorial_Home>(), *view, *canvas, {-310, 60}, 0, {scan, album});
   IconButton(canvas, "Close", {-840, 430}, [view] { view->SelectClose(); }, "close");
   view->scanLock = vta::theme::IconImage("ScanLock", *canvas, "lock", 96, {-260, -250}, vta::theme::palette::Ink);
   view->scanLock->Object().SetActive(false);
@@ -448,6 +453,8 @@ void BuildSongSelection(engine::Scene&) {
                                                 [view] { view->SelectLockedSong(); });
     view->lockedSongs.emplace_back(&locked->Object());
   }
+  // The tour points at the first song.
+  SceneParts::PlaceTour(*canvas->Object().AddComponent<Tutorial_SongSelection>(), *view, *canvas, {-860, 110}, 0, {});
   view->lockedSongPanel = &MakePopup<UIPopup>(canvas, "LockedSongPopup")->Object();
   view->lockedSongPanel->GetComponent<UIPopup>()->onConfirmButtonPressed.Connect(
       [view] { view->SelectLockedPopupConfirm(); });

@@ -15,6 +15,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "musicgame/tutorial/Tutorial.h"
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "studiokit/l10n/Localizers.h"
 #include "studiokit/ui/Popup.h"
@@ -100,6 +103,28 @@ engine::Image* Card(engine::Transform* parent, const std::string& name, engine::
   };
   quiet(card->GetTransform());
   return card;
+}
+
+void PlaceTour(Tutorial& tour, StudioKit::Music::UIView& view, engine::Transform& canvas, engine::Vector2 arrowAt,
+               float degrees, const std::vector<engine::Button*>& locked) {
+  engine::Image* arrow = theme::IconImage("TourArrow", canvas, "next", 140, arrowAt, theme::palette::Sun);
+  arrow->GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 0, degrees));
+  auto animation = std::make_shared<engine::AnimatorController>("TourArrow");
+  animation->AddParameter("Show", engine::AnimatorControllerParameterType::Trigger);
+  animation->AddState("Pointing", 1.0f, true);
+  tour.arrowAnim = engine::Ref<engine::Animator>(arrow->Object().AddComponent<engine::Animator>(animation));
+  arrow->Object().SetActive(false);
+  for (engine::Button* button : locked) {
+    if (!button) continue;
+    // The lock sits in the control's top right corner, over nothing of its label.
+    engine::Vector2 corner{0, 0};
+    if (auto* rect = button->GetComponent<engine::RectTransform>()) corner = rect->SizeDelta() * 0.5f - engine::Vector2{8, 8};
+    engine::Image* lock = theme::IconImage("TourLock", button->GetTransform(), "lock", 56, corner, theme::palette::Sun);
+    lock->Object().AddComponent<TourLock>()->control = engine::Ref<engine::Selectable>(button);
+    lock->Object().SetActive(false);
+    tour.locks.emplace_back(&lock->Object());
+  }
+  view.tutorial = engine::Ref<StudioKit::Music::ViewTutorial>(&tour);
 }
 
 void Shape(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, engine::Color colour) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "framework/Theme/Theme.h"
@@ -23,10 +24,12 @@ class Transform;
 
 namespace Tessant::StudioKit::Music {
 class UIPopup;
+class UIView;
 }
 
 namespace Tessant::Gnombles {
 class ScoreVisualizer;
+class Tutorial;
 }
 
 namespace Tessant::Gnombles::SceneParts {
@@ -57,6 +60,11 @@ engine::Text* Text(engine::Transform* parent, const std::string& name, const std
 StudioKit::Music::UIPopup* Popup(engine::Transform* parent, const std::string& name, const std::string& messageKey);
 // A card that only shows (its images take no touch, so what lies behind it stays tappable).
 engine::Image* Card(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::Vector2 at = {});
+// The first-run tour's overlay of a screen on `tour` (a tutorial component of the screen's own kind): an
+// arrow at `arrowAt` pointing at the next thing to tap (turned by `degrees`), and a lock on each control of
+// `locked`; the view switches it on and off.
+void PlaceTour(Tutorial& tour, StudioKit::Music::UIView& view, engine::Transform& canvas, engine::Vector2 arrowAt,
+               float degrees, const std::vector<engine::Button*>& locked);
 // A mesh of one colour on `object`.
 void Shape(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, engine::Color colour);
 // The colour of a note and its key.

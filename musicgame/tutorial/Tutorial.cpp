@@ -20,6 +20,14 @@ void Tutorial::SetLockEnabled(bool enabled) {
     if (engine::SceneObject* object = lock.Get()) object->SetActive(enabled);
 }
 
+void TourLock::OnEnable() {
+  if (engine::Selectable* c = control.Get()) c->SetInteractable(false);
+}
+
+void TourLock::OnDisable() {
+  if (engine::Selectable* c = control.Get()) c->SetInteractable(true);
+}
+
 void Tutorial::StartTutorial() {
   if (engine::SceneObject* object = GetArrowObject()) object->SetActive(true);
   if (engine::Animator* animator = arrowAnim.Get()) animator->SetTrigger(AnimatorTriggers::Show);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
+#include "engine/ui/controls/Selectable.h"
 #include "studiokit/ui/UIView.h"
 
 namespace engine {
@@ -28,6 +29,15 @@ class Tutorial : public StudioKit::Music::ViewTutorial {
   engine::SceneObject* GetArrowObject() const override;
   // Shows the arrow and sets its "Show".
   void StartTutorial();
+};
+
+// A tour lock on one control: while it is switched on, the control takes no tap (it shows its lock).
+class TourLock : public engine::Component {
+ public:
+  engine::Ref<engine::Selectable> control;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 class Tutorial_Home : public Tutorial {};

@@ -101,6 +101,9 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(road.Tap("Home/VolumeHint/VolumePopup/Card/Confirm"));
   ASSERT_TRUE(road.UntilGone("Home/StarPanel", 20)) << "the welcome stars fly into the counter";
   EXPECT_SCREEN_OK(road);
+  // The first visit's tour points at Play and keeps the album for later.
+  EXPECT_TRUE(road.IsActive("Home/TourArrow"));
+  EXPECT_TRUE(road.IsActive("Home/Album/TourLock"));
 
   // The tour: Play leads to the characters; a locked one asks for its card.
   ASSERT_TRUE(road.Tap("Home/Play"));
