@@ -1,6 +1,7 @@
 #include "camservice/CamServiceScene.h"
 
 #include "appbase/components/BoolAnimatorController.h"
+#include "camservice/ARGameTemplates.h"
 #include "camservice/CameraServiceInterface.h"
 #include "camservice/QRFallbackModule.h"
 #include "camservice/QRModule.h"
@@ -81,10 +82,15 @@ void BuildQRFallbackModule(engine::SceneObject& root) {
   BuildScannerUI(*module, canvas->GetTransform());
 }
 
-engine::SceneObject* CameraObject(const std::string& name, bool active) {
+engine::SceneObject* CameraObject(const std::string& name, bool active, bool tagged) {
   engine::SceneObject* object = engine::SceneObject::Create(name);
-  object->AddComponent<engine::Camera>();
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = theme::palette::Sky;
   object->SetActive(active);
+  // The AR rig and the fallback scene camera are never on together: the one on is the main camera (the
+  // cubes of the AR game are picked through it).
+  if (tagged) object->SetTag("MainCamera");
   return object;
 }
 
@@ -93,9 +99,9 @@ engine::SceneObject* CameraObject(const std::string& name, bool active) {
 void BuildCamServiceScene(engine::Scene&) {
   engine::SceneObject* arSession = engine::SceneObject::Create("ARSession");
   arSession->SetActive(false);
-  engine::SceneObject* arRig = CameraObject("ARSceneCamera", false);
-  engine::SceneObject* fallbackCamera = CameraObject("FallbackSceneCamera", false);
-  engine::SceneObject* warningCamera = CameraObject("ARWarningCamera", false);
+  engine::SceneObject* arRig = CameraObject("ARSceneCamera", false, true);
+  engine::SceneObject* fallbackCamera = CameraObject("FallbackSceneCamera", false, true);
+  engine::SceneObject* warningCamera = CameraObject("ARWarningCamera", false, false);
 
   auto* host = engine::SceneObject::Create("CameraServiceInterface")->AddComponent<CameraServiceInterface>();
   host->ARSession = arSession;
@@ -123,6 +129,7 @@ void BuildCamServiceScene(engine::Scene&) {
 void RegisterCamServiceScenes(engine::SceneRegistry& scenes, engine::TemplateRegistry& templates) {
   templates.Register(CamServiceNames::QRModuleTemplate, BuildQRModule);
   templates.Register(CamServiceNames::QRFallbackModuleTemplate, BuildQRFallbackModule);
+  RegisterARGameTemplates(templates);
   scenes.Register(CamServiceNames::Scene, BuildCamServiceScene);
 }
 

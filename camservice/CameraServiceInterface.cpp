@@ -323,9 +323,12 @@ void CameraServiceInterface::Refresh(Flux::EventPtr event) {
   };
   if (auto download = Flux::As<SPDownloadSurpriseResult>(event)) {
     if (download->Success) {
-      Dispatch(std::make_shared<SPGameRequestLoad>(download->SurpriseID));
+      // The module is made before the load is asked for: a picture surprise loads at once, within the
+      // request, and must find the module that shows it (else it would wait for the scanner and make a
+      // second one).
       StartCoroutine(DelayedQRModuleDelete(QRModuleDeleteDelay));
       PrepareAR();
+      Dispatch(std::make_shared<SPGameRequestLoad>(download->SurpriseID));
     } else {
       ShowMessage(kNetworkMessage, resume);
     }

@@ -119,6 +119,28 @@ TEST_F(ARLettersStoreTest, AWordIsFoundLetterByLetterThenCelebratedAndTheChildLe
   EXPECT_EQ(completions, 1);
 }
 
+// White space has no cubes: a run of it, before, between or after the words, is stepped over whole, so
+// the answer can always be finished by its letters.
+TEST_F(ARLettersStoreTest, AnAnswerWithRunsOfWhiteSpaceIsFinishedByItsLetters) {
+  struct Case {
+    const char* answer;  // as the catalog's JSON writes it
+    const char* letters;
+  };
+  for (const Case& c : {Case{"RED  SUN", "REDSUN"}, Case{"CAT ", "CAT"}, Case{" OWL", "OWL"}, Case{"A \\t B", "AB"}}) {
+    SCOPED_TRACE(c.answer);
+    ARLettersStore& store = Game(0, std::string(R"({"Question_1":"Which?","Question_1_answer":")") + c.answer + "\"}");
+    ToGameLoop();
+    for (char letter : std::string(c.letters)) {
+      EXPECT_EQ(store.CurrentValue, std::string(1, letter));
+      Send(std::make_shared<ARLettersCubeClicked>(1, std::string(1, letter)));
+    }
+    EXPECT_TRUE(store.IsGameCompleted());
+    EXPECT_EQ(store.GameState, LettersGameState::GameCompleted);
+    engine::Destroy(&store.Object());
+    Frames(1);
+  }
+}
+
 TEST_F(ARLettersStoreTest, ANumberOrColourLevelEndsWithItsOneCubeAndAHighLevelLeavesTheRecord) {
   ARLettersStore& store = Game(3, R"({"Question_1_answer":"#3FA9F5","Question_1":"Which colour?"})");
   ToGameLoop();

@@ -140,7 +140,7 @@ engine::Routine ARCubesRenderer::Generate() {
       const std::string answer = engine::TextCase::ToUpper(Store->CurrentLevelData->QuestionAnswer);
       int id = 1;
       for (const std::string& c : engine::Utf8::Characters(answer)) {
-        if (c == " ") continue;
+        if (ARLettersStore::IsBlank(c)) continue;
         MakeCube(CubeLetterTemplate, id++, c, false);
         co_yield nullptr;
       }

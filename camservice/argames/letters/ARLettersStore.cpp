@@ -20,15 +20,6 @@
 
 namespace vta {
 
-namespace {
-
-
-bool IsWhiteSpace(const std::string& character) {
-  return character == " " || character == "\t" || character == "\n" || character == "\r" || character == "\xC2\xA0";
-}
-
-}  // namespace
-
 ARLetterLevel::ARLetterLevel(const ARLettersGameParams& params, std::shared_ptr<ChildSurpriseData> childData)
     : ChildData(childData ? std::move(childData) : std::make_shared<ChildSurpriseData>()) {
   Level = ChildData->Level;
@@ -47,6 +38,10 @@ ARLetterLevel::ARLetterLevel(const ARLettersGameParams& params, std::shared_ptr<
   }
 }
 
+bool ARLettersStore::IsBlank(const std::string& character) {
+  return character == " " || character == "\t" || character == "\n" || character == "\r" || character == "\xC2\xA0";
+}
+
 LetterGameMode ARLettersStore::ModeOf(const std::string& answer) {
   if (!answer.empty() && answer.front() == '#') return LetterGameMode::Color;
   static const std::regex digits("^[0-9]+$");
@@ -59,6 +54,9 @@ std::string ARLettersStore::CharacterAt(int index) const {
 }
 
 void ARLettersStore::ResetTarget() {
+  // Leading white space has no cubes either.
+  if (GameMode == LetterGameMode::Word)
+    while (WordIndex < static_cast<int>(m_Answer.size()) && IsBlank(CharacterAt(WordIndex))) ++WordIndex;
   CurrentValue = GameMode == LetterGameMode::Word ? CharacterAt(WordIndex)
                                                   : (CurrentLevelData ? CurrentLevelData->QuestionAnswer : "");
 }
@@ -154,17 +152,16 @@ void ARLettersStore::CheckAnswer(int cubeID, const std::string& value) {
     SetState(LettersGameState::GameCompleted);
     return;
   }
+  // A run of white space between words (or after the last one) has no cubes: it is stepped over whole, so
+  // an answer with a double or a trailing space can still be finished.
   ++WordIndex;
+  while (WordIndex < static_cast<int>(m_Answer.size()) && IsBlank(CharacterAt(WordIndex))) ++WordIndex;
   if (WordIndex >= static_cast<int>(m_Answer.size())) {
     m_IsGameCompleted = true;
     SetState(LettersGameState::GameCompleted);
     return;
   }
   CurrentValue = CharacterAt(WordIndex);
-  if (IsWhiteSpace(CurrentValue)) {
-    ++WordIndex;
-    CurrentValue = CharacterAt(WordIndex);
-  }
   EmitChanges(std::make_shared<ARLetterChanged>());
 }
 

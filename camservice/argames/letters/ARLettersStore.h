@@ -86,6 +86,8 @@ class ARLettersStore : public ARGameBaseStore<ARLettersStore> {
 
   // The answer form of an answer: "#..." a colour, digits only a number, anything else a word.
   static LetterGameMode ModeOf(const std::string& answer);
+  // White space of an answer (one character): it gets no cube and is stepped over as a whole run.
+  static bool IsBlank(const std::string& character);
 
  private:
   engine::Routine StartStore();

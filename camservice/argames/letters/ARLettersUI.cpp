@@ -159,10 +159,10 @@ void ARLettersUIRenderer::Refresh(Flux::EventPtr event) {
     if (!Word()) return;
     StopHint();
     CompleteLetterAt(CurrentLetter);
-    const int next = CurrentLetter + 1;
-    if (next < static_cast<int>(Letters.size()) && Letters[static_cast<size_t>(next)] &&
-        Letters[static_cast<size_t>(next)]->IsSpace())
-      CurrentLetter = next;
+    // Every space slot after the found letter is stepped over, as the game steps over a run of spaces.
+    while (CurrentLetter + 1 < static_cast<int>(Letters.size()) && Letters[static_cast<size_t>(CurrentLetter + 1)] &&
+           Letters[static_cast<size_t>(CurrentLetter + 1)]->IsSpace())
+      ++CurrentLetter;
     if (CurrentLetter < static_cast<int>(Letters.size()) - 1) {
       ++CurrentLetter;
       HintTask = StartCoroutine(Hint());

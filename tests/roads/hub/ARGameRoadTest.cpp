@@ -1,0 +1,157 @@
+// A surprise found with the camera, as a child meets it from the main menu: its code held to the scanner
+// is validated by the app server, the surprise is unlocked and shown over the camera picture, then on its
+// island's board, and its Letters game is played to a win by tapping the answer's cubes; the game ends on
+// the surprise's island.
+
+#include <string>
+#include <vector>
+
+#include "camservice/QRCodec.h"
+#include "engine/io/Files.h"
+#include "engine/media/Texture2D.h"
+#include "tests/roads/hub/HubPaths.h"
+#include "tests/support/AppServerDouble.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/Road.h"
+
+namespace {
+
+using vta::test::Credential;
+using vta::test::LoggedRequest;
+using vta::test::Reply;
+using vta::test::Road;
+using vta::test::RoadOptions;
+using namespace vta::test::hub;
+
+constexpr const char* kScannerPrompt = "QRFallbackModule/Canvas/MessageBox";
+constexpr const char* kFallback = "ARFallbackModule";
+constexpr const char* kPlay = "ARFallbackModule/Canvas/Play";
+constexpr const char* kShownSurprise = "ARFallbackModule/Canvas/SurpriseShow/SurpriseToken";
+constexpr const char* kLetters = "ARFallbackModule/GamePlaceholder/Letters/Root/LettersCanvas";
+constexpr const char* kCubes = "ARFallbackModule/GamePlaceholder/Nature/Cubes";
+constexpr const char* kAnswer = "OWL";
+
+std::string Png(int size, engine::Color32 colour) {
+  engine::Texture2D picture(size, size);
+  picture.SetPixels32(std::vector<engine::Color32>(static_cast<size_t>(size * size), colour));
+  const auto bytes = picture.EncodeToPNG();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+class ARGameRoad : public vta::test::RoadTest {
+ protected:
+  void TearDown() override {
+    RoadTest::TearDown();
+    for (const vta::test::RoadFolders& folders : m_folders) folders.Remove();
+    if (!m_pictures.empty()) engine::Files::DeleteTree(m_pictures);
+  }
+
+  // The server knows one picture surprise of the nature island with a Letters game, unlocked by its code.
+  void ServeTheSurprise() {
+    const std::string files = Server().BaseUrl() + vta::test::AppServerDouble::ApiRoot + "files/";
+    const std::string catalog =
+        R"({"Timestamp":"100","SurpriseList":[{"SurpriseID":5,"Name":"Owl","AssetName":"Owl","IslandType":1,)"
+        R"("Is2D":true,"ThumbnailLink":")" + files + R"(owl","RemoteThumbVersion":1,"GameType":1,"QRCodes":["OWL-1"]}]})";
+    Server().Route("GET", "v3/surprisery", Credential::None, [catalog](const LoggedRequest&) {
+      return Reply{200, catalog, {}};
+    });
+    const std::string thumbnail = Png(64, engine::Color32(200, 120, 40, 255));
+    Server().Route("GET", "files/owl", Credential::None, [thumbnail](const LoggedRequest&) {
+      return Reply{200, thumbnail, {}};
+    });
+    // The game's questions come with the unlock; the answer's trailing space has no cube.
+    const Reply unlocked{200,
+                         R"({"Timestamp":900,"SurpriseID":5,"State":1,"GameType":1,"GameParams":)"
+                         R"("{\"Question_1\":\"Which bird hoots at night?\",\"Question_1_info\":\"It sees in the dark.\",)"
+                         R"(\"Question_1_answer\":\"OWL \"}"})",
+                         {}};
+    for (const char* path : {"v3/validateqr", "v3/unlocksurprise"})
+      Server().Route("GET", path, Credential::None, [unlocked](const LoggedRequest&) { return unlocked; });
+  }
+
+  // A camera that sees the surprise's code.
+  RoadOptions WithCodeCamera(const std::string& language) {
+    if (m_pictures.empty()) {
+      m_pictures = vta::test::MakeTempDir("vta-argame-road-");
+      engine::Texture2D picture(480, 480);
+      picture.SetPixels32(vta::QRBarcodeWriter(480, 480).Write("http://qr.corvanta.biz/OWL-1"));
+      engine::Files::WriteBytes(m_pictures + "/frame.png", picture.EncodeToPNG());
+    }
+    RoadOptions options;
+    options.language = language;
+    options.cameraSource = m_pictures;
+    options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+    return options;
+  }
+
+  // From the menu to the scanner, which sees the code at once.
+  void Scan(Road& road) {
+    ASSERT_TRUE(road.Tap(kWarningButton, 20));
+    ASSERT_TRUE(road.Tap(kMenuScan, 60));
+    ASSERT_TRUE(road.UntilScene("CamServiceScene", 10));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+    if (road.IsActive(kMessageOk)) {
+      ASSERT_TRUE(road.Tap(kMessageOk));
+      ASSERT_TRUE(road.UntilGone(kMessageBlock, 5));
+    }
+  }
+
+  // The letters of the answer, tapped on their cubes in order.
+  void SpellTheAnswer(Road& road) {
+    for (char letter : std::string(kAnswer)) {
+      const std::string cube = std::string(kCubes) + "/Letter_" + letter;
+      ASSERT_TRUE(road.UntilActive(cube, 5));
+      const auto point = road.Centre(cube);
+      ASSERT_TRUE(point.has_value()) << cube;
+      ASSERT_TRUE(road.TapAt(*point));
+      road.Seconds(0.5f);
+    }
+  }
+
+  std::string m_pictures;
+  std::vector<vta::test::RoadFolders> m_folders;
+};
+
+TEST_F(ARGameRoad, ASurpriseCodeUnlocksTheSurpriseAndItsLettersGameIsWonByTaps) {
+  for (const char* language : {"en", "he"}) {
+    SCOPED_TRACE(language);
+    m_folders.push_back(vta::test::RoadFolders::Fresh());
+    ServeTheSurprise();
+    Road& road = StartOn(m_folders.back(), WithCodeCamera(language));
+    Scan(road);
+
+    // Unlocked and shown over the camera picture until the child plays.
+    ASSERT_TRUE(road.UntilActive(kShownSurprise, 30));
+    ASSERT_TRUE(road.UntilActive(kPlay, 5));
+    road.Seconds(0.5f);
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.Tap(kPlay));
+
+    // The board, the surprise out of its bubble, the fact and the question.
+    ASSERT_TRUE(road.UntilActive(kLetters, 20));
+    const std::string told = std::string(kLetters) + "/TopBox/Text";
+    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It sees in the dark."; }, 30));
+    road.Seconds(0.5f);
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.Until("the question is asked", [&] { return road.ShownText(told) == "Which bird hoots at night?"; }, 10));
+    road.Seconds(0.5f);
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.UntilActive(std::string(kLetters) + "/Selection", 20));
+    road.Seconds(4.5f);
+    ASSERT_TRUE(road.IsActive(std::string(kLetters) + "/WordBox"));
+    EXPECT_SCREEN_OK(road);
+
+    SpellTheAnswer(road);
+    ASSERT_TRUE(road.UntilGone(std::string(kLetters) + "/Selection", 5));
+    road.Seconds(1.5f);
+    EXPECT_SCREEN_OK(road);
+
+    // The celebration ends the game on the surprise's island.
+    ASSERT_TRUE(road.UntilScene("SurpriselandScene", 30));
+    ASSERT_FALSE(road.IsActive(kFallback));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 20));
+    EXPECT_SCREEN_OK(road);
+  }
+}
+
+}  // namespace
