@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/device/system/SystemInfo.h"
@@ -78,9 +78,10 @@ void DrawableTextureContainer::MarkAsDirty() {
 std::vector<engine::Color32> DrawableTextureContainer::GetDirtyAreaAsColorArray() const {
   std::vector<engine::Color32> area;
   area.reserve(static_cast<size_t>(m_dirtyRegion.Width) * static_cast<size_t>(m_dirtyRegion.Height));
-  for (int row = 0; row < m_dirtyRegion.Height; ++row)
-    for (int column = 0; column < m_dirtyRegion.Width; ++column)
-      area.push_back(At(m_dirtyRegion.X + column, m_dirtyRegion.Y + row));
+  for (int row = 0; row < m_dirtyRegion.Height; ++row) {
+    const engine::Color32* start = &At(m_dirtyRegion.X, m_dirtyRegion.Y + row);
+    area.insert(area.end(), start, start + m_dirtyRegion.Width);
+  }
   return area;
 }
 
@@ -111,31 +112,49 @@ bool ColorTest(engine::Color c1, engine::Color c2, float tol) {
 bool FloodFillBorder(DrawableTextureContainer& container, int x, int y, engine::Color32 fill, float tolerance) {
   const int width = container.Width, height = container.Height;
   if (x < 0 || y < 0 || x >= width || y >= height) return false;
-  // The work queue holds 16-bit positions: a larger picture is not filled rather than filled wrongly.
+  // Seeds are 16-bit positions: a larger picture is not filled rather than filled wrongly.
   if (width > INT16_MAX || height > INT16_MAX) return false;
   const engine::Color seed = container.At(x, y);
   if (IsLine(seed)) return false;
   const float tol = tolerance / 100.0f;
-  auto similar = [&](const engine::Color32& c) { return ColorTest(seed, c, tol) && !(c == fill); };
-  std::deque<Point> queue;
-  queue.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-  // One run from (px, py) in one direction: paint, and queue the similar pixels above and below.
-  auto run = [&](int px, int py, int step) {
-    for (int column = px; column >= 0 && column < width; column += step) {
-      engine::Color32& c = container.At(column, py);
-      if (IsLine(c) || !ColorTest(seed, c, tol) || c == fill) break;
-      c = fill;
-      if (py + 1 < height && similar(container.At(column, py + 1)))
-        queue.push_back({static_cast<int16_t>(column), static_cast<int16_t>(py + 1)});
-      if (py >= 1 && similar(container.At(column, py - 1)))
-        queue.push_back({static_cast<int16_t>(column), static_cast<int16_t>(py - 1)});
+  // A pixel joins the region when it is no line, similar to the seed and not yet of the fill colour, so
+  // painted pixels bound the fill as lines do. The verdict depends on the colour alone, and a page holds
+  // few colours: the last colour's verdict is kept.
+  uint32_t lastColour = 0;
+  bool lastVerdict = false, known = false;
+  auto joins = [&](const engine::Color32& c) {
+    uint32_t key;
+    std::memcpy(&key, &c, sizeof key);
+    if (!known || key != lastColour) {
+      lastColour = key;
+      lastVerdict = !IsLine(c) && ColorTest(seed, c, tol) && !(c == fill);
+      known = true;
     }
+    return lastVerdict;
   };
-  while (!queue.empty()) {
-    const Point p = queue.front();
-    queue.pop_front();
-    run(p.x, p.y, 1);
-    if (p.x >= 1) run(p.x - 1, p.y, -1);
+  // Span by span: widen a seed's run to both sides, paint it, and seed each run of joining pixels in the
+  // rows above and below it.
+  std::vector<Point> seeds;
+  seeds.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+  while (!seeds.empty()) {
+    const Point p = seeds.back();
+    seeds.pop_back();
+    engine::Color32* row = &container.At(0, p.y);
+    if (!joins(row[p.x])) continue;
+    int left = p.x, right = p.x;
+    while (left > 0 && joins(row[left - 1])) --left;
+    while (right + 1 < width && joins(row[right + 1])) ++right;
+    std::fill(row + left, row + right + 1, fill);
+    for (const int next : {p.y + 1, p.y - 1}) {
+      if (next < 0 || next >= height) continue;
+      const engine::Color32* line = &container.At(0, next);
+      bool inRun = false;
+      for (int column = left; column <= right; ++column) {
+        const bool j = joins(line[column]);
+        if (j && !inRun) seeds.push_back({static_cast<int16_t>(column), static_cast<int16_t>(next)});
+        inRun = j;
+      }
+    }
   }
   container.AddDirtyZone(0, 0, width, height);
   return true;

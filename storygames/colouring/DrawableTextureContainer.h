@@ -1,7 +1,7 @@
 #pragma once
 // The colouring page's paintable copy of its line-art picture: 8-bit pixels in memory (bottom row
 // first), the texture that shows them, and the dirty region that the next GetTexture uploads. The
-// scan-line flood fill that decides a tapped region is DrawingUtilities::FloodFillBorder.
+// span flood fill that decides a tapped region is DrawingUtilities::FloodFillBorder.
 //
 //   DrawableTextureContainer page(*sprite->GetTexture(), sprite->GetRect(), true, false);
 //   if (page.UsePaintBucketTool(x, y, colour)) image->texture = page.GetTexture();
@@ -79,13 +79,13 @@ class DrawableTextureContainer {
   TextureRegion m_dirtyRegion;
 };
 
-// An element of the fill's work queue; pictures are therefore at most 32767 pixels each way.
+// A seed of the fill's spans; pictures are therefore at most 32767 pixels each way.
 struct Point {
   int16_t x = 0, y = 0;
 };
 
 namespace DrawingUtilities {
-// A scan-line fill over the four neighbours from (x, y), stopping at line pixels, at pixels not similar
+// A span fill over the four neighbours from (x, y), stopping at line pixels, at pixels not similar
 // to the seed (within `tolerance`, in percent) and at pixels already of the fill colour. False for a seed
 // outside the picture or on a line, and for a picture wider or taller than 32767 pixels; true otherwise,
 // also when nothing changed.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,103 @@ TEST(DrawingUtilitiesTest, TheFillStopsAtLinesAndDissimilarColoursAndPaintsEachP
   EXPECT_EQ(lined.At(5, 5), red);
   EXPECT_TRUE(lined.UsePaintBucketTool(5, 5, DrawableTextureContainer::White));
   EXPECT_EQ(lined.At(5, 5), kWhite);
+}
+
+// The region as defined: every pixel reachable from the seed over the four neighbours through pixels that
+// are no line, are similar to the seed and are not of the fill colour, painted one by one.
+std::vector<Color32> ReferenceFill(const DrawableTextureContainer& page, int x, int y, Color32 fill) {
+  std::vector<Color32> out = page.Pixels;
+  const engine::Color seed = page.At(x, y);
+  if (DrawingUtilities::IsLine(seed)) return out;
+  auto joins = [&](int px, int py) {
+    const Color32 c = page.At(px, py);
+    return !DrawingUtilities::IsLine(c) && DrawingUtilities::ColorTest(seed, c, 0.09f) && !(c == fill);
+  };
+  std::vector<bool> seen(out.size());
+  std::vector<std::pair<int, int>> todo;
+  auto visit = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= page.Width || py >= page.Height) return;
+    const size_t i = static_cast<size_t>(py) * static_cast<size_t>(page.Width) + static_cast<size_t>(px);
+    if (seen[i] || !joins(px, py)) return;
+    seen[i] = true;
+    todo.emplace_back(px, py);
+  };
+  visit(x, y);
+  while (!todo.empty()) {
+    const auto [px, py] = todo.back();
+    todo.pop_back();
+    out[static_cast<size_t>(py) * static_cast<size_t>(page.Width) + static_cast<size_t>(px)] = fill;
+    visit(px + 1, py);
+    visit(px - 1, py);
+    visit(px, py + 1);
+    visit(px, py - 1);
+  }
+  return out;
+}
+
+TEST(DrawingUtilitiesTest, TheFillPaintsExactlyTheReferenceRegionOnEveryPage) {
+  const Color32 red{255, 0, 0, 255};
+  // Pages whose regions wind, fork, touch the edges, hold pixels already of the fill colour and greys on
+  // both sides of the tolerance.
+  auto noise = [&red](int w, int h, unsigned seed) {
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned v = random() % 100;
+        const uint8_t g = static_cast<uint8_t>(v < 8 ? 0 : v < 16 ? 180 : v < 20 ? 60 : 255 - v % 20);
+        texture->SetPixel32(x, y, v == 99 ? red : Color32{g, g, static_cast<uint8_t>(g - v % 3), 255});
+      }
+    return texture;
+  };
+  auto spiral = [](int n) {
+    auto texture = std::make_shared<engine::Texture2D>(n, n);
+    texture->Fill(kWhite);
+    for (int ring = 0; ring * 4 < n / 2; ++ring) {
+      const int lo = ring * 4 + 1, hi = n - 2 - ring * 4;
+      for (int i = lo; i <= hi; ++i) {
+        texture->SetPixel32(i, lo, kBlack);
+        texture->SetPixel32(i, hi, kBlack);
+        texture->SetPixel32(lo, i, kBlack);
+        texture->SetPixel32(hi, i, kBlack);
+      }
+      texture->SetPixel32(lo + 1 + ring % 3, ring % 2 ? lo : hi, kWhite);  // a gap into the next ring
+    }
+    return texture;
+  };
+  auto comb = [](int w, int h) {
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    texture->Fill(kWhite);
+    for (int x = 1; x < w; x += 2)
+      for (int y = (x / 2) % 2 ? 0 : 1; y < h - 1 + (x / 2) % 2; ++y) texture->SetPixel32(x, y, kBlack);
+    return texture;
+  };
+  struct Page {
+    const char* name;
+    std::shared_ptr<engine::Texture2D> texture;
+    bool convert;
+    std::vector<std::pair<int, int>> seeds;
+  } pages[] = {
+      {"two regions", TwoRegions(), true, {{5, 5}, {30, 10}, {0, 0}}},
+      {"noise", noise(64, 48, 1), true, {{0, 0}, {32, 24}, {63, 47}, {10, 40}}},
+      {"noise, greys kept", noise(57, 33, 2), false, {{5, 5}, {56, 0}, {20, 20}}},
+      {"spiral", spiral(41), true, {{20, 20}, {0, 0}, {3, 3}}},
+      {"comb", comb(31, 17), true, {{0, 0}, {30, 16}, {14, 8}}},
+      {"one row", noise(50, 1, 3), true, {{25, 0}, {0, 0}}},
+      {"one column", noise(1, 50, 4), true, {{0, 25}, {0, 49}}},
+  };
+  for (const Page& page : pages) {
+    for (const Color32 fill : {red, Color32{250, 250, 250, 255}, kWhite}) {
+      DrawableTextureContainer filled = Container(page.texture, page.convert);
+      for (const auto& [x, y] : page.seeds) {
+        SCOPED_TRACE(testing::Message() << page.name << " at " << x << "," << y << " with " << int{fill.g});
+        const std::vector<Color32> expected = ReferenceFill(filled, x, y, fill);
+        const bool line = DrawingUtilities::IsLine(filled.At(x, y));
+        EXPECT_EQ(filled.UsePaintBucketTool(x, y, fill), !line);
+        ASSERT_EQ(filled.Pixels, expected);
+      }
+    }
+  }
 }
 
 TEST(DrawingUtilitiesTest, DarkStrokesBecomeBlackAndTheDirtyRegionStaysInsideThePicture) {
