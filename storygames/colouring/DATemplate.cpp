@@ -112,7 +112,8 @@ void BuildGame(engine::SceneObject& root) {
   engine::RectTransform* tools = UiChild(*canvasObject, "Tools");
   tools->SetAnchors({0, 0}, {0, 0});
   tools->SetPivot({0, 0});
-  tools->SetAnchoredPosition({40, 40});
+  // Beside the page's Previous button, which stands in the bottom-left corner over every game.
+  tools->SetAnchoredPosition({TemplateParts::kBesideCornerButton, 40});
   tools->SetSizeDelta({260, 120});
   auto* toolsGroup = tools->Object().AddComponent<engine::HorizontalLayoutGroup>();
   toolsGroup->childForceExpandWidth = false;
@@ -155,7 +156,8 @@ void BuildGame(engine::SceneObject& root) {
   engine::RectTransform* mixer = UiChild(*canvasObject, "Mixer");
   mixer->SetAnchors({1, 0}, {1, 0});
   mixer->SetPivot({1, 0});
-  mixer->SetAnchoredPosition({-40, 40});
+  // Beside the page's Next button in the bottom-right corner.
+  mixer->SetAnchoredPosition({-TemplateParts::kBesideCornerButton, 40});
   mixer->SetSizeDelta({120, 120});
   mixer->Object().AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.2f, 0.2f, 1);
   auto* mixing = mixer->Object().AddComponent<DAColorMixerRenderer>();

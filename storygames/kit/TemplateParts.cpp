@@ -27,11 +27,10 @@ engine::Canvas* AddCanvas(engine::SceneObject& object, int order) {
 }
 
 engine::RectTransform* TopRightLabel(engine::SceneObject& parent, const char* name, float width, float height) {
-  // The Close button is up to 128 units wide, 20 from the corner.
   engine::RectTransform* label = UiChild(parent, name);
   label->SetAnchors({1, 1}, {1, 1});
   label->SetPivot({1, 1});
-  label->SetAnchoredPosition({-170, -40});
+  label->SetAnchoredPosition({-kBesideCornerButton, -40});
   label->SetSizeDelta({width, height});
   return label;
 }

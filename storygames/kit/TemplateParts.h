@@ -9,6 +9,10 @@ class SceneObject;
 
 namespace vta::TemplateParts {
 
+// How far from the screen's side a game's corner controls and labels stand: the story page's corner
+// buttons (Close, Next, Previous; up to 128 units wide, 20 from the corner) stand over every game.
+inline constexpr float kBesideCornerButton = 170;
+
 engine::SceneObject* Child(engine::SceneObject& parent, const char* name);
 // A child with a UI rectangle.
 engine::RectTransform* UiChild(engine::SceneObject& parent, const char* name);
