@@ -14,6 +14,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Renderer.h"
+#include "engine/media/TextMesh.h"
 #include "engine/media/Texture2D.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/space/Collider.h"
@@ -258,6 +259,7 @@ class Checker {
     for (const Drawn& d : m_draw.items)
       if (const auto* text = dynamic_cast<const engine::Text*>(d.graphic); text && Shown(*text, d) && !BehindDialog(d))
         CheckText(*text, d);
+    CheckSceneTexts();
     CheckControls();
   }
 
@@ -353,10 +355,11 @@ class Checker {
     CheckContrast(text, d);
   }
 
-  void CheckKey(const engine::Text& text) {
-    const engine::SceneObject& o = text.Object();
-    std::string shown = text.VisibleText();
+  void CheckKey(const engine::Text& text) { CheckKeyOf(text.Object(), text.VisibleText()); }
+
+  void CheckKeyOf(const engine::SceneObject& o, std::string shown) {
     const size_t first = shown.find_first_not_of(" \t\r\n"), last = shown.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos) return;
     shown = shown.substr(first, last - first + 1);
     if (KeyShaped(shown)) {
       Add("key", &o, "shows \"" + shown + "\", which reads as a localisation key");
@@ -370,6 +373,16 @@ class Checker {
     if (const auto* localized = o.GetComponent<VTLocalizedText>(); localized && localized->IsActiveAndEnabled())
       if (languages->GetTextValue(localized->LocalizedKey).empty())
         Add("key", &o, "uses the key \"" + localized->LocalizedKey + "\", which has no text in \"" + language + "\"");
+  }
+
+  // Texts in the 3D scene: what they show, when a camera draws them and no dialog lies over the scene.
+  void CheckSceneTexts() {
+    if (!m_dialogs.empty()) return;
+    for (engine::TextMesh* mesh : engine::FindObjectsOfType<engine::TextMesh>()) {
+      const auto* renderer = mesh->GetComponent<engine::Renderer>();
+      if (renderer && !renderer->IsVisible()) continue;
+      CheckKeyOf(mesh->Object(), mesh->text);
+    }
   }
 
   // As the engine measures the drawn glyphs: every line shown, no word cut inside, the ink within the sides.

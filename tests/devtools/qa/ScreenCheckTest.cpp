@@ -16,6 +16,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
 #include "engine/media/Camera.h"
+#include "engine/media/TextMesh.h"
 #include "engine/media/Texture2D.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
@@ -246,7 +247,7 @@ class Tappable : public engine::Component, public engine::IPointerClickHandler {
 };
 
 // 3D objects that take taps (a collider and a pointer handler, seen through the main camera) are
-// controls too: big enough and in front of the camera.
+// controls too: big enough and in front of the camera. Texts in the 3D scene show no keys either.
 TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
   background->Object().SetActive(false);
   engine::SceneObject* eye = engine::SceneObject::Create("Eye");
@@ -284,6 +285,14 @@ TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
     }
     engine::DestroyImmediate(ball);
   }
+
+  // A sign in the room that shows a key.
+  engine::SceneObject* sign = engine::SceneObject::Create("Sign");
+  sign->AddComponent<engine::TextMesh>()->text = "ISLAND_HOME_TITLE";
+  const auto found = Check();
+  ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
+  EXPECT_EQ(found[0].rule, "key");
+  EXPECT_EQ(found[0].path, "Sign");
 }
 
 }  // namespace
