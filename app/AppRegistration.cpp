@@ -12,6 +12,8 @@
 #include "safari/scenes/SafariScenes.h"
 #include "services/ServicesScenes.h"
 #include "services/ServicesTemplates.h"
+#include "services/parental/ParentGate.h"
+#include "studiokit/app/HostHooks.h"
 #include "shapedrawing/animated/AnimatedDrawingsScene.h"
 #include "shapedrawing/physics/PhysicsDrawingsScene.h"
 #include "shell/BootstrapScene.h"
@@ -50,6 +52,10 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   VTInterfaceTester::InstallForPlanet();
   VTInterfaceTester::InstallForPhysicsDrawings();
   VTInterfaceTester::InstallForStudioGames();
+  // The studio games' adult-only panels ask the app's parent gate.
+  Tessant::StudioKit::ParentGate = [](std::function<void()> onPassed) {
+    if (ParentGate* gate = ParentGate::Instance()) gate->ShowGate(std::move(onPassed));
+  };
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

@@ -14,7 +14,7 @@
 #include "shapedrawing/physics/PDHost.h"
 #include "painting/engine/PaintHost.h"
 #include "playroom/PlayRoomStore.h"
-#include "studiokit/app/StandAloneHost.h"
+#include "studiokit/app/HostHooks.h"
 
 namespace vta {
 

@@ -10,7 +10,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "musicgame/app/AnalyticsService.h"
 #include "studiokit/app/Extensions.h"
-#include "studiokit/app/StandAloneHost.h"
+#include "studiokit/app/HostHooks.h"
 #include "studiokit/audio/AudioManager.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/l10n/Service.h"

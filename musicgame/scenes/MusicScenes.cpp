@@ -46,6 +46,7 @@
 #include "musicgame/ui/StarPanel.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/Popup.h"
+#include "framework/App/DeveloperTools.h"
 #include "musicgame/scenes/SceneParts.h"
 
 namespace Tessant::Gnombles {
@@ -307,6 +308,17 @@ void BuildHome(engine::Scene&) {
   panel->autoRun = true;
   stars->Object().SetActive(false);
   view->starPanel = panel;
+  // The developer panel exists only with the developer tools on; ten taps on its spot and the parent gate
+  // open it.
+  if (vta::DeveloperToolsOn()) {
+    IconButton(canvas, "DevTools", {840, -430}, [view] { view->SelectDevTools(); }, "parents", ButtonStyle::Parents);
+    engine::Image* dev = vta::theme::Panel("DevToolsPanel", *canvas, {1100, 260}, {0, 330});
+    Button(&dev->GetTransform(), "Reset", {-360, 0}, [view] { view->SelectReset(); });
+    Button(&dev->GetTransform(), "Tutorial", {0, 0}, [view] { view->SelectTutorial(); });
+    Button(&dev->GetTransform(), "Unlock", {360, 0}, [view] { view->SelectUnlock(); });
+    dev->Object().SetActive(false);
+    view->devToolsPanel = &dev->Object();
+  }
 }
 
 void BuildMap(engine::Scene&) {

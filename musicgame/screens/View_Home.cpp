@@ -17,6 +17,7 @@
 #include "musicgame/flow/FSM_Trigger.h"
 #include "musicgame/reskin/Reskinnable.h"
 #include "musicgame/ui/StarPanel.h"
+#include "studiokit/app/HostHooks.h"
 #include "studiokit/fade/Faders.h"
 
 namespace Tessant::Gnombles {
@@ -76,7 +77,11 @@ void View_Home::ExtendStart() {
 }
 
 void View_Home::SetPlayHighlight(bool enabled) { ShowComponent(highlightPlayImage, enabled); }
-void View_Home::ShowDevTools() { Show(devToolsPanel, true); }
+// The developer panel deletes saves and opens songs: a grown-up passes the parent gate first.
+void View_Home::ShowDevTools() {
+  engine::Ref<engine::SceneObject> panel = devToolsPanel;
+  StudioKit::BehindParentGate([panel] { Show(panel, true); });
+}
 void View_Home::HideDevTools() { Show(devToolsPanel, false); }
 
 void State_Home::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) {

@@ -14,7 +14,7 @@
 #include "safari/app/Countries.h"
 #include "safari/app/Utils.h"
 #include "studiokit/app/ModuleLog.h"
-#include "studiokit/app/StandAloneHost.h"
+#include "studiokit/app/HostHooks.h"
 #include "studiokit/l10n/Service.h"
 #include "studiokit/save/SaveLoadManager.h"
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "musicgame/ui/StarPanel.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/Popup.h"
+#include "studiokit/app/HostHooks.h"
 #include "tests/support/MusicGameFixture.h"
 
 namespace {
@@ -166,7 +170,11 @@ TEST_F(HomeMapUnlockTest, TheFirstHomeShowsTheHintThenTheWelcomeStarsOnce) {
   EXPECT_EQ(view->starPanel->StarsToAdd(), 0);
 }
 
-TEST_F(HomeMapUnlockTest, TenTapsOverTwoVisitsOpenTheDeveloperPanel) {
+TEST_F(HomeMapUnlockTest, TenTapsOverTwoVisitsAndTheParentGateOpenTheDeveloperPanel) {
+  // The app's parent gate, as the app installs it: the test passes it when it is shown.
+  std::function<void()> shownGate;
+  const auto appGate = std::exchange(Tessant::StudioKit::ParentGate,
+                                     [&](std::function<void()> onPassed) { shownGate = std::move(onPassed); });
   app->SetVolumePopupSeen(true);
   auto home = std::make_shared<State_Home>();
   Enter("Home", home);
@@ -175,6 +183,9 @@ TEST_F(HomeMapUnlockTest, TenTapsOverTwoVisitsOpenTheDeveloperPanel) {
   for (int i = 0; i < 3; ++i) View<View_Home>()->SelectDevTools();
   EXPECT_FALSE(View<View_Home>()->devToolsPanel->ActiveSelf());
   View<View_Home>()->SelectDevTools();
+  EXPECT_FALSE(View<View_Home>()->devToolsPanel->ActiveSelf()) << "the parent gate comes first";
+  ASSERT_TRUE(shownGate);
+  shownGate();
   EXPECT_TRUE(View<View_Home>()->devToolsPanel->ActiveSelf());
   EXPECT_EQ(home->Taps(), 0);
   View<View_Home>()->SelectUnlock();
@@ -183,6 +194,7 @@ TEST_F(HomeMapUnlockTest, TenTapsOverTwoVisitsOpenTheDeveloperPanel) {
   View<View_Home>()->SelectReset();
   TickFrames(1);
   EXPECT_EQ(State(), "Reset");
+  Tessant::StudioKit::ParentGate = appGate;
 }
 
 TEST_F(HomeMapUnlockTest, TheDailyScanAsksForTheCameraAndKeepsItsLimit) {

@@ -104,6 +104,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   // The first visit's tour points at Play and keeps the album for later.
   EXPECT_TRUE(road.IsActive("Home/TourArrow"));
   EXPECT_TRUE(road.IsActive("Home/Album/TourLock"));
+  EXPECT_FALSE(road.IsActive("Home/DevTools")) << "the developer panel is not on a child's home";
 
   // The tour: Play leads to the characters; a locked one asks for its card.
   ASSERT_TRUE(road.Tap("Home/Play"));

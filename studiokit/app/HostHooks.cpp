@@ -1,4 +1,4 @@
-#include "studiokit/app/StandAloneHost.h"
+#include "studiokit/app/HostHooks.h"
 
 #include "engine/core/Log.h"
 #include "framework/VTExternal/VTExternalInterface.h"
@@ -12,6 +12,14 @@ bool EnsureHost(const std::string& saveFolder, const std::string& resourcesBundl
   if (host.GetAppContext) return true;
   engine::Log::Error(saveFolder + ": no host and no substitute host; the module runs without a context");
   return false;
+}
+
+void BehindParentGate(std::function<void()> action) {
+  if (!ParentGate) {
+    engine::Log::Error("An adult-only action was refused: there is no parent gate");
+    return;
+  }
+  ParentGate(std::move(action));
 }
 
 }  // namespace Tessant::StudioKit
