@@ -24,13 +24,17 @@ namespace vta {
 void BuildTooltipGuideParts(HubTooltips& guide, engine::Canvas* canvas) {
   engine::Transform& object = guide.GetTransform();
   guide._Canvas = canvas;
-  // The hand: a sun-coloured ring round the button it points at, so the button still shows inside it.
-  engine::Button* hand = engine::DefaultControls::CreateButton("TooltipHand", &object, {190, 190}, {0, 0}, "");
-  if (auto* ring = hand->GetComponent<engine::Image>()) {
-    ring->sprite = theme::DiscSprite();
-    ring->color = {theme::palette::Sun.r, theme::palette::Sun.g, theme::palette::Sun.b, 0.4f};
+  // The hand: the click tip's look (a sun disc with a pointing hand), standing just under the button it
+  // points at, pointing up at it, so the button stays in sight (the hub's guided buttons are at the top).
+  engine::Button* hand = engine::DefaultControls::CreateButton("TooltipHand", &object, {150, 150}, {0, 0}, "");
+  if (auto* disc = hand->GetComponent<engine::Image>()) {
+    disc->sprite = theme::DiscSprite();
+    disc->color = theme::palette::Sun;
   }
   if (engine::Transform* label = hand->GetTransform().Find("Text")) label->Object().SetActive(false);
+  engine::Image* pointer = theme::IconImage("Icon", hand->GetTransform(), "hand", 110, {0, 6}, theme::palette::Ink);
+  pointer->GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 180));
+  static_cast<engine::RectTransform&>(hand->GetTransform()).SetPivot({0.5f, 1.6f});
   guide._HandButton = hand;
   engine::Image* bubble = theme::Panel("TooltipBubble", object, {760, 170}, {0, 300});
   bubble->raycastTarget = false;
