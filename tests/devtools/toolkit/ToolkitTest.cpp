@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "devtools/toolkit/InputManager.h"
 #include "devtools/toolkit/Log.h"
@@ -70,14 +71,21 @@ TEST_F(ToolkitTest, CustomTagsSkipEmptyPartsAndMatchInAnyCase) {
 
 class ToolkitUploadTest : public vta::test::ServerFixture {};
 
-TEST_F(ToolkitUploadTest, FailedUploadsGoInOrderToThePendingFileAndSentOnesAreDeleted) {
+// The bodies of the log uploads the server has received, in their order.
+std::vector<std::string> LogBodies(const vta::test::AppServerDouble& server) {
   std::vector<std::string> bodies;
-  int status = 500;
+  for (const vta::test::LoggedRequest& request : server.RequestsTo("log")) bodies.push_back(request.body);
+  return bodies;
+}
+
+TEST_F(ToolkitUploadTest, FailedUploadsGoInOrderToThePendingFileAndSentOnesAreDeleted) {
+  // The handler runs on the server's thread: the bodies are read from the server's own (locked) log.
+  std::atomic<int> status = 500;
   Server().Route("POST", "log", vta::test::Credential::None, [&](const vta::test::LoggedRequest& request) {
-    bodies.push_back(request.body);
     EXPECT_EQ(request.Header("Content-Type"), "application/json");
-    return vta::test::Reply{status, "", {}};
+    return vta::test::Reply{status.load(), "", {}};
   });
+  const auto bodies = [&] { return LogBodies(Server()); };
   auto* object = engine::SceneObject::Create("Logger");
   object->SetActive(false);
   Log* log = object->AddComponent<Log>();
@@ -91,9 +99,9 @@ TEST_F(ToolkitUploadTest, FailedUploadsGoInOrderToThePendingFileAndSentOnesAreDe
   Log::Info({"below the server's priority"});
   ASSERT_EQ(engine::Files::List(log->LogFileDirectory()).size(), 5u);  // four messages and the Pending folder
 
-  ASSERT_TRUE(RunUntil([&] { return bodies.size() == 4; }, 30));
+  ASSERT_TRUE(RunUntil([&] { return bodies().size() == 4; }, 30));
   Frames(2);
-  EXPECT_EQ(bodies[3], "{\"logMessage\":\"[01/01/2026 00:00:00]&&&four&&&lines###\"}");
+  EXPECT_EQ(bodies()[3], "{\"logMessage\":\"[01/01/2026 00:00:00]&&&four&&&lines###\"}");
   EXPECT_EQ(engine::Files::ReadText(log->PendingFilePath()).value_or(""),
             "[01/01/2026 00:00:00] one\n[01/01/2026 00:00:00] two\n[01/01/2026 00:00:00] three\n"
             "[01/01/2026 00:00:00]&&&four&&&lines\n");
@@ -102,17 +110,16 @@ TEST_F(ToolkitUploadTest, FailedUploadsGoInOrderToThePendingFileAndSentOnesAreDe
   // The pending file is retried on the next pending scan; once it goes through it is deleted.
   status = 200;
   ASSERT_TRUE(RunUntil([&] { return !engine::Files::Exists(log->PendingFilePath()); }, 30));
-  EXPECT_EQ(bodies.size(), 5u);
+  EXPECT_EQ(bodies().size(), 5u);
 }
 
 // Messages written within one clock tick differ only by their counter: more than ten of them still
 // upload in the order they were written.
 TEST_F(ToolkitUploadTest, ManyMessagesOfOneTickUploadInTheirOrder) {
-  std::vector<std::string> bodies;
-  Server().Route("POST", "log", vta::test::Credential::None, [&](const vta::test::LoggedRequest& request) {
-    bodies.push_back(request.body);
+  Server().Route("POST", "log", vta::test::Credential::None, [](const vta::test::LoggedRequest&) {
     return vta::test::Reply{200, "", {}};
   });
+  const auto bodies = [&] { return LogBodies(Server()); };
   auto* object = engine::SceneObject::Create("Logger");
   object->SetActive(false);
   Log* log = object->AddComponent<Log>();
@@ -126,8 +133,8 @@ TEST_F(ToolkitUploadTest, ManyMessagesOfOneTickUploadInTheirOrder) {
     Log::Warning({"message " + std::to_string(i)});
     expected.push_back("{\"logMessage\":\"[01/01/2026 00:00:00] message " + std::to_string(i) + "###\"}");
   }
-  ASSERT_TRUE(RunUntil([&] { return bodies.size() == expected.size(); }, 30));
-  EXPECT_EQ(bodies, expected);
+  ASSERT_TRUE(RunUntil([&] { return bodies().size() == expected.size(); }, 30));
+  EXPECT_EQ(bodies(), expected);
 }
 
 // ---- serializers --------------------------------------------------------------------------------------
