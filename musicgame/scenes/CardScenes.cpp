@@ -93,7 +93,15 @@ StickerPack* Pack(engine::Transform* parent) {
   packAnimation->AddState("Burst", 1.0f, false);
   closed.AddTransition("Burst").When(engine::AnimatorConditionMode::If, "Explode");
   pack->animator = rect->Object().AddComponent<engine::Animator>(packAnimation);
+  // The pack itself: a tap opens it and its sticker comes out.
+  engine::Button* open = SceneParts::Button(&rect->GetTransform(), "Open", {}, {.key = {}, .icon = "star",
+                                            .style = ButtonStyle::Sun, .size = {360, 360}},
+                                            [pack] { pack->OnPackPressed(); });
+  (void)open;
   engine::Image* sticker = DC::CreateImage("Sticker", &rect->Object().GetTransform(), {300, 300});
+  sticker->color = vta::theme::palette::Plum;
+  vta::theme::Rounded(*sticker, 60);
+  vta::theme::IconImage("Star", sticker->GetTransform(), "star", 160, {}, vta::theme::palette::Sun);
   pack->sticker = sticker;
   pack->stickerButton = sticker->Object().AddComponent<engine::Button>();
   return pack;
@@ -133,9 +141,12 @@ void BuildAlbum(engine::Scene&) {
   engine::Transform* canvas = Canvas("Album", false);
   auto* view = canvas->Object().AddComponent<View_Album3D>();
   view->albumItem = BuildAlbumBook(canvas);
-  HomeButton(canvas, "Home", [view] { view->SelectHome(); });
-  view->disableHomeButton = &DC::CreateImage("DisableHome", canvas, {160, 160}, {-840, 430})->Object();
-  view->disableHomeButton->GetComponent<engine::Image>()->color = vta::theme::palette::Scrim;
+  engine::Button* home = HomeButton(canvas, "Home", [view] { view->SelectHome(); });
+  // While the tour runs the way home is locked: the button shows a lock and takes no tap.
+  engine::Image* lock = vta::theme::IconImage("DisableHome", home->GetTransform(), "lock", 56, {56, 56},
+                                              vta::theme::palette::Sun);
+  lock->Object().AddComponent<TourLock>()->control = engine::Ref<engine::Selectable>(home);
+  view->disableHomeButton = &lock->Object();
   view->disableHomeButton->SetActive(false);
   view->scoreVisualizer = SceneParts::StarCounter(canvas);
   view->currentStickerPanel = Panel(canvas, "CurrentSticker", false);

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "musicgame/game/GameNote.h"
@@ -77,6 +78,13 @@ class MusicRoad : public vta::test::RoadTest {};
   }, seconds);
 }
 
+// The text an object shows, or "" without one.
+std::string Shown(const std::string& path) {
+  engine::SceneObject* o = engine::Find(path);
+  engine::Text* text = o ? o->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text : std::string();
+}
+
 // The scene is loaded and shown, and (unless told not to) passes the screen check.
 ::testing::AssertionResult Reach(Road& road, const std::string& scene, float seconds, bool check = true) {
   if (auto r = road.UntilScene(scene, seconds); !r) return r;
@@ -137,16 +145,30 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(road.Tap("Performance/Skip"));
   ASSERT_TRUE(Reach(road, "GnomblesCongratulations", 20));
 
-  // Home and back again: the character, its song and the stars earned are still there.
-  ASSERT_TRUE(road.Tap("Congratulations/Home"));
-  ASSERT_TRUE(Reach(road, "GnomblesHome", 20));
-  ASSERT_TRUE(road.Tap("Home/Play"));
-  ASSERT_TRUE(Reach(road, "GnomblesMap", 20, false));
-  EXPECT_FALSE(road.IsActive("Map/Lumiva/Lock")) << "the scanned character stays unlocked";
-  EXPECT_TRUE(road.IsActive("Map/Tovrin/Lock"));
-  ASSERT_TRUE(road.Tap("Map/Lumiva"));
-  ASSERT_TRUE(Reach(road, "GnomblesSongSelection", 20));
-  EXPECT_TRUE(road.IsActive("SongSelection/SongsList/Song1")) << "the played song stays open";
+  // The tour's sticker pack: the first of a song is free; its sticker leads to the album.
+  ASSERT_TRUE(road.Tap("Congratulations/StickerPack"));
+  ASSERT_TRUE(road.Tap("Congratulations/StickerPanel/StickerPack/Open"));
+  ASSERT_TRUE(Reach(road, "GnomblesAlbum", 20));
+  const std::string earned = Shown("Album/StarCount/Stars");
+  EXPECT_NE(earned, "0");
+
+  // Out of the app and in again: the character, its song and the stars earned are still there.
+  Road& again = Restart();
+  ASSERT_TRUE(again.Tap("Templates/VTMainMenu/Canvas/PlayRoomButton", 60));
+  ASSERT_TRUE(vta::test::steps::OpenFromThePlayRoom(again, kMusicShelf, "GnomblesHome", /*firstStart=*/false));
+  ASSERT_TRUE(again.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+  ASSERT_TRUE(UntilShown(again));
+  EXPECT_FALSE(again.IsActive("Home/StarPanel")) << "the welcome stars come once";
+  EXPECT_EQ(Shown("Home/StarCount/Stars"), earned) << "the stars the songs earned are kept";
+  EXPECT_SCREEN_OK(again);
+  ASSERT_TRUE(again.Tap("Home/Play"));
+  ASSERT_TRUE(Reach(again, "GnomblesMap", 20, false));
+  EXPECT_FALSE(again.IsActive("Map/Lumiva/Lock")) << "the scanned character stays unlocked";
+  EXPECT_TRUE(again.IsActive("Map/Tovrin/Lock"));
+  ASSERT_TRUE(again.Tap("Map/Lumiva"));
+  ASSERT_TRUE(Reach(again, "GnomblesSongSelection", 20));
+  ASSERT_TRUE(again.Tap("SongSelection/EducationalContent/Continue"));
+  EXPECT_TRUE(again.IsActive("SongSelection/SongsList/Song1")) << "the played song stays open";
 }
 
 }  // namespace
