@@ -152,6 +152,8 @@ void ModulePieces(ARBaseModule& module, SceneObject& root, Transform& canvas) {
 void BuildARModule(SceneObject& root) {
   auto* module = root.AddComponent<ARModule>();
   ModulePieces(*module, root, ModuleCanvas(root, "Canvas", 10)->GetTransform());
+  // On a real floor the board is the size of a play mat, its pieces spaced to match.
+  module->GamePlaceholder->GetTransform().SetLocalScale(Vector3(0.15f, 0.15f, 0.15f));
 }
 
 void BuildARFallbackModule(SceneObject& root) {
@@ -198,14 +200,15 @@ void BuildBoard(SceneObject& root, const IslandLook& look) {
   board->SurpriseBoardSide = SceneObject::Create("SurpriseSide", &t);
   board->SurpriseBoardSide->GetTransform().SetLocalPosition(Vector3(-1.5f, 0, 1.7f));
   board->CubesContainer = &SceneObject::Create("Cubes", &t)->GetTransform();
-  // Five by three places, 0.8 apart, the cubes' centres 0.3 above the ground.
+  // Five by three places, 0.9 apart (a cube in front leaves the middle of the one behind it in view from
+  // the orbit camera), the cubes' centres on the ground.
   board->AnchorStart = &SceneObject::Create("AnchorStart", &t)->GetTransform();
-  board->AnchorStart->SetLocalPosition(Vector3(-2.0f, 0, -1.2f));
+  board->AnchorStart->SetLocalPosition(Vector3(-2.25f, 0, -1.35f));
   board->AnchorEnd = &SceneObject::Create("AnchorEnd", &t)->GetTransform();
-  board->AnchorEnd->SetLocalPosition(Vector3(2.0f, 0, 1.2f));
-  board->CubeDistanceAR = 0.8f;
-  board->MinCubeHeightAR = 0.3f;
-  board->MaxCubeHeightAR = 0.3f;
+  board->AnchorEnd->SetLocalPosition(Vector3(2.25f, 0, 1.35f));
+  board->CubeDistanceAR = 0.9f;
+  board->MinCubeHeightAR = 0.25f;
+  board->MaxCubeHeightAR = 0.25f;
   // The celebration: stars rising around the board.
   SceneObject* celebration = SceneObject::Create("Celebration", &t);
   for (int i = 0; i < 6; ++i) {
@@ -220,7 +223,7 @@ void BuildBoard(SceneObject& root, const IslandLook& look) {
 // A cube with its value on five faces (all but the bottom), the text readable from outside.
 template <class Cube>
 Cube* BuildCube(SceneObject& root, Color body) {
-  constexpr float kSize = 0.6f;
+  constexpr float kSize = 0.5f;
   auto* cube = root.AddComponent<Cube>();
   root.AddComponent<engine::BoxCollider>()->size = Vector3(kSize, kSize, kSize);
   const char* shader = std::is_same_v<Cube, ARCubeColor> ? kCubeColorShader : "Standard";
@@ -240,7 +243,7 @@ Cube* BuildCube(SceneObject& root, Color body) {
     auto* text = face->AddComponent<engine::TextMesh>();
     text->font = theme::kFont;
     text->fontSize = 48;
-    text->characterSize = 0.085f;
+    text->characterSize = 0.07f;
     auto* letterFace = face->AddComponent<ARCubeLetterFace>();
     letterFace->Text = text;
     cube->FaceList.push_back(letterFace);

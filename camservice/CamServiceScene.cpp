@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/capture/ARTrackedPose.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
@@ -100,6 +101,7 @@ void BuildCamServiceScene(engine::Scene&) {
   engine::SceneObject* arSession = engine::SceneObject::Create("ARSession");
   arSession->SetActive(false);
   engine::SceneObject* arRig = CameraObject("ARSceneCamera", false, true);
+  arRig->AddComponent<engine::ARTrackedPose>();
   engine::SceneObject* fallbackCamera = CameraObject("FallbackSceneCamera", false, true);
   engine::SceneObject* warningCamera = CameraObject("ARWarningCamera", false, false);
 

@@ -28,6 +28,8 @@ namespace {
 
 constexpr float kVerticalFovDegrees = 60.0f;
 constexpr float kFeaturePointRadius = 0.05f;
+// The floor of "ar.floorBelow".
+constexpr int kFloorPlaneId = 9000;
 
 struct PendingConversion {
   std::shared_ptr<ARImageConversion> op;
@@ -158,6 +160,17 @@ bool ARSession::Run() {
   const auto devices = DeviceCamera::Devices();
   s.camera = std::make_unique<DeviceCamera>(devices.empty() ? std::string("Camera") : devices.front().name);
   s.camera->Play();
+  // The world the settings describe: a floor under the camera, and the camera looking down at it.
+  const double below = Settings::GetDouble("ar.floorBelow", 0.0);
+  if (below > 0.0) {
+    ARPlane floor;
+    floor.id = kFloorPlaneId;
+    floor.center = Vector3(0, -static_cast<float>(below), 0);
+    floor.extents = Vector2(5.0f, 5.0f);
+    AddPlane(floor);
+  }
+  const double pitch = Settings::GetDouble("ar.cameraPitch", 0.0);
+  if (pitch != 0.0) s.pose.rotation = Quaternion::Euler(static_cast<float>(pitch), 0.0f, 0.0f);
   return true;
 }
 

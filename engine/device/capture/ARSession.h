@@ -6,6 +6,8 @@
 //   "ar.availability" gives the answer: "unsupported" (the default), "needsInstall" or "ready"; an
 //   installation takes "ar.installSeconds" of unscaled time (default 0: it ends in the next frame), ends
 //   with "ar.installSucceeds" (default true) and makes the runtime ready when it does.
+// - "ar.floorBelow" (metres, 0: none) puts a tracked floor that far under the camera when the session
+//   starts, and "ar.cameraPitch" (degrees, default 0) turns the camera that much down towards it.
 // - While the session runs (Run), every new picture of its device camera (engine/device/capture/DeviceCamera.h, the
 //   first camera of "camera.source") raises OnFrameReceived on the main thread; the latest picture is
 //   the CPU image, converted asynchronously to RGB24 at a chosen size.

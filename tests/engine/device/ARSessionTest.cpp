@@ -44,6 +44,20 @@ TEST_F(ARSessionTest, AvailabilityAndInstallationFollowTheSettings) {
   EXPECT_TRUE(ARSession::IsRunning());
 }
 
+// The settings' world: a floor under the camera, seen from the screen's centre when the camera looks down.
+TEST_F(ARSessionTest, TheSettingsPutAFloorUnderACameraLookingDown) {
+  Settings::Set("ar.availability", "ready");
+  Settings::Set("ar.floorBelow", "1.5");
+  Settings::Set("ar.cameraPitch", "45");
+  ASSERT_TRUE(ARSession::Run());
+  ASSERT_EQ(ARSession::Planes().size(), 1u);
+  const Vector2 centre(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f);
+  const auto hits = ARSession::Raycast(centre);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_NEAR(hits[0].position.y, -1.5f, 1e-3f);
+  EXPECT_NEAR(hits[0].position.z, 1.5f, 1e-2f);  // 45 degrees down: as far ahead as below
+}
+
 TEST_F(ARSessionTest, RaysHitPlanesAndFeaturePointsNearestFirst) {
   ARSession::AddPlane({1, Vector3(0, 0, 0), Quaternion::Identity(), Vector2(0.5f, 0.5f)});   // floor
   ARSession::AddPlane({2, Vector3(0, 0.5f, 0), Quaternion::Identity(), Vector2(0.2f, 0.2f)});  // table

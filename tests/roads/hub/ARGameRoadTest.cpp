@@ -27,9 +27,9 @@ constexpr const char* kScannerPrompt = "QRFallbackModule/Canvas/MessageBox";
 constexpr const char* kFallback = "ARFallbackModule";
 constexpr const char* kPlay = "ARFallbackModule/Canvas/Play";
 constexpr const char* kShownSurprise = "ARFallbackModule/Canvas/SurpriseShow/SurpriseToken";
-constexpr const char* kLetters = "ARFallbackModule/GamePlaceholder/Letters/Root/LettersCanvas";
-constexpr const char* kCubes = "ARFallbackModule/GamePlaceholder/Nature/Cubes";
 constexpr const char* kAnswer = "OWL";
+constexpr const char* kARModule = "ARModule";
+constexpr const char* kARSurprise = "ARModule/GamePlaceholder/Nature/SurpriseSide/SurpriseToken";
 
 std::string Png(int size, engine::Color32 colour) {
   engine::Texture2D picture(size, size);
@@ -70,7 +70,7 @@ class ARGameRoad : public vta::test::RoadTest {
   }
 
   // A camera that sees the surprise's code.
-  RoadOptions WithCodeCamera(const std::string& language) {
+  RoadOptions WithCodeCamera(const std::string& language, bool ar = false) {
     if (m_pictures.empty()) {
       m_pictures = vta::test::MakeTempDir("vta-argame-road-");
       engine::Texture2D picture(480, 480);
@@ -81,6 +81,13 @@ class ARGameRoad : public vta::test::RoadTest {
     options.language = language;
     options.cameraSource = m_pictures;
     options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+    if (ar) {
+      // A phone that runs AR, lying flat, its camera turned down to a floor 1.2 m below.
+      for (const auto& setting : std::vector<std::pair<std::string, std::string>>{
+               {"ar.availability", "ready"}, {"device.systemMemory", "3000"}, {"ar.floorBelow", "1.2"},
+               {"ar.cameraPitch", "40"}})
+        options.settings.push_back(setting);
+    }
     return options;
   }
 
@@ -97,15 +104,46 @@ class ARGameRoad : public vta::test::RoadTest {
   }
 
   // The letters of the answer, tapped on their cubes in order.
-  void SpellTheAnswer(Road& road) {
+  void SpellTheAnswer(Road& road, const std::string& cubes) {
     for (char letter : std::string(kAnswer)) {
-      const std::string cube = std::string(kCubes) + "/Letter_" + letter;
+      const std::string cube = cubes + "/Letter_" + letter;
       ASSERT_TRUE(road.UntilActive(cube, 5));
       const auto point = road.Centre(cube);
       ASSERT_TRUE(point.has_value()) << cube;
       ASSERT_TRUE(road.TapAt(*point));
       road.Seconds(0.5f);
     }
+  }
+
+  // From the game's start on the board to its end on the surprise's island: the fact and the question
+  // told, the answer spelt on the cubes, the celebration.
+  void PlayToTheIsland(Road& road, const std::string& module) {
+    const std::string letters = module + "/GamePlaceholder/Letters/Root/LettersCanvas";
+    const std::string cubes = module + "/GamePlaceholder/Nature/Cubes";
+    // The board, the surprise out of its bubble, the fact and the question.
+    ASSERT_TRUE(road.UntilActive(letters, 20));
+    const std::string told = letters + "/TopBox/Text";
+    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It sees in the dark."; }, 30));
+    road.Seconds(0.5f);
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.Until("the question is asked", [&] { return road.ShownText(told) == "Which bird hoots at night?"; }, 10));
+    road.Seconds(0.5f);
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.UntilActive(letters + "/Selection", 20));
+    road.Seconds(4.5f);
+    ASSERT_TRUE(road.IsActive(letters + "/WordBox"));
+    EXPECT_SCREEN_OK(road);
+
+    SpellTheAnswer(road, cubes);
+    ASSERT_TRUE(road.UntilGone(letters + "/Selection", 5));
+    road.Seconds(1.5f);
+    EXPECT_SCREEN_OK(road);
+
+    // The celebration ends the game on the surprise's island.
+    ASSERT_TRUE(road.UntilScene("SurpriselandScene", 30));
+    ASSERT_FALSE(road.IsActive(kFallback));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 20));
+    EXPECT_SCREEN_OK(road);
   }
 
   std::string m_pictures;
@@ -127,30 +165,30 @@ TEST_F(ARGameRoad, ASurpriseCodeUnlocksTheSurpriseAndItsLettersGameIsWonByTaps) 
     EXPECT_SCREEN_OK(road);
     ASSERT_TRUE(road.Tap(kPlay));
 
-    // The board, the surprise out of its bubble, the fact and the question.
-    ASSERT_TRUE(road.UntilActive(kLetters, 20));
-    const std::string told = std::string(kLetters) + "/TopBox/Text";
-    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It sees in the dark."; }, 30));
-    road.Seconds(0.5f);
+    PlayToTheIsland(road, kFallback);
+  }
+}
+
+// On a phone that runs AR the surprise comes out of its bubble on the board placed on the floor; the
+// phone lies flat, so AR gives up once the game has begun and the game goes on in the fallback view,
+// the surprise at the board's side, to its win.
+TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameEndsInTheFallbackView) {
+  for (const char* language : {"en", "he"}) {
+    SCOPED_TRACE(language);
+    m_folders.push_back(vta::test::RoadFolders::Fresh());
+    ServeTheSurprise();
+    Road& road = StartOn(m_folders.back(), WithCodeCamera(language, true));
+    Scan(road);
+
+    ASSERT_TRUE(road.UntilActive(std::string(kARModule) + "/GamePlaceholder/Nature", 30));
     EXPECT_SCREEN_OK(road);
-    ASSERT_TRUE(road.Until("the question is asked", [&] { return road.ShownText(told) == "Which bird hoots at night?"; }, 10));
-    road.Seconds(0.5f);
-    EXPECT_SCREEN_OK(road);
-    ASSERT_TRUE(road.UntilActive(std::string(kLetters) + "/Selection", 20));
-    road.Seconds(4.5f);
-    ASSERT_TRUE(road.IsActive(std::string(kLetters) + "/WordBox"));
+    ASSERT_TRUE(road.UntilActive(kARSurprise, 20));
     EXPECT_SCREEN_OK(road);
 
-    SpellTheAnswer(road);
-    ASSERT_TRUE(road.UntilGone(std::string(kLetters) + "/Selection", 5));
-    road.Seconds(1.5f);
-    EXPECT_SCREEN_OK(road);
-
-    // The celebration ends the game on the surprise's island.
-    ASSERT_TRUE(road.UntilScene("SurpriselandScene", 30));
-    ASSERT_FALSE(road.IsActive(kFallback));
-    ASSERT_TRUE(road.UntilGone(kCurtain, 20));
-    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.UntilActive(std::string(kFallback) + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", 20));
+    EXPECT_FALSE(road.IsActive(kARModule));
+    EXPECT_FALSE(road.IsActive(kPlay));
+    PlayToTheIsland(road, kFallback);
   }
 }
 
