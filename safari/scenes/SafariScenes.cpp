@@ -335,15 +335,20 @@ AnimalCardUI* BuildCard(engine::SceneObject& root, Vector2 size, bool tappable) 
   auto* rect = root.GetComponent<engine::RectTransform>() ? root.GetComponent<engine::RectTransform>()
                                                           : root.AddComponent<engine::RectTransform>();
   rect->SetSizeDelta(size);
-  root.AddComponent<engine::Image>();
+  auto* face = root.AddComponent<engine::Image>();
+  face->color = vta::theme::palette::Card;
+  vta::theme::Rounded(*face);
   root.AddComponent<engine::Animator>(CardController());
   auto* card = root.AddComponent<AnimalCardUI>();
-  card->previewImage = DC::CreateImage("Preview", &root.GetTransform(), {size.x * 0.8f, size.y * 0.5f}, {0, size.y * 0.15f});
-  card->nameText = LocalizedText("Name", &root.GetTransform(), {size.x, 40}, {0, -size.y * 0.2f});
   if (tappable) {
-    auto* tap = DC::CreateButton("Tap", &root.GetTransform(), size, {}, "");
+    // The whole card takes the tap, under its picture and name.
+    auto* tap = root.AddComponent<engine::Button>();
     tap->onClick.AddListener([card] { card->OnCardTapped(); });
   }
+  card->previewImage = DC::CreateImage("Preview", &root.GetTransform(), {size.x * 0.8f, size.y * 0.5f}, {0, size.y * 0.15f});
+  card->previewImage->raycastTarget = false;
+  card->nameText = LocalizedText("Name", &root.GetTransform(), {size.x, 40}, {0, -size.y * 0.2f});
+  if (auto* name = card->nameText->GetComponent<engine::Text>()) vta::theme::Style(*name, vta::theme::type::Caption);
   return card;
 }
 
@@ -742,13 +747,19 @@ GameUI* BuildDriveView() {
   engine::SceneObject* cardsObject = DC::CreateUIObject("AnimalCards", root);
   auto* cards = cardsObject->AddComponent<AnimalCardListUI>();
   cards->animalBoard = UIElement<StudioKit::Safari::UIObject>("AnimalBoard", &cardsObject->GetTransform(), {1200, 220}, {0, 420});
+  // The round's cards side by side along the top.
+  auto* cardRow = cards->animalBoard->Object().AddComponent<engine::HorizontalLayoutGroup>();
+  cardRow->spacing = 24;
+  cardRow->childForceExpandWidth = cardRow->childForceExpandHeight = false;
+  cardRow->childAlignment = engine::TextAnchor::MiddleCenter;
   cards->animalBoardHLGrp = &cards->animalBoard->GetTransform();
   cards->animalCardTemplate = SafariNames::CardTemplate;
-  engine::RectTransform* bigRect = DC::CreateRect("ObjectiveCard", &cardsObject->GetTransform(), {600, 800});
-  AnimalCardUI* big = BuildCard(bigRect->Object(), {600, 800}, false);
-  big->sizeText = LocalizedText("Size", &bigRect->GetTransform(), {560, 40}, {0, -260});
-  big->dietText = LocalizedText("Diet", &bigRect->GetTransform(), {560, 40}, {0, -310});
-  IconOnly(DC::CreateButton("CloseObjective", &bigRect->GetTransform(), {128, 128}, {240, 340}, "X"), "close", vta::theme::ButtonStyle::Close)
+  // The round's target under the row of cards, not over it.
+  engine::RectTransform* bigRect = DC::CreateRect("ObjectiveCard", &cardsObject->GetTransform(), {560, 620}, {0, -60});
+  AnimalCardUI* big = BuildCard(bigRect->Object(), {560, 620}, false);
+  big->sizeText = LocalizedText("Size", &bigRect->GetTransform(), {520, 40}, {0, -190});
+  big->dietText = LocalizedText("Diet", &bigRect->GetTransform(), {520, 40}, {0, -240});
+  IconOnly(DC::CreateButton("CloseObjective", &bigRect->GetTransform(), {128, 128}, {220, 250}, "X"), "close", vta::theme::ButtonStyle::Close)
       ->onClick.AddListener([big] { big->Hide(); });
   cards->currAnimalPopup = big;
   ui->animalCardListUI = cards;

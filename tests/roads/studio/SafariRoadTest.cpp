@@ -1,5 +1,5 @@
 // The photo safari as a child reaches it: opened from the play room's shelf, its menu, the encyclopedia,
-// out to the room and in again, and a drive started with its intro.
+// out to the room and in again, and a drive started: its intro, tutorial and the round's objective.
 
 #include <string>
 
@@ -54,6 +54,14 @@ TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("GameUI/IntroPopup/Confirm"));
   road.Seconds(3);
+  EXPECT_SCREEN_OK(road);
+
+  // The intro drive skipped, the first drive's tutorial closed, the round's objective shown.
+  ASSERT_TRUE(road.Tap("GameUI/SkipButton"));
+  ASSERT_TRUE(road.Tap("GameUI/TutorialPopup/Close", 60));
+  road.Seconds(1);
+  EXPECT_SCREEN_OK(road);
+  road.Seconds(5);
   EXPECT_SCREEN_OK(road);
 }
 
