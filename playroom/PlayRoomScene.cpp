@@ -66,6 +66,9 @@ const Station kStations[] = {
     {PlayRoomObjectType::MagicDraw, "", {0.9f, 0.4f, 0.7f}, {1.2f, 1.6f, 0.2f}},
     {PlayRoomObjectType::FreeDraw, "", {0.3f, 0.6f, 0.9f}, {1.2f, 1.6f, 0.2f}},
     {PlayRoomObjectType::CameraDraw, "", {0.3f, 0.8f, 0.5f}, {1.0f, 1.0f, 0.6f}},
+    // The two shape-drawing easels: shapes that fall, and figures that come alive.
+    {PlayRoomObjectType::PhysicsDraw, "", theme::palette::Coral, {1.2f, 1.6f, 0.2f}},
+    {PlayRoomObjectType::AnimatedDraw, "", theme::palette::Plum, {1.2f, 1.6f, 0.2f}},
     {PlayRoomObjectType::Videos, "television", {0.2f, 0.2f, 0.25f}, {1.8f, 1.1f, 0.3f}},
     {PlayRoomObjectType::Surpriseland, "", {1.0f, 0.8f, 0.2f}, {1.4f, 1.0f, 1.4f}},
     {PlayRoomObjectType::Planet, "planet", {0.2f, 0.5f, 0.95f}, {1.2f, 1.2f, 1.2f}},

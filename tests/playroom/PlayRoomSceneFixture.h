@@ -83,6 +83,8 @@ class PlayRoomSceneFixture : public ContentFixture {
       if (o && o->ObjectType == type) return o.Get();
     return nullptr;
   }
+  // The navigation index of the room object of that type.
+  int Waypoint(PlayRoomObjectType type) const { return navigation->GetNavigationIndexByArea(type); }
 
   std::string savePath;
   std::vector<VTExternal::DrawingCategory> drawingsOpened;

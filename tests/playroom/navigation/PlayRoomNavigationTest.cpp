@@ -105,45 +105,50 @@ class PlayRoomNavigationTest : public PlayRoomSceneFixture {
 
 TEST_F(PlayRoomNavigationTest, SwipesMoveOneObjectPastTheThresholdAndNeverVertically) {
   navigation->NavMethod = PlayRoomCameraNavigation::NavigationMethod::UserInterface;
-  navigation->SetWaypoint(1);
+  const int free = Waypoint(Type::FreeDraw), photo = Waypoint(Type::CameraDraw);
+  navigation->SetWaypoint(free);
   const Vector2 start{1200, 500};
   Swipe(start, start - Vector2{150, 0});  // 150 px: too short
-  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
-  Swipe(start, start - Vector2{151, 0});  // the finger moved left: next (the hidden Videos is skipped)
-  EXPECT_EQ(navigation->CurrentWaypoint(), 2);
+  EXPECT_EQ(navigation->CurrentWaypoint(), free);
+  Swipe(start, start - Vector2{151, 0});  // the finger moved left: next
+  EXPECT_EQ(navigation->CurrentWaypoint(), photo);
   Swipe(start, start + Vector2{151, 0});  // right: previous
-  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
+  EXPECT_EQ(navigation->CurrentWaypoint(), free);
   Swipe(start, start + Vector2{-155, 160});  // more vertical than horizontal
-  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
+  EXPECT_EQ(navigation->CurrentWaypoint(), free);
   EXPECT_EQ(store->State(), PlayRoomState::None);
 }
 
 TEST_F(PlayRoomNavigationTest, NextAndPreviousSkipHiddenObjectsCyclically) {
-  // No catalog: only the objects always shown (0 magic, 1 free, 2 photo, 4 SurpriseLand) are active.
+  // No catalog: only the objects always shown (the five easels and SurpriseLand) are active; the
+  // television stands between the last easel and SurpriseLand, the planet and the shelves after it.
   ASSERT_FALSE(RoomObject(Type::Videos)->IsActive);
   ASSERT_TRUE(RoomObject(Type::Surpriseland)->IsActive);
-  navigation->SetWaypoint(2);
+  const int magic = Waypoint(Type::MagicDraw), surprise = Waypoint(Type::Surpriseland);
+  ASSERT_EQ(Waypoint(Type::Videos), Waypoint(Type::AnimatedDraw) + 1);
+  ASSERT_GT(Waypoint(Type::Planet), surprise);
+  navigation->SetWaypoint(Waypoint(Type::AnimatedDraw));
   navigation->GoToNextWaypoint();
-  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+  EXPECT_EQ(navigation->CurrentWaypoint(), surprise);
   navigation->GoToNextWaypoint();
-  EXPECT_EQ(navigation->CurrentWaypoint(), 0);
+  EXPECT_EQ(navigation->CurrentWaypoint(), magic);
   navigation->GoToPreviousWaypoint();
-  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+  EXPECT_EQ(navigation->CurrentWaypoint(), surprise);
   EXPECT_EQ(store->State(), PlayRoomState::Navigation);
   // A placement interrupting the move hands the room back to None.
-  navigation->SetWaypoint(7);
+  navigation->SetWaypoint(Waypoint(Type::BrandedContent2));
   EXPECT_FALSE(navigation->Moving());
   EXPECT_EQ(store->State(), PlayRoomState::None);
   // Right and left arrow keys.
-  navigation->SetWaypoint(0);
+  navigation->SetWaypoint(magic);
   Input::PressKey(engine::KeyCode::LeftArrow);
   TickFrames(1);
   Input::ReleaseKey(engine::KeyCode::LeftArrow);
-  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+  EXPECT_EQ(navigation->CurrentWaypoint(), surprise);
   Settle();
   // Out-of-range placements are ignored.
   navigation->SetWaypoint(99);
-  EXPECT_EQ(navigation->CurrentWaypoint(), 4);
+  EXPECT_EQ(navigation->CurrentWaypoint(), surprise);
 }
 
 TEST_F(PlayRoomNavigationTest, ATapMovesToAnObjectOutOfFocusAndASecondTapOpensIt) {
@@ -153,7 +158,7 @@ TEST_F(PlayRoomNavigationTest, ATapMovesToAnObjectOutOfFocusAndASecondTapOpensIt
   cam.SetPosition(view.Position());
   cam.SetRotation(view.Rotation());
   TapCentre();
-  EXPECT_EQ(navigation->CurrentWaypoint(), 1);
+  EXPECT_EQ(navigation->CurrentWaypoint(), Waypoint(Type::FreeDraw));
   EXPECT_EQ(store->State(), PlayRoomState::Navigation);
   EXPECT_TRUE(drawingsOpened.empty());
   TapCentre();  // during the move: ignored
@@ -163,7 +168,7 @@ TEST_F(PlayRoomNavigationTest, ATapMovesToAnObjectOutOfFocusAndASecondTapOpensIt
   TapCentre();
   ASSERT_EQ(drawingsOpened.size(), 1u);
   EXPECT_EQ(drawingsOpened[0], VTExternal::DrawingCategory::Free);
-  EXPECT_EQ(store->PersistentData().LastNavigationIndex(), 1);
+  EXPECT_EQ(store->PersistentData().LastNavigationIndex(), Waypoint(Type::FreeDraw));
 }
 
 TEST_F(PlayRoomNavigationTest, TapsOnTheOverlayOrOnNothingDoNothing) {
@@ -184,7 +189,7 @@ namespace vta::test {
 namespace {
 
 TEST_F(PlayRoomNavigationTest, AnObjectWhoseModuleIsNotInTheBuildSaysSo) {
-  navigation->SetWaypoint(4);  // SurpriseLand: no scene registered here
+  navigation->SetWaypoint(Waypoint(Type::Surpriseland));  // no scene registered here
   TapCentre();
   ASSERT_TRUE(MessageBox::HasInstance());
   EXPECT_TRUE(MessageBox::Instance()->Active);

@@ -79,7 +79,9 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
   const Stop stops[] = {
       {false, 0, "DrawingsMagicScene", "MagicPaintingsCanvas/CloseButton", false},  // the first object
       {true, 0, "DrawingsFreeScene", "FreePaintCanvas/CloseButton", false},
-      {false, 2, "VideoScene", "", true},                                            // the television
+      {false, 2, "DrawingsPhysicsScene", "PhysicsDrawingsCanvas/CloseButton", false},  // past the photo corner
+      {false, 1, "DrawingsAnimatedScene", "AnimatedDrawingsCanvas/CloseButton", false},
+      {false, 1, "VideoScene", "", true},                                            // the television
       {false, 1, "SurpriselandScene", kMenuPlayRoom, true},
       {false, 2, "StoryPlayerScene", "", true},                                      // the story shelf
   };
@@ -115,7 +117,8 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
 TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   Road& road = Start(InLanguage("en"));
   EnterRoom(road);
-  for (int i = 0; i < 3; ++i) {  // the magic easel, the free easel, the photo corner, the television
+  // The magic easel, the free easel, the photo corner, the two shape-drawing easels, the television.
+  for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(road.Key("RightArrow"));
     road.Seconds(1.5f);
   }
