@@ -29,7 +29,7 @@ Engine::Engine(Options options)
   m_time.fixedDelta = options.fixedDeltaTime;
   if (!options.virtualClock) m_platform->SetTimeSource(std::make_unique<SystemTimeSource>());
   m_sceneManager = std::make_unique<SceneManager>(m_sceneRegistry);
-  m_scheduler = std::make_unique<Scheduler>();
+  m_scheduler = std::make_unique<Scheduler>(&m_time.frameCount);
   m_sceneManager->CreateScene("Untitled");
 }
 

@@ -125,6 +125,21 @@ class Routine {
   std::shared_ptr<Frame> m_frame;
 };
 
+// Inline: the scheduler steps every running routine each frame.
+inline bool Routine::MoveNext() {
+  if (!m_frame || !m_frame->handle || m_frame->handle.done()) return false;
+  m_frame->handle.resume();
+  auto& promise = m_frame->handle.promise();
+  if (promise.error) std::rethrow_exception(std::exchange(promise.error, nullptr));
+  return !m_frame->handle.done();
+}
+
+inline const YieldValue& Routine::CurrentYield() const {
+  static const YieldValue empty;
+  if (!m_frame || !m_frame->handle) return empty;
+  return m_frame->handle.promise().current;
+}
+
 // A running frame task. Yielding a handle waits until that task has ended.
 class TaskHandle {
  public:

@@ -21,17 +21,20 @@ constexpr double kRealtimeTolerance = 1e-6;
 bool Later(const auto& a, const auto& b) { return a.until > b.until || (a.until == b.until && a.seq > b.seq); }
 }  // namespace
 
+int64_t Scheduler::FrameNow() const { return m_frameCount ? *m_frameCount : Time::FrameCount(); }
+
 void Scheduler::TaskList::Push(TaskPtr task) {
   if (!tasks.empty() && tasks.back()->seq > task->seq) sorted = false;
   tasks.push_back(std::move(task));
 }
 
-auto Scheduler::TaskList::Take() -> std::vector<TaskPtr> {
+auto Scheduler::TaskList::Take(std::vector<TaskPtr> spare) -> std::vector<TaskPtr> {
   if (!sorted) std::sort(tasks.begin(), tasks.end(), [](const TaskPtr& a, const TaskPtr& b) { return a->seq < b->seq; });
   sorted = true;
-  std::vector<TaskPtr> out = std::move(tasks);
-  tasks.clear();
-  return out;
+  // The list goes on in the spare's storage, so a frame's pushes reuse the last frame's capacity.
+  spare.clear();
+  std::swap(tasks, spare);
+  return spare;
 }
 
 TaskHandle Scheduler::Start(Component* owner, Routine routine) {
@@ -85,11 +88,16 @@ void Scheduler::Step(TaskPtr task) {
 void Scheduler::Classify(TaskPtr task) {
   using Wait = Task::Wait;
   const YieldValue& y = task->routine.CurrentYield();
-  task->frame = Time::FrameCount();
+  task->frame = FrameNow();
   task->stamp = m_phaseStamp;
-  task->predicate = nullptr;
+  if (task->predicate) task->predicate = nullptr;
   task->waitingOn.reset();
   task->async.reset();
+  if (!y.async && !y.value.has_value()) {  // the common yield of nullptr: the next frame
+    task->wait = Wait::NextFrame;
+    m_next.Push(std::move(task));
+    return;
+  }
   if (y.async) {
     task->wait = Wait::Async;
     task->async = y.async;
@@ -249,7 +257,7 @@ void Scheduler::AfterStop(Task& task) {
     // Stopped, not finished: what waited goes on at the next frame.
     w->waitingOn.reset();
     w->wait = Wait::NextFrame;
-    w->frame = Time::FrameCount();
+    w->frame = FrameNow();
     if (TaskPtr moved = Unblock(*w)) m_next.Push(std::move(moved));
   }
 }
@@ -277,17 +285,46 @@ void Scheduler::StopAll(Component* owner) {
 void Scheduler::RunFrameTasks() {
   using Wait = Task::Wait;
   ++m_phaseStamp;
-  const int64_t frame = Time::FrameCount();
-  std::vector<TaskPtr> next = m_next.Take();
-  std::vector<TaskPtr> polled = m_polled.Take();
+  const int64_t frame = FrameNow();
+  std::vector<TaskPtr> next = m_next.Take(std::move(m_spareNext));
+  std::vector<TaskPtr> polled = m_polled.Take(std::move(m_sparePolled));
   std::vector<TaskPtr> due;
   TakeDueTimers(m_timers, Time::ElapsedDouble(), kSecondsTolerance, frame, due);
   TakeDueTimers(m_realtimers, static_cast<double>(Time::RealtimeSinceStartup()), kRealtimeTolerance, frame, due);
   if (due.size() > 1)
     std::sort(due.begin(), due.end(), [](const TaskPtr& a, const TaskPtr& b) { return a->seq < b->seq; });
 
-  // The three sources, merged in start order.
+  // Whether a task may go on now; false files it again.
+  auto ready = [&](Task& t) {
+    switch (t.wait) {
+      case Wait::NextFrame: return frame > t.frame;
+      case Wait::Seconds:
+      case Wait::Realtime: return true;  // taken from its queue when due
+      case Wait::Until: return frame > t.frame && (!t.predicate || t.predicate());
+      case Wait::While: return frame > t.frame && !(t.predicate && t.predicate());
+      case Wait::Async: return !t.async || t.async->IsDone();
+      default: return false;
+    }
+  };
+  auto run = [&](TaskPtr t) {
+    if (t->done) return;
+    if (t->running || t->stamp == m_phaseStamp) {
+      File(std::move(t));
+      return;
+    }
+    const bool go = ready(*t);
+    if (t->done) return;  // a condition stopped it
+    if (go) {
+      Step(std::move(t));
+    } else {
+      File(std::move(t));
+    }
+  };
+  // The three sources, merged in start order; most frames have only tasks waiting a frame.
   size_t in = 0, ip = 0, id = 0;
+  if (polled.empty() && due.empty()) {
+    for (; in < next.size(); ++in) run(std::move(next[in]));
+  }
   while (in < next.size() || ip < polled.size() || id < due.size()) {
     std::vector<TaskPtr>* from = nullptr;
     size_t* at = nullptr;
@@ -295,34 +332,22 @@ void Scheduler::RunFrameTasks() {
     if (in < next.size() && next[in]->seq < best) best = next[in]->seq, from = &next, at = &in;
     if (ip < polled.size() && polled[ip]->seq < best) best = polled[ip]->seq, from = &polled, at = &ip;
     if (id < due.size() && due[id]->seq < best) best = due[id]->seq, from = &due, at = &id;
-    TaskPtr t = std::move((*from)[(*at)++]);
-    if (t->done) continue;
-    if (t->running || t->stamp == m_phaseStamp) {
-      File(std::move(t));
-      continue;
-    }
-    bool ready = false;
-    switch (t->wait) {
-      case Wait::NextFrame: ready = frame > t->frame; break;
-      case Wait::Seconds:
-      case Wait::Realtime: ready = true; break;  // taken from its queue when due
-      case Wait::Until: ready = frame > t->frame && (!t->predicate || t->predicate()); break;
-      case Wait::While: ready = frame > t->frame && !(t->predicate && t->predicate()); break;
-      case Wait::Async: ready = !t->async || t->async->IsDone(); break;
-      default: ready = false; break;
-    }
-    if (t->done) continue;  // a condition stopped it
-    if (ready) {
-      Step(std::move(t));
-    } else {
-      File(std::move(t));
-    }
+    run(std::move((*from)[(*at)++]));
+  }
+  // A walk nested in a task's step found the spares taken and leaves the outer walk's storage alone.
+  if (m_spareNext.capacity() < next.capacity()) {
+    next.clear();
+    m_spareNext = std::move(next);
+  }
+  if (m_sparePolled.capacity() < polled.capacity()) {
+    polled.clear();
+    m_sparePolled = std::move(polled);
   }
 }
 
 void Scheduler::RunList(TaskList& list) {
   ++m_phaseStamp;
-  for (TaskPtr& t : list.Take()) {
+  for (TaskPtr& t : list.Take({})) {
     if (t->done) continue;
     if (t->running || t->stamp == m_phaseStamp) {
       File(std::move(t));

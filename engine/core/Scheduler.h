@@ -40,6 +40,9 @@ struct TaskHandle::Task {
 // task are resumed by that task's end. Within each step tasks run in the order they were started.
 class Scheduler {
  public:
+  // `frameCount`: the owning engine's frame counter, read directly (as Time::FrameCount gives it).
+  explicit Scheduler(const int64_t* frameCount = nullptr) : m_frameCount(frameCount) {}
+
   TaskHandle Start(Component* owner, Routine routine);
   void Stop(TaskHandle::Task* task);
   void StopAll(Component* owner);
@@ -65,7 +68,8 @@ class Scheduler {
     std::vector<TaskPtr> tasks;
     bool sorted = true;
     void Push(TaskPtr task);
-    std::vector<TaskPtr> Take();
+    // The tasks, sorted; the list goes on empty in `spare`'s storage.
+    std::vector<TaskPtr> Take(std::vector<TaskPtr> spare);
   };
   struct Timer {
     double until;
@@ -111,6 +115,12 @@ class Scheduler {
   std::unordered_map<const Component*, int> m_invokeOwners;  // invocations held per owner
   int m_nextInvoke = 1;
   int64_t m_phaseStamp = 0;
+  int64_t FrameNow() const;
+
+  const int64_t* m_frameCount = nullptr;
+  // The storage of the lists RunFrameTasks walked, kept for the next walk.
+  std::vector<TaskPtr> m_spareNext;
+  std::vector<TaskPtr> m_sparePolled;
 };
 
 }  // namespace engine
