@@ -46,8 +46,10 @@ void ARGameEnvironment::InitEnvironment(bool is3D) {
     const int nz = engine::Mathf::RoundToInt(sz / d) - 1;
     const float x0 = std::min(a.x, b.x) + (sx - d * static_cast<float>(nx)) * 0.5f;
     const float z0 = std::min(a.z, b.z) + (sz - d * static_cast<float>(nz)) * 0.5f;
-    const float lowest = MinCubeHeightAR * s;
-    const float highest = MaxCubeHeightAR * s;
+    // Heights count from the board's own level (its anchors), so that pieces stand on a board placed on
+    // a floor below the camera and not in the air above it.
+    const float lowest = MinCubeHeightAR * s + a.y;
+    const float highest = MaxCubeHeightAR * s + a.y;
     const float step = HeightCubeDistance * s;
     for (int i = 0; i <= nx; ++i) {
       for (int j = 0; j <= nz; ++j) {

@@ -96,6 +96,7 @@ TEST_F(ARGameFrameTest, GridFillsTheAnchorsAreaCentredAndScaledWithTheBoardsPare
   for (const Case& c : {Case{1.0f, {2, 0, 1}, {3, 0, 1.5f}, 24},     // nx 3, nz 1, three heights
                         Case{1.0f, {3, 0, 1.5f}, {2, 0, 1}, 24},     // anchors the other way round
                         Case{0.1f, {0.2f, 0, 0.1f}, {0.3f, 0, 0.15f}, 24},  // ten times smaller
+                        Case{1.0f, {2, -1.2f, 1}, {3, -1.2f, 1.5f}, 24},     // on a floor below the camera
                         Case{1.0f, {0, 0, 0}, {0.1f, 0, 1}, 0}}) {   // too narrow: no column fits
     ARGameEnvironment& board = Board(c.scale, c.start, c.end);
     board.InitEnvironment(false);
@@ -115,8 +116,9 @@ TEST_F(ARGameFrameTest, GridFillsTheAnchorsAreaCentredAndScaledWithTheBoardsPare
     const float lowX = std::min(c.start.x, c.end.x), lowZ = std::min(c.start.z, c.end.z);
     EXPECT_NEAR(minX - lowX, 0.125f * c.scale, 1e-4f);
     EXPECT_NEAR(minZ - lowZ, 0.125f * c.scale, 1e-4f);
-    EXPECT_NEAR(minY, 0.25f * c.scale, 1e-5f);
-    EXPECT_NEAR(maxY, 0.75f * c.scale, 1e-5f);
+    // Heights count from the board's level.
+    EXPECT_NEAR(minY, 0.25f * c.scale + c.start.y, 1e-5f);
+    EXPECT_NEAR(maxY, 0.75f * c.scale + c.start.y, 1e-5f);
   }
 }
 

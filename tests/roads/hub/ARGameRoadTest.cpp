@@ -171,8 +171,8 @@ TEST_F(ARGameRoad, ASurpriseCodeUnlocksTheSurpriseAndItsLettersGameIsWonByTaps) 
 
 // On a phone that runs AR the surprise comes out of its bubble on the board placed on the floor; the
 // phone lies flat, so AR gives up once the game has begun and the game goes on in the fallback view,
-// the surprise at the board's side, to its win.
-TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameEndsInTheFallbackView) {
+// the surprise at the board's side.
+TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameGoesOnInTheFallbackView) {
   for (const char* language : {"en", "he"}) {
     SCOPED_TRACE(language);
     m_folders.push_back(vta::test::RoadFolders::Fresh());
@@ -188,7 +188,11 @@ TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameEndsInThe
     ASSERT_TRUE(road.UntilActive(std::string(kFallback) + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", 20));
     EXPECT_FALSE(road.IsActive(kARModule));
     EXPECT_FALSE(road.IsActive(kPlay));
-    PlayToTheIsland(road, kFallback);
+    // The game goes on there (its end is the other road's).
+    const std::string told = std::string(kFallback) + "/GamePlaceholder/Letters/Root/LettersCanvas/TopBox/Text";
+    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It sees in the dark."; }, 30));
+    road.Seconds(0.5f);
+    EXPECT_SCREEN_OK(road);
   }
 }
 
