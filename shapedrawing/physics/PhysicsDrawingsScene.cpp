@@ -27,7 +27,9 @@
 #include "engine/physics2d/Effector2D.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/Theme/Theme.h"
 #include "shapedrawing/recognition/PDCollisions.h"
 #include "shapedrawing/recognition/PDDrawnClassification.h"
 #include "shapedrawing/recognition/PDShapeEvaluator.h"
@@ -96,6 +98,22 @@ std::shared_ptr<engine::AudioClip> Sweep(const std::string& name, float fromHz, 
   auto clip = engine::AudioClip::Create(name, n, 1, kRate);
   clip->SetData(samples, 0);
   return clip;
+}
+
+engine::Button* BarButton(engine::Transform& root, const std::string& name, engine::Vector2 at, std::string_view icon,
+                          vta::theme::ButtonStyle style) {
+  namespace theme = vta::theme;
+  return theme::MakeButton(name, root, {.label = "", .icon = std::string(icon), .style = style,
+                                        .size = {theme::kMinTarget, theme::kMinTarget}, .position = at})
+      .button;
+}
+
+void Backdrop(engine::Camera& camera) {
+  engine::Canvas* canvas = UI::CreateCanvas("BackdropCanvas", -100);
+  canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = &camera;
+  canvas->planeDistance = camera.farClipPlane * 0.9f;
+  vta::theme::Background(canvas->GetTransform())->raycastTarget = false;
 }
 
 void BuildExplosionBody(engine::SceneObject& root) {
@@ -210,16 +228,17 @@ void BuildPhysicsDrawingsScene(engine::Scene& scene) {
   holder->_PdSheets.emplace_back(page);
   holder->_PdDrawingManager = manager;
 
-  // The screen: reset and close in the top corners, and the sounds.
+  // The screen: the backdrop, reset and close in the top corners, and the sounds.
+  Backdrop(*camera);
   engine::Canvas* ui = UI::CreateCanvas("PhysicsDrawingsCanvas", 10);
   engine::Transform& root = ui->GetTransform();
   // The label of the last recognised shape: the first text of the scene.
   engine::Text* label = UI::CreateText("ShapeLabel", &root, "", {600, 100});
-  label->fontSize = 48;
+  vta::theme::Style(*label, vta::theme::type::Title);
   if (auto* rect = dynamic_cast<engine::RectTransform*>(&label->GetTransform())) rect->SetAnchoredPosition({0, 460});
   auto* bar = ui->Object().AddComponent<PDTopLayerRenderer>();
-  bar->_ResetBtn = UI::CreateButton("ResetButton", &root, {120, 120}, {-880, 460}, "R");
-  bar->_CloseBtn = UI::CreateButton("CloseButton", &root, {120, 120}, {880, 460}, "X");
+  bar->_ResetBtn = BarButton(root, "ResetButton", {-870, 450}, "paint", vta::theme::ButtonStyle::Sun);
+  bar->_CloseBtn = BarButton(root, "CloseButton", {870, 450}, "close", vta::theme::ButtonStyle::Close);
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
   bar->_TapAudioSource->clip = Sweep("Tap", 900, 700, 0.06f);

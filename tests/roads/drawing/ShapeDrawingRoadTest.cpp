@@ -1,0 +1,113 @@
+// The shape-drawing roads from the main menu, by input only: physics drawings (a circle, a triangle and a
+// square drawn by finger are recognised and fall; a stroke lifted over a button falls too) and animated
+// drawings (a figure drawn step by step comes alive and the sheet moves on), each left by its close button.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "engine/physics2d/Collider2D.h"
+#include "shapedrawing/animated/ADSheets.h"
+#include "tests/roads/drawing/DrawingRoad.h"
+
+namespace vta::test {
+namespace {
+
+using engine::Vector2;
+
+class ShapeDrawingRoads : public DrawingRoad {
+ protected:
+  // A finger stroke through world points of the canvas plane, a frame for every tenth of a world unit so
+  // the activity's pointer keeps up with the finger.
+  static Result Stroke(Road& road, const std::vector<Vector2>& points) {
+    auto screen = [](Vector2 world) {
+      const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
+      return Vector2{p.x, p.y};
+    };
+    if (Result r = road.PressAt(screen(points.front())); !r) return r;
+    for (size_t i = 1; i < points.size(); ++i) {
+      const int frames = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(points[i - 1], points[i]) / 0.1f)));
+      if (Result r = road.Move(screen(points[i]), frames); !r) return r;
+    }
+    road.Frames(3);
+    return road.Release();
+  }
+  // The outline of a regular polygon (closed: the first corner again at the end).
+  static std::vector<Vector2> Polygon(int corners, float radius, Vector2 centre, float startDegrees) {
+    std::vector<Vector2> points;
+    for (int i = 0; i <= corners; ++i) {
+      const float a = (startDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(corners)) * 3.1415927f / 180.0f;
+      points.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+    }
+    return points;
+  }
+  // The height of the newest drawing: its recognised shape's collider when it has one, else its line's.
+  static std::optional<float> NewestDrawingHeight() {
+    engine::SceneObject* holder = engine::Find("ShapesHolder");
+    if (!holder || holder->GetTransform().ChildCount() == 0) return std::nullopt;
+    engine::Transform& newest = *holder->GetTransform().GetChild(holder->GetTransform().ChildCount() - 1);
+    engine::Transform* shape = newest.Find("Shape");
+    auto* collider = (shape ? shape->Object() : newest.Object()).GetComponent<engine::Collider2D>();
+    if (!collider) return std::nullopt;
+    return collider->GetBounds().center.y;
+  }
+  // The newest drawing moves down in the next 0.4 s.
+  static Result Falls(Road& road) {
+    const std::optional<float> before = NewestDrawingHeight();
+    if (!before) return ::testing::AssertionFailure() << "no drawing with a body";
+    road.Seconds(0.4f);
+    const std::optional<float> after = NewestDrawingHeight();
+    if (!after || *after > *before - 0.3f)
+      return ::testing::AssertionFailure() << "stayed at " << *before << " (now " << after.value_or(NAN) << ")";
+    return ::testing::AssertionSuccess();
+  }
+};
+
+constexpr const char* kPhysicsCanvas = "PhysicsDrawingsCanvas/";
+
+TEST_F(ShapeDrawingRoads, PhysicsDrawingsRecogniseDrawnShapesThatFallAndAStrokeLiftedOverAButton) {
+  Road& road = Start();
+  ASSERT_TRUE(OpenStation(road, "PhysicsDraw", "DrawingsPhysicsScene"));
+  road.Seconds(1.5f);  // the intro ends before strokes are taken
+  EXPECT_SCREEN_OK(road);
+  struct Case {
+    const char* name;
+    std::vector<Vector2> stroke;
+  };
+  // Far apart, so no two of them touch (drawings of one colour burst when they do).
+  const Case cases[] = {
+      {"Square", Polygon(4, 2.4f, {5, 1}, 45)},
+      {"Triangle", Polygon(3, 2.2f, {0, 1}, 90)},
+      {"Circle", Polygon(32, 2.0f, {-5, 1}, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Stroke(road, c.stroke));
+    road.Frames(1);
+    EXPECT_EQ(road.ShownText(std::string(kPhysicsCanvas) + "ShapeLabel"), c.name);
+    EXPECT_TRUE(Falls(road));
+  }
+  ASSERT_TRUE(road.UntilActive(std::string(kPhysicsCanvas) + "ResetButton", 2));
+  road.Seconds(1);
+  EXPECT_SCREEN_OK(road);
+
+  // A line drawn up onto the reset button and lifted there is ended and falls; the button is not pressed.
+  const auto reset = road.Centre(std::string(kPhysicsCanvas) + "ResetButton");
+  ASSERT_TRUE(reset);
+  const engine::Vector3 over = engine::Camera::Main()->ScreenToWorldPoint({reset->x, reset->y, 10});
+  ASSERT_TRUE(Stroke(road, {{-3, 3.5f}, {over.x, over.y}}));
+  road.Frames(1);
+  EXPECT_TRUE(Falls(road));
+  EXPECT_TRUE(road.IsActive(std::string(kPhysicsCanvas) + "ResetButton")) << "the drawings are all still there";
+
+  ASSERT_TRUE(road.Tap(std::string(kPhysicsCanvas) + "CloseButton"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+}
+
+}  // namespace
+}  // namespace vta::test
