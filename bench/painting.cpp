@@ -110,5 +110,6 @@ void BM_CvResizeTo640x360(benchmark::State& state) {
 }
 BENCHMARK(BM_CvResizeTo640x360)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCH_COMPARE("BM_ThreadedScaleTo640x360/0/real_time", "BM_CvResizeTo640x360/real_time");
+BENCH_COMPARE("BM_ThreadedScaleTo640x360/1/real_time", "BM_CvResizeTo640x360/real_time");
 
 }  // namespace

@@ -19,17 +19,19 @@ std::vector<std::pair<std::string, std::string>>& Pairs() {
   return pairs;
 }
 
-// The console table as usual, keeping the CPU time per iteration of every run by name.
+// The console table as usual, keeping the time per iteration of every run by name.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
+      // A benchmark timed in real time (work spread over threads) is compared in real time.
+      const double time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
       if (run.run_type == Run::RT_Iteration) {
-        times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        times[run.benchmark_name()] = time;
       } else if (run.aggregate_name == "median") {
-        medians[run.run_name.str()] = run.GetAdjustedCPUTime();
+        medians[run.run_name.str()] = time;
       }
     }
   }

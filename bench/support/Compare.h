@@ -5,7 +5,7 @@
 //
 // Names are the full benchmark names as printed (arguments included). The shared main prints, after the
 // usual table, one line per pair: subject / reference of the CPU time per iteration (steadier than wall
-// time on a shared machine).
+// time on a shared machine), or of the real time for benchmarks timed with UseRealTime.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <span>
@@ -34,8 +35,22 @@ const ChannelTable& Channels() {
   return table;
 }
 
+// Float colour to bytes exactly as the colour conversion gives it (clamped, times 255, rounded half away
+// from zero): the sum in double is exact, so truncating it rounds as std::lround does, without its call.
+inline uint8_t Byte(float channel) {
+  const float v = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v) + 0.5));
+}
+
+// A column's or row's two source neighbours and the weight of the second.
+struct Tap {
+  int a = 0, b = 0;
+  float f = 0;
+};
+
 // The source is read as float colours sample by sample and each output colour is stored as bytes by the band
-// that computes it, exactly as whole float arrays would give, without holding them.
+// that computes it, exactly as whole float arrays would give, without holding them. The columns' taps are
+// worked out once for all rows.
 struct Job {
   const engine::Color32* source = nullptr;
   const ChannelTable* channels = &Channels();
@@ -46,37 +61,50 @@ struct Job {
   float ratioX = 0;
   float ratioY = 0;
   bool bilinear = false;
+  std::vector<Tap> columns;
 
-  engine::Color Src(int x, int y) const {
-    x = std::min(x, width - 1);
-    y = std::min(y, height - 1);
-    const engine::Color32 c = source[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    const float* v = channels->value;
-    return {v[c.r], v[c.g], v[c.b], v[c.a]};
+  void Prepare() {
+    columns.resize(static_cast<size_t>(newWidth));
+    for (int x = 0; x < newWidth; ++x) {
+      Tap& t = columns[static_cast<size_t>(x)];
+      if (!bilinear) {
+        t.a = std::min(static_cast<int>(std::floor(static_cast<float>(x) * ratioX)), width - 1);
+        continue;
+      }
+      const float fxAll = static_cast<float>(x) * ratioX;
+      const int x0 = static_cast<int>(std::floor(fxAll));
+      t = {std::min(x0, width - 1), std::min(x0 + 1, width - 1), fxAll - static_cast<float>(x0)};
+    }
   }
 
-  static engine::Color Lerp(const engine::Color& a, const engine::Color& b, float f) {
-    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+  const engine::Color32* Row(int y) const {
+    return source + static_cast<size_t>(std::min(y, height - 1)) * static_cast<size_t>(width);
   }
 
   void Rows(int from, int to) const {
+    const float* v = channels->value;
     for (int y = from; y < to; ++y) {
       engine::Color32* row = output + static_cast<size_t>(y) * static_cast<size_t>(newWidth);
       if (!bilinear) {
-        const int sy = static_cast<int>(std::floor(static_cast<float>(y) * ratioY));
-        for (int x = 0; x < newWidth; ++x) row[x] = Src(static_cast<int>(std::floor(static_cast<float>(x) * ratioX)), sy);
+        const engine::Color32* src = Row(static_cast<int>(std::floor(static_cast<float>(y) * ratioY)));
+        for (int x = 0; x < newWidth; ++x) row[x] = src[columns[static_cast<size_t>(x)].a];
         continue;
       }
       const float fyAll = static_cast<float>(y) * ratioY;
       const int y0 = static_cast<int>(std::floor(fyAll));
       const float fy = fyAll - static_cast<float>(y0);
+      const engine::Color32* up = Row(y0);
+      const engine::Color32* down = Row(y0 + 1);
       for (int x = 0; x < newWidth; ++x) {
-        const float fxAll = static_cast<float>(x) * ratioX;
-        const int x0 = static_cast<int>(std::floor(fxAll));
-        const float fx = fxAll - static_cast<float>(x0);
-        const engine::Color upper = Lerp(Src(x0, y0), Src(x0 + 1, y0), fx);
-        const engine::Color lower = Lerp(Src(x0, y0 + 1), Src(x0 + 1, y0 + 1), fx);
-        row[x] = Lerp(upper, lower, fy);
+        const Tap& t = columns[static_cast<size_t>(x)];
+        // Per channel: the upper and lower pairs lerped by fx, then the two by fy.
+        auto channel = [&](uint8_t engine::Color32::*c) {
+          const float a = v[up[t.a].*c], b = v[up[t.b].*c], d = v[down[t.a].*c], e = v[down[t.b].*c];
+          const float upper = a + (b - a) * t.f, lower = d + (e - d) * t.f;
+          return Byte(upper + (lower - upper) * fy);
+        };
+        row[x] = engine::Color32(channel(&engine::Color32::r), channel(&engine::Color32::g),
+                                 channel(&engine::Color32::b), channel(&engine::Color32::a));
       }
     }
   }
@@ -105,8 +133,16 @@ void TextureScale::ThreadedScale(engine::Texture2D& tex, int newWidth, int newHe
     job.ratioX = static_cast<float>(job.width) / static_cast<float>(newWidth);
     job.ratioY = static_cast<float>(job.height) / static_cast<float>(newHeight);
   }
+  job.Prepare();
 
-  const int processors = threads > 0 ? threads : static_cast<int>(engine::ThreadPool::ProcessorCount());
+  // By default a band per processor, but no band under kBandPixels output pixels: starting and joining a
+  // thread costs more than a small band's work, the more so on a busy machine.
+  constexpr int64_t kBandPixels = 1 << 16;
+  const int64_t pixels = static_cast<int64_t>(newWidth) * newHeight;
+  const int processors =
+      threads > 0 ? threads
+                  : static_cast<int>(std::min<int64_t>(static_cast<int64_t>(engine::ThreadPool::ProcessorCount()),
+                                                       std::max<int64_t>(1, pixels / kBandPixels)));
   const int n = std::min(std::max(processors, 1), newHeight);
   if (n > 1) {
     const int band = newHeight / n;

@@ -1,6 +1,6 @@
 #pragma once
 // Scales a texture in place, nearest-pixel or bilinear, in parallel row bands: one band per processor (at
-// most one per output row), the last band on the calling thread, which waits for the others. Everything,
+// most one per output row, and by default none under 65,536 output pixels), the last band on the calling thread, which waits for the others. Everything,
 // the completion included, has happened when the call returns. One scale runs at a time.
 
 #include <functional>

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
+#include <vector>
 
 #include "engine/media/Texture2D.h"
 #include "painting/engine/TextureScale.h"
@@ -64,6 +68,43 @@ TEST(TextureScaleTest, TheResultIsTheSameForOneAndFifteenBandsAndForMoreBandsTha
   TextureScale::ThreadedScale(fewRows, 4, 3, true, {}, 8);
   TextureScale::ThreadedScale(fewRowsSingle, 4, 3, true, {}, 1);
   EXPECT_EQ(fewRows.GetPixels32(), fewRowsSingle.GetPixels32());
+}
+
+// The resize rules written out pixel by pixel: float colours, lerped along the row then between rows, and
+// the colour conversion to bytes. The scaler gives these very bytes.
+std::vector<engine::Color32> ReferenceBilinear(const engine::Texture2D& src, int w, int h) {
+  const float rx = 1.0f / (static_cast<float>(w) / static_cast<float>(src.Width() - 1));
+  const float ry = 1.0f / (static_cast<float>(h) / static_cast<float>(src.Height() - 1));
+  auto at = [&](int x, int y) -> engine::Color {
+    return src.GetPixel32(std::min(x, src.Width() - 1), std::min(y, src.Height() - 1));
+  };
+  auto lerp = [](engine::Color a, engine::Color b, float f) { return a + (b + a * -1.0f) * f; };
+  std::vector<engine::Color32> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float fx = static_cast<float>(x) * rx, fy = static_cast<float>(y) * ry;
+      const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+      const engine::Color upper = lerp(at(x0, y0), at(x0 + 1, y0), fx - static_cast<float>(x0));
+      const engine::Color lower = lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx - static_cast<float>(x0));
+      out.push_back(engine::Color32(lerp(upper, lower, fy - static_cast<float>(y0))));
+    }
+  return out;
+}
+
+TEST(TextureScaleTest, BilinearGivesTheResizeRulesBytes) {
+  std::mt19937 random(11);
+  for (auto [sw, sh, w, h] : {std::array{97, 61, 40, 25}, std::array{33, 20, 64, 41}, std::array{50, 50, 50, 50},
+                              std::array{2, 9, 7, 3}, std::array{128, 72, 1, 1}}) {
+    SCOPED_TRACE(testing::Message() << sw << " x " << sh << " to " << w << " x " << h);
+    engine::Texture2D tex(sw, sh);
+    for (auto& p : tex.Pixels()) {
+      const uint32_t v = random();
+      p = engine::Color32(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff, v >> 24);
+    }
+    const std::vector<engine::Color32> expected = ReferenceBilinear(tex, w, h);
+    TextureScale::ThreadedScale(tex, w, h, true, {}, 3);
+    EXPECT_EQ(tex.GetPixels32(), expected);
+  }
 }
 
 TEST(TextureScaleTest, ASizeBelowOneIsRefused) {
