@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"
+#include "framework/Theme/Theme.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -157,11 +158,6 @@ void BuildDoodleSheet(engine::SceneObject& root) {
   sheet->Final = Guide(Ring({0, 0}, 2, 2), true);
 }
 
-// A small square button of the bar.
-engine::Button* BarButton(engine::Transform& root, const std::string& name, engine::Vector2 at, const std::string& label) {
-  return UI::CreateButton(name, &root, {120, 120}, at, label);
-}
-
 // A clip that eases one property from `from` to `to` over `length` seconds and holds the end.
 std::shared_ptr<engine::AnimationClip> Ease(const std::string& name, float length,
                                             std::vector<std::tuple<engine::AnimatedProperty, float, float>> moves) {
@@ -211,6 +207,7 @@ engine::Animator* PaperSheetAnimator(engine::SceneObject& object, float y) {
 }  // namespace
 
 void BuildAnimatedDrawingsScene(engine::Scene& scene) {
+  using Style = vta::theme::ButtonStyle;
   VTPhysicsDrawings::NameDrawingLayers();
   auto* store = scene.CreateObject("ADStore")->AddComponent<ADStore>();
   auto* music = store->Object().AddComponent<engine::AudioSource>();
@@ -289,14 +286,14 @@ void BuildAnimatedDrawingsScene(engine::Scene& scene) {
   cover->color = engine::Color(0.9f, 0.88f, 0.8f, 1);
 
   auto* bar = ui->Object().AddComponent<ADTopLayerRenderer>();
-  bar->_ResetBtn = BarButton(root, "ResetButton", {-880, 460}, "R");
-  bar->_CloseBtn = BarButton(root, "CloseButton", {880, 460}, "X");
+  bar->_ResetBtn = VTPhysicsDrawings::BarButton(root, "ResetButton", {-870, 450}, "paint", Style::Sun);
+  bar->_CloseBtn = VTPhysicsDrawings::BarButton(root, "CloseButton", {870, 450}, "close", Style::Close);
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
   bar->_TapAudioSource->clip = VTPhysicsDrawings::Sweep("Tap", 880, 880, 0.06f);
-  engine::Button* done = BarButton(root, "DoneButton", {880, -440}, "OK");
-  engine::Button* previous = BarButton(root, "PreviousButton", {-880, 0}, "<");
-  engine::Button* next = BarButton(root, "NextButton", {880, 0}, ">");
+  engine::Button* done = VTPhysicsDrawings::BarButton(root, "DoneButton", {870, -450}, "check", Style::Go);
+  engine::Button* previous = VTPhysicsDrawings::BarButton(root, "PreviousButton", {-870, 0}, "previous", Style::Sun);
+  engine::Button* next = VTPhysicsDrawings::BarButton(root, "NextButton", {870, 0}, "next", Style::Sun);
 
   engine::SceneObject* sheets = scene.CreateObject("Sheets");
   auto* holder = sheets->AddComponent<ADSheetHolder>();

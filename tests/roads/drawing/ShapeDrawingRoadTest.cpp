@@ -109,5 +109,50 @@ TEST_F(ShapeDrawingRoads, PhysicsDrawingsRecogniseDrawnShapesThatFallAndAStrokeL
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
 }
 
+constexpr const char* kAnimatedCanvas = "AnimatedDrawingsCanvas/";
+
+TEST_F(ShapeDrawingRoads, AnimatedDrawingsAFigureDrawnStepByStepComesAliveAndTheSheetMovesOn) {
+  Road& road = Start();
+  ASSERT_TRUE(OpenStation(road, "AnimatedDraw", "DrawingsAnimatedScene"));
+  road.Seconds(2);  // the finished picture shows and shrinks away
+  EXPECT_SCREEN_OK(road);
+  auto* holder = engine::FindObjectOfType<VTAnimatedDrawings::ADSheetHolder>();
+  ASSERT_TRUE(holder);
+  auto* sheet = dynamic_cast<VTAnimatedDrawings::ADDrawStepByStep*>(holder->CurrentSheet());
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->Name, "Fish");
+  engine::Transform& paper = engine::Find("AnimatedDrawingsCanvas")->GetTransform().Find("PaperSheet")->GetTransform();
+  const engine::Vector3 home = paper.LocalPosition();
+
+  // One stroke for each of the fish's three steps, guided by the step pictures.
+  for (float y : {2.0f, 0.0f, -2.0f}) {
+    ASSERT_TRUE(Stroke(road, {{-2, y}, {2, y}}));
+    road.Frames(2);
+  }
+  ASSERT_TRUE(road.Until("the fish is drawn", [&] { return sheet->IsDone; }, 2));
+  engine::SceneObject* figure = sheet->Result();
+  ASSERT_TRUE(figure);
+  for (const char* part : {"Body", "Tail", "Eye"})
+    EXPECT_TRUE(figure->GetTransform().Find(std::string(part) + "/" + part)) << part << ": the stroke drawn for it";
+  engine::Transform* tail = figure->GetTransform().Find("Tail/Tail");
+  ASSERT_TRUE(tail);
+  const engine::Vector3 before = tail->Position();
+  road.Seconds(0.3f);
+  EXPECT_GT(engine::Vector3::Distance(before, tail->Position()), 0.05f) << "the figure moves";
+  road.Seconds(0.9f);
+  EXPECT_LT(paper.LocalPosition().y, home.y - 900) << "the sheet went down";
+  EXPECT_SCREEN_OK(road);
+
+  // The next page's arrow brings a new sheet in.
+  ASSERT_TRUE(road.Tap(std::string(kAnimatedCanvas) + "NextButton"));
+  road.Seconds(1.2f);
+  EXPECT_EQ(holder->CurrentSheetIndex(), 1);
+  EXPECT_NEAR(paper.LocalPosition().y, home.y, 1) << "the new sheet is up";
+  EXPECT_SCREEN_OK(road);
+
+  ASSERT_TRUE(road.Tap(std::string(kAnimatedCanvas) + "CloseButton"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+}
+
 }  // namespace
 }  // namespace vta::test
