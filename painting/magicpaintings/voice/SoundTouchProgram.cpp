@@ -95,6 +95,7 @@ void SoundTouchUtility<T, TLong>::processLoop(const std::vector<T>* in, int chan
     }
   };
 
+  out->reserve(out->size() + in->size() + buffer.size());  // the pass gives about as many samples as it takes
   size_t remaining = in->size(), offset = 0;
   while (remaining > 0) {
     const size_t n = std::min<size_t>(BufferSize, remaining);
