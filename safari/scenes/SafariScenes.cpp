@@ -743,6 +743,8 @@ GameUI* BuildDriveView() {
   ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
   ui->acceptPhotoButton = DC::CreateButton("AcceptPhotoButton", root, {320, 128}, {0, -440}, "OK");
   vta::theme::StyleButton(*ui->acceptPhotoButton, vta::theme::ButtonStyle::Go, "check");
+  // A won round opens the save question itself; the button is not there before a photo was won.
+  ui->acceptPhotoButton->Object().SetActive(false);
   // The objective cards: the row along the top and the big card of the round's target.
   engine::SceneObject* cardsObject = DC::CreateUIObject("AnimalCards", root);
   auto* cards = cardsObject->AddComponent<AnimalCardListUI>();
@@ -835,6 +837,8 @@ Rig BuildJeep(engine::Transform* parent) {
   body->isKinematic = true;
   body->useGravity = false;
   engine::SceneObject* cameraObject = Child("ViewCamera", &cameraRoot->GetTransform());
+  // The camera the child looks through, so that what is seen on the screen is where it is touched.
+  cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->clearFlags = engine::CameraClearFlags::SolidColor;
   camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};

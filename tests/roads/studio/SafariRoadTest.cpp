@@ -1,7 +1,12 @@
 // The photo safari as a child reaches it: opened from the play room's shelf, its menu, the encyclopedia,
-// out to the room and in again, and a drive started: its intro, tutorial and the round's objective.
+// out to the room and in again, and a drive: its intro, tutorial and objective, then the target aimed at by
+// dragging the view and photographed.
 
+#include <cctype>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/Road.h"
@@ -19,6 +24,49 @@ class SafariRoad : public vta::test::RoadTest {};
   if (auto r = road.UntilScene("PellowMiniSafariMenu", 20); !r) return r;
   road.Seconds(4);
   return road.CheckScreen();
+}
+
+// The paths of the active objects named `name` in the scene tree, as a child's eye finds them on the screen.
+std::vector<std::string> PathsOf(Road& road, const std::string& name) {
+  std::vector<std::string> found, stack;
+  std::istringstream tree(road.SceneTree());
+  for (std::string line; std::getline(tree, line);) {
+    const size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos || line.compare(indent, 6, "scene ") == 0) continue;
+    const size_t depth = indent / 2 - 1;
+    const std::string object = line.substr(indent, line.find(" [", indent) - indent);
+    stack.resize(depth);
+    stack.push_back(object);
+    if (object == name && line.find("[active]") != std::string::npos) {
+      std::string path;
+      for (const std::string& part : stack) path += (path.empty() ? "" : "/") + part;
+      found.push_back(path);
+    }
+  }
+  return found;
+}
+
+// An animal of `species` on the screen brought to its middle by dragging the view, a drag at a time.
+::testing::AssertionResult AimAt(Road& road, const std::string& species) {
+  const engine::Vector2 middle{960, 540};
+  for (int step = 0; step < 40; ++step) {
+    std::optional<engine::Vector2> best;
+    for (const std::string& path : PathsOf(road, species)) {
+      const auto at = road.Centre(path);
+      if (!at || at->x < 0 || at->x > 1920 || at->y < 0 || at->y > 1080) continue;
+      if (!best || (*at - middle).Magnitude() < (*best - middle).Magnitude()) best = at;
+    }
+    if (!best) {
+      road.Seconds(0.5f);
+      continue;
+    }
+    const engine::Vector2 off = *best - middle;
+    if (off.Magnitude() < 120) return ::testing::AssertionSuccess();
+    // Half the way at a time: the view turns faster than the finger moves over it.
+    if (auto r = road.Drag(middle, middle - off * 0.5f, 6); !r) return r;
+    road.Frames(2);
+  }
+  return ::testing::AssertionFailure() << "no " << species << " came into the middle of the view";
 }
 
 TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
@@ -61,7 +109,30 @@ TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
   ASSERT_TRUE(road.Tap("GameUI/TutorialPopup/Close", 60));
   road.Seconds(1);
   EXPECT_SCREEN_OK(road);
+  // The species to photograph, as its card names it.
+  std::string target = road.ShownText("GameUI/AnimalCards/ObjectiveCard/Name");
+  ASSERT_FALSE(target.empty());
+  target[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
   road.Seconds(5);
+  EXPECT_SCREEN_OK(road);
+
+  // The photo: the target found on the screen and brought to its middle by dragging; the camera button
+  // comes when an animal is near enough in view. The child tries again (the drive goes on) while the
+  // photo is turned down.
+  std::string reason;
+  for (int look = 0; look < 40 && reason != "Great photo!"; ++look) {
+    ASSERT_TRUE(AimAt(road, target)) << "look " << look;
+    if (!road.IsActive("GameUI/CameraButton")) {
+      road.Seconds(0.5f);
+      continue;
+    }
+    ASSERT_TRUE(road.Tap("GameUI/CameraButton"));
+    // The shutter, then the balloon with the reason.
+    (void)road.Until("the photo's reason", [&] { return !road.ShownText("GameUI/FeedbackPanel/Reason").empty(); }, 3);
+    reason = road.ShownText("GameUI/FeedbackPanel/Reason");
+    if (reason != "Great photo!") road.Seconds(3);
+  }
+  ASSERT_EQ(reason, "Great photo!");
   EXPECT_SCREEN_OK(road);
 }
 
