@@ -384,6 +384,8 @@ void FSMGame_SnapPhase::OnSnap() {
           const int visit = m_visit;
           manager->Invoke([this, visit] {
             if (!m_active || visit != m_visit) return;
+            // The won photo's balloon makes way for the save question, which it would otherwise cover.
+            if (CameraUI* camera = cameraUI.Get()) camera->HideFeedback();
             if (GameUI* ui = gameUI.Get()) ui->ShowSavePhotoPopup();
           }, 3.5f);
           break;

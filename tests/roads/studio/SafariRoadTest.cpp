@@ -70,7 +70,10 @@ std::vector<std::string> PathsOf(Road& road, const std::string& name) {
 }
 
 TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
-  Road& road = Start();
+  // The device lets the safari keep photos in its gallery.
+  vta::test::RoadOptions options;
+  options.settings = {{"permissions.granted", "android.permission.WRITE_EXTERNAL_STORAGE"}};
+  Road& road = Start(options);
   ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariMenu"));
   ASSERT_TRUE(AtTheMenu(road));
 
@@ -133,6 +136,22 @@ TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
     if (reason != "Great photo!") road.Seconds(3);
   }
   ASSERT_EQ(reason, "Great photo!");
+  EXPECT_SCREEN_OK(road);
+
+  // The photo kept, then the photographed species' facts.
+  ASSERT_TRUE(road.Tap("GameUI/SavePhotoPopup/Confirm", 6));
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariEduContent", 10));
+  road.Seconds(2);
+  EXPECT_FALSE(road.ShownText("EduContentUI/Baloon/Text").empty());
+  EXPECT_SCREEN_OK(road);
+  // Each fact read and passed by the next button, until the quiz comes.
+  for (int fact = 0; fact < 8 && road.ActiveSceneName() == "PellowMiniSafariEduContent"; ++fact) {
+    ASSERT_TRUE(road.Tap("EduContentUI/NextButton", 6)) << "fact " << fact;
+    road.Seconds(1.5f);
+  }
+  // The next drive of the safari's round of levels.
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariGame", 10));
+  road.Seconds(2);
   EXPECT_SCREEN_OK(road);
 }
 
