@@ -23,9 +23,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PointerInputModule.h"
 #include "framework/Theme/Theme.h"
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/PlanetAssets.h"
@@ -354,7 +357,7 @@ Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* ca
   return globe;
 }
 
-// The presentation around the globe: music, fonts, progress bar, continent banner and the exit button.
+// The presentation around the globe: music, fonts, progress bar and continent banner.
 void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRenderer* planet) {
   engine::SceneObject* musicObject = scene.CreateObject("Music");
   auto* musicSource = musicObject->AddComponent<engine::AudioSource>();
@@ -405,10 +408,15 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   banner->m_ZoneTextShadow = Label("ZoneShadow", &ribbon->GetTransform(), {880, 140}, {3, -3});
   banner->m_ZoneText = Label("Zone", &ribbon->GetTransform(), {880, 140}, {0, 0});
   ribbon->Object().SetActive(false);
+}
 
+// The exit button, the canvas's last child: drawn over every panel (the welcome pages' full-screen touch
+// among them), so a tap on it and the back key always reach it.
+void BuildExit(engine::Transform* canvas) {
   const vta::theme::ThemedButton exit = vta::theme::MakeButton(
       "Exit", *canvas, {.label = "", .icon = "close", .style = vta::theme::ButtonStyle::Close, .size = {140, 140}, .position = {-860, 450}});
   exit.Object().AddComponent<CloseContentButton>();
+  exit.Object().AddComponent<engine::BackKey>();
 }
 
 // Every text of the quiz's canvas takes the theme's font, or that of the child's language.
@@ -659,7 +667,14 @@ void BuildPlanetScene(engine::Scene& scene) {
   globe.camera->m_MascotAnimator = mascot->m_MascotAnimator;
   BuildQuestionPanel(ui, mascot, flags);
   BuildFramePanels(ui, globe.cameraAnimator);
+  BuildExit(ui);
   BuildFonts(ui);
+  // The quiz's own event system: without it no tap and no back key reaches the canvas.
+  if (!engine::EventSystem::Current()) {
+    engine::SceneObject* events = scene.CreateObject("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    events->AddComponent<engine::StandaloneInputModule>();
+  }
 }
 
 void RegisterGeoQuizScenes(engine::SceneRegistry& scenes) { scenes.Register(PlanetSceneName, BuildPlanetScene); }

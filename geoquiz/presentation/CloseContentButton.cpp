@@ -1,10 +1,16 @@
 #include "geoquiz/presentation/CloseContentButton.h"
 
+#include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace vta::Planet {
 
-void CloseContentButton::OnPointerClick(engine::PointerEventData&) {
+void CloseContentButton::Start() {
+  m_WasBackButtonPressed = false;
+  if (auto* button = GetComponent<engine::Button>()) button->onClick.AddListener([this] { OnPressed(); });
+}
+
+void CloseContentButton::OnPressed() {
   if (m_WasBackButtonPressed) return;
   m_WasBackButtonPressed = true;
   auto& host = VTExternal::VTExternalInterface::Instance();

@@ -1,17 +1,18 @@
 #pragma once
-// The quiz's exit button: the first click closes the quiz without game data.
+// The quiz's exit button: the first press of the button it sits on (a tap, or the back key) closes the
+// quiz without game data.
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/events/EventHandlers.h"
 
 namespace vta::Planet {
 
-class CloseContentButton : public engine::Component, public engine::IPointerClickHandler {
+class CloseContentButton : public engine::Component {
  public:
-  void Start() override { m_WasBackButtonPressed = false; }
-  void OnPointerClick(engine::PointerEventData& eventData) override;
+  void Start() override;
 
  private:
+  void OnPressed();
+
   bool m_WasBackButtonPressed = false;
 };
 }  // namespace vta::Planet

@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/EventSystem.h"
@@ -288,6 +289,7 @@ void BuildAnimatedDrawingsScene(engine::Scene& scene) {
   auto* bar = ui->Object().AddComponent<ADTopLayerRenderer>();
   bar->_ResetBtn = VTPhysicsDrawings::BarButton(root, "ResetButton", {-870, 450}, "paint", Style::Sun);
   bar->_CloseBtn = VTPhysicsDrawings::BarButton(root, "CloseButton", {870, 450}, "close", Style::Close);
+  bar->_CloseBtn->Object().AddComponent<engine::BackKey>();  // back leaves the activity, as the button does
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
   bar->_TapAudioSource->clip = VTPhysicsDrawings::Sweep("Tap", 880, 880, 0.06f);

@@ -16,6 +16,7 @@
 #include "engine/physics2d/Joint2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/EventSystem.h"
@@ -239,6 +240,7 @@ void BuildPhysicsDrawingsScene(engine::Scene& scene) {
   auto* bar = ui->Object().AddComponent<PDTopLayerRenderer>();
   bar->_ResetBtn = BarButton(root, "ResetButton", {-870, 450}, "paint", vta::theme::ButtonStyle::Sun);
   bar->_CloseBtn = BarButton(root, "CloseButton", {870, 450}, "close", vta::theme::ButtonStyle::Close);
+  bar->_CloseBtn->Object().AddComponent<engine::BackKey>();  // back leaves the activity, as the button does
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
   bar->_TapAudioSource->clip = Sweep("Tap", 900, 700, 0.06f);

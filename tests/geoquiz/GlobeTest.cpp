@@ -11,6 +11,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/events/EventSystem.h"
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/globe/CameraController.h"
 #include "engine/device/input/GyroRotation.h"
@@ -127,6 +128,9 @@ TEST_F(GlobeTest, DraggingStopsAtTheLatitudeLimitsAndWrapsTheLongitude) {
 TEST_F(GlobeTest, PinchingZoomsWithinItsRangeAndLeavesNoSpinBehind) {
   engine::Screen::SetDpi(200);
   camera->EnableNavigation({0, 0});
+  // The rig reads the fingers themselves; the welcome pages' full-screen touch would take the lifted
+  // fingers as a tap on the pages, so the canvas's event system sits this one out.
+  if (auto* events = engine::EventSystem::Current()) events->Object().SetActive(false);
   engine::Input::BeginTouch(0, {800, 500});
   engine::Input::BeginTouch(1, {1100, 500});
   TickFrames(1);

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/input/Input.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -157,9 +158,10 @@ TEST_F(PresentationTest, TheExitButtonClosesTheQuizOnce) {
   Open();
   auto* exit = engine::FindObjectOfType<CloseContentButton>();
   ASSERT_TRUE(exit);
-  engine::PointerEventData click;
-  exit->OnPointerClick(click);
-  exit->OnPointerClick(click);
+  auto* button = exit->GetComponent<engine::Button>();
+  ASSERT_TRUE(button);
+  button->Press();
+  button->Press();
   EXPECT_EQ(closed, std::vector<std::string>{""});
 }
 

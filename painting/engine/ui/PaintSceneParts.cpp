@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/controls/ScrollRect.h"
@@ -119,6 +120,7 @@ engine::Button* BarButton(engine::Transform& parent, const std::string& name, co
 engine::Button* CloseButton(engine::Transform& root) {
   engine::Button* button = UI::CreateButton("CloseButton", &root, {140, 140}, {870, 450}, "");
   vta::theme::StyleButton(*button, vta::theme::ButtonStyle::Close, "close");
+  button->Object().AddComponent<engine::BackKey>();  // back leaves the activity, as the button does
   return button;
 }
 

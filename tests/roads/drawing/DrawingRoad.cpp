@@ -22,6 +22,12 @@ engine::Vector2 OnScreen(engine::Vector3 world) {
 
 }  // namespace
 
+RoadOptions DrawingRoad::Granted() {
+  RoadOptions options;
+  options.settings = {{"permissions.granted", "android.permission.CAMERA,android.permission.RECORD_AUDIO"}};
+  return options;
+}
+
 DrawingRoad::Result DrawingRoad::FocusStation(Road& road, const std::string& station) {
   return steps::BringIntoView(road, station);
 }

@@ -18,6 +18,9 @@ class DrawingRoad : public RoadTest {
  protected:
   using Result = ::testing::AssertionResult;
 
+  // The device grants the camera and the microphone without asking.
+  static RoadOptions Granted();
+
   // On a first start the parents' warning accepted and Play room in the main menu; then the station of
   // that name brought into the middle by the arrow keys and tapped; until `scene` is there.
   Result OpenStation(Road& road, const std::string& station, const std::string& scene, bool firstStart = true);

@@ -29,15 +29,7 @@
 namespace vta::test {
 namespace {
 
-class DrawingRoads : public DrawingRoad {
- protected:
-  // The device grants the camera and the microphone without asking.
-  static RoadOptions Granted() {
-    RoadOptions options;
-    options.settings = {{"permissions.granted", "android.permission.CAMERA,android.permission.RECORD_AUDIO"}};
-    return options;
-  }
-};
+class DrawingRoads : public DrawingRoad {};
 
 constexpr const char* kFreeBar = "FreePaintCanvas/";
 
