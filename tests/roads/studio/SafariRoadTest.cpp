@@ -2,6 +2,7 @@
 // out to the room and in again, and a drive: its intro, tutorial and objective, then the target aimed at by
 // dragging the view and photographed.
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <sstream>
@@ -46,27 +47,76 @@ std::vector<std::string> PathsOf(Road& road, const std::string& name) {
   return found;
 }
 
-// An animal of `species` on the screen brought to its middle by dragging the view, a drag at a time.
+// An animal of `species` brought to the middle of the view by dragging it, a drag at a time; when the only
+// ones are behind the view, the child looks round.
 ::testing::AssertionResult AimAt(Road& road, const std::string& species) {
   const engine::Vector2 middle{960, 540};
-  for (int step = 0; step < 40; ++step) {
+  // The target comes after a few tiles of the drive: the child waits for it, then drags.
+  for (int step = 0, waits = 0; step < 40 && waits < 120;) {
     std::optional<engine::Vector2> best;
-    for (const std::string& path : PathsOf(road, species)) {
+    const std::vector<std::string> animals = PathsOf(road, species);
+    for (const std::string& path : animals) {
       const auto at = road.Centre(path);
-      if (!at || at->x < 0 || at->x > 1920 || at->y < 0 || at->y > 1080) continue;
-      if (!best || (*at - middle).Magnitude() < (*best - middle).Magnitude()) best = at;
+      if (at && (!best || (*at - middle).Magnitude() < (*best - middle).Magnitude())) best = at;
     }
-    if (!best) {
+    if (!best && animals.empty()) {
+      road.Seconds(0.5f);
+      ++waits;
+      continue;
+    }
+    ++step;
+    engine::Vector2 off = best ? *best - middle : engine::Vector2{-1200, 0};
+    if (off.Magnitude() < 120) return ::testing::AssertionSuccess();
+    // Half the way at a time (the view turns faster than the finger moves over it), within the screen.
+    off = off * 0.5f;
+    off.x = std::clamp(off.x, -800.0f, 800.0f);
+    off.y = std::clamp(off.y, -400.0f, 400.0f);
+    if (auto r = road.Drag(middle, middle - off, 6); !r) return r;
+    road.Frames(2);
+  }
+  return ::testing::AssertionFailure() << "no " << species << " came into the middle of the view (kept: "
+                                       << road.KeepEvidence("aim") << ")";
+}
+
+// The round's objective read off its card, the target brought to the middle of the view by dragging and
+// photographed (the camera button comes when an animal is near enough in view; the child tries again, the
+// drive going on, while the photo is turned down), and the photo kept.
+::testing::AssertionResult PhotographTheTarget(Road& road) {
+  if (auto r = road.UntilActive("GameUI/AnimalCards/ObjectiveCard/Name", 10); !r) return r;
+  std::string target = road.ShownText("GameUI/AnimalCards/ObjectiveCard/Name");
+  if (target.empty()) return ::testing::AssertionFailure() << "the objective card names no species";
+  target[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
+  road.Seconds(5);
+  if (auto r = road.CheckScreen(); !r) return r;
+  std::string reason;
+  for (int look = 0; look < 60 && reason != "Great photo!"; ++look) {
+    if (auto r = AimAt(road, target); !r) return r << " (look " << look << ")";
+    if (!road.IsActive("GameUI/CameraButton")) {
       road.Seconds(0.5f);
       continue;
     }
-    const engine::Vector2 off = *best - middle;
-    if (off.Magnitude() < 120) return ::testing::AssertionSuccess();
-    // Half the way at a time: the view turns faster than the finger moves over it.
-    if (auto r = road.Drag(middle, middle - off * 0.5f, 6); !r) return r;
-    road.Frames(2);
+    if (auto r = road.Tap("GameUI/CameraButton"); !r) return r;
+    // The shutter, then the balloon with the reason.
+    (void)road.Until("the photo's reason", [&] { return !road.ShownText("GameUI/FeedbackPanel/Reason").empty(); }, 3);
+    reason = road.ShownText("GameUI/FeedbackPanel/Reason");
+    if (reason != "Great photo!") road.Seconds(3);
   }
-  return ::testing::AssertionFailure() << "no " << species << " came into the middle of the view";
+  if (reason != "Great photo!") return ::testing::AssertionFailure() << "no good photo of the " << target << ": " << reason;
+  if (auto r = road.CheckScreen(); !r) return r;
+  return road.Tap("GameUI/SavePhotoPopup/Confirm", 6);
+}
+
+// The photographed species' facts, each read and passed by the next button.
+::testing::AssertionResult ReadTheFacts(Road& road) {
+  if (auto r = road.UntilScene("PellowMiniSafariEduContent", 10); !r) return r;
+  road.Seconds(2);
+  if (road.ShownText("EduContentUI/Baloon/Text").empty()) return ::testing::AssertionFailure() << "a fact without words";
+  if (auto r = road.CheckScreen(); !r) return r;
+  for (int fact = 0; fact < 8 && road.ActiveSceneName() == "PellowMiniSafariEduContent"; ++fact) {
+    if (auto r = road.Tap("EduContentUI/NextButton", 6); !r) return r;
+    road.Seconds(1.5f);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
@@ -112,46 +162,21 @@ TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
   ASSERT_TRUE(road.Tap("GameUI/TutorialPopup/Close", 60));
   road.Seconds(1);
   EXPECT_SCREEN_OK(road);
-  // The species to photograph, as its card names it.
-  std::string target = road.ShownText("GameUI/AnimalCards/ObjectiveCard/Name");
-  ASSERT_FALSE(target.empty());
-  target[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
-  road.Seconds(5);
-  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(PhotographTheTarget(road));
 
-  // The photo: the target found on the screen and brought to its middle by dragging; the camera button
-  // comes when an animal is near enough in view. The child tries again (the drive goes on) while the
-  // photo is turned down.
-  std::string reason;
-  for (int look = 0; look < 40 && reason != "Great photo!"; ++look) {
-    ASSERT_TRUE(AimAt(road, target)) << "look " << look;
-    if (!road.IsActive("GameUI/CameraButton")) {
-      road.Seconds(0.5f);
-      continue;
-    }
-    ASSERT_TRUE(road.Tap("GameUI/CameraButton"));
-    // The shutter, then the balloon with the reason.
-    (void)road.Until("the photo's reason", [&] { return !road.ShownText("GameUI/FeedbackPanel/Reason").empty(); }, 3);
-    reason = road.ShownText("GameUI/FeedbackPanel/Reason");
-    if (reason != "Great photo!") road.Seconds(3);
+  // The facts of each photographed species, and the next drives of the round of levels, until the quiz.
+  for (int drive = 2; drive <= 6 && road.ActiveSceneName() != "PellowMiniSafariQuiz"; ++drive) {
+    ASSERT_TRUE(ReadTheFacts(road)) << "after drive " << drive - 1;
+    ASSERT_TRUE(road.Until("the next drive or the quiz", [&] {
+      return road.ActiveSceneName() == "PellowMiniSafariGame" || road.ActiveSceneName() == "PellowMiniSafariQuiz";
+    }));
+    if (road.ActiveSceneName() == "PellowMiniSafariQuiz") break;
+    road.Seconds(1);
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(PhotographTheTarget(road)) << "drive " << drive;
   }
-  ASSERT_EQ(reason, "Great photo!");
-  EXPECT_SCREEN_OK(road);
-
-  // The photo kept, then the photographed species' facts.
-  ASSERT_TRUE(road.Tap("GameUI/SavePhotoPopup/Confirm", 6));
-  ASSERT_TRUE(road.UntilScene("PellowMiniSafariEduContent", 10));
-  road.Seconds(2);
-  EXPECT_FALSE(road.ShownText("EduContentUI/Baloon/Text").empty());
-  EXPECT_SCREEN_OK(road);
-  // Each fact read and passed by the next button, until the quiz comes.
-  for (int fact = 0; fact < 8 && road.ActiveSceneName() == "PellowMiniSafariEduContent"; ++fact) {
-    ASSERT_TRUE(road.Tap("EduContentUI/NextButton", 6)) << "fact " << fact;
-    road.Seconds(1.5f);
-  }
-  // The next drive of the safari's round of levels.
-  ASSERT_TRUE(road.UntilScene("PellowMiniSafariGame", 10));
-  road.Seconds(2);
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariQuiz", 10));
+  road.Seconds(3);
   EXPECT_SCREEN_OK(road);
 }
 
