@@ -446,12 +446,13 @@ std::shared_ptr<engine::AnimatorController> AnswerController() {
 
 void BuildAnswer(engine::SceneObject& root) {
   auto* rect = root.AddComponent<engine::RectTransform>();
-  rect->SetSizeDelta({700, 110});
+  // Tall enough for a child's finger.
+  rect->SetSizeDelta({700, 140});
   root.AddComponent<engine::Image>();
   auto* view = root.AddComponent<AnswerView>();
   view->animator = root.AddComponent<engine::Animator>(AnswerController());
   view->SetButton(root.AddComponent<engine::Button>());
-  view->text = LocalizedText("Text", &root.GetTransform(), {660, 90});
+  view->text = LocalizedText("Text", &root.GetTransform(), {660, 120});
 }
 
 void BuildDot(engine::SceneObject& root, const engine::Color& colour) {
@@ -498,7 +499,13 @@ void BuildQuizScene(engine::Scene&) {
   ui->quizBoard = board;
   engine::SceneObject* dotsObject = DC::CreateUIObject("Dots", root);
   auto* dots = dotsObject->AddComponent<DotCounter>();
-  dots->row = &DC::CreateRect("Row", &dotsObject->GetTransform(), {600, 60}, {0, -480})->GetTransform();
+  engine::RectTransform* dotRow = DC::CreateRect("Row", &dotsObject->GetTransform(), {600, 60}, {0, -480});
+  // The question dots side by side, not on top of one another.
+  auto* dotLayout = dotRow->Object().AddComponent<engine::HorizontalLayoutGroup>();
+  dotLayout->spacing = 20;
+  dotLayout->childForceExpandWidth = dotLayout->childForceExpandHeight = false;
+  dotLayout->childAlignment = engine::TextAnchor::MiddleCenter;
+  dots->row = &dotRow->GetTransform();
   dots->currentDotTemplate = SafariNames::DotCurrentTemplate;
   dots->nextDotTemplate = SafariNames::DotNextTemplate;
   dots->doneDotTemplate = SafariNames::DotDoneTemplate;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -44,6 +45,22 @@ std::vector<std::string> PathsOf(Road& road, const std::string& name) {
       found.push_back(path);
     }
   }
+  return found;
+}
+
+// The screen centres of the active UI objects named `name`, from the top of the screen down.
+std::vector<engine::Vector2> CentresOf(Road& road, const std::string& name) {
+  std::vector<engine::Vector2> found;
+  std::istringstream tree(road.SceneTree());
+  for (std::string line; std::getline(tree, line);) {
+    const size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos || line.compare(indent, name.size() + 10, name + " [active] ") != 0) continue;
+    const size_t rect = line.find("rect=(");
+    if (rect == std::string::npos) continue;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(line.c_str() + rect, "rect=(%f,%f %fx%f)", &x, &y, &w, &h) == 4) found.push_back({x + w / 2, y + h / 2});
+  }
+  std::sort(found.begin(), found.end(), [](engine::Vector2 a, engine::Vector2 b) { return a.y > b.y; });
   return found;
 }
 
@@ -177,6 +194,28 @@ TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
   }
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariQuiz", 10));
   road.Seconds(3);
+  EXPECT_SCREEN_OK(road);
+
+  // The quiz: each question's answers tried from the top until the right one moves on, to the
+  // congratulations.
+  ASSERT_TRUE(road.Tap("QuizUI/IntroPopup/Confirm"));
+  ASSERT_TRUE(road.UntilActive("QuizUI/QuizBoard/Answers/Answer", 5));
+  road.Seconds(1.5f);
+  EXPECT_SCREEN_OK(road);
+  for (int question = 0; question < 12 && road.ActiveSceneName() == "PellowMiniSafariQuiz"; ++question) {
+    const std::string asked = road.ShownText("QuizUI/QuizBoard/Question");
+    ASSERT_FALSE(asked.empty()) << "question " << question;
+    const std::vector<engine::Vector2> answers = CentresOf(road, "Answer");
+    ASSERT_FALSE(answers.empty()) << asked;
+    for (const engine::Vector2& answer : answers) {
+      ASSERT_TRUE(road.TapAt(answer));
+      road.Seconds(1.5f);
+      if (road.ActiveSceneName() != "PellowMiniSafariQuiz" || road.ShownText("QuizUI/QuizBoard/Question") != asked) break;
+    }
+    road.Seconds(1.5f);
+  }
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariCongratulations", 10));
+  road.Seconds(1.5f);
   EXPECT_SCREEN_OK(road);
 }
 
