@@ -549,6 +549,8 @@ void BuildGalleryFact(engine::SceneObject& root) {
   fact->factBorder = root.AddComponent<engine::Image>();
   fact->btn = SafariButton("Button", &root.GetTransform(), {800, 130}, {}, {}, {}, vta::theme::ButtonStyle::Card);
   fact->text = LocalizedText("Text", &root.GetTransform(), {680, 110}, {-40, 0});
+  // The words lie on the fact's button: a tap on them is a tap on the button.
+  fact->text->GetComponent<engine::Text>()->raycastTarget = false;
   fact->lockImage = vta::theme::IconImage("Lock", root.GetTransform(), "lock", 60, {340, 0}, vta::theme::palette::Ink);
 }
 

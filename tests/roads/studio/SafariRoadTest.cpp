@@ -1,6 +1,7 @@
-// The photo safari as a child reaches it: opened from the play room's shelf, its menu, the encyclopedia,
-// out to the room and in again, and a drive: its intro, tutorial and objective, then the target aimed at by
-// dragging the view and photographed.
+// The photo safari as a child plays it: opened from the play room's shelf, its menu and encyclopedia, out
+// to the room and in again, then each drive of the round of levels (intro, tutorial, objective, the target
+// aimed at by dragging the view and photographed, its facts), the quiz to the congratulations, and the
+// encyclopedia showing what was photographed and heard, before and after going out and in again.
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,7 @@ namespace {
 using vta::test::Road;
 
 constexpr const char* kSafariShelf = "BrandedContent3";
+const std::string kBoard = "MenuUI/GalleryUI/GalleryBoard/";
 
 class SafariRoad : public vta::test::RoadTest {};
 
@@ -26,6 +28,20 @@ class SafariRoad : public vta::test::RoadTest {};
   if (auto r = road.UntilScene("PellowMiniSafariMenu", 20); !r) return r;
   road.Seconds(4);
   return road.CheckScreen();
+}
+
+// Out to the room by the close button and the quit question, and in again by the shelf.
+::testing::AssertionResult OutAndInAgain(Road& road) {
+  if (auto r = road.Tap("MenuUI/ExitButton"); !r) return r;
+  if (auto r = road.Tap("MenuUI/QuitPopup/Confirm"); !r) return r;
+  if (auto r = road.UntilScene("PlayRoomScene", 20); !r) return r;
+  road.Seconds(2);
+  for (int i = 0; i < 3 && road.ActiveSceneName() == "PlayRoomScene"; ++i) {
+    if (const auto at = road.Centre(kSafariShelf))
+      if (auto r = road.TapAt(*at); !r) return r;
+    road.Seconds(1.5f);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // The paths of the active objects named `name` in the scene tree, as a child's eye finds them on the screen.
@@ -136,7 +152,7 @@ std::vector<engine::Vector2> CentresOf(Road& road, const std::string& name) {
   return ::testing::AssertionSuccess();
 }
 
-TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
+TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   // The device lets the safari keep photos in its gallery.
   vta::test::RoadOptions options;
   options.settings = {{"permissions.granted", "android.permission.WRITE_EXTERNAL_STORAGE"}};
@@ -148,21 +164,14 @@ TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
   ASSERT_TRUE(road.Tap("MenuUI/MainPopup/GalleryButton"));
   road.Seconds(1);
   EXPECT_TRUE(road.IsActive("MenuUI/GalleryUI/GalleryBoard/AnimalImage"));
+  EXPECT_TRUE(road.IsActive(kBoard + "Icons/Lion-Icon/Lock"));
+  EXPECT_TRUE(road.IsActive(kBoard + "Facts/Lion-Fact-0/Lock"));
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("MenuUI/GalleryUI/GalleryExit"));
   road.Seconds(1);
 
   // Out to the room by the close button and the quit question, and in again: the safari opens at its menu.
-  ASSERT_TRUE(road.Tap("MenuUI/ExitButton"));
-  ASSERT_TRUE(road.Tap("MenuUI/QuitPopup/Confirm"));
-  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
-  road.Seconds(2);
-  for (int i = 0; i < 3 && road.ActiveSceneName() == "PlayRoomScene"; ++i) {
-    if (const auto at = road.Centre(kSafariShelf)) {
-      ASSERT_TRUE(road.TapAt(*at));
-    }
-    road.Seconds(1.5f);
-  }
+  ASSERT_TRUE(OutAndInAgain(road));
   ASSERT_TRUE(AtTheMenu(road));
 
   // A drive: its intro popup, then the intro drive.
@@ -217,6 +226,28 @@ TEST_F(SafariRoad, FromTheRoomToTheEncyclopediaOutAndInAgainAndADrive) {
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariCongratulations", 10));
   road.Seconds(1.5f);
   EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("CongratulationsUI/NextButton", 6));
+
+  // Back at the menu, the encyclopedia shows each photographed animal and the facts heard; and so it does
+  // after going out to the room and in again.
+  const std::string lionFact = kBoard + "Facts/Lion-Fact-0/Text";
+  for (int visit = 0; visit < 2; ++visit) {
+    ASSERT_TRUE(AtTheMenu(road)) << "visit " << visit;
+    ASSERT_TRUE(road.Tap("MenuUI/MainPopup/GalleryButton"));
+    road.Seconds(1);
+    for (const char* species : {"Lion", "Elephant", "Giraffe", "Rhino", "Meerkat"}) {
+      EXPECT_TRUE(road.IsActive(kBoard + "Icons/" + species + "-Icon/Icon")) << species;
+      EXPECT_FALSE(road.IsActive(kBoard + "Icons/" + species + "-Icon/Lock")) << species << ", visit " << visit;
+    }
+    EXPECT_EQ(road.ShownText(lionFact), "Lions live in families called prides.") << "visit " << visit;
+    EXPECT_TRUE(road.IsActive(kBoard + "Facts/Lion-Fact-1/Lock")) << "a fact not heard yet stays locked";
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.Tap("MenuUI/GalleryUI/GalleryExit"));
+    road.Seconds(1);
+    if (visit == 0) {
+      ASSERT_TRUE(OutAndInAgain(road));
+    }
+  }
 }
 
 }  // namespace
