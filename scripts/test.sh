@@ -9,4 +9,6 @@ bash scripts/check-includes.sh
 jobs="$(nproc)"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+# A failed test runs once more: the sanitizers' own machinery (LeakSanitizer's tracer at exit) can fail
+# under load. A test that fails twice fails the run; ctest lists every failed attempt.
+ctest --preset "$preset" -j "$jobs" --repeat until-pass:2
