@@ -389,20 +389,20 @@ void PlaceContent(engine::Image& face, engine::Image* icon, engine::Text* label,
 
 }  // namespace
 
-ThemedButton MakeButton(const std::string& name, engine::Transform& parent, const ButtonSpec& spec) {
-  const Vector2 size{std::max(spec.size.x, kMinTarget), std::max(spec.size.y, kMinTarget)};
+ThemedButton MakeButton(const std::string& name, engine::Transform& parent, const ButtonSpec& look) {
+  const Vector2 size{std::max(look.size.x, kMinTarget), std::max(look.size.y, kMinTarget)};
   ThemedButton result;
-  result.background = engine::DefaultControls::CreateImage(name, &parent, size, spec.position);
+  result.background = engine::DefaultControls::CreateImage(name, &parent, size, look.position);
   engine::SceneObject& object = result.background->Object();
-  engine::Image* face = Face(*result.background, spec.style);
+  engine::Image* face = Face(*result.background, look.style);
   result.button = object.AddComponent<engine::Button>();
   result.button->targetGraphic = face;
-  if (!spec.icon.empty())
-    result.icon = IconImage("Icon", face->GetTransform(), spec.icon, 64, {}, OnColor(spec.style));
-  if (!spec.label.empty() || spec.icon.empty()) {
-    result.label = Label("Text", face->GetTransform(), spec.label, spec.fontSize, size, {}, OnColor(spec.style));
+  if (!look.icon.empty())
+    result.icon = IconImage("Icon", face->GetTransform(), look.icon, 64, {}, OnColor(look.style));
+  if (!look.label.empty() || look.icon.empty()) {
+    result.label = Label("Text", face->GetTransform(), look.label, look.fontSize, size, {}, OnColor(look.style));
   }
-  PlaceContent(*face, result.icon, result.label, size, spec.layout);
+  PlaceContent(*face, result.icon, result.label, size, look.layout);
   return result;
 }
 
@@ -545,38 +545,38 @@ engine::SceneObject* Part(const std::string& name, engine::Transform& parent, st
 
 }  // namespace
 
-engine::SceneObject* Figure(const std::string& name, engine::Transform* parent, const FigureSpec& spec) {
+engine::SceneObject* Figure(const std::string& name, engine::Transform* parent, const FigureSpec& look) {
   engine::SceneObject* root = engine::SceneObject::Create(name, parent);
   engine::Transform& t = root->GetTransform();
-  const float h = spec.height;
+  const float h = look.height;
   auto sphere = engine::Mesh::Sphere(0.5f, 24, 12);
   const Color eye{0.1f, 0.08f, 0.12f};
-  switch (spec.kind) {
+  switch (look.kind) {
     case FigureSpec::Kind::Child:
-      Part("Body", t, sphere, spec.body, {0, h * 0.3f, 0}, {h * 0.42f, h * 0.55f, h * 0.36f});
-      Part("Head", t, sphere, spec.skin, {0, h * 0.74f, 0}, {h * 0.4f, h * 0.4f, h * 0.4f});
-      Part("Hat", t, sphere, spec.accent, {0, h * 0.88f, 0}, {h * 0.42f, h * 0.16f, h * 0.42f});
+      Part("Body", t, sphere, look.body, {0, h * 0.3f, 0}, {h * 0.42f, h * 0.55f, h * 0.36f});
+      Part("Head", t, sphere, look.skin, {0, h * 0.74f, 0}, {h * 0.4f, h * 0.4f, h * 0.4f});
+      Part("Hat", t, sphere, look.accent, {0, h * 0.88f, 0}, {h * 0.42f, h * 0.16f, h * 0.42f});
       Part("EyeLeft", t, sphere, eye, {-h * 0.07f, h * 0.76f, -h * 0.18f}, {h * 0.06f, h * 0.08f, h * 0.04f});
       Part("EyeRight", t, sphere, eye, {h * 0.07f, h * 0.76f, -h * 0.18f}, {h * 0.06f, h * 0.08f, h * 0.04f});
-      Part("FootLeft", t, sphere, Shade(spec.body, 0.6f), {-h * 0.1f, h * 0.03f, -h * 0.04f}, {h * 0.14f, h * 0.07f, h * 0.2f});
-      Part("FootRight", t, sphere, Shade(spec.body, 0.6f), {h * 0.1f, h * 0.03f, -h * 0.04f}, {h * 0.14f, h * 0.07f, h * 0.2f});
+      Part("FootLeft", t, sphere, Shade(look.body, 0.6f), {-h * 0.1f, h * 0.03f, -h * 0.04f}, {h * 0.14f, h * 0.07f, h * 0.2f});
+      Part("FootRight", t, sphere, Shade(look.body, 0.6f), {h * 0.1f, h * 0.03f, -h * 0.04f}, {h * 0.14f, h * 0.07f, h * 0.2f});
       break;
     case FigureSpec::Kind::Bear:
-      Part("Body", t, sphere, spec.body, {0, h * 0.3f, 0}, {h * 0.5f, h * 0.58f, h * 0.45f});
-      Part("Head", t, sphere, spec.body, {0, h * 0.74f, 0}, {h * 0.42f, h * 0.38f, h * 0.38f});
-      Part("EarLeft", t, sphere, spec.accent, {-h * 0.16f, h * 0.92f, 0}, {h * 0.14f, h * 0.14f, h * 0.08f});
-      Part("EarRight", t, sphere, spec.accent, {h * 0.16f, h * 0.92f, 0}, {h * 0.14f, h * 0.14f, h * 0.08f});
-      Part("Snout", t, sphere, spec.skin, {0, h * 0.7f, -h * 0.17f}, {h * 0.16f, h * 0.12f, h * 0.1f});
+      Part("Body", t, sphere, look.body, {0, h * 0.3f, 0}, {h * 0.5f, h * 0.58f, h * 0.45f});
+      Part("Head", t, sphere, look.body, {0, h * 0.74f, 0}, {h * 0.42f, h * 0.38f, h * 0.38f});
+      Part("EarLeft", t, sphere, look.accent, {-h * 0.16f, h * 0.92f, 0}, {h * 0.14f, h * 0.14f, h * 0.08f});
+      Part("EarRight", t, sphere, look.accent, {h * 0.16f, h * 0.92f, 0}, {h * 0.14f, h * 0.14f, h * 0.08f});
+      Part("Snout", t, sphere, look.skin, {0, h * 0.7f, -h * 0.17f}, {h * 0.16f, h * 0.12f, h * 0.1f});
       Part("EyeLeft", t, sphere, eye, {-h * 0.08f, h * 0.8f, -h * 0.17f}, {h * 0.05f, h * 0.06f, h * 0.04f});
       Part("EyeRight", t, sphere, eye, {h * 0.08f, h * 0.8f, -h * 0.17f}, {h * 0.05f, h * 0.06f, h * 0.04f});
       break;
     case FigureSpec::Kind::Bird:
-      Part("Body", t, sphere, spec.body, {0, h * 0.4f, 0}, {h * 0.6f, h * 0.6f, h * 0.55f});
-      Part("Head", t, sphere, spec.body, {0, h * 0.8f, -h * 0.05f}, {h * 0.36f, h * 0.36f, h * 0.36f});
-      Part("Beak", t, engine::Mesh::Cube(), spec.accent, {0, h * 0.78f, -h * 0.22f}, {h * 0.08f, h * 0.06f, h * 0.14f});
+      Part("Body", t, sphere, look.body, {0, h * 0.4f, 0}, {h * 0.6f, h * 0.6f, h * 0.55f});
+      Part("Head", t, sphere, look.body, {0, h * 0.8f, -h * 0.05f}, {h * 0.36f, h * 0.36f, h * 0.36f});
+      Part("Beak", t, engine::Mesh::Cube(), look.accent, {0, h * 0.78f, -h * 0.22f}, {h * 0.08f, h * 0.06f, h * 0.14f});
       Part("EyeLeft", t, sphere, eye, {-h * 0.08f, h * 0.86f, -h * 0.17f}, {h * 0.05f, h * 0.06f, h * 0.04f});
       Part("EyeRight", t, sphere, eye, {h * 0.08f, h * 0.86f, -h * 0.17f}, {h * 0.05f, h * 0.06f, h * 0.04f});
-      Part("Wing", t, sphere, Shade(spec.body, 0.8f), {h * 0.3f, h * 0.42f, 0}, {h * 0.12f, h * 0.36f, h * 0.4f});
+      Part("Wing", t, sphere, Shade(look.body, 0.8f), {h * 0.3f, h * 0.42f, 0}, {h * 0.12f, h * 0.36f, h * 0.4f});
       break;
   }
   return root;

@@ -150,7 +150,7 @@ struct ThemedButton {
 };
 
 // A filled rounded button with a soft shadow, its icon and its label, centred at `position`.
-ThemedButton MakeButton(const std::string& name, engine::Transform& parent, const ButtonSpec& spec);
+ThemedButton MakeButton(const std::string& name, engine::Transform& parent, const ButtonSpec& look);
 // Gives a plain button (an image with a "Text" child) the theme's look without moving it.
 void StyleButton(engine::Button& button, ButtonStyle style, std::string_view icon = {});
 
@@ -191,6 +191,6 @@ struct FigureSpec {
   enum class Kind { Child, Bear, Bird } kind = Kind::Child;
 };
 // A simple character made of meshes under `parent` (its feet at the origin, facing -z, the camera's way).
-engine::SceneObject* Figure(const std::string& name, engine::Transform* parent, const FigureSpec& spec);
+engine::SceneObject* Figure(const std::string& name, engine::Transform* parent, const FigureSpec& look);
 
 }  // namespace vta::theme
