@@ -9,7 +9,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
-#include "tests/support/RoadSteps.h"
+#include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
 

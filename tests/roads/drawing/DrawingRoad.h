@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace engine {
 class Texture2D;

@@ -12,7 +12,7 @@
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/roads/hub/HubPaths.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

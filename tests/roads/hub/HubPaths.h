@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace vta::test::hub {
 

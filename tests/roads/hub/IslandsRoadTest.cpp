@@ -9,7 +9,7 @@
 #include "engine/media/Camera.h"
 #include "services/accounts/Child.h"
 #include "tests/roads/hub/HubPaths.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

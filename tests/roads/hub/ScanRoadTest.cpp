@@ -8,7 +8,7 @@
 #include "engine/media/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/roads/hub/HubPaths.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/support/AppServerDouble.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "services/accounts/Child.h"
 #include "tests/support/AppServerDouble.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/controls/InputField.h"
-#include "tests/support/Road.h"
-#include "tests/support/RoadSteps.h"
+#include "tests/support/road/Road.h"
+#include "tests/support/road/RoadSteps.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/controls/RecyclingListView.h"
-#include "tests/support/RoadSteps.h"
+#include "tests/support/road/RoadSteps.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "storyplayer/model/Story.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace vta {
 class StoryNavigationStore;

@@ -18,7 +18,7 @@
 #include "musicgame/song/SongChart.h"
 #include "musicgame/scan/CardArt.h"
 #include "tests/roads/studio/StudioRoads.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/roads/studio/StudioRoads.h"
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace {
 

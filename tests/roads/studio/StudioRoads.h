@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tests/support/Road.h"
-#include "tests/support/RoadSteps.h"
+#include "tests/support/road/Road.h"
+#include "tests/support/road/RoadSteps.h"
 
 namespace vta::test::studio {
 

@@ -1,4 +1,4 @@
-#include "tests/support/RoadSteps.h"
+#include "tests/support/road/RoadSteps.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 #include <cstdlib>
 #include <filesystem>

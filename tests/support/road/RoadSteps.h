@@ -1,10 +1,10 @@
 #pragma once
 // Steps of the shell that many roads walk on their way to their own screens, done by input as a person
-// does them (tests/support/Road.h).
+// does them (tests/support/road/Road.h).
 
 #include <string>
 
-#include "tests/support/Road.h"
+#include "tests/support/road/Road.h"
 
 namespace vta::test::steps {
 

@@ -51,7 +51,7 @@
 // Points are screen pixels from the bottom left; `Road::Centre(path)` gives an object's. Paths start at a
 // root object and may pass through names that hold '/' ("Templates/VTMainMenu/Canvas/PlayRoomButton").
 //
-// tests/support/RoadSteps.h has the steps many roads share (a first start to the menu, an activity opened
+// tests/support/road/RoadSteps.h has the steps many roads share (a first start to the menu, an activity opened
 // through the play room, the parent gate passed by reading its numbers).
 //
 // Keep roads cheap in frames: they run under AddressSanitizer and ThreadSanitizer too. Check the screen
