@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "appbase/LinkOpener.h"
-#include "content/avatars/AvatarFigure.h"
+#include "services/avatargallery/AvatarFigure.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/Animator.h"

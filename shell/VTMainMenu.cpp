@@ -6,7 +6,7 @@
 #include "appbase/dialogs/VTClicktip.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "appbase/localization/TextElementExt.h"
-#include "content/avatars/AvatarFigure.h"
+#include "services/avatargallery/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"

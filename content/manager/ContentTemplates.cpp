@@ -1,6 +1,6 @@
 #include "content/manager/ContentTemplates.h"
 
-#include "content/avatars/AvatarFigure.h"
+#include "services/avatargallery/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/cache/CacheManager.h"
 #include "content/storyplayer/StoryPlayerScene.h"

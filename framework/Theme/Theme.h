@@ -28,7 +28,7 @@
 // - Text: Label() sets the Latin font for beginning readers (the engine draws Hebrew and Arabic in their
 //   own fonts), best fit between 60% and 100% of the asked size, and no raycast.
 // - Figures: Figure() builds a simple character from meshes (a child, a bear, a bird) for scenes that show
-//   one; the avatars have their own (content/avatars/AvatarFigure.h), their names and colours for badges
+//   one; the avatars have their own (services/avatargallery/AvatarFigure.h), their names and colours for badges
 //   and tiles are services/accounts/AvatarLook.h.
 // - Back: put appbase's BackKey on a screen's close or back button and the back key (Escape) presses it.
 

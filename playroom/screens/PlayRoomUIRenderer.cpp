@@ -3,7 +3,7 @@
 #include "appbase/dialogs/MainMenuOverlay.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/VTClicktip.h"
-#include "content/avatars/AvatarFigure.h"
+#include "services/avatargallery/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/manager/ContentManager.h"
 #include "content/hub/HubButtons.h"

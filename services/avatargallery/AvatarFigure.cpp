@@ -1,4 +1,4 @@
-#include "content/avatars/AvatarFigure.h"
+#include "services/avatargallery/AvatarFigure.h"
 
 #include <memory>
 #include <string>
