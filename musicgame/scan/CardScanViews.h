@@ -18,6 +18,9 @@ class CardScanView {
   virtual void WenloFound() = 0;
   virtual void ElgarodFound() = 0;
   virtual void IsmiraFound() = 0;
+  // Whether the screen looks for cards now; while it does not (a hint still being read), the scanner makes
+  // no callback and stays free to make one later.
+  virtual bool LooksForCards() const { return true; }
   // The callback of that character (nothing for None).
   void Found(GnombleType gnomble);
 };

@@ -185,7 +185,7 @@ void CharacterCardScanner::ReportFound(GnombleType gnomble) {
       found = true;
       daily->Found(gnomble);
     }
-  } else if (auto* scan = dynamic_cast<CardScanView*>(view)) {
+  } else if (auto* scan = dynamic_cast<CardScanView*>(view); scan && scan->LooksForCards()) {
     found = true;
     scan->Found(gnomble);
   }

@@ -66,6 +66,8 @@ void View_Scanner::OnFocusTap() {
   onFocusTap();
 }
 
+bool View_Scanner::LooksForCards() const { return !tutorialPopup || !tutorialPopup->ActiveSelf(); }
+
 void View_Scanner::FoundIfCurrent(GnombleType gnomble) {
   ApplicationController* app = ApplicationController::Instance();
   if (app && Utils::FromInstrumentToGnomble(app->CurrentInstrument()) == gnomble) GnombleFound();

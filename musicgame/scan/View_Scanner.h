@@ -73,6 +73,8 @@ class View_Scanner : public StudioKit::Music::UIView, public CardScanView, publi
   void WenloFound() override { FoundIfCurrent(GnombleType::Wenlo); }
   void ElgarodFound() override { FoundIfCurrent(GnombleType::Elgarod); }
   void IsmiraFound() override { FoundIfCurrent(GnombleType::Ismira); }
+  // Cards count once the hint popup has been dismissed.
+  bool LooksForCards() const override;
 
   // Switches the view off, raises OnMarkerDetected and runs the found sequence on the controller.
   void GnombleFound();

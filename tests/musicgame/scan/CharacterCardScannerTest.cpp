@@ -118,6 +118,8 @@ TEST(CardVotesTest, VotesWinsAndWhatAWinDoesToTheCounters) {
 class RecordingScanView : public Tessant::StudioKit::UIView, public CardScanView, public DailyCardScanView {
  public:
   std::vector<std::string> calls;
+  bool looking = true;
+  bool LooksForCards() const override { return looking; }
   void LumivaFound() override { calls.push_back("LumivaFound"); }
   void TovrinFound() override { calls.push_back("TovrinFound"); }
   void ParskoFound() override { calls.push_back("ParskoFound"); }
@@ -215,6 +217,18 @@ TEST_F(CharacterCardScannerTest, UnlockScanReportsTheWantedCardOnceAndIgnoresOth
   Show(*scanner, GnombleType::Parsko, 5);
   Show(*scanner, GnombleType::Wenlo, 0);  // an unknown card matches nothing
   EXPECT_EQ(view->calls, std::vector<std::string>{"ParskoFound"}) << "one call in a scanner's life";
+}
+
+TEST_F(CharacterCardScannerTest, ACardHeldUpWhileTheHintIsReadCountsOnlyOnceItIsDismissed) {
+  app->SetCurrentInstrument(InstrumentType::Ukulele);  // Lumiva
+  CharacterCardScanner* scanner = MakeScanner(false);
+  view->looking = false;
+  for (double angle : {0.0, 10.0, -10.0, 5.0}) Show(*scanner, GnombleType::Lumiva, angle);
+  EXPECT_TRUE(view->calls.empty()) << "no card counts while the hint is up";
+  EXPECT_FALSE(scanner->Found()) << "the scanner keeps looking";
+  view->looking = true;
+  Show(*scanner, GnombleType::Lumiva, 8);
+  EXPECT_EQ(view->calls, std::vector<std::string>{"LumivaFound"});
 }
 
 TEST_F(CharacterCardScannerTest, DailyScanReportsTheFirstCardFoundToTheDailyView) {

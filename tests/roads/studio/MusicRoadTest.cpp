@@ -119,7 +119,10 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(Reach(road, "GnomblesMap", 20));
   ASSERT_TRUE(road.Tap("Map/Lumiva"));
   ASSERT_TRUE(Reach(road, "GnomblesScanner", 20));
-  // The card is in front of the camera already: it is recognised while the hint is read.
+  // The card is in front of the camera already, but it counts only once the hint has been read.
+  road.Seconds(2);
+  EXPECT_EQ(road.ActiveSceneName(), "GnomblesScanner") << "no card counts while the hint is up";
+  ASSERT_TRUE(road.Tap("Scanner/TutorialPopup/Close"));
   ASSERT_TRUE(Reach(road, "GnomblesUnlock", 30)) << "the card shown to the camera is recognised";
   // The character's show, then its instrument: five taps on it unlock the character and lead to the songs.
   ASSERT_TRUE(road.Tap("Unlock/AnimationEnd"));
