@@ -1,6 +1,9 @@
 // Drawing headless on the software rasteriser: a full-screen frame of the main menu and a painting stroke
 // of 200 brush stamps into a 1920 x 1080 render texture, each beside the same draws made with raw OpenGL ES
-// calls (one program, textures uploaded once, nothing looked up by name) in the same run.
+// calls (one program, textures uploaded once, nothing looked up by name) in the same run, compared in CPU
+// time. The stroke is drawn as the painter draws a segment, all its stamps in one draw, beside raw GL's
+// best way to draw them (one buffer, one draw); and one draw per stamp on both sides, which shows what the
+// renderer adds to each draw call.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "app/AppRegistration.h"
+#include "bench/support/Compare.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -108,8 +112,9 @@ struct RawScene {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(20));
   }
   void Draw(const RawBatch& b, const engine::ClipMatrix& m) const {
+    static const GLint matrix = glGetUniformLocation(Program(), "u_matrix");
     glUseProgram(Program());
-    glUniformMatrix4fv(glGetUniformLocation(Program(), "u_matrix"), 1, GL_FALSE, m.m);
+    glUniformMatrix4fv(matrix, 1, GL_FALSE, m.m);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(RawVertex)), b.vertices.data(),
@@ -218,6 +223,7 @@ void BM_MainMenuFrameRawGL(benchmark::State& state) {
   glDeleteRenderbuffers(1, &depth);
 }
 BENCHMARK(BM_MainMenuFrameRawGL)->Unit(benchmark::kMillisecond);
+BENCH_COMPARE("BM_MainMenuFrame", "BM_MainMenuFrameRawGL");
 
 // ---- a painting stroke ----
 std::shared_ptr<engine::Texture2D> Brush() {
@@ -236,43 +242,63 @@ engine::Vector2 StampAt(int i) {
   return {200 + t * 1500, 540 + 300 * std::sin(t * 6.28f)};
 }
 
+engine::Rect StampRect(int i) {
+  const engine::Vector2 p = StampAt(i);
+  return {p.x - 32, p.y - 32, 64, 64};
+}
+
+// The pen material the painter stamps with.
+struct Pen {
+  engine::Material material{"Bench/Pen"};
+  Pen() {
+    engine::ShaderDesc pen;
+    pen.fragment = "uniform sampler2D _MainTex;\nuniform vec4 _Color;\nvoid main() { fragColor = vec4(_Color.rgb, texture(_MainTex, v_uv).a * _Color.a); }\n";
+    pen.srcColor = engine::BlendFactor::FromProperty("_BlendSrc", engine::BlendMode::SrcAlpha);
+    pen.dstColor = engine::BlendFactor::FromProperty("_BlendDst", engine::BlendMode::OneMinusSrcAlpha);
+    engine::Shader::Register("Bench/Pen", pen);
+    material.SetColor("_Color", engine::Color(1, 0, 0, 1));
+    material.SetFloat("_BlendSrc", 5);
+    material.SetFloat("_BlendDst", 10);
+  }
+};
+
+// Arg 0: the stroke's stamps in one draw, as the painter draws a segment; 1: one draw per stamp.
 void BM_StrokeIntoRenderTexture(benchmark::State& state) {
   if (!engine::RenderDevice::Available()) {
     state.SkipWithError("no renderer");
     return;
   }
-  engine::ShaderDesc pen;
-  pen.fragment = "uniform sampler2D _MainTex;\nuniform vec4 _Color;\nvoid main() { fragColor = vec4(_Color.rgb, texture(_MainTex, v_uv).a * _Color.a); }\n";
-  pen.srcColor = engine::BlendFactor::FromProperty("_BlendSrc", engine::BlendMode::SrcAlpha);
-  pen.dstColor = engine::BlendFactor::FromProperty("_BlendDst", engine::BlendMode::OneMinusSrcAlpha);
-  engine::Shader::Register("Bench/Pen", pen);
-  engine::Material material("Bench/Pen");
-  material.SetColor("_Color", engine::Color(1, 0, 0, 1));
-  material.SetFloat("_BlendSrc", 5);
-  material.SetFloat("_BlendDst", 10);
+  const bool together = state.range(0) == 0;
+  Pen pen;
   auto brush = Brush();
   engine::RenderTexture canvas(kWidth, kHeight);
   canvas.Clear(engine::Color32(0, 0, 0, 0));
+  std::vector<engine::Rect> stamps;
   for (auto _ : state) {
     engine::RenderTexture::SetActive(&canvas);
     engine::GL::PushMatrix();
     engine::GL::LoadPixelMatrix(0, kWidth, 0, kHeight);
-    for (int i = 0; i < kStamps; ++i) {
-      const engine::Vector2 p = StampAt(i);
-      engine::Graphics::DrawTexture(engine::Rect(p.x - 32, p.y - 32, 64, 64), *brush, &material);
+    if (together) {
+      stamps.clear();
+      for (int i = 0; i < kStamps; ++i) stamps.push_back(StampRect(i));
+      engine::Graphics::DrawTextures(stamps, *brush, &pen.material);
+    } else {
+      for (int i = 0; i < kStamps; ++i) engine::Graphics::DrawTexture(StampRect(i), *brush, &pen.material);
     }
     engine::GL::PopMatrix();
     engine::RenderTexture::SetActive(nullptr);
     glFinish();
   }
 }
-BENCHMARK(BM_StrokeIntoRenderTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeIntoRenderTexture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Arg 0: every stamp's quad in one buffer and one draw; 1: one buffer and draw per stamp.
 void BM_StrokeIntoRenderTextureRawGL(benchmark::State& state) {
   if (!engine::RenderDevice::Available()) {
     state.SkipWithError("no renderer");
     return;
   }
+  const bool together = state.range(0) == 0;
   auto brush = Brush();
   const GLuint brushTex = UploadTexture(brush.get());
   GLuint target = 0, fbo = 0;
@@ -286,18 +312,32 @@ void BM_StrokeIntoRenderTextureRawGL(benchmark::State& state) {
   glClear(GL_COLOR_BUFFER_BIT);
   const RawScene raw;
   const engine::ClipMatrix m = engine::GL::OrthoMatrix(0, kWidth, 0, kHeight);
-  RawBatch stamp{brushTex, {}, {0, 1, 2, 0, 2, 3}};
+  RawBatch stroke{brushTex, {}, {}};
+  auto addStamp = [&stroke](int i) {
+    const engine::Rect r = StampRect(i);
+    const float x0 = r.x, y0 = r.y, x1 = r.xMax(), y1 = r.yMax();
+    const auto first = static_cast<uint32_t>(stroke.vertices.size());
+    stroke.vertices.insert(stroke.vertices.end(), {{x0, y0, 0, 0, 0, 1, 0, 0, 1}, {x0, y1, 0, 0, 1, 1, 0, 0, 1},
+                                                   {x1, y1, 0, 1, 1, 1, 0, 0, 1}, {x1, y0, 0, 1, 0, 1, 0, 0, 1}});
+    stroke.indices.insert(stroke.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  };
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kWidth, kHeight);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (int i = 0; i < kStamps; ++i) {
-      const engine::Vector2 p = StampAt(i);
-      const float x0 = p.x - 32, y0 = p.y - 32, x1 = p.x + 32, y1 = p.y + 32;
-      stamp.vertices = {{x0, y0, 0, 0, 0, 1, 0, 0, 1}, {x0, y1, 0, 0, 1, 1, 0, 0, 1},
-                        {x1, y1, 0, 1, 1, 1, 0, 0, 1}, {x1, y0, 0, 1, 0, 1, 0, 0, 1}};
-      raw.Draw(stamp, m);
+    if (together) {
+      stroke.vertices.clear();
+      stroke.indices.clear();
+      for (int i = 0; i < kStamps; ++i) addStamp(i);
+      raw.Draw(stroke, m);
+    } else {
+      for (int i = 0; i < kStamps; ++i) {
+        stroke.vertices.clear();
+        stroke.indices.clear();
+        addStamp(i);
+        raw.Draw(stroke, m);
+      }
     }
     glFinish();
   }
@@ -305,6 +345,8 @@ void BM_StrokeIntoRenderTextureRawGL(benchmark::State& state) {
   glDeleteTextures(1, &target);
   glDeleteFramebuffers(1, &fbo);
 }
-BENCHMARK(BM_StrokeIntoRenderTextureRawGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeIntoRenderTextureRawGL)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCH_COMPARE("BM_StrokeIntoRenderTexture/0", "BM_StrokeIntoRenderTextureRawGL/0");
+BENCH_COMPARE("BM_StrokeIntoRenderTexture/1", "BM_StrokeIntoRenderTextureRawGL/1");
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 struct RenderState {
   RenderTexture* active = nullptr;
   std::vector<std::shared_ptr<RenderTexture>> pool;  // released temporaries
+  // The quads of the last textured draw, kept so a stroke's stamps do not allocate each time.
+  std::vector<RenderVertex> quadVertices;
+  std::vector<uint32_t> quadIndices;
 };
 
 RenderState& R() { return EngineState<RenderState>(); }
@@ -120,14 +123,25 @@ void Graphics::Blit(const Texture& source, RenderTexture& dest, const PixelShade
 bool Graphics::Available() { return RenderDevice::Available(); }
 
 namespace {
-// Two triangles over a rectangle, texture coordinates (0,0)..(1,1), in the order the device expects.
-void DrawQuad(RenderTexture* target, const Rect& r, const ClipMatrix& matrix, const Texture& texture,
-              const Material* material) {
-  const RenderVertex v[4] = {{{r.x, r.y, 0}, {0, 0, -1}, {0, 0}, Color::White()},
-                             {{r.x, r.yMax(), 0}, {0, 0, -1}, {0, 1}, Color::White()},
-                             {{r.xMax(), r.yMax(), 0}, {0, 0, -1}, {1, 1}, Color::White()},
-                             {{r.xMax(), r.y, 0}, {0, 0, -1}, {1, 0}, Color::White()}};
-  const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+// Two triangles over each rectangle, texture coordinates (0,0)..(1,1), in the order the device expects,
+// all in one draw.
+void DrawQuads(RenderTexture* target, std::span<const Rect> rects, const ClipMatrix& matrix, const Texture& texture,
+               const Material* material) {
+  if (rects.empty()) return;
+  std::vector<RenderVertex>& v = R().quadVertices;
+  std::vector<uint32_t>& idx = R().quadIndices;
+  v.clear();
+  idx.clear();
+  v.reserve(rects.size() * 4);
+  idx.reserve(rects.size() * 6);
+  for (const Rect& r : rects) {
+    const auto first = static_cast<uint32_t>(v.size());
+    v.push_back({{r.x, r.y, 0}, {0, 0, -1}, {0, 0}, Color::White()});
+    v.push_back({{r.x, r.yMax(), 0}, {0, 0, -1}, {0, 1}, Color::White()});
+    v.push_back({{r.xMax(), r.yMax(), 0}, {0, 0, -1}, {1, 1}, Color::White()});
+    v.push_back({{r.xMax(), r.y, 0}, {0, 0, -1}, {1, 0}, Color::White()});
+    idx.insert(idx.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  }
   DrawCall call;
   call.vertices = v;
   call.indices = idx;
@@ -143,14 +157,22 @@ bool Graphics::Blit(const Texture& source, RenderTexture& dest, const Material& 
     Blit(source, dest);
     return false;
   }
-  DrawQuad(&dest, Rect(0, 0, 1, 1), GL::OrthoMatrix(0, 1, 0, 1), source, &material);
+  const Rect whole(0, 0, 1, 1);
+  DrawQuads(&dest, {&whole, 1}, GL::OrthoMatrix(0, 1, 0, 1), source, &material);
   return true;
 }
 
 bool Graphics::DrawTexture(const Rect& screenRect, const Texture& texture, const Material* material) {
   if (!RenderDevice::Available()) return false;
   RenderTexture* target = RenderTexture::Active();
-  DrawQuad(target, screenRect, GL::CurrentMatrix(target), texture, material);
+  DrawQuads(target, {&screenRect, 1}, GL::CurrentMatrix(target), texture, material);
+  return true;
+}
+
+bool Graphics::DrawTextures(std::span<const Rect> screenRects, const Texture& texture, const Material* material) {
+  if (!RenderDevice::Available()) return false;
+  RenderTexture* target = RenderTexture::Active();
+  DrawQuads(target, screenRects, GL::CurrentMatrix(target), texture, material);
   return true;
 }
 

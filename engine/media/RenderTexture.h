@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "engine/media/Texture2D.h"
 
@@ -73,6 +74,9 @@ class Graphics {
   // the default, alpha blended), under the matrix that GL has loaded (pixels of the target by default).
   // False without a device.
   static bool DrawTexture(const Rect& screenRect, const Texture& texture, const Material* material = nullptr);
+  // Draws `texture` into each of `screenRects` in order, as DrawTexture would one by one (later quads
+  // blend over earlier ones), in one draw: a brush stroke's stamps. False without a device.
+  static bool DrawTextures(std::span<const Rect> screenRects, const Texture& texture, const Material* material = nullptr);
   // Whether drawing makes real pixels (a device is present).
   static bool Available();
   // Copies a whole texture into another of the same size.

@@ -87,19 +87,29 @@ engine::Vector2 PaintingRenderer::CanvasPixel(engine::Vector3 worldPosition) con
 
 void PaintingRenderer::DrawToRenderTexture(engine::RenderTexture& renderTexture, engine::Vector3 worldPosition,
                                            const engine::Texture& texture, float lineWidth) {
+  DrawStamps(renderTexture, {&worldPosition, 1}, texture, lineWidth);
+}
+
+void PaintingRenderer::DrawStamps(engine::RenderTexture& renderTexture, std::span<const engine::Vector3> worldPositions,
+                                  const engine::Texture& texture, float lineWidth) {
   engine::GL::PushMatrix();
   engine::GL::LoadPixelMatrix(0, static_cast<float>(renderTexture.Width()), 0,
                               static_cast<float>(renderTexture.Height()));
-  const engine::Vector2 p = CanvasPixel(worldPosition);
-  engine::Graphics::DrawTexture(engine::Rect(p.x - lineWidth / 2, p.y - lineWidth / 2, lineWidth, lineWidth), texture,
-                                m_PenMaterialInstance.get());
+  m_StampRects.clear();
+  for (const engine::Vector3& worldPosition : worldPositions) {
+    const engine::Vector2 p = CanvasPixel(worldPosition);
+    m_StampRects.emplace_back(p.x - lineWidth / 2, p.y - lineWidth / 2, lineWidth, lineWidth);
+  }
+  engine::Graphics::DrawTextures(m_StampRects, texture, m_PenMaterialInstance.get());
   engine::GL::PopMatrix();
 }
 
-void PaintingRenderer::StampAt(engine::Vector3 worldPosition) {
+void PaintingRenderer::StampAt(engine::Vector3 worldPosition) { StampAlong({&worldPosition, 1}); }
+
+void PaintingRenderer::StampAlong(std::span<const engine::Vector3> worldPositions) {
   auto brush = BrushTexture();
   if (!m_RenderTexture || !brush || !m_PenMaterialInstance) return;
-  DrawToRenderTexture(*m_RenderTexture, worldPosition, *brush, StampWidth());
+  DrawStamps(*m_RenderTexture, worldPositions, *brush, StampWidth());
 }
 
 RecordedStep PaintingRenderer::PointerDownStep() const {
@@ -159,13 +169,16 @@ void PaintingRenderer::DrawSegmentTo(engine::Vector3 c, bool& outsideFlag) {
   }
   const float d = engine::Vector3::Distance(m_StartPoint, c);
   {
-    ActiveTarget target(m_RenderTexture.get());
+    // The segment's stamps in order, drawn together.
+    m_SegmentPoints.clear();
     if (d <= 0.0f) {
-      StampAt(Bezier::GetPoint(m_StartPoint, m_ControlPoint, c, 0));
+      m_SegmentPoints.push_back(Bezier::GetPoint(m_StartPoint, m_ControlPoint, c, 0));
     } else {
       const float increment = 1.0f / (d / StampSpacing());
-      for (float t = 0; t < 1.0f; t += increment) StampAt(Bezier::GetPoint(m_StartPoint, m_ControlPoint, c, t));
+      for (float t = 0; t < 1.0f; t += increment) m_SegmentPoints.push_back(Bezier::GetPoint(m_StartPoint, m_ControlPoint, c, t));
     }
+    ActiveTarget target(m_RenderTexture.get());
+    StampAlong(m_SegmentPoints);
   }
   const engine::Vector3 tangent = Bezier::GetFirstDerivative(m_StartPoint, m_ControlPoint, c, 1);
   m_ControlPoint = c + tangent.Normalized() * (d * 0.4f);

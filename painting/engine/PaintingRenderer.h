@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -72,6 +73,9 @@ class PaintingRenderer : public engine::Component,
   // into the active render texture.
   void DrawToRenderTexture(engine::RenderTexture& renderTexture, engine::Vector3 worldPosition,
                            const engine::Texture& texture, float lineWidth);
+  // The same stamp at each world position in order, in one draw (later stamps lie over earlier ones).
+  void DrawStamps(engine::RenderTexture& renderTexture, std::span<const engine::Vector3> worldPositions,
+                  const engine::Texture& texture, float lineWidth);
   // Starts the canvas over and, unless `reset`, replays the history up to the current stroke.
   void ReplayDrawing(bool instant, bool reset);
   // Composes, scales and encodes the picture and hands it to the store; nothing without a render texture
@@ -97,6 +101,8 @@ class PaintingRenderer : public engine::Component,
   void SetPenMaterial(std::shared_ptr<engine::Material> material);
   // Lays one stamp centred on the world point into the canvas.
   void StampAt(engine::Vector3 worldPosition);
+  // Lays the stamps of a segment, in order, into the canvas.
+  void StampAlong(std::span<const engine::Vector3> worldPositions);
   void PlayBrush();
 
   // What the activity gives.
@@ -158,6 +164,10 @@ class PaintingRenderer : public engine::Component,
   // then 1/60 s after each step and 0.5 s after each stroke).
   engine::Routine Replay(bool instant);
   void ReplayStep(const RecordedStep& step, bool instant);
+
+  // Kept between segments so a stroke does not allocate at every drag.
+  std::vector<engine::Vector3> m_SegmentPoints;
+  std::vector<engine::Rect> m_StampRects;
 };
 
 }  // namespace VTPaintEngine

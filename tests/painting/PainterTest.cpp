@@ -82,6 +82,32 @@ TEST_F(PainterTest, ADragAtThePreviousPointStampsOnceAndStartsTheNextSegmentStra
   EXPECT_TRUE(PixelNear(*m_canvas, 115 + 6, 54 + 20, kClear));
 }
 
+TEST_F(PainterTest, ADragsStampsDrawnTogetherGiveThePictureOfEachStampLaidAlone) {
+  // A see-through colour shows how often each pixel was stamped; the second and third drags bend.
+  m_store->CurrentColor = engine::Color(0, 0.6f, 0.2f, 0.45f);
+  engine::RenderTexture alone(kWidth, kHeight);
+  alone.Clear(kClear);
+  const auto brush = m_store->Settings->BrushTexture;
+  auto stampAlone = [&](engine::Vector3 p) {
+    engine::RenderTexture::SetActive(&alone);
+    m_painter->DrawToRenderTexture(alone, p, *brush, m_store->Settings->LineWidth);
+    engine::RenderTexture::SetActive(nullptr);
+  };
+  Down(-0.4f, -0.2f);
+  stampAlone(engine::Vector3(-0.4f, -0.2f, 0));
+  for (const engine::Vector3 c : {engine::Vector3(-0.1f, -0.1f, 0), engine::Vector3(0.1f, 0.25f, 0),
+                                  engine::Vector3(0.35f, 0.1f, 0)}) {
+    const engine::Vector3 start = m_painter->m_StartPoint, control = m_painter->m_ControlPoint;
+    const float increment = 1.0f / (engine::Vector3::Distance(start, c) / VTFreePaint::FPPaintingRenderer::MaxDistBetweenPoints);
+    for (float t = 0; t < 1.0f; t += increment) stampAlone(VTPaintEngine::Bezier::GetPoint(start, control, c, t));
+    Drag(c.x, c.y);
+  }
+  Up();
+  const auto pixels = alone.Pixels();
+  EXPECT_EQ(CanvasPixels(), std::vector<engine::Color32>(pixels.begin(), pixels.end()));
+  EXPECT_NE(CanvasAt(-0.1f, -0.1f), kClear);
+}
+
 TEST_F(PainterTest, AStrokeThatLeavesTheCanvasDrawsNoLineAcrossTheGap) {
   Down(-0.4f, 0);
   Drag(-0.3f, 0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 #include "engine/media/Material.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/render/GL.h"
@@ -70,6 +74,55 @@ TEST_F(DrawingTest, PenStampsPaintAndEraseByTheirBlendFactors) {
     EXPECT_TRUE(PixelNear(canvas, 2, 2, Color32(0, 0, 255, 255)));  // outside the stamp
     EXPECT_TRUE(PixelNear(canvas, 16, 12, Color32(0, 0, 255, 255)));  // the stamp's right edge is open
   }
+}
+
+TEST_F(DrawingTest, StampsDrawnTogetherGiveThePictureOfStampsDrawnOneByOne) {
+  // A soft round brush laid along a curve at fractional positions, so stamps overlap and blend over the
+  // ones before them: drawing them in one call must give every pixel the separate draws give.
+  RegisterPen();
+  auto brush = std::make_shared<Texture2D>(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const float d = std::hypot(static_cast<float>(x) - 7.5f, static_cast<float>(y) - 7.5f) / 8.0f;
+      brush->SetPixel32(x, y, Color32(255, 255, 255, static_cast<uint8_t>(255 * std::max(0.0f, 1 - d))));
+    }
+  brush->Apply();
+  std::vector<Rect> stamps;
+  for (int i = 0; i < 40; ++i) {
+    const float t = static_cast<float>(i) / 40;
+    stamps.emplace_back(4 + 44 * t, 24 + 14 * std::sin(t * 6.28f), 12.5f, 12.5f);
+  }
+  Material pen("Test/Pen");
+  pen.SetColor("_Color", Color(0.2f, 0.6f, 1, 0.55f));
+  auto draw = [&](bool together) {
+    auto canvas = std::make_unique<RenderTexture>(64, 64);
+    RenderTexture::SetActive(canvas.get());
+    GL::Clear(true, true, Color(1, 0.5f, 0, 0.8f));
+    GL::PushMatrix();
+    GL::LoadPixelMatrix(0, 64, 0, 64);
+    if (together) {
+      EXPECT_TRUE(Graphics::DrawTextures(stamps, *brush, &pen));
+    } else {
+      for (const Rect& r : stamps) Graphics::DrawTexture(r, *brush, &pen);
+    }
+    GL::PopMatrix();
+    RenderTexture::SetActive(nullptr);
+    const auto pixels = canvas->Pixels();
+    return std::vector<Color32>(pixels.begin(), pixels.end());
+  };
+  const struct {
+    const char* what;
+    float src, dst;
+  } cases[] = {{"paint", 5, 10}, {"erase", 0, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pen.SetFloat("_BlendSrc", c.src);
+    pen.SetFloat("_BlendDst", c.dst);
+    const std::vector<Color32> single = draw(false);
+    EXPECT_NE(single, std::vector<Color32>(single.size(), single.front())) << "the stroke left its mark";
+    EXPECT_EQ(draw(true), single);
+  }
+  EXPECT_TRUE(Graphics::DrawTextures({}, *brush, &pen)) << "no stamps: nothing drawn, no fault";
 }
 
 TEST_F(DrawingTest, BlitThroughAMaterialThenReadBack) {

@@ -1,0 +1,86 @@
+// Every shipped scene's drawn frame on this machine's renderer (headless EGL, Mesa's software rasteriser
+// here): each scene is opened alone as `vta --scene NAME` opens it (the app's registration, shipped data,
+// a fresh data folder, the virtual clock), left to settle for three seconds of frames, and then each timed
+// iteration is one frame of the app followed by the frame drawn to the screen and finished. The time is
+// the wall time of the frame (the rasteriser draws on threads of its own); `median_ms` is the median frame
+// and `budget` is 1 when it is under 16.7 ms (60 frames a second).
+//
+//   build/default/bench/bench_scenes --benchmark_filter=Safari
+
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppRegistration.h"
+#include "app/AppRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/device/system/Application.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr int kSettleFrames = 90;
+constexpr int kTimedFrames = 30;
+
+void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene) {
+  engine::Log::SetConsoleOutput(false);
+  const auto folder = std::filesystem::temp_directory_path() / "vta-bench-scenes";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  engine::Application::SetPersistentDataPath(folder.string());
+  {
+    vta::AppSession app(true);
+    if (auto why = app.Start(scene)) {
+      state.SkipWithError(why->c_str());
+      return;
+    }
+    if (!engine::RenderDevice::Available()) {
+      state.SkipWithError("no renderer");
+      return;
+    }
+    for (int i = 0; i < kSettleFrames; ++i) app.Frame();
+    engine::RenderPipeline::RenderFrame(false);  // textures and programs made before the timing
+    glFinish();
+    std::vector<double> frames;
+    for (auto _ : state) {
+      const auto start = std::chrono::steady_clock::now();
+      app.Frame();
+      engine::RenderPipeline::RenderFrame(false);
+      glFinish();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.SetIterationTime(seconds);
+      frames.push_back(seconds * 1000.0);
+    }
+    std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
+    const double median = frames[frames.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["budget"] = median < kBudgetMs ? 1 : 0;
+  }
+  engine::Application::SetPersistentDataPath("");
+  std::filesystem::remove_all(folder);
+}
+
+// One benchmark per registered scene, named after it.
+const bool registered = [] {
+  engine::SceneRegistry scenes;
+  engine::TemplateRegistry templates;
+  vta::RegisterAll(scenes, templates);
+  for (const std::string& name : scenes.Names())
+    benchmark::RegisterBenchmark(("BM_SceneDrawnFrame/" + name).c_str(),
+                                 [name](benchmark::State& state) { BM_SceneDrawnFrame(state, name); })
+        ->Iterations(kTimedFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
