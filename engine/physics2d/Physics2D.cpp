@@ -123,6 +123,8 @@ void Physics2D::SetLayerCollisionMask(int layer, int mask) {
 
 void Physics2D::SyncTransforms() { Physics2DWorld::Get().SyncTransforms(); }
 
+void Physics2D::Simulate(float step) { Physics2DWorld::Get().Step(step); }
+
 // ---- overlaps ---------------------------------------------------------------------------------------
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {

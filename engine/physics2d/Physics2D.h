@@ -81,6 +81,8 @@ class Physics2D {
 
   // Pushes moved transforms into the simulation now (queries and steps do it themselves).
   static void SyncTransforms();
+  // Runs one step of `step` seconds now, with its contact reports (the frame loop steps on its own).
+  static void Simulate(float step);
 };
 
 }  // namespace engine
