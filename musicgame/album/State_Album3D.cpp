@@ -156,6 +156,7 @@ void State_Album3D::OnStickerPackBought() {
   if (!app || !app->Save()) {
     albumTable->ReturnUnlockedSticker();
     engine::Log::Error("Gnombles: the sticker pack could not be saved; no stars were spent");
+    if (viewAlbum->saveErrorPopup) viewAlbum->saveErrorPopup->Show();
     return;
   }
   if (ScoreVisualizer* stars = viewAlbum->scoreVisualizer.Get())

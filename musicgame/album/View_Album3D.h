@@ -40,6 +40,8 @@ class View_Album3D : public StudioKit::Music::UIView {
   engine::Ref<StickerPack> stickerPack;
   engine::Ref<StudioKit::Music::UIObject> notEnoughPanel;
   engine::Ref<StudioKit::Music::UIPopup> notEnoughPopup;
+  // Told when a purchase could not be saved (nothing was bought, no star spent).
+  engine::Ref<StudioKit::Music::UIPopup> saveErrorPopup;
 
   engine::Signal<> onHomeSelected, onStickerConfirm, onKeepPlayingSelected, onKeepPlayingAborted;
 

@@ -75,7 +75,7 @@ void ApplicationController::Load() {
   if (!m_saveLoadManager) return;
   const std::string folder = ContentSavePath();
   if (folder.empty()) return;
-  m_saveLoadManager->Load(SaveFileName, folder);
+  m_saveRead = m_saveLoadManager->Load(SaveFileName, folder);
 }
 
 bool ApplicationController::Save() {

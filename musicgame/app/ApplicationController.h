@@ -54,6 +54,8 @@ class ApplicationController : public engine::Component,
   // Read or write every record from or to the module's save file in the host's content save folder. Save
   // is true once the records are on disk; a purchase is paid for only then.
   void Load();
+  // The last Load read the save file (or found none); false while what was saved could not be read.
+  bool SaveWasRead() const { return m_saveRead; }
   bool Save();
   // Leaves the module and hands control back to the host.
   void Term();
@@ -136,6 +138,7 @@ class ApplicationController : public engine::Component,
   static std::string ContentSavePath();
 
   std::unique_ptr<StudioKit::SaveLoadManager> m_saveLoadManager;
+  bool m_saveRead = true;
   PersistentData m_persistentData;
   GameParameters m_gameParameters;
   SongsTable m_songsTable;

@@ -21,9 +21,9 @@ int32_t StarEconomy::Balance() {
   return host.GetStars ? host.GetStars() : 0;
 }
 
-bool StarEconomy::PayForGnomble(ApplicationController& app, const InstrumentData& instrument) {
+StarEconomy::Purchase StarEconomy::PayForGnomble(ApplicationController& app, const InstrumentData& instrument) {
   const int32_t cost = GnombleCost(app, instrument);
-  if (Balance() < cost) return false;
+  if (Balance() < cost) return Purchase::TooFewStars;
   // The character is unlocked and saved before it is paid for: an unlock the save loses costs nothing.
   for (InstrumentData& held : app.GetInstrumentsTable().instrumentList) {
     if (held.type != instrument.type || held.lockContent.Unlocked()) continue;
@@ -31,13 +31,13 @@ bool StarEconomy::PayForGnomble(ApplicationController& app, const InstrumentData
     if (!app.Save()) {
       held.lockContent.SetUnlocked(false);
       engine::Log::Error("Gnombles: the character could not be saved; no stars were spent");
-      return false;
+      return Purchase::NotSaved;
     }
   }
   auto& host = VTExternal::VTExternalInterface::Instance();
   if (cost > 0 && host.UseStars) host.UseStars(cost, StarReason::GnombleCost);
   app.SetUnlockWithStars(true);
-  return true;
+  return Purchase::Paid;
 }
 
 int64_t StarEconomy::LocalNowTicks() {

@@ -20,10 +20,12 @@ class StarEconomy {
   static int32_t GnombleCost(ApplicationController& app, const InstrumentData& instrument);
   // The host's balance (0 without a host).
   static int32_t Balance();
+  // How a purchase went: paid (and kept), or nothing charged and nothing changed because the balance is
+  // below the price or what was bought could not be saved.
+  enum class Purchase { Paid, TooFewStars, NotSaved };
   // Unlocks the character and saves it, then charges its cost with "gnomble cost" and marks the unlock as
-  // paid with stars; false, with nothing charged or unlocked, when the balance is below the cost or the
-  // unlock could not be saved.
-  static bool PayForGnomble(ApplicationController& app, const InstrumentData& instrument);
+  // paid with stars.
+  static Purchase PayForGnomble(ApplicationController& app, const InstrumentData& instrument);
 
   // The local date-time now, as ticks since 0001-01-01.
   static int64_t LocalNowTicks();

@@ -132,12 +132,19 @@ void State_Game_Congratulations::OnStickerPackSelected() {
     if (view->addStickerPopup) view->addStickerPopup->Show();
     return;
   }
-  if (IsAlbumPageCompleted()) {
-    if (auto* text = view->errorPopupText.Get()) {
-      text->SetLocalizeOnStart(false);
-      text->UpdateText(StudioKit::Localization::Message::Format(
-          Text("erorr_page_completed").c_str(), ToString(Utils::GetGenreType(app->CurrentInstrument()))));
-    }
+  if (IsAlbumPageCompleted())
+    ShowError(StudioKit::Localization::Message::Format(Text("erorr_page_completed").c_str(),
+                                                       ToString(Utils::GetGenreType(app->CurrentInstrument()))));
+  else
+    ShowError(Text("not_enough_stars_popup"));
+}
+
+void State_Game_Congratulations::ShowError(const std::string& message) {
+  View_Congratulations* view = viewCongratulations;
+  if (!view) return;
+  if (auto* text = view->errorPopupText.Get()) {
+    text->SetLocalizeOnStart(false);
+    text->UpdateText(message);
   }
   if (view->panelPopup) view->panelPopup->Show();
   if (view->errorPopup) view->errorPopup->Show();
@@ -150,8 +157,7 @@ void State_Game_Congratulations::OnStickerPackBought() {
   if (view->addStickerPopup) view->addStickerPopup->Hide();
   const int cost = GetStickerCost();
   if (HostStars() < cost) {
-    if (view->panelPopup) view->panelPopup->Show();
-    if (view->errorPopup) view->errorPopup->Show();
+    ShowError(Text("not_enough_stars_popup"));
     return;
   }
   // Saved first, paid for after: a sticker that cannot be kept costs nothing.
@@ -180,6 +186,8 @@ bool State_Game_Congratulations::UnlockSticker() {
   if (!app->Save()) {
     app->GetAlbumTable().ReturnUnlockedSticker();
     engine::Log::Error("Gnombles: the sticker could not be saved; no stars were spent");
+    // The child is told that the pack stays closed; nothing is spent.
+    ShowError(Text("save_error_popup"));
     return false;
   }
   AnalyticsService::TrackStickerPackUnlocked(genre);

@@ -38,6 +38,9 @@ class State_Game_Congratulations : public ScreenState {
   void ExtendExit() override;
 
  private:
+  // The error popup with `message`.
+  void ShowError(const std::string& message);
+
   View_Congratulations* viewCongratulations = nullptr;
   std::vector<engine::Connection> m_subscriptions;
 };

@@ -87,10 +87,16 @@ void State_Scanner::OnStarSelected() {
   View_Scanner* view = viewScanner;
   InstrumentData* current = app ? app->GetCurrentInstrumentData() : nullptr;
   if (!view || !current) return;
-  if (!StarEconomy::PayForGnomble(*app, *current)) {
-    if (view->GetNotEnoughPanel()) view->GetNotEnoughPanel()->Show();
-    if (view->GetNotEnoughPopup()) view->GetNotEnoughPopup()->Show();
-    return;
+  switch (StarEconomy::PayForGnomble(*app, *current)) {
+    case StarEconomy::Purchase::Paid: break;
+    case StarEconomy::Purchase::TooFewStars:
+      if (view->GetNotEnoughPanel()) view->GetNotEnoughPanel()->Show();
+      if (view->GetNotEnoughPopup()) view->GetNotEnoughPopup()->Show();
+      return;
+    case StarEconomy::Purchase::NotSaved:
+      // The child is told that nothing was bought; the stars stay where they were.
+      if (view->saveErrorPopup) view->saveErrorPopup->Show();
+      return;
   }
   Leave([this] { GoForward(); });
 }

@@ -53,6 +53,8 @@ class View_Scanner : public StudioKit::Music::UIView, public CardScanView, publi
   engine::Ref<engine::Button> unlockWithStarsButton;
   engine::Ref<StudioKit::Music::UIObject> notEnoughPanel;
   engine::Ref<StudioKit::Music::UIPopup> notEnoughPopup;
+  // Told when a purchase could not be saved (nothing was bought, no star spent).
+  engine::Ref<StudioKit::Music::UIPopup> saveErrorPopup;
 
   engine::Signal<> onFocusTap, OnHomeSelected, OnMarkerDetected, OnGnombleScanned, OnClosePopup, onUnlockWithStars;
 

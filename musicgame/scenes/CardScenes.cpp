@@ -164,7 +164,8 @@ void BuildAlbum(engine::Scene&) {
   view->stickerPackPanel = Panel(canvas, "StickerPackPanel", false);
   view->stickerPack = Pack(&view->stickerPackPanel->GetTransform());
   view->notEnoughPanel = PanelWith<UIObject>(canvas, "NotEnoughPanel");
-  view->notEnoughPopup = Popup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
+  view->notEnoughPopup = SceneParts::MessagePopup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
+  view->saveErrorPopup = SceneParts::MessagePopup(canvas, "SaveErrorPopup", "save_error_popup");
 }
 
 // ---- the song results
@@ -224,7 +225,7 @@ void BuildCongratulations(engine::Scene&) {
   view->addStickerText = vta::theme::Label("AddStickerText", *view->addStickerPopup->GetTransform().Find("Card"), "",
                                            vta::theme::type::Title, {860, 200}, {0, 100});
   view->panelPopup = PanelWith<UIObject>(canvas, "ErrorPanel");
-  view->errorPopup = Popup(canvas, "ErrorPopup", "");
+  view->errorPopup = SceneParts::MessagePopup(canvas, "ErrorPopup", "");
   view->errorPopupText = vta::theme::Label("ErrorText", *view->errorPopup->GetTransform().Find("Card"), "",
                                            vta::theme::type::Title, {860, 200}, {0, 100})
                              ->Object()
@@ -283,15 +284,21 @@ void BuildScanner(bool fallback) {
   FocusArea(canvas, [view] { view->OnFocusTap(); });
   view->tutorialUI.emplace_back(ScanFrame(canvas));
   HomeButton(canvas, "Home", [view] { view->SelectHome(); });
+  // The stars the child has, to see what the character's price takes.
+  SceneParts::StarCounter(canvas);
   view->tutorialPopup = Panel(canvas, "TutorialPopup", true);
   SceneParts::Text(&view->tutorialPopup->GetTransform(), "Text", "scan_card_hint", vta::theme::type::Title, {820, 260}, {0, 90});
   Button(&view->tutorialPopup->GetTransform(), "Close", {0, -180}, [view] { view->SelectClosePopup(); }, "check", ButtonStyle::Go);
-  view->unlockWithStarsButton = Button(canvas, "UnlockWithStars", {660, -420}, nullptr, "star", ButtonStyle::Sun);
+  // The price stands at the button's end, after its label.
+  view->unlockWithStarsButton = SceneParts::Button(canvas, "UnlockWithStars", {600, -420},
+                                                   {.key = "button_unlockwithstars", .icon = "star", .style = ButtonStyle::Sun,
+                                                    .size = {460, vta::theme::kMinTarget}});
   view->unlockWithStarsButton->Object().SetActive(false);
   view->unlockWithStarsText = vta::theme::Label("Price", view->unlockWithStarsButton->GetTransform(), "",
-                                                vta::theme::type::Button, {120, 60}, {110, 0}, vta::theme::palette::Ink);
+                                                vta::theme::type::Button, {90, 60}, {170, 0}, vta::theme::palette::Ink);
   view->notEnoughPanel = PanelWith<UIObject>(canvas, "NotEnoughPanel");
-  view->notEnoughPopup = Popup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
+  view->notEnoughPopup = SceneParts::MessagePopup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
+  view->saveErrorPopup = SceneParts::MessagePopup(canvas, "SaveErrorPopup", "save_error_popup");
 }
 
 void BuildDailyScan(bool fallback) {

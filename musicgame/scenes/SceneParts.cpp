@@ -85,13 +85,24 @@ StudioKit::Music::UIPopup* Popup(engine::Transform* parent, const std::string& n
   scrim->Object().AddComponent<engine::CanvasGroup>();
   auto* popup = scrim->Object().AddComponent<StudioKit::Music::UIPopup>();
   engine::Transform& card = theme::Panel("Card", scrim->GetTransform(), {1000, 560})->GetTransform();
-  Text(&card, "Message", messageKey, theme::type::Title, {860, 260}, {0, 80});
+  Text(&card, "Message", messageKey, theme::type::Title, {780, 260}, {0, 60});
   popup->confirmButton = Button(&card, "Confirm", {0, -170}, {.key = "button_ok", .icon = "check", .style = theme::ButtonStyle::Go});
-  popup->closeButton = Button(&card, "Close", {420, 200}, {.key = {}, .icon = "close", .style = theme::ButtonStyle::Close,
+  popup->closeButton = Button(&card, "Close", {440, 220}, {.key = {}, .icon = "close", .style = theme::ButtonStyle::Close,
                                                           .size = {theme::kMinTarget, theme::kMinTarget}});
   // Hidden until its screen shows it; the engine wakes it (and it subscribes its buttons) then.
   popup->SetIsVisible(false);
   scrim->Object().SetActive(false);
+  return popup;
+}
+
+StudioKit::Music::UIPopup* MessagePopup(engine::Transform* parent, const std::string& name,
+                                        const std::string& messageKey) {
+  StudioKit::Music::UIPopup* popup = Popup(parent, name, messageKey);
+  engine::Ref<StudioKit::Music::UIPopup> ref(popup);
+  if (popup->confirmButton)
+    popup->confirmButton->onClick.AddListener([ref] {
+      if (StudioKit::Music::UIPopup* p = ref.Get()) p->Hide();
+    });
   return popup;
 }
 

@@ -58,6 +58,8 @@ engine::Text* Text(engine::Transform* parent, const std::string& name, const std
 // A popup hidden until its screen shows it: a full-screen scrim (its own object, so hiding it frees the
 // screen) holding a card with the message of `messageKey`, "Confirm" and "Close".
 StudioKit::Music::UIPopup* Popup(engine::Transform* parent, const std::string& name, const std::string& messageKey);
+// A popup that only tells: "Confirm" and "Close" both dismiss it.
+StudioKit::Music::UIPopup* MessagePopup(engine::Transform* parent, const std::string& name, const std::string& messageKey);
 // A card that only shows (its images take no touch, so what lies behind it stays tappable).
 engine::Image* Card(engine::Transform* parent, const std::string& name, engine::Vector2 size, engine::Vector2 at = {});
 // The first-run tour's overlay of a screen on `tour` (a tutorial component of the screen's own kind): an

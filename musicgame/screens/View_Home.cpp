@@ -116,7 +116,8 @@ void State_Home::AfterVolumeHint() {
   }
 
   PersistentData& data = app->GetPersistentData();
-  if (!data.AlreadyOpen()) {
+  // While the save cannot be read the welcome stars may well have been given already: none are given.
+  if (!data.AlreadyOpen() && app->SaveWasRead()) {
     if (StarPanel* panel = view->starPanel.Get()) {
       panel->SetStarsToAdd(app->GetGameParameters().firstGnombleCost);
       panel->Show();

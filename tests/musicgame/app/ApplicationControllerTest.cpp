@@ -351,21 +351,22 @@ TEST_F(MusicAppTest, CharacterPriceFollowsTheFirstUnlock) {
   list[1].gnombleCost = 40;
 
   // One star short: nothing charged, the unlock is not marked as paid.
+  using Purchase = StarEconomy::Purchase;
   wallet = 9;
-  EXPECT_FALSE(StarEconomy::PayForGnomble(app, list[1]));
+  EXPECT_EQ(StarEconomy::PayForGnomble(app, list[1]), Purchase::TooFewStars);
   EXPECT_EQ(wallet, 9);
   EXPECT_FALSE(app.UnlockWithStars());
 
   // A character whose unlock cannot be saved is neither unlocked nor paid for.
   wallet = 10;
   engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
-  EXPECT_FALSE(StarEconomy::PayForGnomble(app, list[1]));
+  EXPECT_EQ(StarEconomy::PayForGnomble(app, list[1]), Purchase::NotSaved);
   engine::Files::FailAtomicWritesAt(std::nullopt);
   EXPECT_EQ(wallet, 10);
   EXPECT_FALSE(app.IsInstrumentUnlocked(list[1].type));
 
   // The welcome stars buy any first character exactly; the next one costs its own price.
-  ASSERT_TRUE(StarEconomy::PayForGnomble(app, list[1]));
+  ASSERT_EQ(StarEconomy::PayForGnomble(app, list[1]), Purchase::Paid);
   EXPECT_TRUE(app.IsInstrumentUnlocked(list[1].type)) << "saved before it was paid for";
   EXPECT_EQ(wallet, 0);
   EXPECT_TRUE(app.UnlockWithStars());

@@ -1,6 +1,7 @@
 // The music game as a child plays it: opened from the play room's shelf, the first visit's tour, a
 // character card shown to the camera, a song played by tapping the keys on their notes, the results with
-// their stars, and home and back again with everything earned still there.
+// their stars, and home and back again with everything earned still there. And a purchase while the
+// game's save cannot be read: the child is told, and nothing is spent.
 
 #include <filesystem>
 #include <memory>
@@ -172,6 +173,56 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(Reach(again, "GnomblesSongSelection", 20));
   ASSERT_TRUE(again.Tap("SongSelection/EducationalContent/Continue"));
   EXPECT_TRUE(again.IsActive("SongSelection/SongsList/Song1")) << "the played song stays open";
+}
+
+// The save file that the music game wrote under the app's data folder ("" when there is none).
+std::string MusicSave(const std::string& dataFolder) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder))
+    if (entry.path().filename() == "Gnombles.vta") return entry.path().string();
+  return {};
+}
+
+TEST_F(MusicRoad, APurchaseWhileTheSaveCannotBeReadSpendsNothingAndSaysSo) {
+  vta::test::RoadOptions options;
+  options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+  Road& road = Start(options);
+  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
+  ASSERT_TRUE(road.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+  ASSERT_TRUE(road.UntilGone("Home/StarPanel", 20));
+  const std::string welcome = Shown("Home/StarCount/Stars");
+
+  // Out of the app; meanwhile the game's save turns unreadable (a folder stands where the file was).
+  Road& again = Restart(options);
+  const std::string save = MusicSave(Folders().data);
+  ASSERT_FALSE(save.empty()) << "the welcome stars were saved";
+  std::filesystem::remove(save);
+  std::filesystem::create_directories(save + "/unreadable");
+  ASSERT_TRUE(again.Tap("Templates/VTMainMenu/Canvas/PlayRoomButton", 60));
+  ASSERT_TRUE(vta::test::steps::OpenFromThePlayRoom(again, kMusicShelf, "GnomblesHome", /*firstStart=*/false));
+  ASSERT_TRUE(again.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+  ASSERT_TRUE(UntilShown(again));
+  again.Seconds(6);  // any stars on their way land in the counter
+  EXPECT_EQ(Shown("Home/StarCount/Stars"), welcome) << "the welcome stars are not given again unseen";
+  ASSERT_TRUE(again.Tap("Home/Play"));
+  ASSERT_TRUE(Reach(again, "GnomblesMap", 20, false));
+  ASSERT_TRUE(again.Tap("Map/Lumiva"));
+  ASSERT_TRUE(Reach(again, "GnomblesScanner", 20, false));
+  ASSERT_TRUE(again.Tap("Scanner/TutorialPopup/Close"));
+  const std::string before = Shown("Scanner/StarCount/Stars");
+  ASSERT_NE(before, "0") << "the stars cover the character";
+
+  // Paying with stars: the character cannot be kept, so the child is told and keeps the stars.
+  ASSERT_TRUE(again.Tap("Scanner/UnlockWithStars"));
+  ASSERT_TRUE(again.UntilActive("Scanner/SaveErrorPopup/Card/Message", 5));
+  EXPECT_FALSE(again.IsActive("Scanner/NotEnoughPopup")) << "it is not for want of stars";
+  EXPECT_NE(Shown("Scanner/SaveErrorPopup/Card/Message"), "");
+  again.Seconds(1);
+  EXPECT_SCREEN_OK(again);
+  EXPECT_EQ(Shown("Scanner/StarCount/Stars"), before) << "no star is spent";
+  ASSERT_TRUE(again.Tap("Scanner/SaveErrorPopup/Card/Confirm"));
+  ASSERT_TRUE(again.UntilGone("Scanner/SaveErrorPopup", 5));
+  EXPECT_EQ(again.ActiveSceneName(), "GnomblesScanner") << "the screen stays";
+  EXPECT_TRUE(std::filesystem::is_directory(save + "/unreadable")) << "what could not be read is left alone";
 }
 
 }  // namespace
