@@ -559,6 +559,7 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   infoRenderer->m_InfoText = Label("InfoText", &content->GetTransform(), {880, 900}, {0, -150});
   infoRenderer->m_CloseButton = DC::CreateButton("CloseButton", &infoPanel->GetTransform(), {100, 100}, {450, 300}, "");
   theme::StyleButton(*infoRenderer->m_CloseButton, theme::ButtonStyle::Close, "close");
+  infoRenderer->m_CloseButton->Object().AddComponent<engine::BackKey>();  // back closes the panel before the quiz
 }
 
 // The welcome panel's pages: "State" (0, 1 or 2) shows that page's message and its shadow only.

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "painting/engine/PaintAssets.h"
@@ -283,6 +284,7 @@ void Build3DMode(engine::Scene& scene, engine::Transform& ui, engine::Animator* 
   mode->_BackButton = theme::MakeButton("BackButton", backContent->GetTransform(),
                                         {.label = "", .icon = "back", .style = theme::ButtonStyle::Close, .size = {160, 160}, .position = {-820, 420}})
                           .button;
+  mode->_BackButton->Object().AddComponent<engine::BackKey>();  // back returns to the page, as the button does
   mode->_Close3DAnimalViewButtonAnimator = HidingAnimator(back->Object(), "BackButton3D", "Hidden", true);
   engine::RectTransform* actions = UI::CreateRect("ActionButtons", &buttons->GetTransform(), {1920, 1080});
   engine::RectTransform* actionContent = UI::CreateRect("Content", &actions->GetTransform(), {1920, 1080});

@@ -141,6 +141,7 @@ void BuildPencilBox(engine::Transform& root, PencilSetRenderer& set) {
   set.m_PrevButton = UI::CreateButton("PrevButton", &box->GetTransform(), {100, 100}, {-680, 0}, "<");
   set.m_NextButton = UI::CreateButton("NextButton", &box->GetTransform(), {100, 100}, {680, 0}, ">");
   set.m_CloseButton = UI::CreateButton("CloseButton", &box->GetTransform(), {80, 80}, {720, 180}, "X");
+  set.m_CloseButton->Object().AddComponent<engine::BackKey>();  // back closes the box before the activity
   auto animation = std::make_shared<engine::AnimatorController>("PencilBox");
   animation->AddParameter("Color_selection", engine::AnimatorControllerParameterType::Bool);
   auto& open = animation->AddState("Open", 0.5f);

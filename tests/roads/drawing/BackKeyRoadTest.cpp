@@ -1,9 +1,15 @@
 // The way out of the drawing activities and the globe quiz: the back key (Escape) does what the close
-// button does and brings the play room back, and the quiz's exit button closes the quiz.
+// button does and brings the play room back, and the quiz's exit button closes the quiz. A panel open over
+// an activity (the pencil box, the magic paintings' 3D mode, the quiz's info panel) is closed by the back
+// key first, as its own close button does, and the next press leaves the activity.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include "engine/ui/controls/Button.h"
+#include "painting/magicpaintings/MPStore.h"
 
 #include "tests/roads/drawing/DrawingRoad.h"
 
@@ -49,6 +55,79 @@ TEST_F(BackKeyRoad, TheGlobeQuizExitButtonClosesTheQuiz) {
   ASSERT_TRUE(road.UntilActive("PlanetCanvas/WelcomePanel/Root/Next", 10));
   ASSERT_TRUE(road.Tap("PlanetCanvas/Exit"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+}
+
+struct InnerPanel {
+  const char* name;
+  const char* station;
+  const char* scene;
+  const char* closeButton;  // the activity's own
+  std::function<::testing::AssertionResult(Road&)> open;  // until the panel's close button is there
+  std::function<bool(Road&)> closed;
+};
+
+bool Interactable(const char* path) {
+  engine::SceneObject* o = engine::Find(path);
+  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+  return button && button->IsActive() && button->IsInteractable();
+}
+
+const InnerPanel kInnerPanels[] = {
+    {"the pencil box", "FreeDraw", "DrawingsFreeScene", "FreePaintCanvas/CloseButton",
+     [](Road& road) {
+       if (auto tapped = road.Tap("FreePaintCanvas/LeftGroup/ColorPickerButton", 15); !tapped) return tapped;
+       return road.UntilActive("FreePaintCanvas/PencilBox/CloseButton", 3);
+     },
+     [](Road& road) { return !road.IsActive("FreePaintCanvas/PencilBox"); }},
+    {"the 3D mode", "MagicDraw", "DrawingsMagicScene", "MagicPaintingsCanvas/CloseButton",
+     [](Road& road) {
+       // The play button takes no press on a fresh page; the tap only waits for the bar and the curtain.
+       if (auto tapped = road.Tap("MagicPaintingsCanvas/TopSection/RightGroup/PlayButton", 15); !tapped) return tapped;
+       road.Seconds(0.5f);
+       if (auto tapped = road.Tap("MagicPaintingsCanvas/TopSection/RightGroup/3DButton"); !tapped) return tapped;
+       return road.UntilActive("MagicPaintingsCanvas/Model3DButtons/BackHolder/Content/BackButton", 8);
+     },
+     [](Road&) {
+       return VTMagicPaintings::MPStore::InstanceExists() &&
+              VTMagicPaintings::MPStore::Instance()->CurrentUIState == VTMagicPaintings::MPUIState::Main;
+     }},
+    {"the quiz's info panel", "Planet", "PlanetScene", "PlanetCanvas/Exit",
+     [](Road& road) {
+       for (int page = 0; page < 3; ++page)
+         if (auto tapped = road.Tap("PlanetCanvas/WelcomePanel/Root/Next"); !tapped) return tapped;
+       // Questions answered on the way until one brings its info (not every question has one).
+       for (int stop = 0;; ++stop) {
+         if (auto ready = DrawingRoad::UntilQuestionButton(road, 120); !ready) return ready;
+         int right = -1;
+         if (auto asked = DrawingRoad::AskAQuestion(road, right); !asked) return asked;
+         if (Interactable("PlanetCanvas/Info/InfoButton")) break;
+         if (stop == 3) return ::testing::AssertionFailure() << "no question with its info in " << stop + 1;
+         if (auto tapped = road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right)); !tapped)
+           return tapped;
+       }
+       if (auto tapped = road.Tap("PlanetCanvas/Info/InfoButton"); !tapped) return tapped;
+       return road.UntilActive("PlanetCanvas/Info/InfoPanel/Window/CloseButton", 3);
+     },
+     [](Road& road) { return !road.IsActive("PlanetCanvas/Info/InfoPanel/Window"); }},
+};
+
+TEST_F(BackKeyRoad, TheBackKeyClosesAPanelBeforeItsActivity) {
+  Road& road = Start(Granted());
+  bool first = true;
+  for (const InnerPanel& p : kInnerPanels) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(OpenStation(road, p.station, p.scene, first));
+    first = false;
+    ASSERT_TRUE(road.UntilGone(kCurtain, 15));
+    ASSERT_TRUE(p.open(road));
+    road.Seconds(0.5f);
+    ASSERT_TRUE(road.Key("Escape"));
+    ASSERT_TRUE(road.Until("the panel closes", [&] { return p.closed(road); }, 5));
+    EXPECT_EQ(road.ActiveSceneName(), p.scene) << "the activity stays";
+    ASSERT_TRUE(road.UntilActive(p.closeButton, 6));
+    ASSERT_TRUE(road.Key("Escape"));
+    ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+  }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/controls/Button.h"
+#include "geoquiz/panels/AnswerRenderer.h"
+#include "geoquiz/panels/QuestionRenderer.h"
 #include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
@@ -35,6 +38,35 @@ DrawingRoad::Result DrawingRoad::FocusStation(Road& road, const std::string& sta
 DrawingRoad::Result DrawingRoad::OpenStation(Road& road, const std::string& station, const std::string& scene,
                                              bool firstStart) {
   return steps::OpenFromThePlayRoom(road, station, scene, firstStart);
+}
+
+DrawingRoad::Result DrawingRoad::UntilQuestionButton(Road& road, float seconds) {
+  return road.Until("the question button takes a press", [] {
+    engine::SceneObject* o = engine::Find("PlanetCanvas/QuestionButton");
+    engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
+    return b && b->Interactable();
+  }, seconds);
+}
+
+DrawingRoad::Result DrawingRoad::AskAQuestion(Road& road, int& right) {
+  if (auto tapped = road.Tap("PlanetCanvas/QuestionButton"); !tapped) return tapped;
+  auto* panel = engine::FindObjectOfType<Planet::QuestionRenderer>();
+  if (!panel) return ::testing::AssertionFailure() << "no question panel";
+  right = -1;
+  return road.Until("the answers take a press", [&] {
+    for (size_t i = 0; i < panel->m_Answers.size(); ++i) {
+      auto& a = panel->m_Answers[i];
+      if (a && a->Object().ActiveInHierarchy() && a->Pressable() && a->CurrentAnswer() && a->CurrentAnswer()->IsValid)
+        right = static_cast<int>(i);
+    }
+    return right >= 0;
+  }, 30);
+}
+
+DrawingRoad::Result DrawingRoad::AnswerAQuestion(Road& road) {
+  int right = -1;
+  if (auto asked = AskAQuestion(road, right); !asked) return asked;
+  return road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right));
 }
 
 DrawingRoad::Result DrawingRoad::TapObject(Road& road, const std::string& name) {

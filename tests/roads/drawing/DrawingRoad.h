@@ -15,8 +15,17 @@ class Texture2D;
 namespace vta::test {
 
 class DrawingRoad : public RoadTest {
- protected:
+ public:
   using Result = ::testing::AssertionResult;
+
+  // The globe quiz's question button until it takes a press.
+  static Result UntilQuestionButton(Road& road, float seconds);
+  // The question asked by the question button, until its answers take a press: the right one's index.
+  static Result AskAQuestion(Road& road, int& right);
+  // The question asked and answered right by a tap on the right answer's button.
+  static Result AnswerAQuestion(Road& road);
+
+ protected:
 
   // The device grants the camera and the microphone without asking.
   static RoadOptions Granted();

@@ -22,8 +22,6 @@
 #include "geoquiz/PlanetStore.h"
 #include "geoquiz/globe/CameraController.h"
 #include "geoquiz/globe/VehicleController.h"
-#include "geoquiz/panels/AnswerRenderer.h"
-#include "geoquiz/panels/QuestionRenderer.h"
 #include "tests/roads/drawing/DrawingRoad.h"
 
 namespace vta::test {
@@ -202,35 +200,6 @@ class GlobeQuizRoad : public DrawingRoad {
  protected:
   static Planet::PlanetStore* Store() {
     return Planet::PlanetStore::InstanceExists() ? Planet::PlanetStore::Instance() : nullptr;
-  }
-  static engine::Button* QuestionButton() {
-    engine::SceneObject* o = engine::Find("PlanetCanvas")->GetTransform().Find("QuestionButton") ?
-        &engine::Find("PlanetCanvas")->GetTransform().Find("QuestionButton")->Object() : nullptr;
-    return o ? o->GetComponent<engine::Button>() : nullptr;
-  }
-  Result UntilQuestionButton(Road& road, float seconds) {
-    return road.Until("the question button takes a press", [] {
-      engine::Button* b = QuestionButton();
-      return b && b->Interactable();
-    }, seconds);
-  }
-  // The question asked, answered right by a tap on the right answer's button.
-  Result AnswerAQuestion(Road& road) {
-    if (auto tapped = road.Tap("PlanetCanvas/QuestionButton"); !tapped) return tapped;
-    auto* panel = engine::FindObjectOfType<Planet::QuestionRenderer>();
-    if (!panel) return ::testing::AssertionFailure() << "no question panel";
-    int right = -1;
-    if (auto shown = road.Until("the answers take a press", [&] {
-          for (size_t i = 0; i < panel->m_Answers.size(); ++i) {
-            auto& a = panel->m_Answers[i];
-            if (a && a->Object().ActiveInHierarchy() && a->Pressable() && a->CurrentAnswer() && a->CurrentAnswer()->IsValid)
-              right = static_cast<int>(i);
-          }
-          return right >= 0;
-        }, 30);
-        !shown)
-      return shown;
-    return road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right));
   }
 };
 

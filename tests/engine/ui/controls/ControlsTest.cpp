@@ -383,4 +383,40 @@ TEST_F(ControlsTest, TheBackKeyPressesAReachableButtonOnce) {
   EXPECT_EQ(closes + others, 1);
 }
 
+// Of the buttons a tap would reach, the back key presses the one on the highest canvas, and of those the
+// one shown last: a panel opened over a screen closes before the screen, whatever order they were made in.
+TEST_F(ControlsTest, TheBackKeyPressesTheInnermostReachableButton) {
+  Image* panel = ui::CreateImage("Panel", Root(), {400, 400}, {200, -200});
+  Button* panelClose = ui::CreateButton("PanelClose", &panel->GetTransform(), {80, 80}, {150, 150}, "X");
+  panelClose->Object().AddComponent<BackKey>();
+  panel->Object().SetActive(false);
+  Button* screenClose = ui::CreateButton("ScreenClose", Root(), {100, 100}, {-400, 400}, "X");
+  screenClose->Object().AddComponent<BackKey>();
+  Canvas* over = ui::CreateCanvas("Over", 5);
+  Button* dialogClose = ui::CreateButton("DialogClose", &over->GetTransform(), {100, 100}, {0, 0}, "X");
+  dialogClose->Object().AddComponent<BackKey>();
+  dialogClose->Object().SetActive(false);
+  std::string pressed;
+  for (auto [button, name] : {std::pair{panelClose, "panel"}, {screenClose, "screen"}, {dialogClose, "dialog"}})
+    button->onClick.AddListener([&pressed, name = name] { pressed += std::string(pressed.empty() ? "" : " ") + name; });
+  auto back = [&] {
+    pressed.clear();
+    Input::PressKey(KeyCode::Escape);
+    TickFrames(1);
+    Input::ReleaseKey(KeyCode::Escape);
+    TickFrames(1);
+    return pressed;
+  };
+  EXPECT_EQ(back(), "screen");
+  panel->Object().SetActive(true);
+  EXPECT_EQ(back(), "panel");
+  dialogClose->Object().SetActive(true);  // on a higher canvas, though the panel's was shown later once more
+  panel->Object().SetActive(false);
+  panel->Object().SetActive(true);
+  EXPECT_EQ(back(), "dialog");
+  dialogClose->Object().SetActive(false);
+  panelClose->SetInteractable(false);  // a button that takes no press is passed over
+  EXPECT_EQ(back(), "screen");
+}
+
 }  // namespace
