@@ -20,23 +20,31 @@ std::vector<size_t> CodePointOffsets(const std::string& s) {
 }  // namespace
 
 std::string StoryPlayerUIText::DisplayedText() const {
-  const std::string stored = VisibleText();
+  std::string stored = VisibleText();
   if (!IsRTL) return stored;
-  const std::vector<int> starts = LineStarts();
-  if (starts.size() < 2) return StoryTextUtils::RtlFix(stored);
-  const std::vector<size_t> at = CodePointOffsets(stored);
-  const auto offset = [&](int codePoint) {
-    return at[static_cast<size_t>(std::clamp(codePoint, 0, static_cast<int>(at.size()) - 1))];
-  };
+  std::vector<int> starts = LineStarts();
+  if (m_hasShaped && stored == m_shapedFrom && starts == m_shapedLines) return m_shaped;
   std::string lines;
-  for (size_t i = 0; i + 1 < starts.size(); ++i) {
-    const size_t from = offset(starts[i]), to = offset(starts[i + 1]);
-    std::string piece = stored.substr(from, to > from ? to - from : 0);
-    lines += piece;
-    if (piece.empty() || (piece.back() != LINE_ENDING && piece.back() != '\r')) lines += LINE_ENDING;
+  if (starts.size() < 2) {
+    lines = stored;
+  } else {
+    const std::vector<size_t> at = CodePointOffsets(stored);
+    const auto offset = [&](int codePoint) {
+      return at[static_cast<size_t>(std::clamp(codePoint, 0, static_cast<int>(at.size()) - 1))];
+    };
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+      const size_t from = offset(starts[i]), to = offset(starts[i + 1]);
+      std::string piece = stored.substr(from, to > from ? to - from : 0);
+      lines += piece;
+      if (piece.empty() || (piece.back() != LINE_ENDING && piece.back() != '\r')) lines += LINE_ENDING;
+    }
+    lines += stored.substr(offset(starts.back()));
   }
-  lines += stored.substr(offset(starts.back()));
-  return StoryTextUtils::RtlFix(lines);
+  m_shaped = StoryTextUtils::RtlFix(lines);
+  m_shapedFrom = std::move(stored);
+  m_shapedLines = std::move(starts);
+  m_hasShaped = true;
+  return m_shaped;
 }
 
 }  // namespace vta

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VertexHelper.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/text/StoryPlayerUIText.h"
 #include "storyplayer/text/StoryTextRenderer.h"
@@ -117,6 +119,53 @@ TEST_F(StoryTextRendererTest, RightToLeftTextIsDrawnInItsLaidOutLinesEachShaped)
   StoryPlayerUIText& arabic = Show(R"({"_String":{"Value":"\u0633\u0644\u0627\u0645"}})", {-1, -1});
   // One line: shaped as a whole, no line feed added.
   EXPECT_EQ(arabic.DisplayedText(), "\uFEB3\uFEFC\uFEE1");
+}
+
+// The glyph quads a control draws: where each lies and which part of the atlas it shows.
+std::vector<std::pair<engine::Vector3, engine::Vector2>> DrawnQuads(const StoryPlayerUIText& text) {
+  engine::VertexHelper vh;
+  text.PopulateMesh(vh);
+  std::vector<std::pair<engine::Vector3, engine::Vector2>> quads;
+  for (const engine::UIVertex& v : vh.Vertices()) quads.emplace_back(v.position, v.uv0);
+  return quads;
+}
+
+// A right-to-left text once drawn and then changed (its text, its box) draws what a control shown in the
+// changed state from the start draws: the shaped text kept from before is never drawn stale.
+TEST_F(StoryTextRendererTest, AShapedTextIsDrawnAnewWhenItsTextOrLinesChange) {
+  const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD";  // a word of four letters
+  const std::string hebrew3 = hebrew + " " + hebrew + " " + hebrew;
+  const std::string arabic = "\u0633\u0644\u0627\u0645";  // its letters join
+  const std::string arabic2 = arabic + " \u0645\u0631\u062D\u0628\u0627";
+  struct Case {
+    const char* name;
+    StoryLanguage language;
+    std::string before, after;
+    float widthBefore, widthAfter;
+  } cases[] = {
+      {"a Hebrew text replaced", StoryLanguage::Hebrew, hebrew3, hebrew + " " + hebrew, 140, 140},
+      {"an Arabic text replaced", StoryLanguage::Arabic, arabic, arabic2, 600, 600},
+      {"a Hebrew box widened to one line", StoryLanguage::Hebrew, hebrew3, hebrew3, 140, 600},
+      {"an Arabic box narrowed to two lines", StoryLanguage::Arabic, arabic2, arabic2, 600, 140},
+  };
+  const auto json = [](const std::string& value) {
+    return R"({"_String":{"Value":")" + value + R"("},"UserDefinedAttributes":{"_FontSize":40}})";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context->Language = c.language;
+    StoryPlayerUIText& changed = Show(json(c.before), {-1, -1}, c.widthBefore, 400);
+    ASSERT_TRUE(changed.IsRTL);
+    const std::string drawnBefore = changed.DisplayedText();
+    const auto quadsBefore = DrawnQuads(changed);
+    changed.text = c.after;
+    changed.GetRectTransform()->SetSizeDelta({c.widthAfter, 400});
+    const StoryPlayerUIText& fresh = Show(json(c.after), {-1, -1}, c.widthAfter, 400);
+    EXPECT_EQ(changed.DisplayedText(), fresh.DisplayedText());
+    EXPECT_NE(changed.DisplayedText(), drawnBefore);
+    EXPECT_EQ(DrawnQuads(changed), DrawnQuads(fresh));
+    EXPECT_NE(DrawnQuads(changed), quadsBefore);
+  }
 }
 
 }  // namespace
