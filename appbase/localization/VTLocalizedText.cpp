@@ -6,6 +6,11 @@
 
 namespace vta {
 
+void VTLocalizedText::OnEnable() {
+  if (!m_TextObject) m_TextObject = GetComponent<engine::Text>();
+  if (m_TextObject && LocalizedKey != kUnset && VTLanguageManager::HasInstance()) Show();
+}
+
 void VTLocalizedText::Start() {
   m_TextObject = GetComponent<engine::Text>();
   if (VTLanguageManager* manager = VTLanguageManager::Instance()) {

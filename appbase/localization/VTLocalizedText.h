@@ -14,8 +14,11 @@ namespace vta {
 
 class VTLocalizedText : public engine::Component {
  public:
-  std::string LocalizedKey = "INSERT_KEY_HERE";
+  static constexpr const char* kUnset = "INSERT_KEY_HERE";
+  std::string LocalizedKey = kUnset;
 
+  // Shows the key's text as soon as the object comes on, so no frame is drawn with the bare key.
+  void OnEnable() override;
   void Start() override;
   void OnDestroy() override;
 

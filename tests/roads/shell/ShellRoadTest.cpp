@@ -74,6 +74,7 @@ TEST_P(ShellRoad, FirstStartWarningIntroAndMenuThenASecondStartToTheMenu) {
   EXPECT_SCREEN_OK(first) << "the intro shows its picture";
   ASSERT_TRUE(first.Tap(skip));
   ASSERT_TRUE(first.UntilActive(kMenuParental, 10));
+  EXPECT_SCREEN_OK(first) << "the menu's first frame shows its words, not their keys";
   ASSERT_TRUE(first.UntilActive(kTipHand, 3)) << "the tip points at the islands";
   EXPECT_FALSE(first.IsActive("Canvas/IntroVideo/VideoImage")) << "the video's picture went with it";
   EXPECT_FALSE(first.IsActive("Canvas/Progress")) << "the start-up progress went with the start";
