@@ -87,13 +87,17 @@ MusicTables MusicTables::Authored() {
   static constexpr GenreType kPages[] = {GenreType::Pop, GenreType::Techno, GenreType::Country, GenreType::Funk,
                                          GenreType::Rock};
   t.albumTable.stickerPackCost = 25;
+  const engine::Color kPageColours[] = {{0.85f, 0.30f, 0.55f, 1}, {0.10f, 0.50f, 0.62f, 1}, {0.72f, 0.42f, 0.12f, 1},
+                                        {0.50f, 0.28f, 0.78f, 1}, {0.78f, 0.20f, 0.20f, 1}};
+  int pageIndex = 0;
   for (GenreType type : kPages) {
     Genre page;
     page.name = ToString(type);
     page.type = type;
-    page.mainColor = engine::Color{1, 1, 1, 1};
-    page.secondaryColor = engine::Color{0.9f, 0.9f, 0.9f, 1};
-    page.tertiaryColor = engine::Color{0.2f, 0.2f, 0.2f, 1};
+    const engine::Color colour = kPageColours[pageIndex++];
+    page.mainColor = colour;
+    page.secondaryColor = engine::Color{colour.r * 0.85f, colour.g * 0.85f, colour.b * 0.85f, 1};
+    page.tertiaryColor = engine::Color{1, 1, 1, 1};
     page.forwardSprite = "Arrow_" + page.name;
     page.addStickerSprite = "AddSticker_" + page.name;
     for (int s = 0; s < 3; ++s) {

@@ -62,11 +62,14 @@ engine::Button* HomeButton(engine::Transform* parent, const std::string& name, s
                             std::move(onClick));
 }
 
-// A card shown by the screen's state; hidden until then.
+// A card shown by the screen's state over a scrim that keeps the screen behind it from taps; hidden until
+// then. What the card holds goes on the returned object, around its middle.
 engine::SceneObject* Panel(engine::Transform* parent, const std::string& name, bool active) {
-  engine::Image* card = vta::theme::Panel(name, *parent, {900, 560});
-  card->Object().SetActive(active);
-  return &card->Object();
+  engine::Image* scrim = DC::CreateImage(name, parent, {1920, 1080});
+  scrim->color = vta::theme::palette::Scrim;
+  SceneParts::Card(&scrim->GetTransform(), "Card", {900, 560});
+  scrim->Object().SetActive(active);
+  return &scrim->Object();
 }
 
 // A dim panel behind a popup, shown by the screen's state; hidden until then.
@@ -109,30 +112,55 @@ StickerPack* Pack(engine::Transform* parent) {
 
 // ---- the album
 
+// The page of one genre, on the open book: its title, the sticker slots, the album's count, the arrows to
+// the next and the previous page and the button that buys a pack for the page.
 void BuildAlbumPage(engine::SceneObject& root) {
   root.AddComponent<engine::RectTransform>();
   root.AddComponent<engine::CanvasGroup>();
   auto* page = root.AddComponent<AlbumPage>();
   engine::Transform* t = &root.GetTransform();
-  page->genreTitleBackground = DC::CreateImage("TitleBackground", t, {500, 90}, {0, 400});
-  page->genreTitleText = DC::CreateText("Title", t, "", {500, 90});
-  page->backwardImage = DC::CreateImage("BackwardArrow", t, {90, 90}, {-400, -400});
-  page->forwardImage = DC::CreateImage("ForwardArrow", t, {90, 90}, {400, -400});
+  SceneParts::Card(t, "Paper", {1040, 740});
+  page->genreTitleBackground = DC::CreateImage("TitleBackground", t, {440, 96}, {-200, 290});
+  vta::theme::Rounded(*page->genreTitleBackground.Get(), 40);
+  page->genreTitleBackground->raycastTarget = false;
+  page->genreTitleText = vta::theme::Label("Title", *t, "", vta::theme::type::Title, {420, 90}, {-200, 290},
+                                           vta::theme::palette::OnFill);
+  auto arrow = [&](const char* name, float x, const char* icon) {
+    engine::Image* image = DC::CreateImage(name, t, {vta::theme::kMinTarget, vta::theme::kMinTarget}, {x, -300});
+    vta::theme::Rounded(*image, vta::theme::kMinTarget / 2);
+    image->color = vta::theme::palette::Ocean;
+    vta::theme::IconImage("Icon", image->GetTransform(), icon, 70, {}, vta::theme::palette::OnFill);
+    return image;
+  };
+  page->backwardImage = arrow("BackwardArrow", -420, "previous");
+  page->forwardImage = arrow("ForwardArrow", 420, "next");
   page->backwardButton = page->backwardImage->Object().AddComponent<engine::Button>();
   page->forwardButton = page->forwardImage->Object().AddComponent<engine::Button>();
   for (int i = 0; i < 12; ++i) {
     engine::Image* slot = DC::CreateImage("Slot" + std::to_string(i + 1), t, {150, 150},
-                                          {-300.0f + 200.0f * static_cast<float>(i % 4), 200.0f - 200.0f * static_cast<float>(i / 4)});
+                                          {-330.0f + 220.0f * static_cast<float>(i % 4), 130.0f - 170.0f * static_cast<float>(i / 4)});
     page->stickerButton.emplace_back(slot->Object().AddComponent<engine::Button>());
     slot->Object().SetActive(false);
   }
-  page->addStickerButton = DC::CreateButton("AddSticker", t, {200, 90}, {0, -400}, "+");
-  page->stickerCountImage = DC::CreateImage("StickerCount", t, {200, 60}, {300, 400});
-  page->unlockedStickersText = DC::CreateText("Unlocked", t, "0");
-  page->totalStickersText = DC::CreateText("Total", t, "0");
-  page->addStickerText = DC::CreateText("AddStickerText", t, "");
-  page->addStickerArrow = DC::CreateImage("AddStickerArrow", t, {60, 60}, {120, -400});
-  page->addStickerLock = DC::CreateImage("AddStickerLock", t, {90, 90}, {0, -400});
+  engine::Button* add = SceneParts::Button(t, "AddSticker", {0, -300},
+                                           {.key = "button_addsticker", .icon = "star", .style = ButtonStyle::Sun,
+                                            .size = {380, vta::theme::kMinTarget}});
+  page->addStickerButton = add;
+  page->stickerCountImage = DC::CreateImage("StickerCount", t, {240, 96}, {330, 290});
+  vta::theme::Rounded(*page->stickerCountImage.Get(), 40);
+  page->stickerCountImage->raycastTarget = false;
+  page->unlockedStickersText = vta::theme::Label("Unlocked", *t, "0", vta::theme::type::Title, {90, 80}, {280, 290},
+                                                 vta::theme::palette::OnFill);
+  vta::theme::Label("Of", *t, "/", vta::theme::type::Title, {40, 80}, {330, 290}, vta::theme::palette::OnFill);
+  page->totalStickersText = vta::theme::Label("Total", *t, "0", vta::theme::type::Title, {90, 80}, {380, 290},
+                                              vta::theme::palette::OnFill);
+  page->addStickerText = vta::theme::Label("AddStickerText", *t, "", vta::theme::type::Button, {300, 60}, {0, -380});
+  page->addStickerArrow = vta::theme::IconImage("AddStickerArrow", *t, "next", 60, {-240, -300});
+  page->addStickerArrow->raycastTarget = false;
+  // A full page: a lock over the button, which then takes no tap.
+  page->addStickerLock = vta::theme::IconImage("AddStickerLock", add->GetTransform(), "lock", 72, {150, 40},
+                                               vta::theme::palette::Ink);
+  page->addStickerLock->Object().AddComponent<TourLock>()->control = engine::Ref<engine::Selectable>(add);
   page->addStickerLock->Object().SetActive(false);
 }
 
@@ -329,6 +357,28 @@ void BuildDailyScan(bool fallback) {
 
 }  // namespace
 
+namespace {
+
+// What the child sees of the book: the closed cover until the book is opened, then the open page alone.
+class AlbumBookLook : public engine::Component {
+ public:
+  engine::Ref<AlbumItem> book;
+  engine::Ref<engine::SceneObject> cover;
+  std::vector<std::pair<GenreType, engine::Ref<engine::SceneObject>>> leaves;
+
+  void LateUpdate() override {
+    AlbumItem* item = book.Get();
+    if (!item) return;
+    const GenreType open = item->GetGenreType();
+    if (engine::SceneObject* c = cover.Get(); c && c->ActiveSelf() != (open == GenreType::None))
+      c->SetActive(open == GenreType::None);
+    for (auto& [genre, leaf] : leaves)
+      if (engine::SceneObject* l = leaf.Get(); l && l->ActiveSelf() != (genre == open)) l->SetActive(genre == open);
+  }
+};
+
+}  // namespace
+
 AlbumItem* BuildAlbumBook(engine::Transform* parent) {
   auto turns = std::make_shared<engine::AnimatorController>("AlbumBook");
   turns->AddState("Cover", 0.1f, false);
@@ -337,30 +387,46 @@ AlbumItem* BuildAlbumBook(engine::Transform* parent) {
     turns->AddState(std::string("Turn") + trigger, 1.0f, false);
     turns->AddAnyStateTransition(std::string("Turn") + trigger).When(engine::AnimatorConditionMode::If, trigger);
   }
-  engine::SceneObject* object = engine::SceneObject::Create("Book", parent);
+  engine::SceneObject* object = &DC::CreateRect("Book", parent, {1320, 820}, {-40, -40})->Object();
   object->AddComponent<engine::Animator>(turns);
   auto* book = object->AddComponent<AlbumItem>();
   book->pageTemplate = AlbumPageTemplate;
-  auto action = [&](const char* name) {
-    return engine::SceneObject::Create(name, &object->GetTransform())->AddComponent<MouseAction>();
-  };
-  book->coverAction = action("Cover");
-  book->popAction = action("PopTab");
-  book->technoAction = action("TechnoTab");
-  book->countryAction = action("CountryTab");
-  book->funkAction = action("FunkTab");
-  book->rockAction = action("RockTab");
-  auto leaf = [&](const char* name) {
-    engine::SceneObject* o = engine::SceneObject::Create(name, &object->GetTransform());
-    auto* canvas = o->AddComponent<engine::Canvas>();
+  auto* look = object->AddComponent<AlbumBookLook>();
+  look->book = engine::Ref<AlbumItem>(book);
+  // The closed book: its cover, pressed to open it.
+  engine::Image* cover = DC::CreateImage("Cover", &object->GetTransform(), {1040, 740});
+  vta::theme::Rounded(*cover, 48);
+  cover->color = vta::theme::palette::Plum;
+  vta::theme::IconImage("Icon", cover->GetTransform(), "book", 220, {0, 90}, vta::theme::palette::Sun)->raycastTarget = false;
+  SceneParts::Text(&cover->GetTransform(), "Title", "album_title", vta::theme::type::Display, {900, 140}, {0, -120})->color =
+      vta::theme::palette::OnFill;
+  book->coverAction = cover->Object().AddComponent<MouseAction>();
+  look->cover = engine::Ref<engine::SceneObject>(&cover->Object());
+  // The leaves, one per genre, each with its tab on the book's edge.
+  const MusicTables tables = MusicTables::Authored();
+  const std::pair<const char*, engine::Ref<MouseAction> AlbumItem::*> tabs[] = {
+      {"Pop", &AlbumItem::popAction}, {"Techno", &AlbumItem::technoAction}, {"Country", &AlbumItem::countryAction},
+      {"Funk", &AlbumItem::funkAction}, {"Rock", &AlbumItem::rockAction}};
+  engine::Ref<engine::Canvas> AlbumItem::*pages[] = {&AlbumItem::popPage, &AlbumItem::technoPage, &AlbumItem::countryPage,
+                                                           &AlbumItem::funkPage, &AlbumItem::rockPage};
+  for (size_t i = 0; i < std::size(tabs); ++i) {
+    const GenreType genre = AlbumItem::kPageOrder[i];
+    engine::SceneObject* leaf = &DC::CreateRect(std::string(tabs[i].first) + "Leaf", &object->GetTransform(), {1040, 740})->Object();
+    auto* canvas = leaf->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
-    return canvas;
-  };
-  book->popPage = leaf("PopLeaf");
-  book->technoPage = leaf("TechnoLeaf");
-  book->countryPage = leaf("CountryLeaf");
-  book->funkPage = leaf("FunkLeaf");
-  book->rockPage = leaf("RockLeaf");
+    leaf->SetActive(false);
+    book->*pages[i] = engine::Ref<engine::Canvas>(canvas);
+    look->leaves.emplace_back(genre, engine::Ref<engine::SceneObject>(leaf));
+    engine::Image* tab = DC::CreateImage(std::string(tabs[i].first) + "Tab", &object->GetTransform(), {200, 124},
+                                         {600, 290.0f - 145.0f * static_cast<float>(i)});
+    vta::theme::Rounded(*tab, 36);
+    if (const Genre* page = tables.albumTable.GetGenre(genre)) tab->color = page->mainColor;
+    std::string key = tabs[i].first;
+    for (char& c : key) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    SceneParts::Text(&tab->GetTransform(), "Name", key, vta::theme::type::Button, {180, 100}, {10, 0})->color =
+        vta::theme::palette::OnFill;
+    book->*tabs[i].second = tab->Object().AddComponent<MouseAction>();
+  }
   return book;
 }
 

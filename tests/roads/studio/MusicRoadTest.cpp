@@ -152,9 +152,46 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   // The tour's sticker pack: the first of a song is free; its sticker leads to the album.
   ASSERT_TRUE(road.Tap("Congratulations/StickerPack"));
   ASSERT_TRUE(road.Tap("Congratulations/StickerPanel/StickerPack/Open"));
-  ASSERT_TRUE(Reach(road, "GnomblesAlbum", 20));
+  ASSERT_TRUE(Reach(road, "GnomblesAlbum", 20, false));
+  // The book opens at the new sticker's page and shows the sticker large; OK puts it in its slot.
+  ASSERT_TRUE(road.UntilActive("Album/CurrentSticker/Confirm", 10));
+  road.Seconds(0.5f);
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Album/CurrentSticker/Confirm"));
+  ASSERT_TRUE(road.Tap("Album/KeepPlaying/NotNow", 10));
+  EXPECT_EQ(road.ShownText("Album/Book/PopLeaf/AlbumPage/Unlocked"), "1");
   const std::string earned = Shown("Album/StarCount/Stars");
   EXPECT_NE(earned, "0");
+
+  // The album from home: the closed book opens on a tap of its cover; the tabs turn to a genre's page.
+  ASSERT_TRUE(road.Tap("Album/Home", 5));
+  ASSERT_TRUE(Reach(road, "GnomblesHome", 20));
+  EXPECT_FALSE(road.IsActive("Home/TourArrow")) << "the tour is over";
+  ASSERT_TRUE(road.Tap("Home/Album"));
+  ASSERT_TRUE(Reach(road, "GnomblesAlbum", 20));
+  ASSERT_TRUE(road.Tap("Album/Book/Cover"));
+  ASSERT_TRUE(road.UntilActive("Album/Book/PopLeaf/AlbumPage/AddSticker", 5));
+  road.Seconds(1.2f);  // the page turns
+  ASSERT_TRUE(road.Tap("Album/Book/TechnoTab", 5));
+  ASSERT_TRUE(road.UntilActive("Album/Book/TechnoLeaf/AlbumPage/AddSticker", 5));
+  EXPECT_FALSE(road.IsActive("Album/Book/PopLeaf"));
+  road.Seconds(1.2f);
+  EXPECT_SCREEN_OK(road);
+  // A sticker pack bought with stars on the Pop page: charged once, its sticker put in its slot.
+  ASSERT_TRUE(road.Tap("Album/Book/PopTab", 5));
+  road.Seconds(1.2f);
+  ASSERT_TRUE(road.Tap("Album/Book/PopLeaf/AlbumPage/AddSticker", 5));
+  ASSERT_TRUE(road.UntilActive("Album/AddStickerPopup/Card/Confirm", 5));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Album/AddStickerPopup/Card/Confirm"));
+  ASSERT_TRUE(road.Tap("Album/StickerPackPanel/StickerPack/Open", 5));
+  ASSERT_TRUE(road.Tap("Album/StickerPackPanel/StickerPack/Sticker", 5));
+  road.Seconds(1.5f);
+  const int paid = std::stoi(earned) - std::stoi(Shown("Album/StarCount/Stars"));
+  EXPECT_EQ(paid, 25) << "the pack is charged once";
+  EXPECT_EQ(road.ShownText("Album/Book/PopLeaf/AlbumPage/Unlocked"), "2");
+  EXPECT_SCREEN_OK(road);
+  const std::string afterPack = Shown("Album/StarCount/Stars");
 
   // Out of the app and in again: the character, its song and the stars earned are still there.
   Road& again = Restart();
@@ -163,7 +200,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(again.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
   ASSERT_TRUE(UntilShown(again));
   EXPECT_FALSE(again.IsActive("Home/StarPanel")) << "the welcome stars come once";
-  EXPECT_EQ(Shown("Home/StarCount/Stars"), earned) << "the stars the songs earned are kept";
+  EXPECT_EQ(Shown("Home/StarCount/Stars"), afterPack) << "the stars the songs earned are kept";
   EXPECT_SCREEN_OK(again);
   ASSERT_TRUE(again.Tap("Home/Play"));
   ASSERT_TRUE(Reach(again, "GnomblesMap", 20, false));
