@@ -26,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/util/TextCase.h"
 #include "engine/core/Time.h"
+#include "engine/device/capture/DeviceCamera.h"
 #include "engine/device/system/Application.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/device/system/SystemInfo.h"
@@ -61,6 +62,13 @@ std::shared_ptr<ContentInfo> ActiveRecord() { return AppNavigationStore::Instanc
 // Case-insensitive under the invariant culture.
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
   return a == b || engine::TextCase::ToUpper(a) == engine::TextCase::ToUpper(b);
+}
+
+// Whether opening a module asks the device for `permission` first. A device with no camera has nothing to
+// allow: the module opens and shows that there is no camera (photo paint's no-camera screen), where a
+// refused request would tell the child the camera is not allowed.
+bool AsksFirst(VTExternal::RequestPermissionType permission) {
+  return permission != VTExternal::RequestPermissionType::Camera || !engine::DeviceCamera::Devices().empty();
 }
 
 std::string ResourcesFileOrFallback(const ContentInfo& record) {
@@ -703,7 +711,7 @@ void ContentManager::OpenContent(ContentType contentType, const std::string& sce
   if (record->State == ContentState::Unkown) record->State = manager->GetState(*record);
   if (record->State != ContentState::Ready && record->State != ContentState::OutdatedAssetVersion) return;
   record->Payload = std::move(payload);
-  if (record->RequiresPermission) {
+  if (record->RequiresPermission && AsksFirst(record->DevicePermission)) {
     engine::Ref<ContentManager> self(manager);
     AppServiceManager::RequestPermission(
         record->DevicePermission,
@@ -776,7 +784,7 @@ void ContentManager::OpenDrawingMode(VTExternal::DrawingCategory category, const
   }
   ContentManager* manager = Manager();
   if (!manager || manager->GetState(type) != ContentState::Ready) return;
-  if (category == DrawingCategory::Photography) {
+  if (category == DrawingCategory::Photography && AsksFirst(VTExternal::RequestPermissionType::Camera)) {
     AppServiceManager::RequestPermission(
         VTExternal::RequestPermissionType::Camera,
         [type, drawingName] { OpenContent(type, {}, {}, {}, std::any(drawingName)); }, {});

@@ -8,6 +8,7 @@
 #include "content/manager/ContentManager.h"
 #include "content/storyplayer/StoryPlayerParams.h"
 #include "engine/device/screen/Screen.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/App/VTDeprecatedCodeException.h"
 #include "services/accounts/User.h"
@@ -138,6 +139,7 @@ TEST_F(ModuleHostTest, ContextWithoutAnActiveModuleIsAnError) {
 }
 
 TEST_F(ModuleHostTest, APermissionGatedModuleOpensOneSecondAfterTheConsent) {
+  engine::Settings::Set("camera.source", "test");  // the device has a camera
   int asked = 0;
   AppServiceManager::SetPermissionAsker([&](VTExternal::RequestPermissionType, std::function<void(bool)> answer) {
     ++asked;
@@ -152,6 +154,21 @@ TEST_F(ModuleHostTest, APermissionGatedModuleOpensOneSecondAfterTheConsent) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->ContentType, ContentType::DrawingsPhoto);
   EXPECT_EQ(std::any_cast<std::string>(record->Payload), "cat");
+}
+
+// A device with no camera has no camera to allow: the photo module opens at once, without a request
+// that a refusal would answer with the "camera not allowed" message, and shows there is no camera.
+TEST_F(ModuleHostTest, WithoutACameraThePhotoModuleOpensWithoutAsking) {
+  int asked = 0;
+  AppServiceManager::SetPermissionAsker([&](VTExternal::RequestPermissionType, std::function<void(bool)> answer) {
+    ++asked;
+    answer(false);
+  });
+  VTExternalInterface::Instance().OpenDrawingMode(VTExternal::DrawingCategory::Photography, "cat");
+  EXPECT_EQ(asked, 0);
+  auto record = LastOpened();
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->ContentType, ContentType::DrawingsPhoto);
 }
 
 TEST_F(ModuleHostTest, APhotoModuleThatIsNotReadyAsksForNoPermission) {

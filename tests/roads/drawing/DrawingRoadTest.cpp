@@ -23,6 +23,7 @@
 #include "geoquiz/globe/CameraController.h"
 #include "geoquiz/globe/VehicleController.h"
 #include "tests/roads/drawing/DrawingRoad.h"
+#include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
 namespace {
@@ -102,15 +103,40 @@ TEST_F(DrawingRoads, PhotoPaintShowsThePhotoAsItSavesIt) {
   EXPECT_LT(MeanDifference(*picture, *shown, 0, 0.8f), 25.0f);
 }
 
+// A device without a camera: photo paint opens on its no-camera screen whether or not the camera
+// permission was ever granted (there is no camera to allow), and offers no photo.
 TEST_F(DrawingRoads, PhotoPaintWithoutACameraOffersNoPhoto) {
-  Road& road = Start(Granted());
-  ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
-  road.Seconds(3);
-  EXPECT_FALSE(road.IsActive(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder"));
+  for (const bool granted : {true, false}) {
+    SCOPED_TRACE(granted ? "the permission granted" : "the permission never granted");
+    RoadFolders folders = RoadFolders::Fresh();
+    Road& road = StartOn(folders, granted ? Granted() : RoadOptions{});
+    ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
+    road.Seconds(3);
+    EXPECT_TRUE(road.IsActive(std::string(kPhotoBar) + "NoCameraNotice"));
+    EXPECT_FALSE(road.IsActive(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder"));
+    EXPECT_FALSE(road.IsActive("Templates/MessageBox/Root/Content/Text")) << road.ShownText("Templates/MessageBox/Root/Content/Text");
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "CloseButton"));
+    ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+    EXPECT_TRUE(SavedPictures(road, "DrawingsPhoto").empty());
+    folders.Remove();
+  }
+}
+
+// A camera the child's device has but may not use: the room stays and says the camera is not allowed.
+TEST_F(DrawingRoads, PhotoPaintWithTheCameraRefusedStaysInTheRoomAndSaysWhy) {
+  RoadOptions options;
+  options.cameraSource = PictureFolder(Folders().data + "/..");
+  Road& road = Start(options);
+  ASSERT_TRUE(steps::OpenFromThePlayRoom(road, "CameraDraw", "PlayRoomScene", true));
+  ASSERT_TRUE(TapObject(road, "CameraDraw"));
+  ASSERT_TRUE(road.UntilActive("Templates/MessageBox/Root/Content/OkButton", 5));
+  EXPECT_EQ(road.ShownText("Templates/MessageBox/Root/Content/Text"),
+            "The camera is not allowed. Please allow camera access in the settings.");
   EXPECT_SCREEN_OK(road);
-  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "CloseButton"));
-  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
-  EXPECT_TRUE(SavedPictures(road, "DrawingsPhoto").empty());
+  ASSERT_TRUE(road.Tap("Templates/MessageBox/Root/Content/OkButton"));
+  road.Seconds(2);
+  EXPECT_EQ(road.ActiveSceneName(), "PlayRoomScene");
 }
 
 // ---- magic paintings ----
