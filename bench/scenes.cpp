@@ -3,7 +3,9 @@
 // a fresh data folder, the virtual clock), left to settle for three seconds of frames, and then each timed
 // iteration is one frame of the app followed by the frame drawn to the screen and finished. The time is
 // the wall time of the frame (the rasteriser draws on threads of its own); `median_ms` is the median frame
-// and `budget` is 1 when it is under 16.7 ms (60 frames a second).
+// and `budget` is 1 when it is under 16.7 ms (60 frames a second). `cpu_ms` is the median processor time
+// of the frame over all the process's threads: the work, which a busy machine does not inflate as it does
+// the wall time (the rasteriser's threads then wait for a turn).
 //
 //   build/default/bench/bench_scenes --benchmark_filter=Safari
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +33,17 @@ namespace {
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kSettleFrames = 90;
 constexpr int kTimedFrames = 30;
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
 
 void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene) {
   engine::Log::SetConsoleOutput(false);
@@ -50,19 +64,21 @@ void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene) {
     for (int i = 0; i < kSettleFrames; ++i) app.Frame();
     engine::RenderPipeline::RenderFrame(false);  // textures and programs made before the timing
     glFinish();
-    std::vector<double> frames;
+    std::vector<double> frames, work;
     for (auto _ : state) {
       const auto start = std::chrono::steady_clock::now();
+      const double cpu = ProcessSeconds();
       app.Frame();
       engine::RenderPipeline::RenderFrame(false);
       glFinish();
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       state.SetIterationTime(seconds);
       frames.push_back(seconds * 1000.0);
+      work.push_back((ProcessSeconds() - cpu) * 1000.0);
     }
-    std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-    const double median = frames[frames.size() / 2];
+    const double median = Median(frames);
     state.counters["median_ms"] = median;
+    state.counters["cpu_ms"] = Median(work);
     state.counters["budget"] = median < kBudgetMs ? 1 : 0;
   }
   engine::Application::SetPersistentDataPath("");

@@ -202,6 +202,7 @@ class GLDevice final : public RenderDevice {
     const std::vector<std::string> keywords = call.material ? call.material->Keywords() : std::vector<std::string>{};
     Program& program = ProgramFor(shaderName, found, keywords);
     const ShaderDesc& desc = *found;
+    if (ChangesNothing(desc, call)) return;
     glUseProgram(program.id);
     BindUniforms(program, desc, call, target);
 
@@ -372,6 +373,24 @@ class GLDevice final : public RenderDevice {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+  }
+
+  // Whether the draw leaves every pixel as it is: its vertices are all transparent, its shader's alpha
+  // follows theirs, the blend keeps the target where the source is transparent, and it writes no depth or
+  // stencil.
+  bool ChangesNothing(const ShaderDesc& desc, const DrawCall& call) const {
+    if (!desc.blend || !desc.alphaFollowsVertexColor || call.depthWrite) return false;
+    if (call.stencil == StencilMode::Increment || call.stencil == StencilMode::Decrement) return false;
+    auto keeps = [](BlendMode dst) { return dst == BlendMode::One || dst == BlendMode::OneMinusSrcAlpha; };
+    const BlendMode sc = Factor(desc.srcColor, call);
+    if (sc != BlendMode::Zero && sc != BlendMode::SrcAlpha) return false;
+    if (!keeps(Factor(desc.dstColor, call)) || !keeps(Factor(desc.dstAlpha ? *desc.dstAlpha : desc.dstColor, call)))
+      return false;
+    // Targets keep 8 bits a channel: a source alpha under half a step blends to the pixel there was.
+    constexpr float kInvisible = 0.5f / 255.0f;
+    if (Vec4(call, desc, "_Color").w > 1.0f) return false;
+    return std::all_of(call.vertices.begin(), call.vertices.end(),
+                       [](const RenderVertex& v) { return v.color.a < kInvisible; });
   }
 
   // ---- textures ----

@@ -46,6 +46,7 @@ struct Registry {
       ShaderDesc d;
       d.fragment = fragment;
       d.blend = blend;
+      d.alphaFollowsVertexColor = fragment != kCopy;
       d.defaultColors["_Color"] = Color::White();
       // Coverage adds up in the alpha channel, so what is drawn over an opaque target stays opaque.
       d.srcAlpha = BlendFactor::Fixed(BlendMode::One);

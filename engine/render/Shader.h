@@ -60,6 +60,10 @@ struct ShaderDesc {
   // Alpha factors; unset: the colour factors.
   std::optional<BlendFactor> srcAlpha, dstAlpha;
   CullMode cull = CullMode::Off;
+  // The fragment's alpha is the vertex colour's alpha times other factors: with blend factors that keep
+  // the target where the source is transparent, a draw whose vertices are all transparent changes no
+  // pixel, and the device skips it (a hidden panel, a faded-out popup).
+  bool alphaFollowsVertexColor = false;
   std::map<std::string, Color> defaultColors;
   std::map<std::string, float> defaultFloats;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
@@ -230,6 +233,62 @@ TEST_F(SceneRenderTest, CanvasImagesFillsMasksAndGroupAlpha) {
   EXPECT_TRUE(PixelNear(rt, 16, 16, kRed)) << "inside the mask";
   EXPECT_TRUE(PixelNear(rt, 16, 28, kBlue)) << "the child outside the mask is clipped";
   EXPECT_TRUE(PixelNear(rt, 48, 16, Color32(128, 128, 255, 255), 4)) << "group alpha";
+}
+
+// Layers that look transparent: a hidden panel or one faded below half a step of 8 bits leaves every pixel
+// as it was; a faint one that is still visible, an additive one and a mask whose graphic is transparent do
+// their part.
+TEST_F(SceneRenderTest, TransparentLayersChangeNoPixelAndTheOthersStillDraw) {
+  Screen::SetResolution(64, 64);
+  ShaderDesc add;
+  add.fragment = "uniform sampler2D _MainTex;\nvoid main() { fragColor = texture(_MainTex, v_uv) * v_color; }\n";
+  add.srcColor = BlendFactor::Fixed(BlendMode::One);
+  add.dstColor = BlendFactor::Fixed(BlendMode::One);
+  add.alphaFollowsVertexColor = true;
+  Shader::Register("Test/Additive", add);
+
+  auto draw = [](const std::function<void(Transform&)>& layers) {
+    Canvas* canvas = ui::CreateCanvas("Canvas");
+    Canvas::ForceUpdateCanvases();
+    ui::CreateImage("Back", &canvas->GetTransform(), {64, 64})->color = Color(0, 0, 1, 1);
+    ui::CreateImage("Spot", &canvas->GetTransform(), {16, 16}, {-16, 16})->color = Color(0.5f, 0.25f, 0, 1);
+    layers(canvas->GetTransform());
+    RenderTexture rt(64, 64);
+    RenderPipeline::RenderCanvas(*canvas, &rt);
+    const auto pixels = rt.Pixels();
+    std::vector<Color32> picture(pixels.begin(), pixels.end());
+    DestroyImmediate(&canvas->Object());
+    return picture;
+  };
+  auto panel = [](Transform& parent, float alpha, const char* shader = nullptr) {
+    Image* image = ui::CreateImage("Panel", &parent, {64, 64});
+    image->color = Color(1, 1, 1, alpha);
+    if (shader) image->material = std::make_shared<Material>(shader);
+    return image;
+  };
+  const std::vector<Color32> plain = draw([](Transform&) {});
+  const auto at = [](const std::vector<Color32>& picture, int x, int y) { return picture[static_cast<size_t>(y * 64 + x)]; };
+
+  EXPECT_EQ(draw([&](Transform& t) { panel(t, 0); }), plain) << "hidden";
+  EXPECT_EQ(draw([&](Transform& t) { panel(t, 0.4f / 255); }), plain) << "below half a step";
+  EXPECT_EQ(draw([&](Transform& t) {
+              SceneObject* group = ui::CreateUIObject("Group", &t);
+              group->AddComponent<CanvasGroup>()->alpha = 0;
+              panel(group->GetTransform(), 1);
+            }),
+            plain)
+      << "in a group faded out";
+  EXPECT_NE(at(draw([&](Transform& t) { panel(t, 3.0f / 255); }), 48, 48), at(plain, 48, 48)) << "faint but visible";
+  EXPECT_EQ(at(draw([&](Transform& t) { panel(t, 0, "Test/Additive"); }), 48, 48), Color32(255, 255, 255, 255))
+      << "additive adds its colour whatever its alpha";
+  const std::vector<Color32> masked = draw([&](Transform& t) {
+    Image* mask = ui::CreateImage("Mask", &t, {16, 16}, {16, -16});
+    mask->color = Color(1, 1, 1, 0);
+    mask->Object().AddComponent<Mask>()->showMaskGraphic = true;
+    ui::CreateImage("Child", &mask->GetTransform(), {40, 40})->color = Color::Red();
+  });
+  EXPECT_EQ(at(masked, 48, 16), Color32(255, 0, 0, 255)) << "inside the transparent mask";
+  EXPECT_EQ(at(masked, 48, 30), at(plain, 48, 30)) << "the child outside the mask is clipped";
 }
 
 // A 3D figure on a screen: a mesh under a canvas is drawn by the canvas, in its space and nearest faces
