@@ -52,6 +52,9 @@ void GameController::Awake() {
 
 void GameController::Start() {
   if (!songPlayer) songPlayer = engine::Ref<GameSongPlayer>(GetComponent<GameSongPlayer>());
+  // A face image given after Awake starts with the happy face too.
+  if (engine::Image* image = feedbackImage.Get(); image && !image->sprite && currentInstrument)
+    ShowFace(currentInstrument->happyTinyGnomble);
 }
 
 EvaluationResult GameController::Evaluate(NoteType expectedNote, NoteType pressedKey, InteractionAreaType areaType) {

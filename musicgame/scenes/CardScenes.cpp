@@ -101,10 +101,8 @@ StickerPack* Pack(engine::Transform* parent) {
                                             .style = ButtonStyle::Sun, .size = {360, 360}},
                                             [pack] { pack->OnPackPressed(); });
   (void)open;
+  // The sticker inside, its picture given when the pack is filled.
   engine::Image* sticker = DC::CreateImage("Sticker", &rect->Object().GetTransform(), {300, 300});
-  sticker->color = vta::theme::palette::Plum;
-  vta::theme::Rounded(*sticker, 60);
-  vta::theme::IconImage("Star", sticker->GetTransform(), "star", 160, {}, vta::theme::palette::Sun);
   pack->sticker = sticker;
   pack->stickerButton = sticker->Object().AddComponent<engine::Button>();
   return pack;
@@ -178,8 +176,8 @@ void BuildAlbum(engine::Scene&) {
   view->disableHomeButton->SetActive(false);
   view->scoreVisualizer = SceneParts::StarCounter(canvas);
   view->currentStickerPanel = Panel(canvas, "CurrentSticker", false);
-  view->currentStickerImage = DC::CreateImage("Sticker", &view->currentStickerPanel->GetTransform(), {400, 400});
-  view->unlockConfirmButton = Button(&view->currentStickerPanel->GetTransform(), "Confirm", {0, -200}, nullptr, "check", ButtonStyle::Go);
+  view->currentStickerImage = DC::CreateImage("Sticker", &view->currentStickerPanel->GetTransform(), {280, 280});
+  view->unlockConfirmButton = Button(&view->currentStickerPanel->GetTransform(), "Confirm", {0, -210}, nullptr, "check", ButtonStyle::Go);
   view->keepPlayingPanel = Panel(canvas, "KeepPlaying", false);
   SceneParts::Text(&view->keepPlayingPanel->GetTransform(), "Text", "keep_playing_question", vta::theme::type::Title, {820, 200}, {0, 100});
   Button(&view->keepPlayingPanel->GetTransform(), "KeepPlaying", {-200, -170}, [view] { view->SelectKeepPlaying(); }, "play", ButtonStyle::Go);
@@ -207,6 +205,7 @@ void BuildCongratulations(engine::Scene&) {
   engine::Button* catalog = Button(canvas, "Catalog", {0, -400}, [view] { view->SelectCatalog(); }, "music");
   engine::Button* map = Button(canvas, "Map", {420, -400}, [view] { view->SelectMap(); }, "next");
   view->scoreVisualizer = SceneParts::StarCounter(canvas);
+  SceneParts::CharacterFace(canvas, {-760, 250});
   auto rating = std::make_shared<engine::AnimatorController>("StarEvaluation");
   auto& none = rating->AddState("None");
   for (const char* trigger : {"OneStar", "TwoStars", "ThreeStars"}) {

@@ -437,6 +437,7 @@ void BuildSongSelection(engine::Scene&) {
   auto* view = canvas->Object().AddComponent<View_SongSelection>();
   IconButton(canvas, "Home", {-840, 430}, [view] { view->SelectHome(); }, "home");
   IconButton(canvas, "Map", {-680, 430}, [view] { view->SelectMap(); }, "back", ButtonStyle::Primary);
+  SceneParts::CharacterFace(canvas, {-500, 430}, 140);
   // The instrument's card, shown once per run before the songs.
   engine::Image* edu = vta::theme::Panel("EducationalContent", *canvas, {900, 640}, {-200, -40});
   SceneParts::Text(&edu->GetTransform(), "Title", "edu_card", vta::theme::type::Display, {820, 300}, {0, 100});
@@ -540,6 +541,9 @@ View* BuildLaneView(const char* name) {
   view->songPlayer = lane;
   view->scoreVisualizer = Counter(canvas);
   controller->scoreVisualizer = view->scoreVisualizer;
+  // The character's small face that reacts to each judged note.
+  controller->feedbackImage = DC::CreateImage("Feedback", canvas, {140, 140}, {-660, 430});
+  controller->feedbackImage->raycastTarget = false;
   lane->score = view->scoreVisualizer->template GetComponent<engine::RectTransform>();
   view->backButton = &IconButton(canvas, "Back", {-840, 430}, [view] { view->SelectBack(); }, "back")->Object();
   view->pauseButton = &IconButton(canvas, "Pause", {600, 450}, [view] { view->SelectPause(); }, "pause", ButtonStyle::Primary)->Object();

@@ -17,6 +17,7 @@
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "musicgame/reskin/Reskinnable.h"
 #include "musicgame/tutorial/Tutorial.h"
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "studiokit/l10n/Localizers.h"
@@ -136,6 +137,15 @@ void PlaceTour(Tutorial& tour, StudioKit::Music::UIView& view, engine::Transform
     tour.locks.emplace_back(&lock->Object());
   }
   view.tutorial = engine::Ref<StudioKit::Music::ViewTutorial>(&tour);
+}
+
+engine::Image* CharacterFace(engine::Transform* canvas, engine::Vector2 at, float size) {
+  engine::Image* face = DC::CreateImage("CharacterFace", canvas, {size, size}, at);
+  face->raycastTarget = false;
+  auto* reskin = face->Object().AddComponent<ReskinnableSprite>();
+  reskin->imageComponent = face;
+  reskin->spriteType = ReskinSpriteType::GnombleFace;
+  return face;
 }
 
 void Shape(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, engine::Color colour) {

@@ -67,6 +67,8 @@ engine::Image* Card(engine::Transform* parent, const std::string& name, engine::
 // `locked`; the view switches it on and off.
 void PlaceTour(Tutorial& tour, StudioKit::Music::UIView& view, engine::Transform& canvas, engine::Vector2 arrowAt,
                float degrees, const std::vector<engine::Button*>& locked);
+// The face of the character in focus (its picture set when the scene starts).
+engine::Image* CharacterFace(engine::Transform* canvas, engine::Vector2 at, float size = 160);
 // A mesh of one colour on `object`.
 void Shape(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, engine::Color colour);
 // The colour of a note and its key.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -25,6 +26,7 @@
 #include "engine/media/Texture2D.h"
 #include "musicgame/app/Tables.h"
 #include "musicgame/scan/CardArt.h"
+#include "musicgame/ui/ModuleArt.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -132,6 +134,30 @@ TEST_F(ShippedResources, TheCardsAreTheDrawnCards) {
     ASSERT_EQ(shipped->Height(), drawn->Height()) << name;
     EXPECT_TRUE(shipped->GetPixels32() == drawn->GetPixels32()) << name << " differs from the card art";
   }
+}
+
+TEST_F(ShippedResources, TheStickersAndFacesTheTablesNameAreTheDrawnPictures) {
+  const auto pictures = ModuleArt::All(MusicTables::Authored());
+  if (Writing())
+    for (const auto& [name, drawn] : pictures) WriteFile(BundleFolder() + "/pictures/" + name + ".png", drawn->EncodeToPNG());
+  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(BundleFolder());
+  ASSERT_TRUE(bundle);
+  std::set<std::string> names;
+  for (const auto& [name, drawn] : pictures) {
+    EXPECT_TRUE(names.insert(name).second) << name << " is named twice";
+    std::shared_ptr<engine::Texture2D> shipped = Asset<engine::Texture2D>(*bundle, name);
+    ASSERT_TRUE(shipped) << name << " is not shipped";
+    EXPECT_TRUE(shipped->GetPixels32() == drawn->GetPixels32()) << name << " differs from the drawn picture";
+  }
+  // Every page's stickers differ from each other and from the other pages'.
+  const MusicTables tables = MusicTables::Authored();
+  std::vector<std::vector<engine::Color32>> stickers;
+  for (const Genre& page : tables.albumTable.genres)
+    for (const UnlockableSticker& sticker : page.stickersList) {
+      std::vector<engine::Color32> pixels = Asset<engine::Texture2D>(*bundle, sticker.graphics)->GetPixels32();
+      EXPECT_EQ(std::count(stickers.begin(), stickers.end(), pixels), 0) << sticker.graphics << " looks like another";
+      stickers.push_back(std::move(pixels));
+    }
 }
 
 TEST_F(ShippedResources, EverySongsClipsLastAsLongAsItsChart) {
