@@ -16,6 +16,7 @@
 #include "appbase/components/BoolAnimatorController.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Json.h"
@@ -77,14 +78,21 @@ std::shared_ptr<T> LoadDataAsset(const std::string& path) {
   }
 }
 
+// The language manager's data assets, read once for each engine: from the data that engine runs on (a
+// test's engine may run on other data than the one before it).
+struct LocalizationAssets {
+  std::shared_ptr<VTLocalizationHub> hub = LoadDataAsset<VTLocalizationHub>("Localization/LocalizationHub.json");
+  std::shared_ptr<VTLocalizationFonts> fonts = LoadDataAsset<VTLocalizationFonts>("Localization/LocalizationFonts.json");
+  std::shared_ptr<VTLocalizationVoices> voices =
+      LoadDataAsset<VTLocalizationVoices>("Localization/LocalizationVoices.json");
+};
+
 void BuildLanguageManager(engine::SceneObject& root) {
-  static auto hub = LoadDataAsset<VTLocalizationHub>("Localization/LocalizationHub.json");
-  static auto fonts = LoadDataAsset<VTLocalizationFonts>("Localization/LocalizationFonts.json");
-  static auto voices = LoadDataAsset<VTLocalizationVoices>("Localization/LocalizationVoices.json");
+  const LocalizationAssets& assets = engine::EngineState<LocalizationAssets>();
   auto* manager = root.AddComponent<VTLanguageManager>();
-  manager->m_Hub = hub ? hub : std::make_shared<VTLocalizationHub>();
-  manager->m_FontHub = fonts;
-  manager->m_VoicesHub = voices;
+  manager->m_Hub = assets.hub ? assets.hub : std::make_shared<VTLocalizationHub>();
+  manager->m_FontHub = assets.fonts;
+  manager->m_VoicesHub = assets.voices;
   manager->m_LocalizationBundleName = "localization";
 }
 

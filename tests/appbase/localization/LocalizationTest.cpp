@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "appbase/localization/LanguageStore.h"
@@ -10,6 +11,7 @@
 #include "appbase/localization/VTLocalizedText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/playback/TextToSpeech.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/media/TextMesh.h"
@@ -222,6 +224,25 @@ TEST_F(LocalizationTest, AMissingBundleStopsStartUpWithItsPath) {
             1);
   EXPECT_NE(manager->BundlePath().find("/Asset_Bundles/Android/no-such-bundle"), std::string::npos);
   EXPECT_EQ(manager->CurrentLanguageCode(), "en");
+}
+
+// The language manager takes its texts from the data the running engine was started on: an engine on data
+// without them has none, and the next engine on the shipped data has them all, whatever ran before.
+TEST_F(LocalizationTest, EachEngineReadsTheTextsOfTheDataItRunsOn) {
+  const std::string shipped = engine::Resources::Root();
+  const std::string bare = vta::test::MakeTempDir("bare-data");
+  engine::Resources::SetRoot(bare);
+  VTLanguageManager* bareManager = VTLanguageManager::Instance();
+  ASSERT_NE(bareManager, nullptr);
+  TickFrames(3);
+  EXPECT_EQ(bareManager->GetTextValue("NO_CAMERA_AUTHORIZED", "en"), "");
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "[VTLanguageManager] Missing localization data"), 3);
+  engine::Resources::SetRoot(shipped);
+  std::filesystem::remove_all(bare);
+  TearDown();
+  SetUp();
+  EXPECT_EQ(StartFor("en", "us")->GetTextValue("NO_CAMERA_AUTHORIZED", "en"),
+            "The camera is not allowed. Please allow camera access in the settings.");
 }
 
 }  // namespace
