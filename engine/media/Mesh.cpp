@@ -130,6 +130,25 @@ std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::Combine(const std::vector<MeshPart>& parts) {
+  auto m = std::make_shared<Mesh>();
+  m->name = "Combined";
+  for (const MeshPart& part : parts) {
+    if (!part.mesh || !part.mesh->IsValid()) continue;
+    const Mesh& piece = *part.mesh;
+    const int first = static_cast<int>(m->vertices.size());
+    for (size_t i = 0; i < piece.vertices.size(); ++i) {
+      m->vertices.push_back(part.rotation * piece.vertices[i] + part.offset);
+      m->normals.push_back(i < piece.normals.size() ? part.rotation * piece.normals[i] : Vector3::Up());
+      m->uv.push_back(i < piece.uv.size() ? piece.uv[i] : Vector2());
+      const Color own = i < piece.colors.size() ? piece.colors[i] : Color::White();
+      m->colors.push_back(own * part.color);
+    }
+    for (int index : piece.triangles) m->triangles.push_back(first + index);
+  }
+  return m;
+}
+
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
   segments = std::max(3, segments);
   rings = std::max(2, rings);

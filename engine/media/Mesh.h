@@ -22,6 +22,16 @@ struct BlendShape {
   std::vector<Vector3> deltaNormals;   // empty, or one per vertex
 };
 
+class Mesh;
+
+// A piece of a combined mesh: a mesh turned by `rotation`, then moved by `offset`, drawn in `color`.
+struct MeshPart {
+  std::shared_ptr<const Mesh> mesh;
+  Vector3 offset;
+  Color color = Color::White();
+  Quaternion rotation = Quaternion::Identity();
+};
+
 class Mesh {
  public:
   std::string name;
@@ -59,6 +69,9 @@ class Mesh {
   // seam (u = 0) on +z. With even counts the equator and the meridians through +x and +z are vertex
   // rings, so the bounds are exactly the radius on every axis. u runs with the meridians toward -x.
   static std::shared_ptr<Mesh> Sphere(float radius, int segments = 48, int rings = 24);
+  // One mesh of several pieces, each placed and coloured by its part (vertex colours): a model of a few
+  // primitives drawn by one renderer. Invalid or empty parts are left out.
+  static std::shared_ptr<Mesh> Combine(const std::vector<MeshPart>& parts);
 };
 
 class MeshFilter : public Component {

@@ -30,8 +30,15 @@ void AnimalCardUI::SetFlag(bool& flag, bool value, const char* parameter) {
 }
 
 void AnimalCardUI::SetIsKnown(bool value) { SetFlag(_isKnown, value, "IsKnown"); }
-void AnimalCardUI::SetIsTarget(bool value) { SetFlag(_isTarget, value, "IsTarget"); }
-void AnimalCardUI::SetIsUnlocked(bool value) { SetFlag(_isUnlocked, value, "IsUnlocked"); }
+void AnimalCardUI::SetIsTarget(bool value) {
+  SetFlag(_isTarget, value, "IsTarget");
+  if (engine::SceneObject* mark = targetMark.Get()) mark->SetActive(_isTarget);
+}
+
+void AnimalCardUI::SetIsUnlocked(bool value) {
+  SetFlag(_isUnlocked, value, "IsUnlocked");
+  if (engine::SceneObject* mark = unlockedMark.Get()) mark->SetActive(_isUnlocked);
+}
 
 void AnimalCardUI::Set(const AnimalData* data) {
   if (data) {
@@ -49,6 +56,7 @@ void AnimalCardUI::Set(const AnimalData* data) {
 
 void AnimalCardUI::Unlock() {
   TriggerAnimation("TriggerUnlock");
+  if (engine::SceneObject* mark = unlockedMark.Get()) mark->SetActive(true);
   if (engine::ParticleSystem* particles = starParticleSys.Get()) particles->Play();
 }
 

@@ -33,6 +33,8 @@ class AnimalCardUI : public StudioKit::Safari::UIObject {
   engine::Ref<engine::Image> previewImage;
   engine::Ref<StudioKit::Localization::LocalizerTextPro> nameText, sizeText, dietText;
   engine::Ref<engine::ParticleSystem> starParticleSys;
+  // Shown while the card is the round's target, and once its species was photographed (each may be missing).
+  engine::Ref<engine::SceneObject> targetMark, unlockedMark;
   engine::Signal<> onCardTapped;
   engine::Ref<engine::Animator> animator;
 

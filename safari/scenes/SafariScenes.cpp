@@ -1,5 +1,8 @@
 #include "safari/scenes/SafariScenes.h"
 
+#include <array>
+#include <map>
+#include <tuple>
 #include <memory>
 
 #include "engine/anim/Animator.h"
@@ -59,6 +62,19 @@ engine::SceneObject* Child(const std::string& name, engine::Transform* parent, V
   return o;
 }
 
+// The world is drawn opaque and lit, one shared material a colour (the renderer draws each object alone,
+// so sharing saves only the building; opaque objects write depth and hide what lies behind them).
+std::shared_ptr<engine::Material> Solid(const engine::Color& colour) {
+  static std::map<std::array<float, 4>, std::shared_ptr<engine::Material>> materials;
+  std::shared_ptr<engine::Material>& material = materials[{colour.r, colour.g, colour.b, colour.a}];
+  if (!material) {
+    material = std::make_shared<engine::Material>("Standard");
+    material->SetColor("_Color", colour);
+  }
+  return material;
+}
+
+// A blended material of its own (the sky, whose opacity the drive changes).
 std::shared_ptr<engine::Material> Coloured(const engine::Color& colour) {
   auto material = std::make_shared<engine::Material>();
   material->SetColor("_Color", colour);
@@ -67,7 +83,7 @@ std::shared_ptr<engine::Material> Coloured(const engine::Color& colour) {
 
 void AddMesh(engine::SceneObject& o, std::shared_ptr<engine::Mesh> mesh, const engine::Color& colour) {
   o.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-  o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Coloured(colour));
+  o.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Solid(colour));
 }
 
 // A plain button given the theme's look, its text replaced by an icon.
@@ -79,18 +95,115 @@ engine::Button* IconOnly(engine::Button* button, std::string_view icon, vta::the
 
 // ---- animals ----
 
+using Part = engine::MeshPart;
+
+Part Box(Vector3 size, Vector3 at, const engine::Color& colour, engine::Quaternion turn = engine::Quaternion::Identity()) {
+  return {engine::Mesh::Cube(size), at, colour, turn};
+}
+
+// Four legs of `size` under a body `width` wide and `length` long.
+void Legs(std::vector<Part>& parts, Vector3 size, float width, float length, const engine::Color& colour) {
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f})
+      parts.push_back(Box(size, {x * (width - size.x) / 2.0f, size.y / 2.0f, z * (length - size.z) / 2.0f}, colour));
+}
+
+// A pair of eyes on a head facing +z.
+void Eyes(std::vector<Part>& parts, float apart, float y, float z, float size = 0.08f) {
+  for (float x : {-apart, apart}) parts.push_back(Box({size, size, 0.02f}, {x / 2.0f, y, z}, {0.08f, 0.06f, 0.05f, 1}));
+}
+
+// Each species as a child draws it, from a few blocks: the root stands on the ground, the head looks along
+// +z. One mesh a species (shared by every animal of it), coloured by its vertices.
+std::vector<Part> LionParts() {
+  const engine::Color coat{0.86f, 0.62f, 0.28f, 1}, mane{0.52f, 0.28f, 0.10f, 1};
+  std::vector<Part> p;
+  p.push_back(Box({0.8f, 0.55f, 1.3f}, {0, 0.7f, -0.1f}, coat));
+  Legs(p, {0.2f, 0.48f, 0.22f}, 0.8f, 1.3f, coat);
+  p.push_back(Box({0.9f, 0.85f, 0.35f}, {0, 1.0f, 0.62f}, mane));
+  p.push_back(Box({0.5f, 0.5f, 0.45f}, {0, 0.98f, 0.85f}, coat));
+  p.push_back(Box({0.22f, 0.16f, 0.12f}, {0, 0.85f, 1.12f}, {0.30f, 0.18f, 0.10f, 1}));
+  Eyes(p, 0.24f, 1.08f, 1.08f);
+  p.push_back(Box({0.08f, 0.08f, 0.6f}, {0, 0.85f, -1.0f}, coat, engine::Quaternion::Euler(-30, 0, 0)));
+  p.push_back(Box({0.16f, 0.16f, 0.16f}, {0, 0.72f, -1.28f}, mane));
+  return p;
+}
+
+std::vector<Part> ElephantParts() {
+  const engine::Color skin{0.58f, 0.58f, 0.62f, 1}, ear{0.66f, 0.56f, 0.60f, 1}, tusk{0.96f, 0.93f, 0.84f, 1};
+  std::vector<Part> p;
+  p.push_back(Box({1.6f, 1.25f, 2.3f}, {0, 1.4f, -0.15f}, skin));
+  Legs(p, {0.45f, 0.85f, 0.45f}, 1.5f, 2.1f, skin);
+  p.push_back(Box({0.95f, 0.95f, 0.8f}, {0, 1.75f, 1.25f}, skin));
+  for (float x : {-0.62f, 0.62f}) p.push_back(Box({0.12f, 1.0f, 0.75f}, {x, 1.8f, 1.05f}, ear));
+  p.push_back(Box({0.3f, 1.1f, 0.3f}, {0, 1.05f, 1.6f}, skin));
+  for (float x : {-0.25f, 0.25f}) p.push_back(Box({0.1f, 0.1f, 0.45f}, {x, 1.3f, 1.72f}, tusk));
+  Eyes(p, 0.6f, 1.95f, 1.66f, 0.1f);
+  return p;
+}
+
+std::vector<Part> GiraffeParts() {
+  const engine::Color coat{0.95f, 0.78f, 0.35f, 1}, spot{0.62f, 0.36f, 0.15f, 1};
+  std::vector<Part> p;
+  p.push_back(Box({0.75f, 0.7f, 1.4f}, {0, 2.0f, -0.1f}, coat));
+  Legs(p, {0.15f, 1.7f, 0.15f}, 0.7f, 1.3f, coat);
+  p.push_back(Box({0.28f, 1.6f, 0.3f}, {0, 3.0f, 0.58f}, coat, engine::Quaternion::Euler(-15, 0, 0)));
+  p.push_back(Box({0.35f, 0.35f, 0.65f}, {0, 3.85f, 0.85f}, coat));
+  for (float x : {-0.1f, 0.1f}) p.push_back(Box({0.06f, 0.22f, 0.06f}, {x, 4.1f, 0.7f}, spot));
+  Eyes(p, 0.38f, 3.92f, 1.0f, 0.07f);
+  // Patches on both flanks and the neck.
+  for (float x : {-0.38f, 0.38f})
+    for (Vector3 at : {Vector3{0, 2.1f, 0.3f}, Vector3{0, 1.9f, -0.25f}, Vector3{0, 2.15f, -0.55f}})
+      p.push_back(Box({0.02f, 0.22f, 0.24f}, {x, at.y, at.z}, spot));
+  for (float y : {2.7f, 3.2f}) p.push_back(Box({0.3f, 0.18f, 0.22f}, {0, y, 0.55f + (y - 2.7f) * 0.25f}, spot));
+  return p;
+}
+
+std::vector<Part> MeerkatParts() {
+  const engine::Color fur{0.78f, 0.62f, 0.42f, 1}, dark{0.28f, 0.20f, 0.14f, 1};
+  std::vector<Part> p;
+  // Standing up on guard.
+  p.push_back(Box({0.2f, 0.34f, 0.18f}, {0, 0.3f, 0}, fur));
+  p.push_back(Box({0.15f, 0.14f, 0.16f}, {0, 0.53f, 0.03f}, fur));
+  p.push_back(Box({0.06f, 0.06f, 0.08f}, {0, 0.51f, 0.13f}, dark));
+  Eyes(p, 0.08f, 0.56f, 0.115f, 0.035f);
+  for (float x : {-0.06f, 0.06f}) p.push_back(Box({0.06f, 0.14f, 0.1f}, {x, 0.07f, 0.02f}, fur));
+  p.push_back(Box({0.05f, 0.05f, 0.24f}, {0, 0.08f, -0.18f}, dark));
+  return p;
+}
+
+std::vector<Part> RhinoParts() {
+  const engine::Color skin{0.48f, 0.48f, 0.50f, 1}, horn{0.86f, 0.82f, 0.72f, 1};
+  std::vector<Part> p;
+  p.push_back(Box({1.3f, 1.0f, 2.1f}, {0, 1.0f, -0.15f}, skin));
+  Legs(p, {0.35f, 0.55f, 0.38f}, 1.2f, 1.9f, skin);
+  p.push_back(Box({0.6f, 0.55f, 0.8f}, {0, 0.95f, 1.2f}, skin));
+  p.push_back(Box({0.16f, 0.4f, 0.16f}, {0, 1.35f, 1.5f}, horn, engine::Quaternion::Euler(25, 0, 0)));
+  p.push_back(Box({0.1f, 0.2f, 0.1f}, {0, 1.32f, 1.15f}, horn));
+  for (float x : {-0.22f, 0.22f}) p.push_back(Box({0.08f, 0.18f, 0.06f}, {x, 1.3f, 0.9f}, skin));
+  Eyes(p, 0.62f, 1.05f, 1.25f);
+  return p;
+}
+
 struct SpeciesLook {
   EAnimalType type;
-  Vector3 size;
-  engine::Color colour;
+  Vector3 size;  // the collider the photo judges
+  std::vector<Part> (*parts)();
 };
 constexpr SpeciesLook kSpecies[] = {
-    {EAnimalType::Elephant, {1.8f, 2.4f, 3.0f}, {0.55f, 0.55f, 0.58f, 1}},
-    {EAnimalType::Giraffe, {0.9f, 4.0f, 1.6f}, {0.92f, 0.72f, 0.30f, 1}},
-    {EAnimalType::Lion, {1.0f, 1.2f, 2.0f}, {0.85f, 0.60f, 0.25f, 1}},
-    {EAnimalType::Meerkat, {0.3f, 0.6f, 0.4f}, {0.70f, 0.55f, 0.40f, 1}},
-    {EAnimalType::Rhino, {1.5f, 1.6f, 2.8f}, {0.45f, 0.45f, 0.45f, 1}},
+    {EAnimalType::Elephant, {1.8f, 2.4f, 3.0f}, ElephantParts},
+    {EAnimalType::Giraffe, {0.9f, 4.0f, 1.6f}, GiraffeParts},
+    {EAnimalType::Lion, {1.0f, 1.2f, 2.0f}, LionParts},
+    {EAnimalType::Meerkat, {0.3f, 0.6f, 0.4f}, MeerkatParts},
+    {EAnimalType::Rhino, {1.5f, 1.6f, 2.8f}, RhinoParts},
 };
+
+std::shared_ptr<engine::Mesh> SpeciesMesh(const SpeciesLook& look) {
+  static std::map<EAnimalType, std::shared_ptr<engine::Mesh>> meshes;
+  std::shared_ptr<engine::Mesh>& mesh = meshes[look.type];
+  if (!mesh) mesh = engine::Mesh::Combine(look.parts());
+  return mesh;
+}
 
 std::shared_ptr<engine::AnimatorController> AnimalController() {
   static std::shared_ptr<engine::AnimatorController> controller = [] {
@@ -130,8 +243,7 @@ void BuildAnimal(engine::SceneObject& root, const SpeciesLook& look) {
   animal->nav = nav;
   animal->splineFollower = follower;
   animal->audioSource = root.AddComponent<engine::AudioSource>();
-  engine::SceneObject* body = Child("Body", &root.GetTransform(), {0, look.size.y / 2.0f, 0});
-  AddMesh(*body, engine::Mesh::Cube(look.size), look.colour);
+  AddMesh(*Child("Body", &root.GetTransform()), SpeciesMesh(look), engine::Color::White());
 }
 
 // ---- tiles ----
@@ -143,10 +255,33 @@ engine::Spline* AddSpline(engine::Transform* parent, const std::string& name, st
   return spline;
 }
 
+// What stands on a tile besides its animals, one mesh a kind of tile: the dirt track along the road and
+// the acacias and rocks far to the sides, clear of the animals and the view on them.
+constexpr engine::Color kDirt{0.72f, 0.56f, 0.36f, 1}, kBark{0.42f, 0.30f, 0.20f, 1}, kLeaves{0.36f, 0.52f, 0.22f, 1},
+    kRock{0.62f, 0.58f, 0.54f, 1}, kWater{0.30f, 0.55f, 0.80f, 1};
+
+void Acacia(std::vector<Part>& parts, Vector3 at, float height) {
+  parts.push_back(Box({0.35f, height, 0.35f}, at + Vector3{0, height / 2.0f, 0}, kBark));
+  parts.push_back(Box({5.0f, 0.7f, 4.0f}, at + Vector3{0, height + 0.3f, 0}, kLeaves));
+}
+
+std::shared_ptr<engine::Mesh> Scenery(bool trees, bool pond) {
+  std::vector<Part> parts;
+  parts.push_back({engine::Mesh::Plane(6.0f, SafariNames::TileLength), {0, 0.02f, 0}, kDirt});
+  if (trees) {
+    Acacia(parts, {-22, 0, -8}, 4.0f);
+    Acacia(parts, {24, 0, 9}, 3.2f);
+    parts.push_back(Box({2.0f, 1.0f, 1.6f}, {-17, 0.5f, 12}, kRock));
+    parts.push_back(Box({1.2f, 0.7f, 1.0f}, {18, 0.35f, -12}, kRock));
+  }
+  if (pond) parts.push_back({engine::Mesh::Plane(9.0f, 14.0f), {15, 0.03f, 0}, kWater});
+  return engine::Mesh::Combine(parts);
+}
+
 // A tile of the common length: the jeep's road along z with a bend of `bend` units, and spawn points on
 // both sides allowing the species listed.
 void BuildTile(engine::SceneObject& root, float bend, const std::vector<std::vector<Spawnable>>& points,
-               int minAnimals, int maxAnimals, const engine::Color& ground) {
+               int minAnimals, int maxAnimals, const engine::Color& ground, const std::shared_ptr<engine::Mesh>& scenery) {
   const float half = SafariNames::TileLength / 2.0f;
   auto* tile = root.AddComponent<LevelTile>();
   tile->tileBegin = &Child("TileBegin", &root.GetTransform(), {0, 0, -half})->GetTransform();
@@ -157,6 +292,7 @@ void BuildTile(engine::SceneObject& root, float bend, const std::vector<std::vec
   tile->maxAnimals = maxAnimals;
   engine::SceneObject* floor = Child("Ground", &root.GetTransform(), {0, -0.05f, 0});
   AddMesh(*floor, engine::Mesh::Plane(60.0f, SafariNames::TileLength), ground);
+  AddMesh(*Child("Scenery", &root.GetTransform()), scenery, engine::Color::White());
   for (size_t i = 0; i < points.size(); ++i) {
     const float side = i % 2 == 0 ? 1.0f : -1.0f;
     const float z = -half + SafariNames::TileLength * (static_cast<float>(i) + 0.5f) / static_cast<float>(points.size());
@@ -172,26 +308,30 @@ void BuildTile(engine::SceneObject& root, float bend, const std::vector<std::vec
 }
 
 constexpr int32_t kGraze = AllowIdle | AllowEat | AllowWalk | AllowLookAround;
+constexpr engine::Color kGrass{0.60f, 0.66f, 0.32f, 1};
 
 void BuildStartTile(engine::SceneObject& root) {
-  BuildTile(root, 0.0f, {}, 0, 0, {0.76f, 0.70f, 0.45f, 1});
+  static const auto scenery = Scenery(true, false);
+  BuildTile(root, 0.0f, {}, 0, 0, kGrass, scenery);
 }
 
 void BuildPlainsTile(engine::SceneObject& root) {
+  static const auto scenery = Scenery(true, false);
   BuildTile(root, 1.0f,
             {{{EAnimalType::Lion, kGraze | AllowSleep}, {EAnimalType::Meerkat, kGraze}},
              {{EAnimalType::Giraffe, kGraze}, {EAnimalType::Elephant, kGraze}},
              {{EAnimalType::Rhino, kGraze | AllowRun}, {EAnimalType::Lion, AllowRun | AllowIdle}},
              {{EAnimalType::Meerkat, kGraze}, {EAnimalType::Giraffe, AllowIdle}}},
-            1, 3, {0.80f, 0.72f, 0.42f, 1});
+            1, 3, kGrass, scenery);
 }
 
 void BuildWaterholeTile(engine::SceneObject& root) {
+  static const auto scenery = Scenery(false, true);
   BuildTile(root, -1.5f,
             {{{EAnimalType::Elephant, kGraze | AllowDrink}, {EAnimalType::Rhino, AllowDrink | AllowIdle}},
              {{EAnimalType::Lion, AllowDrink | AllowIdle}, {EAnimalType::Giraffe, AllowDrink}},
              {{EAnimalType::Meerkat, kGraze}, {EAnimalType::Elephant, AllowIdle | AllowWalk}}},
-            1, 3, {0.70f, 0.68f, 0.40f, 1});
+            1, 3, {0.56f, 0.64f, 0.34f, 1}, scenery);
 }
 
 // ---- the application object ----
@@ -348,7 +488,24 @@ AnimalCardUI* BuildCard(engine::SceneObject& root, Vector2 size, bool tappable) 
   card->previewImage = DC::CreateImage("Preview", &root.GetTransform(), {size.x * 0.8f, size.y * 0.5f}, {0, size.y * 0.15f});
   card->previewImage->raycastTarget = false;
   card->nameText = LocalizedText("Name", &root.GetTransform(), {size.x, 40}, {0, -size.y * 0.2f});
-  if (auto* name = card->nameText->GetComponent<engine::Text>()) vta::theme::Style(*name, vta::theme::type::Caption);
+  if (auto* name = card->nameText->GetComponent<engine::Text>()) {
+    vta::theme::Style(*name, vta::theme::type::Caption);
+    name->alignment = engine::TextAnchor::MiddleCenter;
+  }
+  if (tappable) {
+    // Badges in the top corners: the round's target, and a species already photographed.
+    auto badge = [&](const std::string& name, std::string_view icon, const engine::Color& fill, const engine::Color& ink, float x) {
+      engine::Image* disc = DC::CreateImage(name, &root.GetTransform(), {56, 56}, {x, size.y / 2.0f - 10});
+      disc->sprite = vta::theme::DiscSprite();
+      disc->color = fill;
+      disc->raycastTarget = false;
+      vta::theme::IconImage("Icon", disc->GetTransform(), icon, 36, {}, ink);
+      disc->Object().SetActive(false);
+      return &disc->Object();
+    };
+    card->targetMark = engine::Ref<engine::SceneObject>(badge("Target", "star", vta::theme::palette::Sun, vta::theme::palette::Ink, size.x / 2.0f - 10));
+    card->unlockedMark = engine::Ref<engine::SceneObject>(badge("Photographed", "check", vta::theme::palette::Leaf, vta::theme::palette::OnFill, -size.x / 2.0f + 10));
+  }
   return card;
 }
 
@@ -726,6 +883,33 @@ void BuildCongratulationsScene(engine::Scene&) {
   ui->fadePanel = fade;
 }
 
+// The viewfinder: a frame that lets the drive show through, white corners and a mark in the middle.
+void BuildViewfinder(StudioKit::Safari::UIObject& panel, Vector2 size) {
+  engine::Image* glass = panel.GetComponent<engine::Image>();
+  glass->color = engine::Color::Clear();
+  glass->raycastTarget = false;
+  const float arm = 120, thick = 12;
+  auto bar = [&](const std::string& name, Vector2 barSize, Vector2 at) {
+    engine::Image* line = DC::CreateImage(name, &panel.GetTransform(), barSize, at);
+    line->color = engine::Color{1, 1, 1, 0.9f};
+    line->raycastTarget = false;
+  };
+  int corner = 0;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f}) {
+      const Vector2 tip{x * (size.x - thick) / 2.0f, y * (size.y - thick) / 2.0f};
+      const std::string name = "Corner" + std::to_string(corner++);
+      bar(name + "H", {arm, thick}, {tip.x - x * (arm - thick) / 2.0f, tip.y});
+      bar(name + "V", {thick, arm}, {tip.x, tip.y - y * (arm - thick) / 2.0f});
+    }
+  // The middle mark leaves its very middle open, on what is aimed at.
+  for (const auto& [name, barSize, at] : {std::tuple{"MarkLeft", Vector2{24, 6}, Vector2{-26, 0}},
+                                          std::tuple{"MarkRight", Vector2{24, 6}, Vector2{26, 0}},
+                                          std::tuple{"MarkUp", Vector2{6, 24}, Vector2{0, 26}},
+                                          std::tuple{"MarkDown", Vector2{6, 24}, Vector2{0, -26}}})
+    bar(name, barSize, at);
+}
+
 GameUI* BuildDriveView() {
   engine::Canvas* canvas = DC::CreateCanvas("GameUI", 10);
   engine::Transform* root = &canvas->GetTransform();
@@ -734,13 +918,25 @@ GameUI* BuildDriveView() {
   ui->backButton = IconOnly(DC::CreateButton("BackButton", root, {140, 140}, {-860, 440}, "<"), "back", vta::theme::ButtonStyle::Close);
   ui->helpButton = DC::CreateButton("HelpButton", root, {140, 140}, {860, 440}, "?");
   vta::theme::StyleButton(*ui->helpButton, vta::theme::ButtonStyle::Primary);
-  // The viewfinder's dimmed frame, shown while aiming: it lets the drive show through and takes no touch.
-  engine::Image* mask = DC::CreateImage("MaskPanel", root, {1920, 1080});
-  mask->color = engine::Color{0, 0, 0, 0.25f};
-  mask->raycastTarget = false;
+  // While aiming, the screen outside the viewfinder is dimmed (four bands round it, so the view itself is
+  // drawn once) and the viewfinder's corners and middle mark what the photo takes. Neither takes a touch.
+  engine::RectTransform* mask = DC::CreateRect("MaskPanel", root, {1920, 1080});
+  const Vector2 finder{1600, 900};
+  const float side = (1920 - finder.x) / 2.0f, band = (1080 - finder.y) / 2.0f;
+  for (const auto& [name, size, at] : {std::tuple{"Top", Vector2{1920, band}, Vector2{0, (finder.y + band) / 2.0f}},
+                                       std::tuple{"Bottom", Vector2{1920, band}, Vector2{0, -(finder.y + band) / 2.0f}},
+                                       std::tuple{"Left", Vector2{side, finder.y}, Vector2{-(finder.x + side) / 2.0f, 0}},
+                                       std::tuple{"Right", Vector2{side, finder.y}, Vector2{(finder.x + side) / 2.0f, 0}}}) {
+    engine::Image* dim = DC::CreateImage(name, &mask->GetTransform(), size, at);
+    dim->color = engine::Color{0, 0, 0, 0.35f};
+    dim->raycastTarget = false;
+  }
+  // Under every control of the view, which stay as bright as ever.
+  mask->GetTransform().SetAsFirstSibling();
   mask->Object().SetActive(false);
   ui->maskPanel = &mask->Object();
-  ui->cameraPanel = UIElement<StudioKit::Safari::UIObject>("CameraPanel", root, {1600, 900});
+  ui->cameraPanel = UIElement<StudioKit::Safari::UIObject>("CameraPanel", root, finder);
+  BuildViewfinder(*ui->cameraPanel, finder);
   ui->cameraButton = SafariButton("CameraButton", root, {220, 220}, {800, -220}, "camera", {}, vta::theme::ButtonStyle::Sun);
   ui->skipButton = SafariButton("SkipButton", root, {300, 128}, {760, -440}, "next", "Skip");
   ui->cinematicBars = UIElement<StudioKit::Safari::UIObject>("CinematicBars", root, {1920, 1080});
@@ -757,7 +953,13 @@ GameUI* BuildDriveView() {
   // The objective cards: the row along the top and the big card of the round's target.
   engine::SceneObject* cardsObject = DC::CreateUIObject("AnimalCards", root);
   auto* cards = cardsObject->AddComponent<AnimalCardListUI>();
-  cards->animalBoard = UIElement<StudioKit::Safari::UIObject>("AnimalBoard", &cardsObject->GetTransform(), {1200, 220}, {0, 420});
+  cards->animalBoard = UIElement<StudioKit::Safari::UIObject>("AnimalBoard", &cardsObject->GetTransform(), {1200, 230}, {0, 415});
+  // A tinted board the cards stand out on, the drive showing through it.
+  if (engine::Image* board = cards->animalBoard->GetComponent<engine::Image>()) {
+    board->color = engine::Color{0.17f, 0.13f, 0.25f, 0.55f};
+    vta::theme::Rounded(*board);
+    board->raycastTarget = false;
+  }
   // The round's cards side by side along the top.
   auto* cardRow = cards->animalBoard->Object().AddComponent<engine::HorizontalLayoutGroup>();
   cardRow->spacing = 24;
@@ -779,16 +981,39 @@ GameUI* BuildDriveView() {
   auto* camera = canvas->Object().AddComponent<CameraUI>();
   camera->cameraButton = ui->cameraButton.Get();
   camera->gameAreaBounding = ui->cameraPanel->GetComponent<engine::RectTransform>();
-  camera->fillImage = DC::CreateImage("Fill", &ui->cameraButton->GetTransform(), {200, 200});
+  // The ring round the camera button that fills as the camera gets ready; under the button's face, so the
+  // camera icon stays in sight.
+  camera->fillImage = DC::CreateImage("Fill", &ui->cameraButton->GetTransform(), {252, 252}, {0, -4});
+  camera->fillImage->sprite = vta::theme::RoundedSprite();
+  camera->fillImage->type = engine::Image::Type::Filled;
+  camera->fillImage->color = engine::Color{1, 1, 1, 0.9f};
+  camera->fillImage->raycastTarget = false;
+  camera->fillImage->GetTransform().SetAsFirstSibling();
+  // The photo as a print on a card, with a green tick or a red cross and the reason under it.
   auto* feedback = UIElement<StudioKit::Safari::UIObject>("FeedbackPanel", root, {1000, 700});
+  if (engine::Image* card = feedback->GetComponent<engine::Image>()) {
+    card->color = vta::theme::palette::Card;
+    vta::theme::Rounded(*card);
+  }
   camera->feedbackPanel = feedback;
   camera->shotBackgroundImage = DC::CreateRect("ShotBackground", &feedback->GetTransform(), {800, 450}, {0, 60})
                                     ->Object().AddComponent<engine::RawImage>();
   camera->shotImage = DC::CreateRect("Shot", &feedback->GetTransform(), {800, 450}, {0, 60})
                           ->Object().AddComponent<engine::RawImage>();
-  camera->okImage = DC::CreateImage("Ok", &feedback->GetTransform(), {120, 120}, {420, 300});
-  camera->noImage = DC::CreateImage("No", &feedback->GetTransform(), {120, 120}, {420, 300});
-  camera->reason = LocalizedText("Reason", &feedback->GetTransform(), {900, 80}, {0, -260});
+  auto verdict = [&](const std::string& name, std::string_view icon, const engine::Color& fill) {
+    engine::Image* disc = DC::CreateImage(name, &feedback->GetTransform(), {120, 120}, {420, 290});
+    disc->sprite = vta::theme::DiscSprite();
+    disc->color = fill;
+    vta::theme::IconImage("Icon", disc->GetTransform(), icon, 76);
+    return disc;
+  };
+  camera->okImage = verdict("Ok", "check", vta::theme::palette::Leaf);
+  camera->noImage = verdict("No", "close", vta::theme::palette::Coral);
+  camera->reason = LocalizedText("Reason", &feedback->GetTransform(), {900, 120}, {0, -250});
+  if (auto* text = camera->reason->GetComponent<engine::Text>()) {
+    vta::theme::Style(*text, vta::theme::type::Title);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+  }
   camera->screenshotCanvas = canvas;
   engine::SceneObject* shutter = DC::CreateUIObject("Shutter", root);
   auto shutterController = std::make_shared<engine::AnimatorController>("Shutter");
@@ -830,7 +1055,7 @@ Rig BuildJeep(engine::Transform* parent) {
   follower->applyRotation = false;
   follower->updateMethod = engine::SplineFollower::UpdateMethod::Update;
   AddMesh(*Child("Body", &jeep->GetTransform(), {0, 0.8f, 0}), engine::Mesh::Cube({2.0f, 1.4f, 4.0f}),
-          {0.30f, 0.45f, 0.25f, 1});
+          {0.40f, 0.58f, 0.32f, 1});
   auto* driver = jeep->AddComponent<SplineController>();
   driver->m_splineFollower = follower;
   driver->audioSource = jeep->AddComponent<engine::AudioSource>();
@@ -910,8 +1135,11 @@ void BuildDriveScene(engine::Scene&) {
 
   engine::SceneObject* sky = Child("Sky", &world->GetTransform());
   AddMesh(*sky, engine::Mesh::Sphere(200.0f, 16, 8), {0.55f, 0.75f, 0.95f, 1});
-  engine::SceneObject* backdrop = Child("Backdrop", &world->GetTransform(), {0, 20, 150});
-  AddMesh(*backdrop, engine::Mesh::Quad(400.0f, 60.0f), {0.85f, 0.65f, 0.40f, 1});
+  // The sky blends (in AR it lets the camera picture through): drawn before anything else that blends.
+  sky->GetComponent<engine::MeshRenderer>()->sortingOrder = -100;
+  // Far hills in the haze, closing the gap between the tiles' end and the sky.
+  engine::SceneObject* backdrop = Child("Backdrop", &world->GetTransform(), {0, 3, 150});
+  AddMesh(*backdrop, engine::Mesh::Quad(1200.0f, 12.0f), {0.82f, 0.98f, 0.72f, 1});
 
   engine::Canvas* arCanvas = DC::CreateCanvas("ARPanel", -10);
   arCanvas->Object().SetActive(false);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/Texture2D.h"
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/road/Road.h"
 
@@ -81,8 +82,8 @@ std::vector<engine::Vector2> CentresOf(Road& road, const std::string& name) {
 }
 
 // An animal of `species` brought to the middle of the view by dragging it, a drag at a time; when the only
-// ones are behind the view, the child looks round.
-::testing::AssertionResult AimAt(Road& road, const std::string& species) {
+// ones are behind the view, the child looks round. `aimed` names the animal in the middle.
+::testing::AssertionResult AimAt(Road& road, const std::string& species, std::string& aimed) {
   const engine::Vector2 middle{960, 540};
   // The target comes after a few tiles of the drive: the child waits for it, then drags.
   for (int step = 0, waits = 0; step < 40 && waits < 120;) {
@@ -90,7 +91,7 @@ std::vector<engine::Vector2> CentresOf(Road& road, const std::string& name) {
     const std::vector<std::string> animals = PathsOf(road, species);
     for (const std::string& path : animals) {
       const auto at = road.Centre(path);
-      if (at && (!best || (*at - middle).Magnitude() < (*best - middle).Magnitude())) best = at;
+      if (at && (!best || (*at - middle).Magnitude() < (*best - middle).Magnitude())) best = at, aimed = path;
     }
     if (!best && animals.empty()) {
       road.Seconds(0.5f);
@@ -111,6 +112,37 @@ std::vector<engine::Vector2> CentresOf(Road& road, const std::string& name) {
                                        << road.KeepEvidence("aim") << ")";
 }
 
+// What the child looks for in the grass: the tawny cats and the yellow giraffe, the grey giants.
+enum class Coat { Warm, Grey };
+Coat CoatOf(const std::string& species) {
+  return species == "Elephant" || species == "Rhino" ? Coat::Grey : Coat::Warm;
+}
+
+bool LooksLike(const engine::Color& c, Coat coat) {
+  const float high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
+  // By hue alone: the side turned from the light is darker, not another colour.
+  if (coat == Coat::Grey) return high > 0.1f && high - low < 0.1f * high;
+  return high > 0.1f && c.r > c.g && c.g > c.b && c.r - c.b > 0.3f * c.r;
+}
+
+// Whether the frame shows an animal of `species` where the camera sees `path` (its middle, or a little
+// round it, since a mane or a spot may lie just there) rather than the grass or the sky behind it.
+::testing::AssertionResult DrawnThere(Road& road, const std::string& path, const std::string& species) {
+  const auto at = road.Centre(path);
+  const auto frame = road.Picture();
+  if (!at || !frame) return ::testing::AssertionFailure() << path << " is not in view";
+  std::ostringstream seen;
+  for (const engine::Vector2 off : {engine::Vector2{0, 0}, {0, 5}, {0, -5}, {5, 0}, {-5, 0}}) {
+    const int x = std::clamp(static_cast<int>(at->x + off.x), 0, frame->Width() - 1);
+    const int y = std::clamp(static_cast<int>(at->y + off.y), 0, frame->Height() - 1);
+    const engine::Color c = frame->GetPixel(x, y);
+    if (LooksLike(c, CoatOf(species))) return ::testing::AssertionSuccess();
+    seen << " (" << c.r << "," << c.g << "," << c.b << ")";
+  }
+  return ::testing::AssertionFailure() << "no " << species << " is drawn where " << path << " stands; the frame shows"
+                                       << seen.str() << " (kept: " << road.KeepEvidence("unseen-animal") << ")";
+}
+
 // The round's objective read off its card, the target brought to the middle of the view by dragging and
 // photographed (the camera button comes when an animal is near enough in view; the child tries again, the
 // drive going on, while the photo is turned down), and the photo kept.
@@ -123,11 +155,14 @@ std::vector<engine::Vector2> CentresOf(Road& road, const std::string& name) {
   if (auto r = road.CheckScreen(); !r) return r;
   std::string reason;
   for (int look = 0; look < 60 && reason != "Great photo!"; ++look) {
-    if (auto r = AimAt(road, target); !r) return r << " (look " << look << ")";
+    std::string aimed;
+    if (auto r = AimAt(road, target, aimed); !r) return r << " (look " << look << ")";
     if (!road.IsActive("GameUI/CameraButton")) {
       road.Seconds(0.5f);
       continue;
     }
+    // The child sees what it aims at through the viewfinder.
+    if (auto r = DrawnThere(road, aimed, target); !r) return r;
     if (auto r = road.Tap("GameUI/CameraButton"); !r) return r;
     // The shutter, then the balloon with the reason.
     (void)road.Until("the photo's reason", [&] { return !road.ShownText("GameUI/FeedbackPanel/Reason").empty(); }, 3);
