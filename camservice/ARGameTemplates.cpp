@@ -54,14 +54,7 @@ constexpr const char* kTokenShader = "AR/SurpriseToken";
 constexpr const char* kCubeColorShader = "AR/ColorCube";
 
 void RegisterShaders() {
-  engine::ShaderDesc token;
-  token.fragment = R"(
-uniform sampler2D _MainTexture;
-uniform vec4 _Color;
-void main() { fragColor = texture(_MainTexture, v_uv) * v_color * _Color; }
-)";
-  token.defaultColors["_Color"] = Color::White();
-  engine::Shader::Register(kTokenShader, token);
+  engine::Shader::Register(kTokenShader, engine::Shader::TexturedTint("_MainTexture", true));
   engine::ShaderDesc cube;
   cube.fragment = R"(
 uniform vec4 Color_459B74AE;

@@ -110,15 +110,7 @@ engine::SceneObject* Shape(engine::Scene& scene, const std::string& name, std::s
 // property that the room's objects set.
 std::shared_ptr<engine::Material> PictureMaterial() {
   static const bool registered = [] {
-    engine::ShaderDesc picture;
-    picture.fragment = R"(
-uniform sampler2D _MainTexture;
-uniform vec4 _Color;
-void main() { fragColor = texture(_MainTexture, v_uv) * v_color * _Color; }
-)";
-    picture.blend = false;
-    picture.defaultColors["_Color"] = engine::Color::White();
-    engine::Shader::Register(kPictureShader, picture);
+    engine::Shader::Register(kPictureShader, engine::Shader::TexturedTint("_MainTexture", false));
     return true;
   }();
   (void)registered;

@@ -1,17 +1,18 @@
 #include "engine/render/Shader.h"
 
 #include <mutex>
+#include <string>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kTextured = R"(
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-void main() { fragColor = texture(_MainTex, v_uv) * v_color * _Color; }
-)";
+// The texture of `property` tinted by the vertex colour and "_Color".
+std::string TexturedFragment(const std::string& property) {
+  return "\nuniform sampler2D " + property + ";\nuniform vec4 _Color;\nvoid main() { fragColor = texture(" + property +
+         ", v_uv) * v_color * _Color; }\n";
+}
 
 constexpr const char* kColor = R"(
 uniform vec4 _Color;
@@ -42,7 +43,8 @@ struct Registry {
   uint64_t revision = 1;
 
   Registry() {
-    auto make = [](const char* fragment, bool blend) {
+    const std::string textured = TexturedFragment("_MainTex");
+    auto make = [](const std::string& fragment, bool blend) {
       ShaderDesc d;
       d.fragment = fragment;
       d.blend = blend;
@@ -54,8 +56,8 @@ struct Registry {
       return d;
     };
     for (const char* name : {"Default", "UI/Default", "Sprites/Default", "Unlit/Transparent", "Text"})
-      shaders[name] = make(kTextured, true);
-    shaders["Unlit/Texture"] = make(kTextured, false);
+      shaders[name] = make(textured, true);
+    shaders["Unlit/Texture"] = make(textured, false);
     shaders["Unlit/Color"] = make(kColor, true);
     for (const char* name : {"Standard", "Diffuse", "Mobile/Diffuse", "Legacy Shaders/Diffuse"})
       shaders[name] = make(kLit, false);
@@ -85,6 +87,14 @@ const ShaderDesc& Shader::Find(const std::string& name) {
     Log::Warning("Shader '" + name + "' is unknown; drawing with 'Default'");
   }
   return R().shaders.at("Default");
+}
+
+ShaderDesc Shader::TexturedTint(const std::string& textureProperty, bool blend) {
+  ShaderDesc d;
+  d.fragment = TexturedFragment(textureProperty);
+  d.blend = blend;
+  d.defaultColors["_Color"] = Color::White();
+  return d;
 }
 
 bool Shader::Exists(const std::string& name) {

@@ -78,6 +78,11 @@ class Shader {
   // Increases when a shader is replaced, so devices rebuild programs.
   static uint64_t Revision();
   static std::vector<std::string> Names();
+
+  // A shader that draws the texture a material binds to `textureProperty`, tinted by the vertex colour and
+  // "_Color" (white unless the material sets it), blended over the target or drawn opaque: for objects that
+  // name their picture's property themselves. The built-in textured shaders draw the same for "_MainTex".
+  static ShaderDesc TexturedTint(const std::string& textureProperty, bool blend);
 };
 
 }  // namespace engine

@@ -173,6 +173,38 @@ TEST_F(SceneRenderTest, SpritesDrawTheirTextureRectTintedAndFlipped) {
   EXPECT_TRUE(PixelNear(*target, Px(1), Px(0), Color32(0, 0, 0, 255)));
 }
 
+// A textured-tint shader draws the texture bound to the property it names (not "_MainTex"), tinted by the
+// material's colour, blended over what is behind it or drawn opaque as asked.
+TEST_F(SceneRenderTest, ATexturedTintShaderDrawsItsNamedTextureTintedBlendedOrOpaque) {
+  auto halfRed = std::make_shared<Texture2D>(1, 1);
+  halfRed->SetPixel32(0, 0, Color32(255, 0, 0, 128));
+  halfRed->Apply();
+  Shader::Register("Test/PictureBlended", Shader::TexturedTint("_Picture", true));
+  Shader::Register("Test/PictureOpaque", Shader::TexturedTint("_Picture", false));
+  Camera* cam = MakeCamera();
+  struct Case {
+    const char* shader;
+    Color tint;  // none set: white
+    float x;
+    Color32 drawn;
+  } cases[] = {
+      // Half of the red over the background (the alpha blended by the same factors).
+      {"Test/PictureBlended", Color::Clear(), -3, Color32(137, 10, 10, 191)},
+      // The red, written with its own alpha.
+      {"Test/PictureOpaque", Color::Clear(), 0, Color32(255, 0, 0, 128)},
+      // Red tinted by a colour without red: black.
+      {"Test/PictureOpaque", Color(0, 0.5f, 1, 1), 3, Color32(0, 0, 0, 128)},
+  };
+  for (const Case& c : cases) {
+    auto material = std::make_shared<Material>(c.shader);
+    material->SetTexture("_Picture", halfRed);
+    if (c.tint.a > 0) material->SetColor("_Color", c.tint);
+    MakeMesh(c.shader, Mesh::Quad(2, 2), {c.x, 0, 0}, material);
+  }
+  cam->Render();
+  for (const Case& c : cases) EXPECT_TRUE(PixelNear(*target, Px(c.x), Px(0), c.drawn, 4)) << c.shader << " at " << c.x;
+}
+
 TEST_F(SceneRenderTest, LinesCullingMasksAndCamerasInDepthOrder) {
   Camera* cam = MakeCamera();
   SceneObject* o = SceneObject::Create("Line");
