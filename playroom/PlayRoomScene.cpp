@@ -41,6 +41,7 @@
 #include "playroom/screens/DownloadRenderer.h"
 #include "playroom/screens/PLTooltipManager.h"
 #include "playroom/screens/PlayRoomMainRenderer.h"
+#include "playroom/screens/PlayRoomObjectCaption.h"
 #include "playroom/screens/PlayRoomUIRenderer.h"
 
 namespace vta {
@@ -53,28 +54,33 @@ using engine::Vector3;
 constexpr const char* kPictureShader = "PlayRoom/Picture";
 constexpr const char* kBubbleTemplate = "PlayRoom/Bubble";
 
+// What a room object looks like: small models of the things a child knows, so each activity can be told
+// from the others across the room.
+enum class Look { Easel, PhotoCamera, Television, Island, Globe, Shelf };
+
 // Room objects in navigation order: where they stand on the circle round the room's centre, their colour
-// and the catalog id that names them.
+// and the catalog id that names them. `size` is the tap area; the model stands inside it.
 struct Station {
   PlayRoomObjectType type;
   const char* objectID;  // empty: always shown, no catalog record
   engine::Color color;
   Vector3 size;
+  Look look;
 };
 
 const Station kStations[] = {
-    {PlayRoomObjectType::MagicDraw, "", {0.9f, 0.4f, 0.7f}, {1.2f, 1.6f, 0.2f}},
-    {PlayRoomObjectType::FreeDraw, "", {0.3f, 0.6f, 0.9f}, {1.2f, 1.6f, 0.2f}},
-    {PlayRoomObjectType::CameraDraw, "", {0.3f, 0.8f, 0.5f}, {1.0f, 1.0f, 0.6f}},
+    {PlayRoomObjectType::MagicDraw, "", {0.9f, 0.4f, 0.7f}, {1.2f, 1.6f, 0.6f}, Look::Easel},
+    {PlayRoomObjectType::FreeDraw, "", {0.3f, 0.6f, 0.9f}, {1.2f, 1.6f, 0.6f}, Look::Easel},
+    {PlayRoomObjectType::CameraDraw, "", {0.3f, 0.8f, 0.5f}, {1.0f, 1.4f, 0.8f}, Look::PhotoCamera},
     // The two shape-drawing easels: shapes that fall, and figures that come alive.
-    {PlayRoomObjectType::PhysicsDraw, "", theme::palette::Coral, {1.2f, 1.6f, 0.2f}},
-    {PlayRoomObjectType::AnimatedDraw, "", theme::palette::Plum, {1.2f, 1.6f, 0.2f}},
-    {PlayRoomObjectType::Videos, "television", {0.2f, 0.2f, 0.25f}, {1.8f, 1.1f, 0.3f}},
-    {PlayRoomObjectType::Surpriseland, "", {1.0f, 0.8f, 0.2f}, {1.4f, 1.0f, 1.4f}},
-    {PlayRoomObjectType::Planet, "planet", {0.2f, 0.5f, 0.95f}, {1.2f, 1.2f, 1.2f}},
-    {PlayRoomObjectType::BrandedContent1, "shelf_1", {0.8f, 0.55f, 0.3f}, {1.0f, 1.4f, 0.4f}},
-    {PlayRoomObjectType::BrandedContent2, "shelf_2", {0.7f, 0.5f, 0.3f}, {1.0f, 1.4f, 0.4f}},
-    {PlayRoomObjectType::BrandedContent3, "shelf_3", {0.6f, 0.45f, 0.3f}, {1.0f, 1.4f, 0.4f}},
+    {PlayRoomObjectType::PhysicsDraw, "", theme::palette::Coral, {1.2f, 1.6f, 0.6f}, Look::Easel},
+    {PlayRoomObjectType::AnimatedDraw, "", theme::palette::Plum, {1.2f, 1.6f, 0.6f}, Look::Easel},
+    {PlayRoomObjectType::Videos, "television", {0.2f, 0.2f, 0.25f}, {1.8f, 1.4f, 0.5f}, Look::Television},
+    {PlayRoomObjectType::Surpriseland, "", {1.0f, 0.8f, 0.2f}, {1.6f, 1.4f, 1.6f}, Look::Island},
+    {PlayRoomObjectType::Planet, "planet", {0.2f, 0.5f, 0.95f}, {1.2f, 1.4f, 1.2f}, Look::Globe},
+    {PlayRoomObjectType::BrandedContent1, "shelf_1", {0.8f, 0.55f, 0.3f}, {1.2f, 1.6f, 0.5f}, Look::Shelf},
+    {PlayRoomObjectType::BrandedContent2, "shelf_2", {0.7f, 0.5f, 0.3f}, {1.2f, 1.6f, 0.5f}, Look::Shelf},
+    {PlayRoomObjectType::BrandedContent3, "shelf_3", {0.6f, 0.45f, 0.3f}, {1.2f, 1.6f, 0.5f}, Look::Shelf},
 };
 
 // The catalog shipped for a first start without the server; it names shipped files (a sample story)
@@ -89,20 +95,28 @@ std::string ShippedCatalog() {
 }
 
 constexpr float kRoomRadius = 6.0f;
-constexpr float kViewDistance = 3.2f;
+constexpr float kViewDistance = 2.6f;
 constexpr float kEyeHeight = 1.6f;
+constexpr float kWallRadius = 8.5f;
+constexpr float kWallHeight = 5.0f;
+constexpr engine::Color kFloor{0.78f, 0.6f, 0.42f};
+constexpr engine::Color kWallWarm{1.0f, 0.86f, 0.7f};
+constexpr engine::Color kWallLight{1.0f, 0.92f, 0.8f};
+constexpr engine::Color kSkirting{0.62f, 0.42f, 0.24f};
 
-std::shared_ptr<engine::Material> Colored(engine::Color c) {
-  auto m = std::make_shared<engine::Material>();
+// Opaque materials, so the room's solid things hide what stands behind them: shaded by the light for the
+// models, flat for the floor and the walls.
+std::shared_ptr<engine::Material> Colored(engine::Color c, bool shaded = true) {
+  auto m = std::make_shared<engine::Material>(shaded ? "Standard" : "Unlit/Texture");
   m->SetMainColor(c);
   return m;
 }
 
 engine::SceneObject* Shape(engine::Scene& scene, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                           engine::Color color, engine::Transform* parent = nullptr) {
+                           engine::Color color, engine::Transform* parent = nullptr, bool shaded = true) {
   engine::SceneObject* o = parent ? engine::SceneObject::Create(name, parent) : scene.CreateObject(name);
   o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Colored(color));
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Colored(color, shaded));
   return o;
 }
 
@@ -165,11 +179,174 @@ void BuildBubble(engine::SceneObject& root) {
   });
 }
 
+// A part of a model: a mesh in a colour, placed, scaled and turned in its parent's space.
+engine::SceneObject* Part(const std::string& name, engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
+                          engine::Color color, Vector3 position, Vector3 scale = Vector3::One(), Vector3 euler = {}) {
+  engine::SceneObject* o = engine::SceneObject::Create(name, &parent);
+  o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Colored(color));
+  o->GetTransform().SetLocalPosition(position);
+  o->GetTransform().SetLocalScale(scale);
+  o->GetTransform().SetLocalEulerAngles(euler);
+  return o;
+}
+
+// A part of a picture on a board or a screen: drawn flat, so it keeps its colours whatever the light.
+engine::SceneObject* Paint(const std::string& name, engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
+                           engine::Color color, Vector3 position, Vector3 scale = Vector3::One(), Vector3 euler = {}) {
+  engine::SceneObject* o = Part(name, parent, std::move(mesh), color, position, scale, euler);
+  o->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(Colored(color, false));
+  return o;
+}
+
+engine::Color Shade(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// The mesh the room object itself carries (its middle is where the camera looks and a tap lands), in the
+// object's space: centred on the origin, the floor at -size.y / 2, the room's centre towards +z.
+std::shared_ptr<engine::Mesh> BodyMesh(const Station& s) {
+  switch (s.look) {
+    case Look::Easel: return engine::Mesh::Cube({1.1f, 0.8f, 0.06f});        // the board
+    case Look::PhotoCamera: return engine::Mesh::Cube({0.62f, 0.42f, 0.3f});  // the camera's body
+    case Look::Television: return engine::Mesh::Cube({1.7f, 1.0f, 0.14f});
+    case Look::Island: return engine::Mesh::Cube({0.5f, 0.34f, 0.34f});      // the treasure chest
+    case Look::Globe: return engine::Mesh::Sphere(0.42f, 32, 16);
+    case Look::Shelf: return engine::Mesh::Cube({1.1f, 1.5f, 0.06f});        // the back board
+  }
+  return engine::Mesh::Cube(s.size);
+}
+
+engine::Color BodyColor(const Station& s) {
+  switch (s.look) {
+    case Look::Easel: return {0.98f, 0.97f, 0.93f};  // a white sheet
+    case Look::PhotoCamera: return {0.22f, 0.22f, 0.26f};
+    case Look::Television: return {0.16f, 0.16f, 0.2f};
+    case Look::Island: return {0.55f, 0.33f, 0.16f};
+    case Look::Globe: return {0.2f, 0.5f, 0.95f};    // the sea
+    case Look::Shelf: return s.color;
+  }
+  return s.color;
+}
+
+// The rest of the model round the body: legs, frames, screens, land, books.
+void BuildModel(const Station& s, engine::Transform& root) {
+  auto cube = [](Vector3 size) { return engine::Mesh::Cube(size); };
+  auto ball = [] { return engine::Mesh::Sphere(0.5f, 20, 10); };
+  const float floor = -s.size.y / 2;
+  const engine::Color wood{0.62f, 0.42f, 0.24f};
+  switch (s.look) {
+    case Look::Easel: {
+      // A frame in the easel's colour, three legs and a picture of what the easel is for.
+      const float top = 0.4f, bottom = -0.4f;
+      Part("FrameTop", root, cube({1.2f, 0.06f, 0.08f}), s.color, {0, top, 0});
+      Part("Ledge", root, cube({1.2f, 0.08f, 0.2f}), s.color, {0, bottom - 0.04f, 0.06f});
+      Part("LegLeft", root, cube({0.07f, 1.7f, 0.07f}), wood, {-0.45f, floor + 0.82f, -0.06f}, Vector3::One(), {0, 0, -8});
+      Part("LegRight", root, cube({0.07f, 1.7f, 0.07f}), wood, {0.45f, floor + 0.82f, -0.06f}, Vector3::One(), {0, 0, 8});
+      Part("LegBack", root, cube({0.07f, 1.6f, 0.07f}), wood, {0, floor + 0.76f, -0.3f}, Vector3::One(), {-18, 0, 0});
+      const float z = 0.045f;
+      switch (s.type) {
+        case PlayRoomObjectType::MagicDraw:  // a sun coloured in, and a sparkle
+          Paint("Sun", root, ball(), theme::palette::Sun, {-0.1f, 0.02f, z}, {0.4f, 0.4f, 0.02f});
+          Paint("Sparkle", root, cube({0.16f, 0.16f, 0.02f}), s.color, {0.32f, 0.22f, z}, Vector3::One(), {0, 0, 45});
+          Paint("Sparkle2", root, cube({0.1f, 0.1f, 0.02f}), s.color, {0.3f, -0.22f, z}, Vector3::One(), {0, 0, 45});
+          break;
+        case PlayRoomObjectType::FreeDraw:  // strokes of paint
+          Paint("StrokeRed", root, cube({0.7f, 0.07f, 0.02f}), theme::palette::Coral, {0, 0.18f, z}, Vector3::One(), {0, 0, 12});
+          Paint("StrokeBlue", root, cube({0.7f, 0.07f, 0.02f}), s.color, {0, 0, z}, Vector3::One(), {0, 0, -10});
+          Paint("StrokeGreen", root, cube({0.6f, 0.07f, 0.02f}), theme::palette::Grass, {0, -0.18f, z}, Vector3::One(), {0, 0, 6});
+          break;
+        case PlayRoomObjectType::PhysicsDraw:  // a ball, a block and a wedge, falling
+          Paint("Ball", root, ball(), theme::palette::Ocean, {-0.3f, 0.15f, z}, {0.22f, 0.22f, 0.02f});
+          Paint("Block", root, cube({0.2f, 0.2f, 0.02f}), theme::palette::Leaf, {0.05f, -0.2f, z}, Vector3::One(), {0, 0, 20});
+          Paint("Wedge", root, cube({0.18f, 0.18f, 0.02f}), theme::palette::Sun, {0.32f, 0.1f, z}, Vector3::One(), {0, 0, 45});
+          break;
+        default: {  // a little figure, waving
+          const engine::Color ink = theme::palette::Ink;
+          Paint("FigureHead", root, ball(), ink, {0, 0.2f, z}, {0.16f, 0.16f, 0.02f});
+          Paint("FigureBody", root, cube({0.05f, 0.26f, 0.02f}), ink, {0, 0, z});
+          Paint("FigureArmLeft", root, cube({0.05f, 0.22f, 0.02f}), ink, {-0.1f, 0.06f, z}, Vector3::One(), {0, 0, -50});
+          Paint("FigureArmRight", root, cube({0.05f, 0.22f, 0.02f}), ink, {0.1f, 0.1f, z}, Vector3::One(), {0, 0, 70});
+          Paint("FigureLegLeft", root, cube({0.05f, 0.22f, 0.02f}), ink, {-0.06f, -0.2f, z}, Vector3::One(), {0, 0, -20});
+          Paint("FigureLegRight", root, cube({0.05f, 0.22f, 0.02f}), ink, {0.06f, -0.2f, z}, Vector3::One(), {0, 0, 20});
+          break;
+        }
+      }
+      break;
+    }
+    case Look::PhotoCamera: {
+      // A camera on a tripod: lens, flash and button.
+      Part("LensRing", root, ball(), s.color, {0, 0, 0.16f}, {0.3f, 0.3f, 0.08f});
+      Part("Lens", root, ball(), {0.1f, 0.12f, 0.2f}, {0, 0, 0.2f}, {0.2f, 0.2f, 0.04f});
+      Part("Flash", root, cube({0.14f, 0.08f, 0.04f}), {0.95f, 0.95f, 0.85f}, {0.2f, 0.13f, 0.16f});
+      Part("Button", root, cube({0.1f, 0.05f, 0.1f}), theme::palette::Coral, {-0.2f, 0.23f, 0});
+      for (int i = 0; i < 3; ++i) {
+        const float a = 2.1f * static_cast<float>(i);
+        Part("TripodLeg" + std::to_string(i), root, cube({0.05f, 0.62f, 0.05f}), {0.3f, 0.3f, 0.34f},
+             {0.14f * std::sin(a), -0.48f, 0.14f * std::cos(a)}, Vector3::One(),
+             {14 * std::cos(a), 0, -14 * std::sin(a)});
+      }
+      break;
+    }
+    case Look::Television: {
+      // A screen showing a picture, on two feet, with an antenna.
+      const float z = 0.075f;
+      Paint("Screen", root, cube({1.5f, 0.82f, 0.01f}), {0.45f, 0.75f, 0.95f}, {0, 0.02f, z});
+      Paint("Hill", root, ball(), theme::palette::Grass, {-0.2f, -0.3f, z + 0.01f}, {1.0f, 0.3f, 0.01f});
+      Paint("PictureSun", root, ball(), theme::palette::Sun, {0.45f, 0.2f, z + 0.01f}, {0.22f, 0.22f, 0.01f});
+      Part("FootLeft", root, cube({0.1f, 0.2f, 0.3f}), {0.16f, 0.16f, 0.2f}, {-0.6f, floor + 0.1f, 0});
+      Part("FootRight", root, cube({0.1f, 0.2f, 0.3f}), {0.16f, 0.16f, 0.2f}, {0.6f, floor + 0.1f, 0});
+      Part("AntennaLeft", root, cube({0.03f, 0.4f, 0.03f}), {0.3f, 0.3f, 0.34f}, {-0.1f, 0.66f, 0}, Vector3::One(), {0, 0, 25});
+      Part("AntennaRight", root, cube({0.03f, 0.4f, 0.03f}), {0.3f, 0.3f, 0.34f}, {0.1f, 0.66f, 0}, Vector3::One(), {0, 0, -25});
+      break;
+    }
+    case Look::Island: {
+      // A sandy island in a ring of sea, a palm tree and the treasure chest on it.
+      Part("Sea", root, ball(), {0.25f, 0.6f, 0.85f}, {0, floor, 0}, {1.6f, 0.08f, 1.6f});
+      Part("Sand", root, ball(), {0.96f, 0.85f, 0.55f}, {0, floor, 0}, {1.2f, 0.7f, 1.2f});
+      Part("Lid", root, cube({0.52f, 0.08f, 0.36f}), s.color, {0, 0.2f, 0});
+      Part("Lock", root, cube({0.08f, 0.1f, 0.02f}), s.color, {0, 0.08f, 0.18f});
+      Part("Trunk", root, cube({0.08f, 0.9f, 0.08f}), wood, {-0.42f, 0.1f, -0.2f}, Vector3::One(), {0, 0, -8});
+      for (int i = 0; i < 4; ++i)
+        Part("Leaf" + std::to_string(i), root, ball(), theme::palette::Grass, {-0.36f, 0.56f, -0.2f}, {0.7f, 0.08f, 0.22f},
+             {0, 45.0f * static_cast<float>(i), -12});
+      break;
+    }
+    case Look::Globe: {
+      // Land on the sea, on a stand.
+      const engine::Color land = theme::palette::Grass;
+      Part("LandWest", root, ball(), land, {-0.18f, 0.12f, 0.34f}, {0.3f, 0.36f, 0.2f});
+      Part("LandEast", root, ball(), land, {0.2f, -0.06f, 0.33f}, {0.28f, 0.4f, 0.2f});
+      Part("LandNorth", root, ball(), {0.95f, 0.97f, 1.0f}, {0, 0.4f, 0}, {0.3f, 0.06f, 0.3f});
+      Part("Pole", root, cube({0.06f, 0.3f, 0.06f}), wood, {0, floor + 0.15f, 0});
+      Part("Base", root, ball(), wood, {0, floor + 0.02f, 0}, {0.5f, 0.05f, 0.5f});
+      break;
+    }
+    case Look::Shelf: {
+      // Sides and boards in front of the back, books on each board.
+      const float depth = 0.34f, z = depth / 2;
+      Part("SideLeft", root, cube({0.06f, 1.5f, depth}), Shade(s.color, 0.8f), {-0.55f, 0, z});
+      Part("SideRight", root, cube({0.06f, 1.5f, depth}), Shade(s.color, 0.8f), {0.55f, 0, z});
+      const engine::Color books[] = {theme::palette::Coral, theme::palette::Ocean, theme::palette::Sun,
+                                     theme::palette::Leaf, theme::palette::Berry};
+      for (int board = 0; board < 3; ++board) {
+        const float y = -0.72f + 0.48f * static_cast<float>(board);
+        Part("Board" + std::to_string(board), root, cube({1.1f, 0.05f, depth}), Shade(s.color, 0.8f), {0, y, z});
+        for (int b = 0; b < 5; ++b) {
+          const float height = 0.3f + 0.04f * static_cast<float>((b + board) % 3);
+          Part("Book" + std::to_string(board) + std::to_string(b), root, cube({0.12f, height, 0.24f}),
+               books[(b + board * 2) % 5], {-0.38f + 0.17f * static_cast<float>(b), y + 0.025f + height / 2, z});
+        }
+      }
+      break;
+    }
+  }
+}
+
 PlayRoomObject* RoomObject(engine::Scene& scene, const Station& s, int index, int count) {
   float angle = 2 * engine::Mathf::PI * static_cast<float>(index) / static_cast<float>(count);
   Vector3 outward(std::sin(angle), 0, std::cos(angle));
   engine::SceneObject* o =
-      Shape(scene, PlayRoomObjectTypeName(s.type), engine::Mesh::Cube(s.size), s.color);
+      Shape(scene, PlayRoomObjectTypeName(s.type), BodyMesh(s), BodyColor(s), nullptr, s.look != Look::Easel);
+  BuildModel(s, o->GetTransform());
   o->GetTransform().SetPosition(outward * kRoomRadius + Vector3(0, s.size.y / 2, 0));
   // Facing the room's centre.
   o->GetTransform().SetRotation(engine::Quaternion::LookRotation(-outward));
@@ -225,6 +402,15 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
     rect.SetSizeDelta({160, 200});
     rect.SetAnchoredPosition({-820, -230});  // over the avatar button
   }
+  // What the object in focus is, in words.
+  engine::Image* captionCard = theme::Panel("Caption", root, {760, 120}, {0, -440});
+  captionCard->raycastTarget = false;
+  auto* caption = canvas->Object().AddComponent<PlayRoomObjectCaption>();
+  caption->_CameraNavigation = navigation;
+  caption->_Root = &captionCard->Object();
+  caption->_Text = theme::Label("Text", captionCard->GetTransform(), "", theme::type::Title, {720, 100});
+  captionCard->Object().SetActive(false);
+
   engine::SceneObject* blocker = &engine::DefaultControls::CreateImage("ButtonsBlocker", &root, {1920, 1080})->Object();
   blocker->SetActive(false);
   ui->_ButtonsBlocker = blocker;
@@ -259,8 +445,24 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
 }  // namespace
 
 void BuildPlayRoomScene(engine::Scene& scene) {
-  // The room: a floor and a low ring of walls.
-  Shape(scene, "Floor", engine::Mesh::Plane(2 * kRoomRadius + 4, 2 * kRoomRadius + 4), {0.85f, 0.8f, 0.7f});
+  // The room: a wooden floor with a round rug, and a ring of warm walls behind the objects.
+  Shape(scene, "Floor", engine::Mesh::Plane(2 * kRoomRadius + 6, 2 * kRoomRadius + 6), kFloor, nullptr, false);
+  engine::SceneObject* rug = Shape(scene, "Rug", engine::Mesh::Sphere(0.5f, 32, 4), {0.95f, 0.72f, 0.62f}, nullptr, false);
+  rug->GetTransform().SetLocalScale({7, 0.02f, 7});
+  constexpr int kWalls = 12;
+  const float wallWidth = 2 * kWallRadius * std::tan(engine::Mathf::PI / kWalls) + 0.05f;
+  for (int i = 0; i < kWalls; ++i) {
+    const float angle = 2 * engine::Mathf::PI * (static_cast<float>(i) + 0.5f) / kWalls;
+    const Vector3 outward(std::sin(angle), 0, std::cos(angle));
+    engine::SceneObject* wall = Shape(scene, "Wall" + std::to_string(i), engine::Mesh::Cube({wallWidth, kWallHeight, 0.2f}),
+                                      i % 2 ? kWallLight : kWallWarm, nullptr, false);
+    wall->GetTransform().SetPosition(outward * kWallRadius + Vector3(0, kWallHeight / 2, 0));
+    wall->GetTransform().SetRotation(engine::Quaternion::LookRotation(-outward));
+    engine::SceneObject* skirting = Shape(scene, "Skirting" + std::to_string(i), engine::Mesh::Cube({wallWidth, 0.3f, 0.25f}),
+                                          kSkirting, nullptr, false);
+    skirting->GetTransform().SetPosition(outward * (kWallRadius - 0.05f) + Vector3(0, 0.15f, 0));
+    skirting->GetTransform().SetRotation(engine::Quaternion::LookRotation(-outward));
+  }
 
   engine::SceneObject* storeObject = scene.CreateObject("PlayRoomStore");
   auto* store = storeObject->AddComponent<PlayRoomStore>();
@@ -294,6 +496,8 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->fieldOfView = PlayRoomCameraNavigation::FocusFieldOfView;
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = kWallLight;
   cameraObject->GetTransform().SetPosition({0, kEyeHeight, 0});
   auto* audio = cameraObject->AddComponent<engine::AudioSource>();
   engine::SceneObject* navObject = scene.CreateObject("CameraNavigation");

@@ -2,9 +2,15 @@
 // the arrow keys and by swipes, the one in focus opens its activity and the way back leads to the room; the
 // bubbles rise and pop; the television plays a clip of the shipped channel offline and pays its star.
 
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "playroom/BubbleControl.h"
 #include "services/accounts/Child.h"
@@ -61,6 +67,64 @@ TEST_F(PlayRoomRoad, TheRoomIsSeenAndItsBubblesPop) {
   road.Frames(2);
   const vta::BubbleControl* popped = bubble->GetComponent<vta::BubbleControl>();
   EXPECT_TRUE(!bubble->ActiveInHierarchy() || popped->Position().y < before) << before << " " << popped->Position().y;
+}
+
+// Each object in turn is named in words on the card under it, and stands whole on the floor: across the
+// bottom of its body the frame shows the object, not the floor behind it drawn over it.
+TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
+  struct Stop {
+    const char* object;
+    const char* caption;
+  };
+  const Stop stops[] = {
+      {"MagicDraw", "Magic paintings"}, {"FreeDraw", "Free painting"},          {"CameraDraw", "Paint a photo"},
+      {"PhysicsDraw", "Shapes that fall"}, {"AnimatedDraw", "Drawings come alive"}, {"Videos", "Videos"},
+      {"Surpriseland", "Surprise islands"}, {"Planet", "Globe quiz"},            {"BrandedContent1", "Stories and games"},
+  };
+  const std::string caption = "PlayRoomCanvas/Caption/Text";
+  Road& road = Start(InLanguage("en"));
+  EnterRoom(road);
+  for (size_t i = 0; i < std::size(stops); ++i) {
+    const Stop& stop = stops[i];
+    SCOPED_TRACE(stop.object);
+    if (i > 0) {
+      ASSERT_TRUE(road.Key("RightArrow"));
+    }
+    road.Seconds(1.5f);
+    EXPECT_EQ(road.ShownText(caption), stop.caption);
+    const engine::SceneObject* object = engine::Find(stop.object);
+    ASSERT_NE(object, nullptr);
+    const engine::Bounds body = object->GetComponent<engine::MeshRenderer>()->GetBounds();
+    const engine::Camera* camera = engine::Camera::Main();
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    ASSERT_TRUE(camera && frame);
+    // The floor as drawn just in front of the object, and five points across the bottom of its body.
+    const engine::Vector3 towardsCamera = (camera->GetTransform().Position() - body.center).Normalized();
+    const engine::Vector3 floorPoint = engine::Vector3(body.center.x, 0, body.center.z) +
+                                       engine::Vector3(towardsCamera.x, 0, towardsCamera.z) * (body.extents.z + 0.8f);
+    auto pixel = [&](engine::Vector3 world) {
+      const engine::Vector3 at = camera->WorldToScreenPoint(world);
+      return frame->GetPixel32(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    const engine::Color32 floor = pixel(floorPoint);
+    int object_shown = 0;
+    for (int k = -2; k <= 2; ++k) {
+      const engine::Vector3 point = body.center + engine::Vector3(0, -body.extents.y * 0.75f, 0) +
+                                    camera->GetTransform().Right() * (body.extents.x * 0.3f * static_cast<float>(k));
+      const engine::Color32 seen = pixel(point);
+      if (std::abs(seen.r - floor.r) + std::abs(seen.g - floor.g) + std::abs(seen.b - floor.b) > 40) ++object_shown;
+    }
+    EXPECT_GE(object_shown, 4) << "the floor hides the bottom of " << stop.object << "\n" << road.KeepEvidence(stop.object);
+  }
+  EXPECT_SCREEN_OK(road);
+  // In Hebrew the card names the object in Hebrew.
+  Road& again = Restart(InLanguage("he"));
+  ASSERT_TRUE(again.Tap(kMenuPlayRoom, 20));
+  ASSERT_TRUE(again.UntilScene("PlayRoomScene", 10));
+  ASSERT_TRUE(again.UntilGone(kCurtain, 10));
+  again.Seconds(1.5f);
+  EXPECT_EQ(again.ShownText(caption), "ציורי קסם");
+  EXPECT_SCREEN_OK(again);
 }
 
 // Objects brought into focus by the arrow keys and by a swipe open their activities, and the way back
