@@ -50,6 +50,8 @@ void State_Album3D::OnStateEnter(engine::Animator& animator, const engine::Anima
     if (albumItem) albumItem->AddCoverAction();
     if (viewAlbum->disableHomeButton) viewAlbum->disableHomeButton->SetActive(false);
   }
+  // The tour's last screen: its overlay points the way on this visit, and the tour is over.
+  viewAlbum->SetTutorialEnabled(!app->GetPersistentData().tutorialCompleted);
   if (!app->GetPersistentData().tutorialCompleted) {
     app->GetPersistentData().tutorialCompleted = true;
     app->Save();
@@ -87,6 +89,8 @@ void State_Album3D::OnStickerSelected(int index) {
 
 void State_Album3D::OnUnlockedStickerConfirm() {
   if (!viewAlbum || currentStickerIndex < 0) return;
+  if (StudioKit::Music::ViewTutorial* tour = viewAlbum->GetTutorial())
+    if (engine::SceneObject* arrow = tour->GetArrowObject()) arrow->SetActive(false);
   engine::Image* image = viewAlbum->currentStickerImage.Get();
   const std::vector<engine::Button*> slots = viewAlbum->GetStickersList();
   if (image && currentStickerIndex < static_cast<int>(slots.size()) && slots[currentStickerIndex]) {

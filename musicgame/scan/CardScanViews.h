@@ -37,6 +37,8 @@ class DailyCardScanView {
   virtual void OnWenloFound() = 0;
   virtual void OnElgarodFound() = 0;
   virtual void OnIsmiraFound() = 0;
+  // As for the scan-to-unlock screen: no callback while the screen does not look for cards.
+  virtual bool LooksForCards() const { return true; }
   void Found(GnombleType gnomble);
 };
 

@@ -181,7 +181,7 @@ void CharacterCardScanner::ReportFound(GnombleType gnomble) {
   ApplicationController* controller = ApplicationController::Instance();
   StudioKit::UIView* view = controller ? controller->CurrentView() : nullptr;
   if (dailyScan) {
-    if (auto* daily = dynamic_cast<DailyCardScanView*>(view)) {
+    if (auto* daily = dynamic_cast<DailyCardScanView*>(view); daily && daily->LooksForCards()) {
       found = true;
       daily->Found(gnomble);
     }

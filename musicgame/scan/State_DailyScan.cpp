@@ -23,6 +23,7 @@ void State_DailyScan::OnStateEnter(engine::Animator& animator, const engine::Ani
   }
   albumTable = &app->GetAlbumTable();
   view->CheckForFakAR();
+  view->SetTutorialEnabled(!app->GetPersistentData().tutorialCompleted);
   if (!app->GetPersistentData().tutorialCompleted) {
     app->GetPersistentData().tutorialCompleted = true;
     app->Save();
@@ -34,6 +35,7 @@ void State_DailyScan::OnStateEnter(engine::Animator& animator, const engine::Ani
   if (StickerPack* pack = view->GetStickerPack())
     s.push_back(pack->onStickerSelected.ConnectScoped([this] { OnStickerTap(); }));
   if (StarPanel* stars = view->GetStarPanel()) s.push_back(stars->onAllStarsGained.ConnectScoped([this] { OnBack(); }));
+  view->SetLookingForCards(true);
 }
 
 void State_DailyScan::OnGnombleFound(GnombleType gnombleType) {

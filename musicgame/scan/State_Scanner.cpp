@@ -47,6 +47,7 @@ void State_Scanner::OnStateEnter(engine::Animator& animator, const engine::Anima
   if (!view || !app) return;
   view->SetTutorialUIEnabled(false);
   view->SetTutorialPopupEnabled(true);
+  view->SetTutorialEnabled(!app->GetPersistentData().tutorialCompleted);
   view->SetParticlesMaterial(app->CurrentInstrument());
   if (engine::Text* text = view->GetUnlockWithStarsText()) text->text = std::to_string(GetGnombleCost());
 
@@ -78,6 +79,9 @@ void State_Scanner::OnClosePopup() {
   if (View_Scanner* view = viewScanner) {
     view->SetTutorialPopupEnabled(false);
     view->SetTutorialUIEnabled(true);
+    // The tour's arrow pointed at the hint's button; the card is next.
+    if (StudioKit::Music::ViewTutorial* tour = view->GetTutorial())
+      if (engine::SceneObject* arrow = tour->GetArrowObject()) arrow->SetActive(false);
     view->CheckForFakAR();
   }
 }

@@ -47,6 +47,9 @@ class View_DailyScan : public StudioKit::Music::UIView, public DailyCardScanView
   void OnIsmiraFound() override { OnGnombleFound(GnombleType::Ismira); }
   // Starts the found sequence for any character.
   void OnGnombleFound(GnombleType gnombleType);
+  // Cards count once the screen's state listens (a card held up behind the loading screen would be lost).
+  bool LooksForCards() const override { return m_looking; }
+  void SetLookingForCards(bool looking) { m_looking = looking; }
 
   void PlayEffectMarkerFound();
   void SetParticlesMaterial(GnombleType gnombleType);
@@ -60,6 +63,7 @@ class View_DailyScan : public StudioKit::Music::UIView, public DailyCardScanView
 
  private:
   engine::Routine FoundSequence(GnombleType gnombleType);
+  bool m_looking = false;
 };
 
 }  // namespace Tessant::Gnombles

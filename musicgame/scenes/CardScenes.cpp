@@ -192,6 +192,8 @@ void BuildAlbum(engine::Scene&) {
   view->notEnoughPanel = PanelWith<UIObject>(canvas, "NotEnoughPanel");
   view->notEnoughPopup = SceneParts::MessagePopup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
   view->saveErrorPopup = SceneParts::MessagePopup(canvas, "SaveErrorPopup", "save_error_popup");
+  // The tour's arrow points at the OK that puts the new sticker in its place.
+  SceneParts::PlaceTour(*canvas->Object().AddComponent<Tutorial_Album>(), *view, *canvas, {-280, -210}, 0, {});
 }
 
 // ---- the song results
@@ -264,7 +266,7 @@ void BuildCongratulations(engine::Scene&) {
 // ---- the scans
 
 // The camera picture with the card scanner over it (not in the fallback scenes).
-void CameraScanner(engine::Transform* canvas, bool daily) {
+engine::RawImage* CameraScanner(engine::Transform* canvas, bool daily) {
   engine::SceneObject* object = engine::SceneObject::Create("CardScanner");
   object->AddComponent<CameraFrameSource>();
   auto* scanner = object->AddComponent<CharacterCardScanner>();
@@ -275,13 +277,14 @@ void CameraScanner(engine::Transform* canvas, bool daily) {
   scanner->previewFitter = preview->Object().AddComponent<engine::AspectRatioFitter>();
   engine::SceneObject* cameraObject = engine::SceneObject::Create("ARCamera");
   scanner->ARCamera = cameraObject->AddComponent<engine::Camera>();
+  return preview;
 }
 
-// A full-screen tap area over the camera picture (it shows nothing itself).
-engine::Button* FocusArea(engine::Transform* canvas, std::function<void()> onClick) {
-  engine::Image* area = DC::CreateImage("Focus", canvas, {1920, 1080});
-  area->color = {1, 1, 1, 0};
-  auto* button = area->Object().AddComponent<engine::Button>();
+// A tap on the camera picture asks the camera to focus; without a camera picture (the fallback scenes)
+// there is nothing to tap.
+engine::Button* FocusArea(engine::RawImage* preview, std::function<void()> onClick) {
+  if (!preview) return nullptr;
+  auto* button = preview->Object().AddComponent<engine::Button>();
   if (onClick) button->onClick.AddListener(std::move(onClick));
   return button;
 }
@@ -307,8 +310,8 @@ void BuildScanner(bool fallback) {
   FoundBackdrop();
   engine::Transform* canvas = Canvas("Scanner", fallback);
   auto* view = canvas->Object().AddComponent<View_Scanner>();
-  if (!fallback) CameraScanner(canvas, false);
-  FocusArea(canvas, [view] { view->OnFocusTap(); });
+  engine::RawImage* preview = fallback ? nullptr : CameraScanner(canvas, false);
+  FocusArea(preview, [view] { view->OnFocusTap(); });
   view->tutorialUI.emplace_back(ScanFrame(canvas));
   HomeButton(canvas, "Home", [view] { view->SelectHome(); });
   // The stars the child has, to see what the character's price takes.
@@ -326,21 +329,23 @@ void BuildScanner(bool fallback) {
   view->notEnoughPanel = PanelWith<UIObject>(canvas, "NotEnoughPanel");
   view->notEnoughPopup = SceneParts::MessagePopup(canvas, "NotEnoughPopup", "not_enough_stars_popup");
   view->saveErrorPopup = SceneParts::MessagePopup(canvas, "SaveErrorPopup", "save_error_popup");
+  // The tour's arrow points at the hint's OK; the card comes next.
+  SceneParts::PlaceTour(*canvas->Object().AddComponent<Tutorial_Scanner>(), *view, *canvas, {-280, -180}, 0, {});
 }
 
 void BuildDailyScan(bool fallback) {
   SceneParts::MainCamera();
   engine::Transform* canvas = Canvas("DailyScan", fallback);
   auto* view = canvas->Object().AddComponent<View_DailyScan>();
-  if (!fallback) CameraScanner(canvas, true);
-  view->focusButton = FocusArea(canvas, nullptr);
+  engine::RawImage* preview = fallback ? nullptr : CameraScanner(canvas, true);
+  view->focusButton = FocusArea(preview, nullptr);
   view->markerMask = ScanFrame(canvas);
   view->backButton = HomeButton(canvas, "Back", nullptr, "back");
   auto* counter = SceneParts::StarCounter(canvas);
   view->stickerPanel = Panel(canvas, "StickerPanel", false);
   view->stickerPack = Pack(&view->stickerPanel->GetTransform());
   // The star won by a scan of a complete page: the child taps it (or it flies by itself) into the counter.
-  engine::Image* stars = vta::theme::Panel("StarPanel", *canvas, {420, 420});
+  engine::Image* stars = vta::theme::Panel("StarPanel", *canvas, {420, 420}, {620, -60});
   auto* panel = stars->Object().AddComponent<StarPanel>();
   panel->scoreVisualizer = counter;
   panel->starButton = SceneParts::Button(&stars->GetTransform(), "Star", {0, 40},
@@ -352,6 +357,8 @@ void BuildDailyScan(bool fallback) {
   panel->SetIsVisible(false);
   stars->Object().SetActive(false);
   view->starPanel = panel;
+  // The tour's arrow points at the frame the card is held in.
+  SceneParts::PlaceTour(*canvas->Object().AddComponent<Tutorial_DailyScan>(), *view, *canvas, {-420, 0}, 0, {});
 }
 
 }  // namespace

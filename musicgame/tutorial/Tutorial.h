@@ -45,6 +45,7 @@ class Tutorial_Map : public Tutorial {};
 class Tutorial_SongSelection : public Tutorial {};
 class Tutorial_Album : public Tutorial {};
 class Tutorial_Scanner : public Tutorial {};
+class Tutorial_DailyScan : public Tutorial {};
 
 class Tutorial_Congratulations : public Tutorial {
  public:

@@ -42,9 +42,11 @@ class DailyScanTest : public vta::test::MusicGameFixture {
     view->starPanel = AddPart<StarPanel>(*root, "StarPanel");
     view->starPanel->Object().SetActive(false);
     TickFrames(2);
+    EXPECT_FALSE(view->LooksForCards()) << "no card counts before the screen's state listens";
 
     state = AddScreenFlow<State_DailyScan>("DailyScan", {"Album", "Backward"}, flow);
     TickSeconds(1.0f);
+    EXPECT_TRUE(view->LooksForCards());
     events.clear();
   }
 

@@ -120,6 +120,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(Reach(road, "GnomblesMap", 20));
   ASSERT_TRUE(road.Tap("Map/Lumiva"));
   ASSERT_TRUE(Reach(road, "GnomblesScanner", 20));
+  EXPECT_TRUE(road.IsActive("Scanner/TourArrow")) << "the tour points at the hint's button";
   // The card is in front of the camera already, but it counts only once the hint has been read.
   road.Seconds(2);
   EXPECT_EQ(road.ActiveSceneName(), "GnomblesScanner") << "no card counts while the hint is up";
@@ -156,6 +157,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   // The book opens at the new sticker's page and shows the sticker large; OK puts it in its slot.
   ASSERT_TRUE(road.UntilActive("Album/CurrentSticker/Confirm", 10));
   road.Seconds(0.5f);
+  EXPECT_TRUE(road.IsActive("Album/TourArrow")) << "the tour's last screen points at OK";
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("Album/CurrentSticker/Confirm"));
   ASSERT_TRUE(road.Tap("Album/KeepPlaying/NotNow", 10));
@@ -191,7 +193,37 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   EXPECT_EQ(paid, 25) << "the pack is charged once";
   EXPECT_EQ(road.ShownText("Album/Book/PopLeaf/AlbumPage/Unlocked"), "2");
   EXPECT_SCREEN_OK(road);
-  const std::string afterPack = Shown("Album/StarCount/Stars");
+
+  // The daily scan: the card shown to the camera brings a free pack of its page; the pack's sticker
+  // fills the Pop page.
+  ASSERT_TRUE(road.Tap("Album/Home", 5));
+  ASSERT_TRUE(Reach(road, "GnomblesHome", 20));
+  ASSERT_TRUE(road.Tap("Home/Scan"));
+  ASSERT_TRUE(Reach(road, "GnomblesDailyScan", 20));
+  EXPECT_FALSE(road.IsActive("DailyScan/TourArrow")) << "the tour is over";
+  ASSERT_TRUE(road.UntilActive("DailyScan/StickerPanel/StickerPack/Open", 30)) << "the card is recognised";
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("DailyScan/StickerPanel/StickerPack/Open"));
+  ASSERT_TRUE(road.Tap("DailyScan/StickerPanel/StickerPack/Sticker", 5));
+  ASSERT_TRUE(Reach(road, "GnomblesAlbum", 20, false));
+  ASSERT_TRUE(road.Tap("Album/CurrentSticker/Confirm", 10));
+  road.Seconds(1.5f);
+  EXPECT_EQ(road.ShownText("Album/Book/PopLeaf/AlbumPage/Unlocked"), "3");
+  EXPECT_TRUE(road.IsActive("Album/Book/PopLeaf/AlbumPage/AddSticker/AddStickerLock")) << "the Pop page is full";
+  // A second daily scan of a card whose page is full: its stars, flown one by one into the counter,
+  // and the screen goes back home by itself.
+  const int beforeStars = std::stoi(Shown("Album/StarCount/Stars"));
+  ASSERT_TRUE(road.Tap("Album/Home", 5));
+  ASSERT_TRUE(Reach(road, "GnomblesHome", 20));
+  ASSERT_TRUE(road.Tap("Home/Scan"));
+  ASSERT_TRUE(Reach(road, "GnomblesDailyScan", 20));
+  ASSERT_TRUE(road.UntilActive("DailyScan/StarPanel/Star", 30)) << "the card is recognised";
+  road.Seconds(1);
+  EXPECT_EQ(road.ShownText("DailyScan/StarPanel/Count"), "5");
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesHome", 30)) << "the stars fly in and the screen returns";
+  EXPECT_EQ(std::stoi(Shown("Home/StarCount/Stars")), beforeStars + 5);
+  const std::string afterPack = Shown("Home/StarCount/Stars");
 
   // Out of the app and in again: the character, its song and the stars earned are still there.
   Road& again = Restart();
@@ -210,6 +242,13 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(Reach(again, "GnomblesSongSelection", 20));
   ASSERT_TRUE(again.Tap("SongSelection/EducationalContent/Continue"));
   EXPECT_TRUE(again.IsActive("SongSelection/SongsList/Song1")) << "the played song stays open";
+  ASSERT_TRUE(again.Tap("SongSelection/Home"));
+  ASSERT_TRUE(Reach(again, "GnomblesHome", 20, false));
+  ASSERT_TRUE(again.Tap("Home/Album"));
+  ASSERT_TRUE(Reach(again, "GnomblesAlbum", 20, false));
+  ASSERT_TRUE(again.Tap("Album/Book/Cover"));
+  ASSERT_TRUE(again.UntilActive("Album/Book/PopLeaf/AlbumPage/Unlocked", 5));
+  EXPECT_EQ(again.ShownText("Album/Book/PopLeaf/AlbumPage/Unlocked"), "3") << "the stickers bought and won are kept";
 }
 
 // The save file that the music game wrote under the app's data folder ("" when there is none).
