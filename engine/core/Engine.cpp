@@ -271,6 +271,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       m_deadComponents.push_back(std::move(*it));
       list.erase(it);
+      o.ComponentsChanged();
       break;
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 #include <string_view>
 
@@ -104,6 +105,16 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 }  // namespace
 using detail::MoveSubtreeToScene;
 
+namespace {
+std::atomic<uint64_t> g_stamps{0};
+uint64_t NextStamp() { return g_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+std::atomic<uint64_t> g_hierarchyStamp{0};
+}  // namespace
+
+uint64_t Transform::HierarchyStamp() { return g_hierarchyStamp.load(std::memory_order_relaxed); }
+
+void SceneObject::ComponentsChanged() { m_componentsStamp = NextStamp(); }
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == m_parent) return;
   if (parent && (parent == this || parent->IsChildOf(this))) {
@@ -116,6 +127,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Transform* previous = m_parent;
   if (m_parent) m_parent->RemoveChild(this);
   m_parent = parent;
+  g_hierarchyStamp.store(NextStamp(), std::memory_order_relaxed);
   if (parent) parent->AddChild(this);
   if (previous) previous->ChildrenChanged();
   if (parent) parent->ChildrenChanged();
@@ -298,6 +310,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->m_object = this;
   m_components.push_back(std::move(c));
+  ComponentsChanged();
   Engine& e = Engine::Current();
   e.RegisterComponent(raw);
   e.OnComponentAttached(raw);
@@ -310,6 +323,8 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   t->TakeOver(*old);
   Transform* raw = t.get();
   m_transform = raw;
+  g_hierarchyStamp.store(NextStamp(), std::memory_order_relaxed);
+  ComponentsChanged();
   for (auto& c : m_components) {
     if (c.get() == old) {
       std::unique_ptr<Component> oldOwned = std::move(c);

@@ -158,6 +158,10 @@ class ChildList {
 
 class Transform : public Component {
  public:
+  // Changes whenever any transform anywhere gets another parent: what is cached about the hierarchy is
+  // still good while this stays the same.
+  static uint64_t HierarchyStamp();
+
   Transform* Parent() const { return m_parent; }
   // worldPositionStays keeps the world position, rotation and scale; otherwise the local values are kept.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -260,6 +264,9 @@ class SceneObject : public Lifetime {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+  // Changes whenever a component is added to or removed from this object, and is never the same for two
+  // objects: what is cached about the components is still good while this stays the same.
+  uint64_t ComponentsStamp() const { return m_componentsStamp; }
 
   // Destroyed, or being destroyed at the end of this frame.
   bool IsDestroying() const { return m_destroying; }
@@ -283,6 +290,8 @@ class SceneObject : public Lifetime {
   size_t m_sceneIndex = 0;  // slot in m_scene's object list
   Transform* m_transform = nullptr;
   std::vector<std::unique_ptr<Component>> m_components;
+  uint64_t m_componentsStamp = 0;
+  void ComponentsChanged();
 };
 
 // Destroys at the end of the frame (after `delay` seconds of scaled time when given).

@@ -7,7 +7,9 @@
 // A trigger collider reports overlaps (ITrigger2DHandler) and pushes nothing. Changes made through the
 // setters take effect at once.
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -19,6 +21,8 @@ class b2Fixture;
 
 namespace engine {
 
+class ICollision2DHandler;
+class ITrigger2DHandler;
 class Physics2DWorld;
 class Rigidbody2D;
 
@@ -84,6 +88,16 @@ class Collider2D : public Component {
   float m_placement[6] = {};  // collider space to body space, as last built
   int m_builtLayer = 0;
   bool m_listed = false;  // enabled: in the world's list (even with no usable shape)
+
+  // The contact handlers among one object's components, as found when its components were last
+  // changed: [0] this collider's object, [1] its body's object when that is another one.
+  struct Handlers {
+    const SceneObject* object = nullptr;
+    uint64_t stamp = 0;
+    std::vector<std::pair<Component*, ICollision2DHandler*>> collision;
+    std::vector<std::pair<Component*, ITrigger2DHandler*>> trigger;
+  };
+  Handlers m_handlers[2];
 };
 
 class CircleCollider2D : public Collider2D {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "engine/core/EngineState.h"
@@ -27,27 +28,23 @@ bool Finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 constexpr float kRange = 1e6f;
 bool InRange(b2Vec2 v) { return Finite(v) && std::fabs(v.x) <= kRange && std::fabs(v.y) <= kRange; }
 
-// Calls `fn` on each active, enabled component of `object` that implements Handler. One destroyed or
-// disabled by an earlier call is skipped.
+// Whether contacts are told to the components of `object` now.
+bool Heard(const SceneObject* object) {
+  return object->IsAlive() && !object->IsDestroying() && object->ActiveInHierarchy();
+}
+
+// Calls `fn` on each of `handlers` still there and enabled. One destroyed or disabled by an earlier call
+// is skipped; the list is copied first, since a handler may change the components.
 template <class Handler, class F>
-void Notify(SceneObject* object, F&& fn) {
-  if (!object || !object->IsAlive() || object->IsDestroying() || !object->ActiveInHierarchy()) return;
-  std::vector<Ref<Component>> targets;
-  for (auto& c : object->Components())
-    if (c->IsAlive() && dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get());
-  for (auto& ref : targets) {
-    Component* c = ref.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    Guarded([&] { fn(*dynamic_cast<Handler*>(c)); });
+void Notify(const std::vector<std::pair<Component*, Handler*>>& handlers, F&& fn) {
+  const std::vector<std::pair<Component*, Handler*>> targets = handlers;
+  for (auto [component, handler] : targets) {
+    if (!component->IsAlive() || !component->IsActiveAndEnabled()) continue;
+    Guarded([&] { fn(*handler); });
   }
 }
 
-// The objects that hear about a collider's contacts: its own, and its body's when that is another one.
-std::vector<SceneObject*> Listeners(Collider2D& c) {
-  std::vector<SceneObject*> out{&c.Object()};
-  if (Rigidbody2D* rb = c.AttachedRigidbody(); rb && &rb->Object() != &c.Object()) out.push_back(&rb->Object());
-  return out;
-}
+Collider2D* Live(Collider2D* c) { return c && c->IsAlive() ? c : nullptr; }
 
 // A convex polygon that Box2D accepts: points welded, at most eight, with a real area.
 bool MakePolygon(std::vector<b2Vec2> points, b2PolygonShape& shape) {
@@ -202,6 +199,10 @@ void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
 
 // ---- colliders --------------------------------------------------------------------------------------
 
+Physics2DWorld::Event Physics2DWorld::ExitOf(const Pair& pair) {
+  return {Phase::Exit, pair.a.Get(), pair.b.Get(), pair.trigger, 0, 0, {}, {}, nullptr};
+}
+
 Physics2DWorld::PairKey Physics2DWorld::KeyOf(const Collider2D& a, const Collider2D& b) {
   return a.m_id < b.m_id ? PairKey{a.m_id, b.m_id} : PairKey{b.m_id, a.m_id};
 }
@@ -233,18 +234,15 @@ void Physics2DWorld::RemoveCollider(Collider2D& c, bool sendExits) {
   std::erase(m_colliders, &c);
 
   std::vector<Event> exits;
-  for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-    if (it->first.a == c.m_id || it->first.b == c.m_id) {
-      exits.push_back({Phase::Exit, it->second, {}, {}, {}});
-      it = m_pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(m_pairs, [&](const Pair& pair) {
+    if (pair.key.a != c.m_id && pair.key.b != c.m_id) return false;
+    exits.push_back(ExitOf(pair));
+    return true;
+  });
   if (!sendExits) return;
   // Only the other side hears: this one is going away.
   for (Event& e : exits) e.silent = &c;
-  Deliver(exits);
+  Deliver(exits, {});
 }
 
 void Physics2DWorld::RebuildCollider(Collider2D& c) {
@@ -555,15 +553,55 @@ void Physics2DWorld::Step(float dt) {
     WriteBack(*rb);
   }
 
-  // What touches now, by collider pair.
-  std::map<PairKey, Touch> touches;
+  // What touches now, by collider pair in key order. Each touching pair tells its enter or stay (after
+  // the exit of the pair it replaces when a trigger turned solid or back), then the pairs that no longer
+  // touch tell their exits, in key order.
+  std::vector<Touch> touches = std::move(m_touches);
+  std::vector<ContactPoint2D> points = std::move(m_points);
+  std::vector<Event> events = std::move(m_events);
+  std::vector<Pair> old = std::move(m_pairs);
+  std::vector<Pair> next = std::move(m_spare);
+  touches.clear(), points.clear(), events.clear(), next.clear();
+  FindTouches(touches, points);
+
+  size_t j = 0;
+  for (const Touch& t : touches) {
+    while (j < old.size() && old[j].key < t.key) ++j;
+    Pair* known = j < old.size() && old[j].key == t.key ? &old[j] : nullptr;
+    const Vector2 va = PreStepVelocity(t.a), vb = PreStepVelocity(t.b);
+    if (known && known->trigger == t.trigger) {
+      events.push_back({Phase::Stay, t.a, t.b, t.trigger, t.first, t.count, va, vb});
+      next.push_back(std::move(*known));
+      continue;
+    }
+    if (known) events.push_back(ExitOf(*known));
+    events.push_back({Phase::Enter, t.a, t.b, t.trigger, t.first, t.count, va, vb});
+    next.push_back({t.key, t.a, t.b, t.trigger});
+  }
+  j = 0;
+  for (const Pair& pair : old) {
+    while (j < touches.size() && touches[j].key < pair.key) ++j;
+    if (j < touches.size() && touches[j].key == pair.key) continue;
+    events.push_back(ExitOf(pair));
+  }
+  m_pairs = std::move(next);
+  old.clear();
+  m_spare = std::move(old);
+
+  Deliver(events, points);
+  m_touches = std::move(touches);
+  m_points = std::move(points);
+  m_events = std::move(events);
+}
+
+void Physics2DWorld::FindTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points) {
   for (b2Contact* k = m_world.GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching()) continue;
     Collider2D* ca = ColliderOf(k->GetFixtureA());
     Collider2D* cb = ColliderOf(k->GetFixtureB());
     if (!ca || !cb || ca == cb) continue;
     const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
-    std::vector<ContactPoint2D> points;
+    const size_t first = points.size();
     if (!trigger) {
       b2WorldManifold wm;
       k->GetWorldManifold(&wm);
@@ -578,49 +616,49 @@ void Physics2DWorld::Step(float dt) {
         points.push_back(p);
       }
     }
-    AddTouch(touches, ca, cb, trigger, points);
+    AddTouch(touches, points, ca, cb, trigger, first);
   }
-  FindKinematicTouches(touches);
-
-  std::vector<Event> events;
-  for (auto& [key, touch] : touches) {
-    auto it = m_pairs.find(key);
-    Pair pair{touch.a, touch.b, touch.trigger};
-    const bool known = it != m_pairs.end() && it->second.trigger == touch.trigger;
-    if (it != m_pairs.end() && !known) events.push_back({Phase::Exit, it->second, {}, {}, {}});
-    events.push_back({known ? Phase::Stay : Phase::Enter, pair, touch.points, PreStepVelocity(touch.a),
-                      PreStepVelocity(touch.b)});
-    m_pairs[key] = pair;
-  }
-  for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-    if (touches.count(it->first)) {
-      ++it;
-      continue;
-    }
-    events.push_back({Phase::Exit, it->second, {}, {}, {}});
-    it = m_pairs.erase(it);
-  }
-  Deliver(events);
+  FindKinematicTouches(touches, points);
+  MergeTouches(touches, points);
 }
 
-void Physics2DWorld::AddTouch(std::map<PairKey, Touch>& touches, Collider2D* ca, Collider2D* cb, bool trigger,
-                              const std::vector<ContactPoint2D>& pointsAtoB) {
-  const PairKey key = KeyOf(*ca, *cb);
+void Physics2DWorld::AddTouch(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points, Collider2D* ca,
+                              Collider2D* cb, bool trigger, size_t first) {
   const bool flip = ca->m_id > cb->m_id;
-  Touch& t = touches[key];
-  if (!t.a) {
-    t.a = flip ? cb : ca;
-    t.b = flip ? ca : cb;
-    t.trigger = trigger;
-  }
-  t.trigger = t.trigger || trigger;
-  for (ContactPoint2D p : pointsAtoB) {
-    if (flip) p.normal = -p.normal;
-    t.points.push_back(p);
-  }
+  if (flip)
+    for (size_t i = first; i < points.size(); ++i) points[i].normal = -points[i].normal;
+  touches.push_back({KeyOf(*ca, *cb), flip ? cb : ca, flip ? ca : cb, trigger, static_cast<uint32_t>(first),
+                     static_cast<uint32_t>(points.size() - first), static_cast<uint32_t>(touches.size())});
 }
 
-void Physics2DWorld::FindKinematicTouches(std::map<PairKey, Touch>& touches) {
+void Physics2DWorld::MergeTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points) {
+  // A pair met through several shapes (a concave outline's pieces) is one touch with all their points,
+  // in the order they were found.
+  std::sort(touches.begin(), touches.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+  size_t out = 0;
+  for (size_t i = 0; i < touches.size();) {
+    size_t end = i + 1;
+    while (end < touches.size() && touches[end].key == touches[i].key) ++end;
+    Touch merged = touches[i];
+    if (end - i > 1) {
+      merged.first = static_cast<uint32_t>(points.size());
+      for (size_t r = i; r < end; ++r) {
+        merged.trigger = merged.trigger || touches[r].trigger;
+        for (uint32_t k = 0; k < touches[r].count; ++k) {
+          const ContactPoint2D p = points[touches[r].first + k];
+          points.push_back(p);
+        }
+      }
+      merged.count = static_cast<uint32_t>(points.size() - merged.first);
+    }
+    touches[out++] = merged;
+    i = end;
+  }
+  touches.resize(out);
+}
+
+void Physics2DWorld::FindKinematicTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points) {
   // Box2D leaves pairs without a dynamic body alone; a kinematic body still meets triggers (and, with full
   // kinematic contacts, solid colliders) that are static or kinematic.
   for (Rigidbody2D* rb : m_bodies) {
@@ -644,7 +682,7 @@ void Physics2DWorld::FindKinematicTouches(std::map<PairKey, Touch>& touches) {
         const bool full = rb->m_fullKinematicContacts || (otherRb && otherRb->m_fullKinematicContacts);
         if (!trigger && !full) continue;
         if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform())) continue;
-        std::vector<ContactPoint2D> points;
+        const size_t first = points.size();
         if (!trigger) {
           b2DistanceInput in;
           in.proxyA.Set(f->GetShape(), 0);
@@ -663,48 +701,76 @@ void Physics2DWorld::FindKinematicTouches(std::map<PairKey, Touch>& touches) {
           p.normal = FromB2(n);
           points.push_back(p);
         }
-        AddTouch(touches, ColliderOf(f), ColliderOf(g), trigger, points);
+        AddTouch(touches, points, ColliderOf(f), ColliderOf(g), trigger, first);
       }
     }
   }
 }
 
-void Physics2DWorld::Deliver(std::vector<Event>& events) {
-  for (Event& e : events) {
+const Collider2D::Handlers& Physics2DWorld::HandlersOf(Collider2D& c, int index, const SceneObject& object) {
+  Collider2D::Handlers& h = c.m_handlers[index];
+  if (h.object == &object && h.stamp == object.ComponentsStamp()) return h;
+  h.object = &object;
+  h.stamp = object.ComponentsStamp();
+  h.collision.clear();
+  h.trigger.clear();
+  for (auto& component : object.Components()) {
+    if (!component->IsAlive()) continue;
+    if (auto* handler = dynamic_cast<ICollision2DHandler*>(component.get())) h.collision.emplace_back(component.get(), handler);
+    if (auto* handler = dynamic_cast<ITrigger2DHandler*>(component.get())) h.trigger.emplace_back(component.get(), handler);
+  }
+  return h;
+}
+
+void Physics2DWorld::Deliver(const std::vector<Event>& events, const std::vector<ContactPoint2D>& points) {
+  for (const Event& e : events) {
     for (int side = 0; side < 2; ++side) {
-      Collider2D* self = side == 0 ? e.pair.a.Get() : e.pair.b.Get();
-      Collider2D* other = side == 0 ? e.pair.b.Get() : e.pair.a.Get();
+      Collider2D* self = Live(side == 0 ? e.a : e.b);
+      Collider2D* other = Live(side == 0 ? e.b : e.a);
       if (!self || self == e.silent) continue;
       // Enter and stay need both sides still in the world (a handler may have removed one).
       if (e.phase != Phase::Exit && (!other || !self->m_listed || !other->m_listed)) continue;
-      if (e.pair.trigger) {
+      // The collider's own object hears first, then its body's object when that is another one.
+      Rigidbody2D* body = self->AttachedRigidbody();
+      SceneObject* listeners[2] = {&self->Object(), body && &body->Object() != &self->Object() ? &body->Object() : nullptr};
+      if (e.trigger) {
         if (!other) continue;
-        for (SceneObject* o : Listeners(*self)) {
-          Notify<ITrigger2DHandler>(o, [&](ITrigger2DHandler& h) {
-            Collider2D* live = side == 0 ? e.pair.b.Get() : e.pair.a.Get();
+        for (int i = 0; i < 2; ++i) {
+          if (!listeners[i]) continue;
+          const auto& handlers = HandlersOf(*self, i, *listeners[i]).trigger;
+          if (handlers.empty() || !Heard(listeners[i])) continue;
+          Notify(handlers, [&](ITrigger2DHandler& h) {
+            Collider2D* live = Live(side == 0 ? e.b : e.a);
             if (!live) return;
             if (e.phase == Phase::Enter) h.OnTriggerEnter2D(*live);
             else if (e.phase == Phase::Stay) h.OnTriggerStay2D(*live);
             else h.OnTriggerExit2D(*live);
           });
         }
-      } else {
-        Collision2D col;
-        col.m_collider = other;
-        col.m_otherCollider = self;
-        col.m_rigidbody = other ? other->AttachedRigidbody() : nullptr;
-        col.m_otherRigidbody = self->AttachedRigidbody();
-        col.contacts = e.points;
-        if (side == 0)
-          for (ContactPoint2D& p : col.contacts) p.normal = -p.normal;  // points were from a towards b
-        col.relativeVelocity = side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
-        for (SceneObject* o : Listeners(*self)) {
-          Notify<ICollision2DHandler>(o, [&](ICollision2DHandler& h) {
-            if (e.phase == Phase::Enter) h.OnCollisionEnter2D(col);
-            else if (e.phase == Phase::Stay) h.OnCollisionStay2D(col);
-            else h.OnCollisionExit2D(col);
-          });
+        continue;
+      }
+      // Made for the first handler, and shared by both objects' handlers.
+      std::optional<Collision2D> col;
+      for (int i = 0; i < 2; ++i) {
+        if (!listeners[i]) continue;
+        const auto& handlers = HandlersOf(*self, i, *listeners[i]).collision;
+        if (handlers.empty() || !Heard(listeners[i])) continue;
+        if (!col) {
+          col.emplace();
+          col->m_collider = other;
+          col->m_otherCollider = self;
+          col->m_rigidbody = other ? other->AttachedRigidbody() : nullptr;
+          col->m_otherRigidbody = self->AttachedRigidbody();
+          col->contacts.assign(points.begin() + e.first, points.begin() + e.first + e.count);
+          if (side == 0)
+            for (ContactPoint2D& p : col->contacts) p.normal = -p.normal;  // points were from a towards b
+          col->relativeVelocity = side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
         }
+        Notify(handlers, [&](ICollision2DHandler& h) {
+          if (e.phase == Phase::Enter) h.OnCollisionEnter2D(*col);
+          else if (e.phase == Phase::Stay) h.OnCollisionStay2D(*col);
+          else h.OnCollisionExit2D(*col);
+        });
       }
     }
   }
@@ -713,15 +779,17 @@ void Physics2DWorld::Deliver(std::vector<Event>& events) {
 // ---- contact queries --------------------------------------------------------------------------------
 
 bool Physics2DWorld::Touching(const Collider2D& a, const Collider2D& b) const {
-  return m_pairs.count(KeyOf(a, b)) > 0;
+  const PairKey key = KeyOf(a, b);
+  auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key, [](const Pair& p, const PairKey& k) { return p.key < k; });
+  return it != m_pairs.end() && it->key == key;
 }
 
 std::vector<Collider2D*> Physics2DWorld::TouchingOf(const Collider2D& c) const {
   std::vector<Collider2D*> out;
-  for (auto& [key, pair] : m_pairs) {
-    if (key.a == c.m_id) {
+  for (const Pair& pair : m_pairs) {
+    if (pair.key.a == c.m_id) {
       if (Collider2D* o = pair.b.Get()) out.push_back(o);
-    } else if (key.b == c.m_id) {
+    } else if (pair.key.b == c.m_id) {
       if (Collider2D* o = pair.a.Get()) out.push_back(o);
     }
   }

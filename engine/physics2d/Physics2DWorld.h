@@ -7,11 +7,11 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 
 namespace engine {
@@ -74,28 +74,39 @@ class Physics2DWorld : public b2ContactFilter {
  private:
   struct PairKey {
     uint64_t a, b;
-    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    auto operator<=>(const PairKey&) const = default;
   };
+  // Two colliders that touched after the last step, by key.
   struct Pair {
+    PairKey key;
     Ref<Collider2D> a, b;  // a has the lower id
     bool trigger = false;
   };
+  // Two colliders touching after this step; their contact points (normals from a towards b) are
+  // m_points[first, first + count).
   struct Touch {
+    PairKey key;
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
     bool trigger = false;
-    std::vector<ContactPoint2D> points;  // normals from a towards b
+    uint32_t first = 0, count = 0;
+    uint32_t order = 0;  // in the order found
   };
   enum class Phase { Enter, Stay, Exit };
+  // A contact report; a collider destroyed before its turn hears nothing and is told of as gone. Points
+  // as in Touch.
   struct Event {
     Phase phase;
-    Pair pair;
-    std::vector<ContactPoint2D> points;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool trigger = false;
+    uint32_t first = 0, count = 0;
     Vector2 velocityA, velocityB;
     const Collider2D* silent = nullptr;  // the side that hears nothing (it is being removed)
   };
 
   static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
+  static Event ExitOf(const Pair& pair);
   Rigidbody2D* FindOwner(Collider2D& c) const;
   void BuildFixtures(Collider2D& c, Rigidbody2D* owner);
   void DropFixtures(Collider2D& c);
@@ -104,11 +115,17 @@ class Physics2DWorld : public b2ContactFilter {
   bool PlacementChanged(Collider2D& c) const;
   void ComputePlacement(const Collider2D& c, const b2Body& body, float out[6]) const;
   void ApplyEffectors(float dt);
-  void FindKinematicTouches(std::map<PairKey, Touch>& touches);
-  void AddTouch(std::map<PairKey, Touch>& touches, Collider2D* ca, Collider2D* cb, bool trigger,
-                const std::vector<ContactPoint2D>& pointsAtoB);
+  void FindTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points);
+  void FindKinematicTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points);
+  // Adds a touch of two colliders; its points (normals from ca towards cb) are `points` from `first` on.
+  static void AddTouch(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points, Collider2D* ca,
+                       Collider2D* cb, bool trigger, size_t first);
+  static void MergeTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points);
   void WriteBack(Rigidbody2D& rb);
-  void Deliver(std::vector<Event>& events);
+  void Deliver(const std::vector<Event>& events, const std::vector<ContactPoint2D>& points);
+  // The collider's handlers of contacts among the components of `object` (its own object for index 0,
+  // its body's for 1), found again when they changed.
+  static const Collider2D::Handlers& HandlersOf(Collider2D& c, int index, const SceneObject& object);
   Vector2 PreStepVelocity(const Collider2D* c) const;
 
   b2World m_world;
@@ -117,7 +134,13 @@ class Physics2DWorld : public b2ContactFilter {
   std::vector<Collider2D*> m_colliders;
   std::vector<TargetJoint2D*> m_joints;
   std::vector<Effector2D*> m_effectors;
-  std::map<PairKey, Pair> m_pairs;
+  std::vector<Pair> m_pairs;  // sorted by key
+  // The last step's touches, points, reports and pairs, kept for their storage.
+  std::vector<Touch> m_touches;
+  std::vector<ContactPoint2D> m_points;
+  std::vector<Event> m_events;
+  std::vector<Pair> m_spare;
+  uint64_t m_hierarchySeen = 0;
   uint64_t m_nextId = 0;
   int m_hook = 0;
 };

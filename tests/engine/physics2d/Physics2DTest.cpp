@@ -168,6 +168,33 @@ TEST_F(Physics2DTest, RestingContactStaysUntilTheBodyIsLiftedAway) {
   EXPECT_FALSE(ball->GetComponent<Collider2D>()->IsTouching(*floor->GetComponent<Collider2D>()));
 }
 
+// Handlers are found once per change of an object's components: one added during a contact hears from
+// then on, one disabled or destroyed hears no more.
+TEST_F(Physics2DTest, HandlersAddedOrRemovedDuringAContactHearFromThenOn) {
+  SceneObject* floor = Box("Floor", {0, 0}, {10, 1});
+  SceneObject* ball = SceneObject::Create("Ball");
+  ball->GetTransform().SetPosition({0, 1.2f, 0});
+  ball->AddComponent<Rigidbody2D>();
+  SceneObject* shape = SceneObject::Create("Shape", &ball->GetTransform());
+  shape->AddComponent<CircleCollider2D>();
+  auto* early = shape->AddComponent<ContactLog>();
+  auto* doomed = ball->AddComponent<ContactLog>();
+  TickSeconds(1.0f);
+  EXPECT_EQ(early->entries, (std::vector<std::string>{"enter", "stay"}));
+  EXPECT_EQ(doomed->entries, early->entries);
+
+  auto* lateShape = shape->AddComponent<ContactLog>();
+  auto* lateBody = ball->AddComponent<ContactLog>();
+  early->SetEnabled(false);
+  DestroyImmediate(doomed);
+  TickSeconds(0.5f);
+  ball->GetTransform().SetPosition({0, 5, 0});
+  TickFrames(2);
+  for (ContactLog* log : {lateShape, lateBody}) EXPECT_EQ(log->entries, (std::vector<std::string>{"stay", "exit"}));
+  EXPECT_EQ(early->entries, (std::vector<std::string>{"enter", "stay"}));
+  EXPECT_FALSE(shape->GetComponent<Collider2D>()->IsTouching(*floor->GetComponent<Collider2D>()));
+}
+
 TEST_F(Physics2DTest, HandlersMayDestroyEitherBodyDuringAContact) {
   using Entries = std::vector<std::string>;
   struct Case {
