@@ -30,9 +30,10 @@ namespace theme = vta::theme;
 
 namespace {
 
+// The text of `key`, shown the host's way for the language (its font, and right to left where it reads so).
 void Localize(engine::Text& text, const std::string& key) {
   if (key.empty()) return;
-  text.Object().AddComponent<StudioKit::Localization::LocalizerText>()->localizationKey = key;
+  text.Object().AddComponent<StudioKit::Localization::Music::LocalizerTextPro>()->localizationKey = key;
 }
 
 }  // namespace

@@ -301,4 +301,41 @@ TEST_F(MusicRoad, APurchaseWhileTheSaveCannotBeReadSpendsNothingAndSaysSo) {
   EXPECT_TRUE(std::filesystem::is_directory(save + "/unreadable")) << "what could not be read is left alone";
 }
 
+// The music game in each of the app's other languages: its own texts, right to left where the language
+// reads so, and no text missing.
+TEST_F(MusicRoad, EveryLanguageOfTheAppShowsTheGamesOwnTexts) {
+  const struct {
+    const char* language;
+    const char* volumeHint;
+    const char* play;
+  } cases[] = {
+      {"es", "¡Sube el volumen y toca con nosotros!", "Jugar"},
+      {"he", "הגבירו את הצליל ונגנו איתנו!", "שחק"},
+      {"ar", "ارفع الصوت والعب معنا!", "العب"},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    vta::test::RoadOptions options;
+    options.language = c.language;
+    Road& road = first ? Start(options) : Restart(options);
+    if (first) {
+      ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
+    } else {
+      ASSERT_TRUE(road.Tap("Templates/VTMainMenu/Canvas/PlayRoomButton", 60));
+      ASSERT_TRUE(vta::test::steps::OpenFromThePlayRoom(road, kMusicShelf, "GnomblesHome", /*firstStart=*/false));
+    }
+    first = false;
+    ASSERT_TRUE(road.UntilActive("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+    road.Seconds(1.5f);
+    EXPECT_EQ(road.ShownText("Home/VolumeHint/VolumePopup/Card/Message"), c.volumeHint);
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.Tap("Home/VolumeHint/VolumePopup/Card/Confirm"));
+    ASSERT_TRUE(UntilShown(road));
+    EXPECT_EQ(road.ShownText("Home/Play/Face/Text"), c.play);
+    ASSERT_TRUE(road.Tap("Home/Play"));
+    ASSERT_TRUE(Reach(road, "GnomblesMap", 20));
+  }
+}
+
 }  // namespace
