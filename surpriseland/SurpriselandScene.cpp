@@ -126,8 +126,10 @@ constexpr int kCells = 6;
 constexpr int kCellSize = 5;
 constexpr float kBridgeWidth = 4;
 
+// Solid things get an opaque shaded material, so what stands in front hides what is behind it; see-through
+// ones (a bubble) and pictures keep the blended one.
 std::shared_ptr<engine::Material> Colored(engine::Color c) {
-  auto m = std::make_shared<engine::Material>();
+  auto m = std::make_shared<engine::Material>(c.a < 1 ? "Default" : "Standard");
   m->SetMainColor(c);
   return m;
 }
@@ -184,6 +186,7 @@ void BuildIsland(engine::SceneObject& root, const IslandLayout& layout) {
   engine::SceneObject* board = engine::SceneObject::Create("Billboard", &root.GetTransform());
   board->GetTransform().SetPosition(layout.Center + Vector3(0, 0, layout.Size * 0.5f - 2));
   engine::SceneObject* picture = Shape("Picture", engine::Mesh::Quad(6, 3.5f), engine::Color::White(), &board->GetTransform());
+  picture->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>());
   picture->GetTransform().SetLocalPosition({0, 4, 0});
   auto* billboard = root.AddComponent<SLBillboardRenderer>();
   billboard->m_Root = board;
@@ -222,6 +225,7 @@ void RegisterTemplates(engine::TemplateRegistry& templates) {
   });
   templates.Register(kToken, [](engine::SceneObject& root) {
     engine::SceneObject* quad = Shape("PlaceHolder", engine::Mesh::Quad(1.2f, 1.2f), engine::Color::White(), &root.GetTransform());
+    quad->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>());
     quad->GetTransform().SetLocalPosition({0, 0.8f, 0});
     root.AddComponent<SLSurprise2DToken>()->PlaceHolder = quad->GetComponent<engine::MeshRenderer>();
   });
@@ -276,9 +280,10 @@ engine::Joystick* BuildOverlay() {
   ui->m_OpenMapButton = HubIconButton(buttons, "MapButton", {-820, 420}, "islands", theme::ButtonStyle::Go, true);
   ui->m_QRButton = HubIconButton(buttons, "QRButton", {820, 420}, "scan");
   ui->m_ParentalDashboard = HubIconButton(buttons, "ParentsButton", {820, -420}, "parents", theme::ButtonStyle::Parents);
-  engine::Image* stars = engine::DefaultControls::CreateImage("StarView", &buttons, {220, 90}, {-560, 420});
+  engine::Image* stars = theme::Panel("StarView", buttons, {240, 110}, {-580, 420});
   auto* starView = stars->Object().AddComponent<SLStarView>();
-  starView->m_StarCountText = engine::DefaultControls::CreateText("Count", &stars->GetTransform(), "0", {200, 80});
+  theme::IconImage("Star", stars->GetTransform(), "star", 70, {-62, 0}, theme::palette::Sun);
+  starView->m_StarCountText = theme::Label("Count", stars->GetTransform(), "0", theme::type::Title, {120, 90}, {40, 0});
   auto starAnimation = std::make_shared<engine::AnimatorController>("StarView");
   for (const char* trigger : {"Add_01", "Add_02", "Subtract_01", "Subtract_02"})
     starAnimation->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
@@ -287,9 +292,12 @@ engine::Joystick* BuildOverlay() {
   ui->m_StarView = starView;
 
   engine::Image* pad = engine::DefaultControls::CreateImage("Joystick", &buttons, {300, 300}, {-700, -300});
-  pad->color = {1, 1, 1, 0.35f};
+  pad->sprite = theme::DiscSprite();
+  pad->color = {1, 1, 1, 0.45f};
   auto* joystick = pad->Object().AddComponent<engine::Joystick>();
   engine::Image* knob = engine::DefaultControls::CreateImage("Handle", &pad->GetTransform(), {120, 120});
+  knob->sprite = theme::DiscSprite();
+  knob->color = theme::palette::Ocean;
   knob->raycastTarget = false;
   joystick->handle = knob->GetComponent<engine::RectTransform>();
   joystick->handleRange = 0.6f;
@@ -298,14 +306,15 @@ engine::Joystick* BuildOverlay() {
   blocker->color = {0, 0, 0, 0};
   ui->m_BlockerUI = &blocker->Object();
 
-  engine::Image* welcome = engine::DefaultControls::CreateImage("WelcomePanel", &root, {900, 300}, {0, 200});
+  engine::Image* welcome = theme::Panel("WelcomePanel", root, {900, 240}, {0, 260});
+  welcome->raycastTarget = false;
   ui->m_UnlockWelcomePanel = &welcome->Object();
-  ui->m_UnlockWelcomeText = engine::DefaultControls::CreateText("WelcomeText", &welcome->GetTransform(), "", {860, 260});
+  ui->m_UnlockWelcomeText = theme::Label("WelcomeText", welcome->GetTransform(), "", theme::type::Title, {840, 200});
 
   // The surprise panel, over a full-screen blocker that closes it.
   engine::Button* panelBlocker = engine::DefaultControls::CreateButton("PanelBlocker", &root, {1920, 1080}, {}, "");
-  panelBlocker->GetComponent<engine::Image>()->color = {0, 0, 0, 0.4f};
-  engine::Image* panelImage = engine::DefaultControls::CreateImage("SurprisePanel", &panelBlocker->GetTransform(), {800, 600});
+  panelBlocker->GetComponent<engine::Image>()->color = theme::palette::Scrim;
+  engine::Image* panelImage = theme::Panel("SurprisePanel", panelBlocker->GetTransform(), {800, 600});
   auto* panel = canvas->Object().AddComponent<SLSurprisePanel>();
   panel->m_Blocker = panelBlocker;
   panelBlocker->Object().AddComponent<engine::BackKey>();  // back closes the panel, as a tap beside it does
@@ -313,7 +322,8 @@ engine::Joystick* BuildOverlay() {
   panel->m_UnlockButton = PanelButton(panelImage->GetTransform(), "UnlockButton", "Unlock", "star");
   engine::SceneObject* price = engine::DefaultControls::CreateUIObject("Price", &panelImage->GetTransform());
   panel->m_StartTextObject = price;
-  panel->m_StarText = engine::DefaultControls::CreateText("StarText", &price->GetTransform(), "", {200, 60});
+  theme::IconImage("Star", price->GetTransform(), "star", 60, {-70, 0}, theme::palette::Sun);
+  panel->m_StarText = theme::Label("StarText", price->GetTransform(), "", theme::type::Title, {140, 80}, {30, 0});
   panel->m_PanelAnimator =
       panelImage->Object().AddComponent<engine::Animator>(BoolController("SurprisePanel", "Panel_ON", false, true, "On", "Off", 0.3f));
   auto starsAnimation = std::make_shared<engine::AnimatorController>("SurpriseStars");
@@ -345,6 +355,15 @@ void BuildSurpriselandScene(engine::Scene& scene) {
   engine::SceneObject* teleport = engine::SceneObject::Create("MainIslandTeleport", &world->GetTransform());
   teleport->GetTransform().SetPosition(Layout().Home.Teleport);
 
+  // The islands lie in a sea under a sky.
+  engine::SceneObject* sea = Shape("Sea", engine::Mesh::Plane(600, 600), {0.25f, 0.6f, 0.85f, 1}, &world->GetTransform());
+  sea->GetComponent<engine::MeshRenderer>()->SetSharedMaterial([] {
+    auto flat = std::make_shared<engine::Material>("Unlit/Texture");
+    flat->SetMainColor({0.25f, 0.6f, 0.85f, 1});
+    return flat;
+  }());
+  sea->GetTransform().SetPosition({0, -1.2f, 0});
+
   engine::SceneObject* sun = scene.CreateObject("Sun");
   sun->GetTransform().SetEulerAngles({50, -30, 0});
 
@@ -353,9 +372,12 @@ void BuildSurpriselandScene(engine::Scene& scene) {
   cameraObject->SetTag("MainCamera");
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->farClipPlane = 400;
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = theme::palette::Sky;
   auto* orbit = cameraObject->AddComponent<SLCamera>();
-  orbit->m_Distance = 14;
-  orbit->m_Tilt = 40;
+  // Near enough that the child sees the avatar walk.
+  orbit->m_Distance = 9;
+  orbit->m_Tilt = 38;
   orbit->m_LookAtHeightOffset = 0.5f;
 
   // Markers of accepted and refused taps.
@@ -387,6 +409,8 @@ void BuildSurpriselandScene(engine::Scene& scene) {
   renderer->m_TargetTracker = target;
   renderer->m_InvalidTarget = invalid;
   renderer->m_GameCam = camera;
+  // The avatars are figures 2.2 units tall: this makes the child's figure about half the landmarks' height.
+  renderer->m_AvatarScale = 0.7f;
   renderer->m_AvatarJoystick = joystick;
   renderer->m_GridManager = grid;
   renderer->m_SurpriseLocatorTemplate = kLocator;

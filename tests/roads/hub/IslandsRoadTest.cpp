@@ -3,10 +3,14 @@
 // claimed after the child leaves by the menu and comes back; another avatar chosen in the gallery is the
 // figure of the menu, the play room and the islands.
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/Texture2D.h"
 #include "services/accounts/Child.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/road/Road.h"
@@ -35,6 +39,41 @@ class IslandsRoad : public vta::test::RoadTest {
   }
   static const engine::SceneObject* Avatar(const std::string& kind) { return engine::Find("Avatar_" + kind); }
   static int Stars() { return vta::Child::Current()->Stars(); }
+
+  // Whether the child sees the avatar: a figure at least a tenth of the screen tall, drawn over the ground
+  // it stands on (the middle of its body is not the ground's colour beside it).
+  static ::testing::AssertionResult AvatarSeen(Road& road, const std::string& kind) {
+    const engine::SceneObject* model = Avatar(kind);
+    const engine::Transform* figureRoot = model ? model->GetTransform().Find("Figure") : nullptr;
+    const engine::SceneObject* avatar = figureRoot ? &figureRoot->Object() : nullptr;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!avatar || !camera) return ::testing::AssertionFailure() << "no avatar " << kind << " or no camera";
+    bool any = false;
+    engine::Bounds figure;
+    for (const engine::MeshRenderer* part : avatar->GetComponentsInChildren<engine::MeshRenderer>()) {
+      const engine::Bounds b = part->GetBounds();
+      if (!any) figure = b;
+      figure.Encapsulate(b.Min());
+      figure.Encapsulate(b.Max());
+      any = true;
+    }
+    if (!any) return ::testing::AssertionFailure() << "the avatar has no figure";
+    const float tall = camera->WorldToScreenPoint(figure.Max()).y - camera->WorldToScreenPoint(figure.Min()).y;
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    if (!frame) return ::testing::AssertionFailure() << "no picture";
+    auto pixel = [&](engine::Vector3 world) {
+      const engine::Vector3 at = camera->WorldToScreenPoint(world);
+      return frame->GetPixel32(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    const engine::Color32 body = pixel(figure.center);
+    const engine::Color32 ground = pixel(engine::Vector3(figure.center.x, figure.Min().y, figure.center.z) +
+                                         camera->GetTransform().Right() * 1.5f);
+    const int difference = std::abs(body.r - ground.r) + std::abs(body.g - ground.g) + std::abs(body.b - ground.b);
+    if (tall < 108 || difference < 40)
+      return ::testing::AssertionFailure() << "the avatar is " << tall << " px tall, its body differs from the ground by "
+                                           << difference << "\n" << road.KeepEvidence("avatar-unseen");
+    return ::testing::AssertionSuccess();
+  }
 };
 
 TEST_F(IslandsRoad, EachIslandOpensAndTheBackKeyBringsTheMenu) {
@@ -48,7 +87,7 @@ TEST_F(IslandsRoad, EachIslandOpensAndTheBackKeyBringsTheMenu) {
     for (const char* island : {"Nature", "Creative", "City", "Fantasy"}) {
       SCOPED_TRACE(island);
       OpenIsland(road, island);
-      EXPECT_NE(Avatar("Scuba"), nullptr);
+      EXPECT_TRUE(AvatarSeen(road, "Scuba"));
       EXPECT_SCREEN_OK(road);
       ASSERT_TRUE(road.Key("Escape"));  // the map: the menu over the islands
       ASSERT_TRUE(road.UntilActive(kMenuIslands, 5));
