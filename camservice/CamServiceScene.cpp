@@ -1,6 +1,7 @@
 #include "camservice/CamServiceScene.h"
 
 #include "appbase/components/BoolAnimatorController.h"
+#include "camservice/ARCameraBackground.h"
 #include "camservice/ARGameTemplates.h"
 #include "camservice/CameraServiceInterface.h"
 #include "camservice/QRFallbackModule.h"
@@ -95,6 +96,33 @@ engine::SceneObject* CameraObject(const std::string& name, bool active, bool tag
   return object;
 }
 
+// What the AR session's camera sees, behind the AR scene: a camera drawing before the AR camera (only
+// the UI layer, where its canvas of the picture is), under the session object, so it runs with it.
+void BuildARCameraBackground(engine::SceneObject& session, engine::Camera& arCamera) {
+  engine::SceneObject* object = CameraObject("ARBackgroundCamera", true, false);
+  object->GetTransform().SetParent(&session.GetTransform(), false);
+  auto* camera = object->GetComponent<engine::Camera>();
+  camera->depth = arCamera.depth - 1;
+  engine::Canvas* canvas = CreateCanvas("ARBackgroundCanvas", 0);
+  camera->cullingMask = 1 << canvas->Object().Layer();
+  canvas->GetTransform().SetParent(&object->GetTransform(), false);
+  canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+  canvas->worldCamera = camera;
+  canvas->planeDistance = 1;
+  engine::RectTransform* feed = CreateRect("CameraPicture", &canvas->GetTransform(), {1920, 1080});
+  auto* picture = feed->Object().AddComponent<engine::RawImage>();
+  picture->raycastTarget = false;
+  auto* fitter = feed->Object().AddComponent<engine::AspectRatioFitter>();
+  fitter->SetAspectMode(engine::AspectRatioFitter::AspectMode::EnvelopeParent);
+  fitter->SetEnabled(false);
+  auto* background = object->AddComponent<ARCameraBackground>();
+  background->SceneCamera = &arCamera;
+  background->BackgroundCamera = camera;
+  background->Feed = picture;
+  background->Fitter = fitter;
+  camera->SetEnabled(false);
+}
+
 }  // namespace
 
 void BuildCamServiceScene(engine::Scene&) {
@@ -102,6 +130,7 @@ void BuildCamServiceScene(engine::Scene&) {
   arSession->SetActive(false);
   engine::SceneObject* arRig = CameraObject("ARSceneCamera", false, true);
   arRig->AddComponent<engine::ARTrackedPose>();
+  BuildARCameraBackground(*arSession, *arRig->GetComponent<engine::Camera>());
   engine::SceneObject* fallbackCamera = CameraObject("FallbackSceneCamera", false, true);
   engine::SceneObject* warningCamera = CameraObject("ARWarningCamera", false, false);
 

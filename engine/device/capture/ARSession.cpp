@@ -176,6 +176,7 @@ bool ARSession::Run() {
 
 void ARSession::Stop() { S().camera.reset(); }
 bool ARSession::IsRunning() { return S().camera != nullptr; }
+DeviceCamera* ARSession::SessionCamera() { return S().camera.get(); }
 std::vector<ARPlane> ARSession::Planes() { return S().planes; }
 ARPose ARSession::CameraPose() { return S().pose; }
 

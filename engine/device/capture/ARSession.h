@@ -28,6 +28,8 @@
 
 namespace engine {
 
+class DeviceCamera;
+
 enum class ARAvailability { Unsupported, NeedsInstall, Installing, Ready };
 
 enum class TrackableType : uint32_t {
@@ -120,6 +122,9 @@ class ARSession {
   static ARPose CameraPose();
   static Ray ScreenPointToRay(Vector2 screenPoint);
 
+  // The session's device camera while it runs (its picture as a texture, its size, turn and mirroring),
+  // for a view that shows what the camera sees behind the AR scene; null while stopped.
+  static DeviceCamera* SessionCamera();
   // Raised on the main thread for each new camera picture while running.
   static Signal<>& OnFrameReceived();
   // The latest camera picture's size; false before the first one.

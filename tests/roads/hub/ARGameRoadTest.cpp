@@ -3,6 +3,7 @@
 // island's board, and its Letters game is played to a win by tapping the answer's cubes; the game ends on
 // the surprise's island.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -169,8 +170,8 @@ TEST_F(ARGameRoad, ASurpriseCodeUnlocksTheSurpriseAndItsLettersGameIsWonByTaps) 
   }
 }
 
-// On a phone that runs AR the surprise comes out of its bubble on the board placed on the floor; the
-// phone lies flat, so AR gives up once the game has begun and the game goes on in the fallback view,
+// On a phone that runs AR the surprise comes out of its bubble on the board placed on the floor, over
+// what the camera sees; the phone lies flat, so AR gives up once the game has begun and the game goes on in the fallback view,
 // the surprise at the board's side.
 TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameGoesOnInTheFallbackView) {
   for (const char* language : {"en", "he"}) {
@@ -184,6 +185,19 @@ TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameGoesOnInT
     EXPECT_SCREEN_OK(road);
     ASSERT_TRUE(road.UntilActive(kARSurprise, 20));
     EXPECT_SCREEN_OK(road);
+    // Behind the board the camera's picture (the code's black and white squares), not a coloured sky.
+    const auto frame = road.Picture();
+    ASSERT_TRUE(frame);
+    int black = 0, white = 0, coloured = 0;
+    for (int x = 0; x < frame->Width(); x += 7) {
+      const engine::Color32 c = frame->GetPixel32(x, frame->Height() / 4);
+      if (std::abs(c.r - c.g) > 12 || std::abs(c.g - c.b) > 12) ++coloured;
+      else if (c.r < 40) ++black;
+      else if (c.r > 215) ++white;
+    }
+    EXPECT_GT(black, 0);
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(coloured, 0) << "a row under the board that is not the camera's picture";
 
     ASSERT_TRUE(road.UntilActive(std::string(kFallback) + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", 20));
     EXPECT_FALSE(road.IsActive(kARModule));
