@@ -30,6 +30,8 @@ struct GLTexture : GpuTexture {
   GLuint depthStencil = 0;
   int width = 0, height = 0;
   uint64_t uploaded = ~0ull;
+  bool opaque = false;         // every uploaded texel has alpha 255
+  bool depthPending = false;   // a whole-target depth and stencil clear not made yet
   ~GLTexture() override {
     if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -105,6 +107,10 @@ GLenum ToGL(BlendMode m) {
   return GL_ONE;
 }
 
+bool Opaque(std::span<const Color32> pixels) {
+  return std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
   const size_t n = std::char_traits<char>::length(suffix);
   return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
@@ -171,38 +177,45 @@ class GLDevice final : public RenderDevice {
 
   void Clear(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) override {
     if (!clearDepth && !clearColor) return;
-    Bind(target, clearDepth);
-    SetViewport(target, viewport, true);
-    GLbitfield bits = 0;
-    if (clearColor) {
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glClearColor(color.r, color.g, color.b, color.a);
-      bits |= GL_COLOR_BUFFER_BIT;
+    if (m_inFrame && !target) {
+      Queued q;
+      q.clear = true;
+      q.clearDepth = clearDepth;
+      q.clearColor = clearColor;
+      q.color = color;
+      q.call.viewport = viewport;
+      m_queue.push_back(q);
+      return;
     }
-    if (clearDepth && HasDepth(target)) {
-      glDepthMask(GL_TRUE);
-      glStencilMask(0xff);
-      glClearDepthf(1.0f);
-      glClearStencil(0);
-      bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
-    glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
-    if (target) target->MarkDrawn();
+    if (m_inFrame && m_queueSamplesTargets) FlushQueue();
+    ClearNow(target, clearDepth, clearColor, color, viewport);
   }
 
   void Draw(RenderTexture* target, const DrawCall& call) override {
     if (call.vertices.empty()) return;
+    if (m_inFrame && !target) {
+      Enqueue(call);
+      return;
+    }
+    if (m_inFrame && m_queueSamplesTargets) FlushQueue();
+    const ShaderDesc* desc = nullptr;
+    Program& program = ProgramOf(call, desc);
+    if (ChangesNothing(*desc, call)) return;
+    DrawNow(target, call, program, *desc);
+  }
+
+  void BeginFrame() override { m_inFrame = true; }
+
+  void EndFrame() override {
+    FlushQueue();
+    m_inFrame = false;
+  }
+
+  void DrawNow(RenderTexture* target, const DrawCall& call, const Program& program, const ShaderDesc& desc) {
     const bool needDepth = call.depthTest || call.depthWrite || call.stencil != StencilMode::Off;
     Bind(target, needDepth);
+    if (needDepth) ClearPendingDepth(target);
     SetViewport(target, call.viewport, false);
-
-    const std::string shaderName = call.material ? call.material->Shader() : std::string("Default");
-    const ShaderDesc* found = &Shader::Find(shaderName);
-    const std::vector<std::string> keywords = call.material ? call.material->Keywords() : std::vector<std::string>{};
-    Program& program = ProgramFor(shaderName, found, keywords);
-    const ShaderDesc& desc = *found;
-    if (ChangesNothing(desc, call)) return;
     glUseProgram(program.id);
     BindUniforms(program, desc, call, target);
 
@@ -286,6 +299,7 @@ class GLDevice final : public RenderDevice {
   }
 
   std::vector<Color32> ReadScreen(int& width, int& height) override {
+    FlushQueue();
     width = Screen::Width();
     height = Screen::Height();
     if (m_screen.offscreen && !m_screenFbo) Bind(nullptr, false);
@@ -296,10 +310,238 @@ class GLDevice final : public RenderDevice {
   }
 
   void Present() override {
+    FlushQueue();
     if (m_screen.present) m_screen.present();
   }
 
  private:
+  // ---- clears ----
+  // Depth and stencil of a whole target are cleared when a draw first needs them: a frame that draws
+  // without them (most screens of flat pictures) does not clear them at all.
+  bool& DepthPending(const RenderTexture* target) {
+    if (!target) return m_screenDepthPending;
+    auto* gl = static_cast<GLTexture*>(target->Gpu());
+    return gl ? gl->depthPending : m_noDepthPending;
+  }
+
+  void ClearNow(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) {
+    Bind(target, clearDepth);
+    const bool depth = clearDepth && HasDepth(target);
+    const int w = target ? target->Width() : Screen::Width(), h = target ? target->Height() : Screen::Height();
+    const bool whole = viewport.width <= 0 || viewport.height <= 0 ||
+                       (viewport.x <= 0 && viewport.y <= 0 && viewport.xMax() >= static_cast<float>(w) &&
+                        viewport.yMax() >= static_cast<float>(h));
+    if (depth && whole) {
+      DepthPending(target) = true;
+      if (clearColor) ClearBuffers(target, false, true, color, viewport);
+      else if (target) target->MarkDrawn();
+      return;
+    }
+    if (depth) ClearPendingDepth(target);
+    ClearBuffers(target, depth, clearColor, color, viewport);
+  }
+
+  void ClearPendingDepth(RenderTexture* target) {
+    bool& pending = DepthPending(target);
+    if (!pending) return;
+    pending = false;
+    ClearBuffers(target, true, false, Color(), Rect());
+  }
+
+  void ClearBuffers(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) {
+    Bind(target, clearDepth);
+    SetViewport(target, viewport, true);
+    GLbitfield bits = 0;
+    if (clearColor) {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(color.r, color.g, color.b, color.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearDepth) {
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xff);
+      glClearDepthf(1.0f);
+      glClearStencil(0);
+      bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+    if (target) target->MarkDrawn();
+  }
+
+  // ---- the frame's screen draws ----
+  // Between BeginFrame and EndFrame the screen's clears and draws wait in a queue, their vertices copied,
+  // until the frame ends or the screen is read. A draw that covers the whole screen with opaque colour
+  // takes out what waits before it and touches only colour (it would be painted over); a draw with the
+  // same state as the one before it joins it (one draw call, the same triangles in the same order). When
+  // a waiting draw samples a render texture, the queue is drawn before anything else changes one.
+  struct Queued {
+    bool clear = false;
+    bool clearDepth = false, clearColor = false;
+    Color color;
+    DrawCall call;  // its vertices and indices live in the queue's arrays
+    size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    bool writesDepthOrStencil = false;
+  };
+
+  Program& ProgramOf(const DrawCall& call, const ShaderDesc*& desc) {
+    const std::string shaderName = call.material ? call.material->Shader() : std::string("Default");
+    desc = &Shader::Find(shaderName);
+    const std::vector<std::string> keywords = call.material ? call.material->Keywords() : std::vector<std::string>{};
+    return ProgramFor(shaderName, desc, keywords);
+  }
+
+  static bool SameState(const DrawCall& a, const DrawCall& b) {
+    return a.material == b.material && a.properties == b.properties && a.mainTexture == b.mainTexture &&
+           a.lines == b.lines && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
+           a.colorWrite == b.colorWrite && a.stencil == b.stencil && a.stencilRef == b.stencilRef &&
+           a.viewport.x == b.viewport.x && a.viewport.y == b.viewport.y && a.viewport.width == b.viewport.width &&
+           a.viewport.height == b.viewport.height &&
+           std::equal(std::begin(a.viewProjection.m), std::end(a.viewProjection.m), std::begin(b.viewProjection.m));
+  }
+
+  void Enqueue(const DrawCall& call) {
+    const ShaderDesc* desc = nullptr;
+    Program& program = ProgramOf(call, desc);
+    if (ChangesNothing(*desc, call)) return;
+    // A waiting draw samples its textures as they are now: one that changed since a waiting draw took it
+    // sends the queue first.
+    for (const Uniform& u : program.uniforms) {
+      const Texture* texture = u.type == GL_SAMPLER_2D ? FindTexture(call, u.name) : nullptr;
+      if (!texture) continue;
+      if (dynamic_cast<const RenderTexture*>(texture)) {
+        m_queueSamplesTargets = true;
+        continue;
+      }
+      const auto* gl = static_cast<const GLTexture*>(texture->Gpu());
+      const bool changed = !gl || gl->uploaded != texture->ContentVersion() || gl->width != texture->Width() ||
+                           gl->height != texture->Height();
+      const bool waiting = std::find(m_queuedTextures.begin(), m_queuedTextures.end(), texture) != m_queuedTextures.end();
+      if (changed && waiting) FlushQueue();
+      Upload(*texture);
+      if (!waiting || changed) m_queuedTextures.push_back(texture);
+    }
+    if (Covers(*desc, call)) {
+      std::erase_if(m_queue, [](Queued& q) {
+        if (q.clear) {
+          q.clearColor = false;
+          return !q.clearDepth;
+        }
+        return !q.writesDepthOrStencil;
+      });
+    }
+    const bool writes = call.depthWrite || call.stencil == StencilMode::Increment || call.stencil == StencilMode::Decrement;
+    std::vector<uint32_t> indices(call.indices.begin(), call.indices.end());
+    if (indices.empty())
+      for (uint32_t i = 0; i < call.vertices.size(); ++i) indices.push_back(i);
+    if (!m_queue.empty() && !m_queue.back().clear && SameState(m_queue.back().call, call) &&
+        m_queue.back().firstVertex + m_queue.back().vertexCount == m_vertices.size()) {
+      Queued& last = m_queue.back();
+      const auto offset = static_cast<uint32_t>(last.vertexCount);
+      m_vertices.insert(m_vertices.end(), call.vertices.begin(), call.vertices.end());
+      for (uint32_t i : indices) m_indices.push_back(i + offset);
+      last.vertexCount += call.vertices.size();
+      last.indexCount += indices.size();
+      last.writesDepthOrStencil = last.writesDepthOrStencil || writes;
+      return;
+    }
+    Queued q;
+    q.call = call;
+    q.firstVertex = m_vertices.size();
+    q.vertexCount = call.vertices.size();
+    q.firstIndex = m_indices.size();
+    q.indexCount = indices.size();
+    q.writesDepthOrStencil = writes;
+    m_vertices.insert(m_vertices.end(), call.vertices.begin(), call.vertices.end());
+    m_indices.insert(m_indices.end(), indices.begin(), indices.end());
+    m_queue.push_back(q);
+  }
+
+  void FlushQueue() {
+    std::vector<Queued> queue;
+    queue.swap(m_queue);
+    m_flushing = true;
+    for (Queued& q : queue) {
+      if (q.clear) {
+        ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
+        continue;
+      }
+      q.call.vertices = std::span<const RenderVertex>(m_vertices).subspan(q.firstVertex, q.vertexCount);
+      q.call.indices = std::span<const uint32_t>(m_indices).subspan(q.firstIndex, q.indexCount);
+      const ShaderDesc* desc = nullptr;
+      Program& program = ProgramOf(q.call, desc);
+      DrawNow(nullptr, q.call, program, *desc);
+    }
+    m_flushing = false;
+    queue.clear();
+    m_queue.swap(queue);  // keeps its capacity
+    m_vertices.clear();
+    m_indices.clear();
+    m_queuedTextures.clear();
+    m_queueSamplesTargets = false;
+  }
+
+  // Whether the draw sets every pixel of the whole screen to a colour that does not depend on what was
+  // there: an axis-aligned rectangle over all of clip space, in one plane inside the depth range, drawn
+  // without depth test or stencil, either unblended or blended with alpha that is exactly one (opaque
+  // vertices and colour over an opaque texture) under factors that then take the source alone.
+  bool Covers(const ShaderDesc& desc, const DrawCall& call) {
+    if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) return false;
+    if (call.viewport.width > 0 && call.viewport.height > 0 &&
+        (call.viewport.x > 0 || call.viewport.y > 0 || call.viewport.xMax() < static_cast<float>(Screen::Width()) ||
+         call.viewport.yMax() < static_cast<float>(Screen::Height())))
+      return false;
+    if (call.vertices.size() != 4 || call.indices.size() != 6) return false;
+    float x[4], y[4];
+    const float* m = call.viewProjection.m;
+    for (int i = 0; i < 4; ++i) {
+      const Vector3& p = call.vertices[static_cast<size_t>(i)].position;
+      const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+      if (!(w > 0)) return false;
+      const float z = (m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]) / w;
+      if (!(z >= -1 && z <= 1)) return false;
+      x[i] = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+      y[i] = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+    }
+    const float x0 = *std::min_element(x, x + 4), x1 = *std::max_element(x, x + 4);
+    const float y0 = *std::min_element(y, y + 4), y1 = *std::max_element(y, y + 4);
+    if (!(x0 <= -1 && x1 >= 1 && y0 <= -1 && y1 >= 1)) return false;
+    int corners = 0;  // one vertex at each corner of the rectangle
+    for (int i = 0; i < 4; ++i) {
+      if ((x[i] != x0 && x[i] != x1) || (y[i] != y0 && y[i] != y1)) return false;
+      corners |= 1 << ((x[i] == x1 ? 1 : 0) + (y[i] == y1 ? 2 : 0));
+    }
+    if (corners != 15) return false;
+    // Two triangles of three corners each, leaving out opposite corners: they share a diagonal.
+    int left[2] = {0, 0};
+    for (int t = 0; t < 2; ++t) {
+      int used = 0;
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t i = call.indices[static_cast<size_t>(t * 3 + k)];
+        if (i > 3) return false;
+        used |= 1 << i;
+      }
+      if (__builtin_popcount(static_cast<unsigned>(used)) != 3) return false;
+      left[t] = __builtin_ctz(static_cast<unsigned>(~used & 15));
+    }
+    if (x[left[0]] == x[left[1]] || y[left[0]] == y[left[1]]) return false;
+    if (!desc.blend) return true;
+    const BlendMode sc = Factor(desc.srcColor, call), dc = Factor(desc.dstColor, call);
+    const BlendMode sa = desc.srcAlpha ? Factor(*desc.srcAlpha, call) : sc;
+    const BlendMode da = desc.dstAlpha ? Factor(*desc.dstAlpha, call) : dc;
+    auto takesSource = [](BlendMode src, BlendMode dst) {
+      return (src == BlendMode::One || src == BlendMode::SrcAlpha) && (dst == BlendMode::Zero || dst == BlendMode::OneMinusSrcAlpha);
+    };
+    if (!desc.alphaFollowsVertexColor || !takesSource(sc, dc) || !takesSource(sa, da)) return false;
+    if (Vec4(call, desc, "_Color").w < 1.0f) return false;
+    for (const RenderVertex& v : call.vertices)
+      if (!(v.color.a >= 1.0f)) return false;
+    const Texture* texture = FindTexture(call, "_MainTex");
+    if (!texture) return true;
+    if (dynamic_cast<const RenderTexture*>(texture)) return false;
+    return Upload(*texture).opaque;
+  }
+
   // ---- targets ----
   bool HasDepth(const RenderTexture* target) const {
     if (!target) return true;
@@ -404,6 +646,8 @@ class GLDevice final : public RenderDevice {
     }
     const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
     glBindTexture(GL_TEXTURE_2D, gl->texture);
+    // The queue's draws sample what their textures held when they were queued (each was sent then).
+    if (m_flushing && !rt && gl->width > 0) return *gl;
     const bool resized = gl->width != texture.Width() || gl->height != texture.Height();
     if (resized) {
       gl->width = texture.Width();
@@ -411,6 +655,7 @@ class GLDevice final : public RenderDevice {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gl->width, gl->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    texture.StoredPixels().data());
       gl->uploaded = texture.ContentVersion();
+      gl->opaque = !rt && Opaque(texture.StoredPixels());
       if (gl->depthStencil) {
         glBindRenderbuffer(GL_RENDERBUFFER, gl->depthStencil);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, gl->width, gl->height);
@@ -420,6 +665,7 @@ class GLDevice final : public RenderDevice {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width, gl->height, GL_RGBA, GL_UNSIGNED_BYTE,
                       texture.StoredPixels().data());
       gl->uploaded = texture.ContentVersion();
+      gl->opaque = !rt && Opaque(texture.StoredPixels());
       if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
     }
     return *gl;
@@ -646,6 +892,12 @@ class GLDevice final : public RenderDevice {
   GLuint m_screenFbo = 0, m_screenColor = 0, m_screenDepth = 0;
   int m_screenWidth = 0, m_screenHeight = 0;
   std::map<std::string, Program> m_programs;
+  bool m_screenDepthPending = false, m_noDepthPending = false;
+  bool m_inFrame = false, m_queueSamplesTargets = false, m_flushing = false;
+  std::vector<Queued> m_queue;
+  std::vector<const Texture*> m_queuedTextures;
+  std::vector<RenderVertex> m_vertices;
+  std::vector<uint32_t> m_indices;
 };
 
 }  // namespace

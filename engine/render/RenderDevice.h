@@ -108,6 +108,12 @@ class RenderDevice {
   virtual std::vector<Color32> ReadScreen(int& width, int& height) = 0;
   // Shows the frame drawn on the screen (a window swaps its buffers; headless nothing happens).
   virtual void Present() {}
+  // Between the two, the screen's clears and draws may wait until the frame ends (or the screen is read,
+  // or a render texture that a waiting draw samples is drawn into), so that what a later draw paints over
+  // entirely is not drawn and draws in the same state go as one: the caller keeps the materials, property
+  // blocks and textures of its draws alive and unchanged until EndFrame (vertices and indices are copied).
+  virtual void BeginFrame() {}
+  virtual void EndFrame() {}
 };
 
 }  // namespace engine

@@ -441,6 +441,12 @@ void RenderFrame(bool present) {
   Renderer::UpdateVisibility();
   Canvas::ForceUpdateCanvases();
   RenderDevice& device = RenderDevice::Get();
+  // The screen's draws wait until the frame is complete (see RenderDevice::BeginFrame).
+  struct FrameScope {
+    RenderDevice& device;
+    explicit FrameScope(RenderDevice& d) : device(d) { device.BeginFrame(); }
+    ~FrameScope() { device.EndFrame(); }
+  } frame(device);
   const std::vector<Camera*> cameras = Camera::AllCameras();
   // Without a camera drawing to it, the screen starts black.
   const bool screenCleared = std::any_of(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });

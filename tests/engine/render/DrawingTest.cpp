@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/media/Material.h"
 #include "engine/media/RenderTexture.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
@@ -123,6 +125,111 @@ TEST_F(DrawingTest, StampsDrawnTogetherGiveThePictureOfStampsDrawnOneByOne) {
     EXPECT_EQ(draw(true), single);
   }
   EXPECT_TRUE(Graphics::DrawTextures({}, *brush, &pen)) << "no stamps: nothing drawn, no fault";
+}
+
+// Screen draws made between BeginFrame and EndFrame wait, so what an opaque full-screen layer paints over
+// is left out and draws in one state go together: the picture must be the one the draws give made at once,
+// for layers that cover everything and for those that only nearly do.
+TEST_F(DrawingTest, TheScreensWaitingDrawsGiveThePictureOfTheDrawsMadeAtOnce) {
+  Screen::SetResolution(64, 64);
+  RegisterPen();
+  RenderDevice& device = RenderDevice::Get();
+  auto picture = [&](bool waiting, const std::function<void()>& draws) {
+    device.Clear(nullptr, true, true, Color(1, 0, 1, 1), Rect());  // what a wrongly left-out draw would show
+    if (waiting) device.BeginFrame();
+    GL::Clear(true, true, Color(0, 0, 1, 1));
+    draws();
+    if (waiting) device.EndFrame();
+    int w = 0, h = 0;
+    return device.ReadScreen(w, h);
+  };
+  auto stamp = [](Rect r, const Texture& t, const Material* m = nullptr) { EXPECT_TRUE(Graphics::DrawTexture(r, t, m)); };
+  const auto red = Solid(Color32(255, 0, 0, 255)), green = Solid(Color32(0, 255, 0, 255));
+  auto holed = Solid(Color32(0, 255, 0, 255), 8);
+  holed->filterMode = FilterMode::Point;
+  holed->SetPixel32(2, 2, Color32(0, 255, 0, 0));  // a transparent texel over pixels 16..23
+  holed->Apply();
+  Material faint("UI/Default");
+  faint.SetColor("_Color", Color(1, 1, 1, 0.99f));
+  Material additive("Test/Pen");
+  additive.SetColor("_Color", Color(0, 1, 0, 1));
+  additive.SetFloat("_BlendSrc", 1);
+  additive.SetFloat("_BlendDst", 1);
+  const Rect screen(0, 0, 64, 64), spot(14, 14, 12, 12);
+
+  const struct {
+    const char* what;
+    std::function<void()> draws;
+  } cases[] = {
+      {"an opaque layer over everything, then more", [&] {
+         stamp(spot, *red);
+         stamp(screen, *green);
+         stamp(Rect(40, 40, 8, 8), *red);
+       }},
+      {"a layer with one transparent texel", [&] { stamp(spot, *red), stamp(screen, *holed); }},
+      {"a layer a pixel short of the edge", [&] { stamp(Rect(0, 0, 64, 64), *red), stamp(Rect(1, 0, 63, 64), *green); }},
+      {"a nearly opaque layer", [&] { stamp(spot, *red), stamp(screen, *green, &faint); }},
+      {"an additive layer", [&] { stamp(spot, *red), stamp(screen, *green, &additive); }},
+      {"stamps in one state, overlapping", [&] {
+         for (int i = 0; i < 6; ++i) stamp(Rect(4.0f + 5 * i, 10, 12, 12), *red, &faint);
+         stamp(Rect(20, 30, 10, 10), *green);
+         stamp(Rect(24, 34, 10, 10), *green);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Color32> atOnce = picture(false, c.draws);
+    EXPECT_EQ(picture(true, c.draws), atOnce);
+  }
+
+  // A waiting draw samples its textures as they were when it was made.
+  auto changing = Solid(Color32(255, 0, 0, 255));
+  RenderTexture target(4, 4);
+  target.Clear(Color32(255, 255, 0, 255));
+  const std::vector<Color32> later = picture(true, [&] {
+    stamp(Rect(0, 0, 8, 8), *changing);
+    changing->Fill(Color32(0, 255, 0, 255));
+    changing->Apply();
+    stamp(Rect(8, 0, 8, 8), *changing);
+    stamp(Rect(16, 0, 8, 8), target);
+    target.Clear(Color32(0, 255, 255, 255));
+  });
+  EXPECT_EQ(later[4 * 64 + 4], Color32(255, 0, 0, 255)) << "the texture before it changed";
+  EXPECT_EQ(later[4 * 64 + 12], Color32(0, 255, 0, 255)) << "the texture after";
+  EXPECT_EQ(later[4 * 64 + 20], Color32(255, 255, 0, 255)) << "the render texture before it was cleared";
+}
+
+// Depth is cleared when a draw needs it, however long after the clear that asked for it.
+TEST_F(DrawingTest, ADepthClearHoldsForTheNextDrawThatTestsDepth) {
+  Screen::SetResolution(16, 16);
+  RenderDevice& device = RenderDevice::Get();
+  auto quad = [&](float z, Color colour, bool test) {
+    const RenderVertex v[4] = {{{-1, -1, z}, {0, 0, -1}, {0, 0}, colour},
+                               {{-1, 1, z}, {0, 0, -1}, {0, 1}, colour},
+                               {{1, 1, z}, {0, 0, -1}, {1, 1}, colour},
+                               {{1, -1, z}, {0, 0, -1}, {1, 0}, colour}};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawCall call;
+    call.vertices = v;
+    call.indices = idx;
+    call.depthTest = test;
+    call.depthWrite = true;
+    device.Draw(nullptr, call);
+  };
+  int w = 0, h = 0;
+  // A near quad writes depth; the screen is cleared; flat draws follow for a few frames; then a far quad
+  // must pass the depth test against the cleared depth, not the near quad's.
+  device.Clear(nullptr, true, true, Color::Black(), Rect());
+  quad(-0.5f, Color::Red(), true);
+  device.Clear(nullptr, true, true, Color::Black(), Rect());
+  for (int frame = 0; frame < 3; ++frame) {
+    device.BeginFrame();
+    GL::Clear(true, true, Color(0, 0, 1, 1));
+    EXPECT_TRUE(Graphics::DrawTexture(Rect(0, 0, 4, 4), *Solid(Color32(255, 255, 255, 255))));
+    device.EndFrame();
+  }
+  quad(0.5f, Color::Green(), true);
+  EXPECT_EQ(device.ReadScreen(w, h)[8 * 16 + 8], Color32(0, 255, 0, 255));
 }
 
 TEST_F(DrawingTest, BlitThroughAMaterialThenReadBack) {
