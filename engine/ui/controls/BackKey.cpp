@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Time.h"
 #include "engine/device/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -12,22 +13,21 @@
 namespace engine {
 
 namespace {
-// The frame whose back key a button took; forgotten when no back key is left (a new engine's frames count
-// from the start again).
-int64_t g_pressedFrame = -1;
+// The running engine's back keys, in the order they were shown, and the frame whose key a button took.
+struct BackKeys {
+  std::vector<BackKey*> shown;
+  int64_t pressedFrame = -1;
+};
+BackKeys& Keys() { return EngineState<BackKeys>(); }
 }  // namespace
 
-std::vector<BackKey*>& BackKey::Shown() {
-  static std::vector<BackKey*> shown;
-  return shown;
-}
+std::vector<BackKey*>& BackKey::Shown() { return Keys().shown; }
 
 void BackKey::OnEnable() { Shown().push_back(this); }
 
 void BackKey::OnDisable() {
   auto& shown = Shown();
   shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
-  if (shown.empty()) g_pressedFrame = -1;
 }
 
 bool BackKey::CanTake() const {
@@ -46,7 +46,7 @@ int BackKey::Layer() const {
 }
 
 void BackKey::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape) || g_pressedFrame == Time::FrameCount()) return;
+  if (!Input::GetKeyDown(KeyCode::Escape) || Keys().pressedFrame == Time::FrameCount()) return;
   // Every back key of the frame picks the same one; the last shown of the highest layer wins ties.
   const BackKey* chosen = nullptr;
   int chosenLayer = 0;
@@ -59,7 +59,7 @@ void BackKey::Update() {
     }
   }
   if (chosen != this) return;
-  g_pressedFrame = Time::FrameCount();
+  Keys().pressedFrame = Time::FrameCount();
   GetComponent<Button>()->Press();
 }
 
