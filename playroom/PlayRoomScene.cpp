@@ -386,6 +386,7 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   spawner->RTContainer = bubbles;
   spawner->RecycleBin = bin;
   spawner->BubbleTemplate = kBubbleTemplate;
+  ui->_Bubbles = &bubbles->Object();
 
   engine::SceneObject* buttons = engine::DefaultControls::CreateUIObject("Buttons", &root);
   ui->_ButtonsContainer = buttons;
@@ -403,7 +404,7 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
     rect.SetAnchoredPosition({-820, -230});  // over the avatar button
   }
   // What the object in focus is, in words.
-  engine::Image* captionCard = theme::Panel("Caption", root, {760, 120}, {0, -440});
+  engine::Image* captionCard = theme::Panel("Caption", b, {760, 120}, {0, -440});
   captionCard->raycastTarget = false;
   auto* caption = canvas->Object().AddComponent<PlayRoomObjectCaption>();
   caption->_CameraNavigation = navigation;
@@ -411,7 +412,11 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
   caption->_Text = theme::Label("Text", captionCard->GetTransform(), "", theme::type::Title, {720, 100});
   captionCard->Object().SetActive(false);
 
-  engine::SceneObject* blocker = &engine::DefaultControls::CreateImage("ButtonsBlocker", &root, {1920, 1080})->Object();
+  // It takes the taps meant for the room's buttons while something else is open over the room; it shows
+  // nothing, so the room stays seen behind the menu or a prompt.
+  engine::Image* blockerImage = engine::DefaultControls::CreateImage("ButtonsBlocker", &root, {1920, 1080});
+  blockerImage->color = {0, 0, 0, 0};
+  engine::SceneObject* blocker = &blockerImage->Object();
   blocker->SetActive(false);
   ui->_ButtonsBlocker = blocker;
 

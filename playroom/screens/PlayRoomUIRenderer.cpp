@@ -52,7 +52,11 @@ void PlayRoomUIRenderer::Start() {
 
 void PlayRoomUIRenderer::Refresh(Flux::EventPtr refreshEvent) {
   if (!Flux::Is<PlayRoomStateChanged>(refreshEvent)) return;
-  SetActive(_ButtonsContainer, true);
+  // The menu opens over the room with buttons of its own: the room's buttons, its caption and its bubbles
+  // step aside rather than stand dead under it.
+  const bool menuOver = PlayRoomStore::Instance()->State() == PlayRoomState::MainMenu;
+  SetActive(_ButtonsContainer, !menuOver);
+  SetActive(_Bubbles, !menuOver);
   if (PlayRoomStore::Instance()->State() == PlayRoomState::None) {
     MainMenuOverlay* menu = MainMenuOverlay::Current();
     if (menu && menu->Shown()) menu->Hide();

@@ -26,6 +26,8 @@ class PlayRoomUIRenderer : public Flux::FluxStoreRenderer<PlayRoomStore> {
       _AvatarButton;
   engine::Ref<PlayRoomCameraNavigation> _CameraNavigation;
   engine::Ref<engine::SceneObject> _AvatarContainer;
+  // The bubbles' pastime, put away while the main menu is open over the room.
+  engine::Ref<engine::SceneObject> _Bubbles;
 
   void OnHomeButtonClicked();
   void OnQRButtonClicked();

@@ -81,7 +81,7 @@ TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
       {"PhysicsDraw", "Shapes that fall"}, {"AnimatedDraw", "Drawings come alive"}, {"Videos", "Videos"},
       {"Surpriseland", "Surprise islands"}, {"Planet", "Globe quiz"},            {"BrandedContent1", "Stories and games"},
   };
-  const std::string caption = "PlayRoomCanvas/Caption/Text";
+  const std::string caption = "PlayRoomCanvas/Buttons/Caption/Text";
   Road& road = Start(InLanguage("en"));
   EnterRoom(road);
   for (size_t i = 0; i < std::size(stops); ++i) {
@@ -125,6 +125,30 @@ TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
   again.Seconds(1.5f);
   EXPECT_EQ(again.ShownText(caption), "ציורי קסם");
   EXPECT_SCREEN_OK(again);
+}
+
+// The home button opens the menu over the room, and the room stays seen behind it: the floor either side of
+// the menu's figure is the floor as it was, not a sheet laid over the room.
+TEST_F(PlayRoomRoad, TheMenuOpensOverTheRoomSeenBehindIt) {
+  Road& road = Start(InLanguage("en"));
+  EnterRoom(road);
+  road.Seconds(1.5f);
+  const engine::Vector2 sides[] = {{480, 420}, {1440, 420}};
+  std::shared_ptr<engine::Texture2D> frame = road.Picture();
+  ASSERT_TRUE(frame);
+  engine::Color32 room[2];
+  for (int i = 0; i < 2; ++i) room[i] = frame->GetPixel32(static_cast<int>(sides[i].x), static_cast<int>(sides[i].y));
+  ASSERT_TRUE(road.Tap(kRoomHome));
+  ASSERT_TRUE(road.UntilActive(std::string("Templates/VTMainMenu/Canvas/ParentalButton"), 5));
+  road.Seconds(1);
+  frame = road.Picture();
+  ASSERT_TRUE(frame);
+  for (int i = 0; i < 2; ++i) {
+    const engine::Color32 seen = frame->GetPixel32(static_cast<int>(sides[i].x), static_cast<int>(sides[i].y));
+    EXPECT_LT(std::abs(seen.r - room[i].r) + std::abs(seen.g - room[i].g) + std::abs(seen.b - room[i].b), 60)
+        << "at " << sides[i].x << "," << sides[i].y << "\n" << road.KeepEvidence("menu-over-room");
+  }
+  EXPECT_SCREEN_OK(road);
 }
 
 // Objects brought into focus by the arrow keys and by a swipe open their activities, and the way back
