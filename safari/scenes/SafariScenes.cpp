@@ -553,6 +553,14 @@ T* UIElement(const std::string& name, engine::Transform* parent, Vector2 size, V
   return rect->Object().AddComponent<T>();
 }
 
+// The theme's card look on an element's own image.
+void CardLook(engine::Component& element) {
+  if (auto* image = element.GetComponent<engine::Image>()) {
+    image->color = vta::theme::palette::Card;
+    vta::theme::Rounded(*image);
+  }
+}
+
 // A bouncing button with the theme's look: its icon, and the literal label when one is given.
 StudioKit::Safari::UIButton* SafariButton(const std::string& name, engine::Transform* parent, Vector2 size, Vector2 at,
                                           std::string_view icon = {}, const std::string& label = {},
@@ -564,17 +572,40 @@ StudioKit::Safari::UIButton* SafariButton(const std::string& name, engine::Trans
 }
 
 
-StudioKit::Safari::Popup* SafariPopup(const std::string& name, engine::Transform* parent, bool withConfirm) {
-  engine::RectTransform* rect = DC::CreateRect(name, parent, {900, 600});
-  auto* card = rect->Object().AddComponent<engine::Image>();
+// Puts the catalog's text of `key` on the button's label, in the child's language.
+void LocalizeLabel(engine::Component& button, const std::string& key) {
+  engine::Text* label = nullptr;
+  for (engine::Text* text : button.Object().GetComponentsInChildren<engine::Text>(true))
+    if (text->Object().Name() == "Text") label = text;
+  if (!label) return;
+  auto* localizer = label->Object().AddComponent<StudioKit::Localization::LocalizerTextPro>();
+  localizer->localizationKey = key;
+}
+
+// A card with its message (the catalog's text of `messageKey`), a close button and, `withConfirm`, an OK.
+StudioKit::Safari::Popup* SafariPopup(const std::string& name, engine::Transform* parent, bool withConfirm,
+                                      const std::string& messageKey) {
+  // The popup is the scrim over the whole screen (it takes the taps around the card), the card on it.
+  engine::RectTransform* rect = DC::CreateRect(name, parent, {2000, 1200});
+  rect->Object().AddComponent<engine::Image>()->color = vta::theme::palette::Scrim;
+  engine::Image* card = DC::CreateImage("Card", &rect->GetTransform(), {900, 600});
   card->color = vta::theme::palette::Card;
   vta::theme::Rounded(*card);
   auto* popup = rect->Object().AddComponent<StudioKit::Safari::Popup>();
+  StudioKit::Localization::LocalizerTextPro* message =
+      LocalizedText("Message", &rect->GetTransform(), {720, withConfirm ? 300.0f : 400.0f}, {-20, withConfirm ? 40.0f : -20.0f});
+  message->localizationKey = messageKey;
+  message->localizeOnStart = true;
+  if (auto* text = message->GetComponent<engine::Text>()) {
+    vta::theme::Style(*text, vta::theme::type::Title);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+  }
   popup->closeButton = IconOnly(DC::CreateButton("Close", &rect->GetTransform(), {128, 128}, {370, 220}, ""), "close",
                                 vta::theme::ButtonStyle::Close);
   if (withConfirm) {
     popup->confirmButton = DC::CreateButton("Confirm", &rect->GetTransform(), {320, 128}, {0, -200}, "OK");
     vta::theme::StyleButton(*popup->confirmButton, vta::theme::ButtonStyle::Go, "check");
+    LocalizeLabel(*popup->confirmButton, "button_ok");
   }
   return popup;
 }
@@ -669,7 +700,7 @@ void BuildQuizScene(engine::Scene&) {
   dots->count = 5;
   ui->dotCounter = dots;
   ui->nextButton = IconOnly(DC::CreateButton("NextButton", root, {240, 140}, {820, -420}, ">"), "next", vta::theme::ButtonStyle::Go);
-  ui->introPopup = SafariPopup("IntroPopup", root, true);
+  ui->introPopup = SafariPopup("IntroPopup", root, true, "popup_quiz_intro");
 }
 
 // ---- the menu scene and its encyclopedia ----
@@ -742,20 +773,29 @@ void BuildMenuScene(engine::Scene&) {
   canvas->Object().SetActive(false);
   auto* menu = canvas->Object().AddComponent<MenuUI>();
   auto* main = Animated<StudioKit::Safari::UIObject>("MainPopup", root, {1200, 700});
+  CardLook(*main);
   menu->mainPopup = main;
-  SafariButton("Play3DButton", &main->GetTransform(), {400, 200}, {-230, 80}, "play", "Play", vta::theme::ButtonStyle::Go)->onClick.AddListener([menu] { menu->SelectPlay3d(); });
-  SafariButton("PlayARButton", &main->GetTransform(), {400, 200}, {230, 80}, "camera", "AR")->onClick.AddListener([menu] { menu->SelectPlayAr(); });
-  SafariButton("GalleryButton", &main->GetTransform(), {460, 140}, {0, -180}, "book", "Animals", vta::theme::ButtonStyle::Accent)->onClick.AddListener([menu] { menu->SelectGallery(); });
+  auto* play = SafariButton("Play3DButton", &main->GetTransform(), {400, 200}, {-230, 80}, "play", "Play", vta::theme::ButtonStyle::Go);
+  play->onClick.AddListener([menu] { menu->SelectPlay3d(); });
+  LocalizeLabel(*play, "button_play");
+  auto* ar = SafariButton("PlayARButton", &main->GetTransform(), {400, 200}, {230, 80}, "camera", "AR");
+  ar->onClick.AddListener([menu] { menu->SelectPlayAr(); });
+  LocalizeLabel(*ar, "button_ar");
+  auto* animals = SafariButton("GalleryButton", &main->GetTransform(), {460, 140}, {0, -180}, "book", "Animals", vta::theme::ButtonStyle::Accent);
+  animals->onClick.AddListener([menu] { menu->SelectGallery(); });
+  LocalizeLabel(*animals, "button_animals");
   auto* exit = SafariButton("ExitButton", root, {140, 140}, {-860, 440}, "close", {}, vta::theme::ButtonStyle::Close);
   exit->onClick.AddListener([menu] { menu->SelectExit(); });
   menu->exitButton = exit;
-  menu->confirmPopup = SafariPopup("QuitPopup", root, true);
-  menu->cameraPermissionPopup = SafariPopup("CameraPermissionPopup", root, true);
+  menu->confirmPopup = SafariPopup("QuitPopup", root, true, "popup_quit_safari");
+  menu->cameraPermissionPopup = SafariPopup("CameraPermissionPopup", root, true, "popup_camera_permission");
 
   // The encyclopedia leaves the menu's close button in its corner free.
   auto* gallery = UIElement<GalleryUI>("GalleryUI", root, {1520, 1000}, {40, 0});
+  CardLook(*gallery);
   gallery->Object().AddComponent<engine::CanvasGroup>();
   auto* board = UIElement<GalleryBoard>("GalleryBoard", &gallery->GetTransform(), {1460, 900});
+  board->GetComponent<engine::Image>()->color = engine::Color::Clear();
   board->Object().AddComponent<engine::Animator>(GalleryBoardController());
   board->animalName = LocalizedText("AnimalName", &board->GetTransform(), {520, 80}, {-400, 350});
   board->animalImage = DC::CreateImage("AnimalImage", &board->GetTransform(), {460, 460}, {-400, 0});
@@ -775,7 +815,7 @@ void BuildMenuScene(engine::Scene&) {
   gallery->galleryBoard = board;
   gallery->exitButton = SafariButton("GalleryExit", &gallery->GetTransform(), {140, 140}, {660, 400}, "close", {},
                                      vta::theme::ButtonStyle::Close);
-  gallery->lockedFactPopup = SafariPopup("LockedFactPopup", &gallery->GetTransform(), false);
+  gallery->lockedFactPopup = SafariPopup("LockedFactPopup", &gallery->GetTransform(), false, "popup_locked_fact");
   menu->galleryUI = gallery;
 
   menu->talkingAnimals.emplace_back(MenuAnimal(EAnimalType::Lion, {-3, 0, 2}));
@@ -842,7 +882,7 @@ void BuildQRScene(engine::Scene&) {
   ui->qrScanner = scanner;
   SafariButton("HelpButton", root, {140, 140}, {860, 440}, {}, "?")->onClick.AddListener([ui] { ui->OnHelpButtonClicked(); });
   SafariButton("ExitButton", root, {140, 140}, {-860, 440}, "close", {}, vta::theme::ButtonStyle::Close)->onClick.AddListener([ui] { ui->OnExitClicked(); });
-  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
+  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false, "popup_qr_tutorial");
 
   auto* stars = UIElement<StarPointsPanel>("StarPointsPanel", root, {700, 300});
   stars->Object().AddComponent<engine::Animator>(StarPanelController());
@@ -939,15 +979,17 @@ GameUI* BuildDriveView() {
   BuildViewfinder(*ui->cameraPanel, finder);
   ui->cameraButton = SafariButton("CameraButton", root, {220, 220}, {800, -220}, "camera", {}, vta::theme::ButtonStyle::Sun);
   ui->skipButton = SafariButton("SkipButton", root, {300, 128}, {760, -440}, "next", "Skip");
+  LocalizeLabel(*ui->skipButton, "button_skip");
   ui->cinematicBars = UIElement<StudioKit::Safari::UIObject>("CinematicBars", root, {1920, 1080});
-  ui->introPopup = SafariPopup("IntroPopup", root, true);
-  ui->confirmPopup = SafariPopup("QuitPopup", root, true);
-  ui->savePhotoPopup = SafariPopup("SavePhotoPopup", root, true);
-  ui->storagePermissionPopup = SafariPopup("StoragePermissionPopup", root, true);
-  ui->savedPhotoPopup = SafariPopup("SavedPhotoPopup", root, true);
-  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false);
+  ui->introPopup = SafariPopup("IntroPopup", root, true, "popup_drive_intro");
+  ui->confirmPopup = SafariPopup("QuitPopup", root, true, "popup_quit_drive");
+  ui->savePhotoPopup = SafariPopup("SavePhotoPopup", root, true, "popup_save_photo");
+  ui->storagePermissionPopup = SafariPopup("StoragePermissionPopup", root, true, "popup_storage_permission");
+  ui->savedPhotoPopup = SafariPopup("SavedPhotoPopup", root, true, "popup_saved_photo");
+  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false, "popup_drive_tutorial");
   ui->acceptPhotoButton = DC::CreateButton("AcceptPhotoButton", root, {320, 128}, {0, -440}, "OK");
   vta::theme::StyleButton(*ui->acceptPhotoButton, vta::theme::ButtonStyle::Go, "check");
+  LocalizeLabel(*ui->acceptPhotoButton, "button_ok");
   // A won round opens the save question itself; the button is not there before a photo was won.
   ui->acceptPhotoButton->Object().SetActive(false);
   // The objective cards: the row along the top and the big card of the round's target.
@@ -991,10 +1033,7 @@ GameUI* BuildDriveView() {
   camera->fillImage->GetTransform().SetAsFirstSibling();
   // The photo as a print on a card, with a green tick or a red cross and the reason under it.
   auto* feedback = UIElement<StudioKit::Safari::UIObject>("FeedbackPanel", root, {1000, 700});
-  if (engine::Image* card = feedback->GetComponent<engine::Image>()) {
-    card->color = vta::theme::palette::Card;
-    vta::theme::Rounded(*card);
-  }
+  CardLook(*feedback);
   camera->feedbackPanel = feedback;
   camera->shotBackgroundImage = DC::CreateRect("ShotBackground", &feedback->GetTransform(), {800, 450}, {0, 60})
                                     ->Object().AddComponent<engine::RawImage>();

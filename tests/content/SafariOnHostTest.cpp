@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
 #include "framework/App/VTActions.h"
 #include "safari/app/ApplicationController.h"
 #include "safari/scenes/SafariScenes.h"
 #include "services/accounts/User.h"
+#include "studiokit/l10n/Catalog.h"
 #include "studiokit/l10n/Service.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "shell/ShellTemplates.h"
@@ -63,6 +68,31 @@ TEST_F(SafariOnHostTest, TheHostOpensTheSafariOnItsMenuWithItsOwnTexts) {
   EXPECT_TRUE(Tessant::StudioKit::Localization::Service::IsInstantiated()) << "the catalog came from the bundle";
   EXPECT_EQ(Tessant::StudioKit::Localization::Service::Instance()->GetText("photo_reason_success").value_or(""),
             "Great photo!");
+}
+
+// The safari's shipped catalog is well formed (every key in every language it supports, none empty) and
+// supports each language the app ships, so no child meets an English or an empty line in the safari.
+TEST(SafariCatalogTest, EveryTextIsWrittenInEachLanguageOfTheApp) {
+  const std::string data = VTA_SOURCE_DATA_DIR;
+  const auto text = engine::Files::ReadText(data + "/StreamingAssets/Asset_Bundles/Android/pellowminisafari_resources/Catalog.json");
+  const auto hubText = engine::Files::ReadText(data + "/Localization/LocalizationHub.json");
+  ASSERT_TRUE(text && hubText);
+  auto catalog = engine::JsonUtility::FromJson<Tessant::StudioKit::Localization::Catalog>(*text);
+  catalog.Normalize();
+  EXPECT_EQ(catalog.Check(), std::vector<std::string>{});
+  const engine::JsonNode languages = engine::JsonNode::Parse(*hubText)["LocalizationData"]["keys"];
+  ASSERT_GT(languages.Size(), 1u);
+  for (size_t i = 0; i < languages.Size(); ++i) {
+    const std::string code = languages.At(i).AsString();
+    EXPECT_NE(std::find(catalog.supportedLanguages.begin(), catalog.supportedLanguages.end(), code),
+              catalog.supportedLanguages.end())
+        << code;
+    const bool rightToLeft = code == "he" || code == "ar";
+    for (const auto& options : catalog.languageOptions)
+      if (options.language == code) {
+        EXPECT_EQ(options.isRightToLeft, rightToLeft) << code;
+      }
+  }
 }
 
 }  // namespace

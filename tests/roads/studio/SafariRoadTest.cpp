@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "devtools/qa/ScreenCheck.h"
+#include "engine/core/SceneObject.h"
 #include "engine/media/Texture2D.h"
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/road/Road.h"
@@ -31,9 +33,23 @@ class SafariRoad : public vta::test::RoadTest {};
   return road.CheckScreen();
 }
 
+// A popup shows its question or news in words, on the screen check's terms (no key, fits, readable).
+::testing::AssertionResult ShowsItsMessage(Road& road, const std::string& popup) {
+  if (auto r = road.Until(popup + " in sight", [&] {
+        const engine::SceneObject* o = engine::Find(popup);
+        return o && o->ActiveInHierarchy() && vta::qa::IsSeen(*o);
+      }, 5);
+      !r)
+    return r;
+  road.Seconds(0.5f);
+  if (road.ShownText(popup + "/Message").empty()) return ::testing::AssertionFailure() << popup << " shows no message";
+  return road.CheckScreen();
+}
+
 // Out to the room by the close button and the quit question, and in again by the shelf.
 ::testing::AssertionResult OutAndInAgain(Road& road) {
   if (auto r = road.Tap("MenuUI/ExitButton"); !r) return r;
+  if (auto r = ShowsItsMessage(road, "MenuUI/QuitPopup"); !r) return r;
   if (auto r = road.Tap("MenuUI/QuitPopup/Confirm"); !r) return r;
   if (auto r = road.UntilScene("PlayRoomScene", 20); !r) return r;
   road.Seconds(2);
@@ -171,7 +187,10 @@ bool LooksLike(const engine::Color& c, Coat coat) {
   }
   if (reason != "Great photo!") return ::testing::AssertionFailure() << "no good photo of the " << target << ": " << reason;
   if (auto r = road.CheckScreen(); !r) return r;
-  return road.Tap("GameUI/SavePhotoPopup/Confirm", 6);
+  // Kept in the pictures, which the popup after it says.
+  if (auto r = ShowsItsMessage(road, "GameUI/SavePhotoPopup"); !r) return r;
+  if (auto r = road.Tap("GameUI/SavePhotoPopup/Confirm", 6); !r) return r;
+  return ShowsItsMessage(road, "GameUI/SavedPhotoPopup");
 }
 
 // The photographed species' facts, each read and passed by the next button.
@@ -202,6 +221,10 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   EXPECT_TRUE(road.IsActive(kBoard + "Icons/Lion-Icon/Lock"));
   EXPECT_TRUE(road.IsActive(kBoard + "Facts/Lion-Fact-0/Lock"));
   EXPECT_SCREEN_OK(road);
+  // A locked fact says how to hear it.
+  ASSERT_TRUE(road.Tap(kBoard + "Facts/Lion-Fact-0/Button"));
+  EXPECT_TRUE(ShowsItsMessage(road, "MenuUI/GalleryUI/LockedFactPopup"));
+  road.Seconds(1.5f);
   ASSERT_TRUE(road.Tap("MenuUI/GalleryUI/GalleryExit"));
   road.Seconds(1);
 
@@ -213,13 +236,14 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   ASSERT_TRUE(road.Tap("MenuUI/MainPopup/Play3DButton"));
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariGame", 20));
   road.Seconds(2);
-  EXPECT_SCREEN_OK(road);
+  EXPECT_TRUE(ShowsItsMessage(road, "GameUI/IntroPopup"));
   ASSERT_TRUE(road.Tap("GameUI/IntroPopup/Confirm"));
   road.Seconds(3);
   EXPECT_SCREEN_OK(road);
 
   // The intro drive skipped, the first drive's tutorial closed, the round's objective shown.
   ASSERT_TRUE(road.Tap("GameUI/SkipButton"));
+  EXPECT_TRUE(ShowsItsMessage(road, "GameUI/TutorialPopup"));
   ASSERT_TRUE(road.Tap("GameUI/TutorialPopup/Close", 60));
   road.Seconds(1);
   EXPECT_SCREEN_OK(road);
@@ -237,8 +261,7 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
     ASSERT_TRUE(PhotographTheTarget(road)) << "drive " << drive;
   }
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariQuiz", 10));
-  road.Seconds(3);
-  EXPECT_SCREEN_OK(road);
+  EXPECT_TRUE(ShowsItsMessage(road, "QuizUI/IntroPopup"));
 
   // The quiz: each question's answers tried from the top until the right one moves on, to the
   // congratulations.
@@ -284,5 +307,52 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
     }
   }
 }
+
+// The safari speaks the child's language: in each language of the app other than English, the menu's
+// buttons and the quit question are in that language's words and script, and pass the screen check.
+struct Speech {
+  const char* language;
+  const char* play;     // the Play button's label
+  bool (*inScript)(char32_t);
+};
+
+bool Latin(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c < 0x250); }
+bool Hebrew(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+bool Arabic(char32_t c) { return c >= 0x0621 && c <= 0x064A; }
+
+// Whether the UTF-8 text has a letter of the script.
+bool HasLetterOf(const std::string& text, bool (*inScript)(char32_t)) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (inScript(c)) return true;
+    i += length;
+  }
+  return false;
+}
+
+class SafariInALanguage : public vta::test::RoadTest, public ::testing::WithParamInterface<Speech> {};
+
+TEST_P(SafariInALanguage, MenuAndQuitQuestionAreInTheChildsLanguage) {
+  const Speech speech = GetParam();
+  vta::test::RoadOptions options;
+  options.language = speech.language;
+  Road& road = Start(options);
+  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariMenu"));
+  ASSERT_TRUE(AtTheMenu(road));
+  EXPECT_EQ(road.ShownText("MenuUI/MainPopup/Play3DButton/Face/Text"), speech.play);
+  ASSERT_TRUE(road.Tap("MenuUI/ExitButton"));
+  ASSERT_TRUE(ShowsItsMessage(road, "MenuUI/QuitPopup"));
+  const std::string question = road.ShownText("MenuUI/QuitPopup/Message");
+  EXPECT_NE(question, "Do you want to leave the safari?");
+  EXPECT_TRUE(HasLetterOf(question, speech.inScript)) << question;
+}
+
+INSTANTIATE_TEST_SUITE_P(AppLanguages, SafariInALanguage,
+                         ::testing::Values(Speech{"es", "Jugar", Latin}, Speech{"he", "לשחק", Hebrew},
+                                           Speech{"ar", "العب", Arabic}),
+                         [](const auto& info) { return std::string(info.param.language); });
 
 }  // namespace
