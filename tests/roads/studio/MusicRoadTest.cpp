@@ -223,6 +223,30 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(Reach(road, "GnomblesHome", 30)) << "the stars fly in and the screen returns";
   EXPECT_EQ(std::stoi(Shown("Home/StarCount/Stars")), beforeStars + 5);
+
+  // A second character bought with stars in the scanner: its price charged once, then its unlock.
+  const int wallet = std::stoi(Shown("Home/StarCount/Stars"));
+  ASSERT_TRUE(road.Tap("Home/Play"));
+  ASSERT_TRUE(Reach(road, "GnomblesMap", 20));
+  ASSERT_TRUE(road.Tap("Map/Tovrin"));
+  ASSERT_TRUE(Reach(road, "GnomblesScanner", 20, false));
+  EXPECT_FALSE(road.IsActive("Scanner/TourArrow")) << "the tour is over";
+  ASSERT_TRUE(road.Tap("Scanner/TutorialPopup/Close"));
+  const int price = std::stoi(road.ShownText("Scanner/UnlockWithStars/Price"));
+  ASSERT_LE(price, wallet) << "the stars earned cover the character";
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("Scanner/UnlockWithStars"));
+  ASSERT_TRUE(Reach(road, "GnomblesUnlock", 20, false)) << "the paid character is celebrated";
+  ASSERT_TRUE(road.Tap("Unlock/AnimationEnd"));
+  ASSERT_TRUE(road.UntilActive("Instruments/StandHarmonica/Harmonica", 5));
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(road.Tap("Instruments/StandHarmonica/Harmonica"));
+    road.Seconds(0.3f);
+  }
+  ASSERT_TRUE(Reach(road, "GnomblesSongSelection", 20));
+  ASSERT_TRUE(road.Tap("SongSelection/Home"));
+  ASSERT_TRUE(Reach(road, "GnomblesHome", 20));
+  EXPECT_EQ(std::stoi(Shown("Home/StarCount/Stars")), wallet - price) << "the character is charged once";
   const std::string afterPack = Shown("Home/StarCount/Stars");
 
   // Out of the app and in again: the character, its song and the stars earned are still there.
@@ -237,7 +261,8 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(again.Tap("Home/Play"));
   ASSERT_TRUE(Reach(again, "GnomblesMap", 20, false));
   EXPECT_FALSE(again.IsActive("Map/Lumiva/Lock")) << "the scanned character stays unlocked";
-  EXPECT_TRUE(again.IsActive("Map/Tovrin/Lock"));
+  EXPECT_FALSE(again.IsActive("Map/Tovrin/Lock")) << "the bought character stays unlocked";
+  EXPECT_TRUE(again.IsActive("Map/Parsko/Lock"));
   ASSERT_TRUE(again.Tap("Map/Lumiva"));
   ASSERT_TRUE(Reach(again, "GnomblesSongSelection", 20));
   ASSERT_TRUE(again.Tap("SongSelection/EducationalContent/Continue"));
