@@ -63,27 +63,37 @@ class Routine {
   struct promise_type {
     YieldValue current;
     std::exception_ptr error;
+    bool yieldedNull = false;  // the last step ended on a yield of nullptr (the scheduler's common case)
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept {
+      yieldedNull = false;
+      return {};
+    }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+      yieldedNull = false;
+    }
 
     std::suspend_always yield_value(std::nullptr_t) {
-      current.value.reset();
-      current.async.reset();
+      if (current.value.has_value()) current.value.reset();
+      if (current.async) current.async.reset();
+      yieldedNull = true;
       return {};
     }
     std::suspend_always yield_value(YieldValue v) {
       current = std::move(v);
+      yieldedNull = false;
       return {};
     }
     std::suspend_always yield_value(std::any v) {
       current.value = std::move(v);
       current.async.reset();
+      yieldedNull = false;
       return {};
     }
     template <class T>
@@ -91,12 +101,14 @@ class Routine {
     std::suspend_always yield_value(std::shared_ptr<T> op) {
       current.async = op;
       current.value = std::move(op);
+      yieldedNull = false;
       return {};
     }
     template <class T>
     std::suspend_always yield_value(T&& v) {
       current.value = std::any(std::forward<T>(v));
       current.async.reset();
+      yieldedNull = false;
       return {};
     }
   };
@@ -112,6 +124,9 @@ class Routine {
   const YieldValue& CurrentYield() const;
 
  private:
+  friend class Scheduler;  // resumes the coroutine directly
+  std::coroutine_handle<promise_type> Handle() const { return m_frame ? m_frame->handle : nullptr; }
+
   struct Frame {
     std::coroutine_handle<promise_type> handle;
     explicit Frame(std::coroutine_handle<promise_type> h) : handle(h) {}

@@ -95,7 +95,7 @@ void Scheduler::Classify(TaskPtr task) {
   task->async.reset();
   if (!y.async && !y.value.has_value()) {  // the common yield of nullptr: the next frame
     task->wait = Wait::NextFrame;
-    m_next.Push(std::move(task));
+    File(std::move(task));
     return;
   }
   if (y.async) {
@@ -151,15 +151,79 @@ void Scheduler::Classify(TaskPtr task) {
 void Scheduler::File(TaskPtr task) {
   using Wait = Task::Wait;
   switch (task->wait) {
-    case Wait::NextFrame: m_next.Push(std::move(task)); return;
+    case Wait::NextFrame:
     case Wait::Until:
     case Wait::While:
-    case Wait::Async: m_polled.Push(std::move(task)); return;
+    case Wait::Async: Enlist(std::move(task)); return;
+    default: break;
+  }
+  Delist(*task);
+  switch (task->wait) {
     case Wait::Seconds: PushTimer(m_timers, std::move(task)); return;
     case Wait::Realtime: PushTimer(m_realtimers, std::move(task)); return;
     case Wait::EndOfFrame: m_endOfFrame.Push(std::move(task)); return;
     case Wait::FixedUpdate: m_fixed.Push(std::move(task)); return;
     case Wait::Task: Block(std::move(task)); return;
+    default: return;
+  }
+}
+
+void Scheduler::Enlist(TaskPtr task) {
+  const SlotState state = task->wait == Task::Wait::NextFrame ? SlotState::Frame : SlotState::Polled;
+  if (task->listSlot != kNoSlot) {  // already listed: it keeps its place in start order
+    Slot& slot = m_list[task->listSlot];
+    slot.state = state;
+    slot.frame = task->frame;
+    return;
+  }
+  if (m_listSorted == m_list.size() && (m_list.empty() || m_list.back().seq < task->seq)) ++m_listSorted;
+  task->listSlot = m_list.size();
+  Slot slot;
+  slot.handle = task->routine.Handle();
+  slot.owner = task->ownerToken.get();
+  slot.frame = task->frame;
+  slot.seq = task->seq;
+  slot.state = state;
+  slot.task = std::move(task);
+  m_list.push_back(std::move(slot));
+}
+
+void Scheduler::Delist(Task& task) {
+  if (task.listSlot == kNoSlot) return;
+  m_list[task.listSlot].state = SlotState::Gone;
+  task.listSlot = kNoSlot;
+  ++m_listGone;
+}
+
+void Scheduler::TidyList() {
+  std::vector<TaskPtr> dropped;  // released once the list is whole again: a routine's end may start others
+  if (m_listGone > 0) {
+    size_t kept = 0, keptSorted = 0;
+    for (size_t i = 0; i < m_list.size(); ++i) {
+      if (m_list[i].state == SlotState::Gone) {
+        dropped.push_back(std::move(m_list[i].task));
+        continue;
+      }
+      if (kept != i) {
+        m_list[kept] = std::move(m_list[i]);
+        m_list[kept].task->listSlot = kept;
+      }
+      ++kept;
+      if (i < m_listSorted) keptSorted = kept;
+    }
+    m_list.resize(kept);
+    m_listSorted = keptSorted;
+    m_listGone = 0;
+  }
+  if (m_listSorted < m_list.size()) {
+    // Tasks that came back (from a timer, the end of the frame, a finished wait) go to their place.
+    const auto bySeq = [](const Slot& a, const Slot& b) { return a.seq < b.seq; };
+    const auto tail = m_list.begin() + static_cast<std::ptrdiff_t>(m_listSorted);
+    std::sort(tail, m_list.end(), bySeq);
+    const auto from = std::upper_bound(m_list.begin(), tail, *tail, bySeq);
+    std::inplace_merge(from, tail, m_list.end(), bySeq);
+    for (auto it = from; it != m_list.end(); ++it) it->task->listSlot = static_cast<size_t>(it - m_list.begin());
+    m_listSorted = m_list.size();
   }
 }
 
@@ -244,6 +308,7 @@ void Scheduler::Finish(const TaskPtr& task) {
 void Scheduler::AfterStop(Task& task) {
   using Wait = Task::Wait;
   TaskPtr keep = Unblock(task);  // released when this returns
+  Delist(task);
   if (!task.running && (task.wait == Wait::Seconds || task.wait == Wait::Realtime)) {
     // It stays in its time queue until due or pruned; its frame (and what the frame holds) goes now.
     ++m_staleTimers;
@@ -258,7 +323,7 @@ void Scheduler::AfterStop(Task& task) {
     w->waitingOn.reset();
     w->wait = Wait::NextFrame;
     w->frame = FrameNow();
-    if (TaskPtr moved = Unblock(*w)) m_next.Push(std::move(moved));
+    if (TaskPtr moved = Unblock(*w)) Enlist(std::move(moved));
   }
 }
 
@@ -282,67 +347,124 @@ void Scheduler::StopAll(Component* owner) {
   DropStaleTimers();
 }
 
+namespace {
+struct WalkCount {
+  int& walks;
+  explicit WalkCount(int& w) : walks(w) { ++walks; }
+  ~WalkCount() { --walks; }
+};
+}  // namespace
+
 void Scheduler::RunFrameTasks() {
-  using Wait = Task::Wait;
   ++m_phaseStamp;
   const int64_t frame = FrameNow();
-  std::vector<TaskPtr> next = m_next.Take(std::move(m_spareNext));
-  std::vector<TaskPtr> polled = m_polled.Take(std::move(m_sparePolled));
+  WalkCount walking(m_walks);
+  // A walk nested in a task's step leaves the list's places alone: the outer walk goes on over them.
+  if (m_walks == 1) TidyList();
   std::vector<TaskPtr> due;
   TakeDueTimers(m_timers, Time::ElapsedDouble(), kSecondsTolerance, frame, due);
   TakeDueTimers(m_realtimers, static_cast<double>(Time::RealtimeSinceStartup()), kRealtimeTolerance, frame, due);
   if (due.size() > 1)
     std::sort(due.begin(), due.end(), [](const TaskPtr& a, const TaskPtr& b) { return a->seq < b->seq; });
 
-  // Whether a task may go on now; false files it again.
-  auto ready = [&](Task& t) {
-    switch (t.wait) {
-      case Wait::NextFrame: return frame > t.frame;
-      case Wait::Seconds:
-      case Wait::Realtime: return true;  // taken from its queue when due
-      case Wait::Until: return frame > t.frame && (!t.predicate || t.predicate());
-      case Wait::While: return frame > t.frame && !(t.predicate && t.predicate());
-      case Wait::Async: return !t.async || t.async->IsDone();
-      default: return false;
+  // The list as it stood: tasks listed during the walk wait for the next frame. Due timers go in start
+  // order, each between the listed tasks started before and after it.
+  const size_t count = m_list.size();
+  size_t from = 0;
+  for (TaskPtr& timer : due) {
+    const auto later = std::upper_bound(m_list.begin() + static_cast<std::ptrdiff_t>(from),
+                                        m_list.begin() + static_cast<std::ptrdiff_t>(count), timer->seq,
+                                        [](uint64_t seq, const Slot& slot) { return seq < slot.seq; });
+    const size_t to = static_cast<size_t>(later - m_list.begin());
+    WalkList(from, to, frame);
+    RunDue(std::move(timer));
+    from = to;
+  }
+  WalkList(from, count, frame);
+}
+
+void Scheduler::WalkList(size_t from, size_t to, int64_t frame) {
+  for (size_t i = from; i < to; ++i) {
+    Slot* slot = &m_list[i];
+    if (slot->state == SlotState::Frame) [[likely]] {
+      if (slot->frame >= frame) continue;
+      if (slot->owner && !slot->owner->alive) [[unlikely]] {
+        EndListed(i);
+        continue;
+      }
+      const auto handle = slot->handle;
+      slot->state = SlotState::Running;
+      handle.resume();
+      slot = &m_list[i];  // the step may have listed other tasks
+      if (slot->state != SlotState::Running) continue;  // stopped from inside its own step
+      // A frame again: it stays where it is, and its frame of listing stays before the next one.
+      if (handle.promise().yieldedNull) [[likely]] {
+        slot->state = SlotState::Frame;
+        continue;
+      }
+      AfterListedStep(i);
+    } else if (slot->state == SlotState::Polled && PolledReady(i, frame)) {
+      ResumePolled(i);
     }
-  };
-  auto run = [&](TaskPtr t) {
-    if (t->done) return;
-    if (t->running || t->stamp == m_phaseStamp) {
-      File(std::move(t));
-      return;
-    }
-    const bool go = ready(*t);
-    if (t->done) return;  // a condition stopped it
-    if (go) {
-      Step(std::move(t));
-    } else {
-      File(std::move(t));
-    }
-  };
-  // The three sources, merged in start order; most frames have only tasks waiting a frame.
-  size_t in = 0, ip = 0, id = 0;
-  if (polled.empty() && due.empty()) {
-    for (; in < next.size(); ++in) run(std::move(next[in]));
   }
-  while (in < next.size() || ip < polled.size() || id < due.size()) {
-    std::vector<TaskPtr>* from = nullptr;
-    size_t* at = nullptr;
-    uint64_t best = UINT64_MAX;
-    if (in < next.size() && next[in]->seq < best) best = next[in]->seq, from = &next, at = &in;
-    if (ip < polled.size() && polled[ip]->seq < best) best = polled[ip]->seq, from = &polled, at = &ip;
-    if (id < due.size() && due[id]->seq < best) best = due[id]->seq, from = &due, at = &id;
-    run(std::move((*from)[(*at)++]));
+}
+
+void Scheduler::RunDue(TaskPtr task) {
+  if (task->done) return;
+  if (task->running || task->stamp == m_phaseStamp) {
+    File(std::move(task));
+    return;
   }
-  // A walk nested in a task's step found the spares taken and leaves the outer walk's storage alone.
-  if (m_spareNext.capacity() < next.capacity()) {
-    next.clear();
-    m_spareNext = std::move(next);
+  Step(std::move(task));
+}
+
+bool Scheduler::PolledReady(size_t index, int64_t frame) {
+  using Wait = Task::Wait;
+  const Slot& slot = m_list[index];
+  Task& task = *slot.task;  // held by the entry while the condition runs
+  bool go = false;
+  switch (task.wait) {
+    case Wait::Until: go = frame > slot.frame && (!task.predicate || task.predicate()); break;
+    case Wait::While: go = frame > slot.frame && !(task.predicate && task.predicate()); break;
+    case Wait::Async: go = !task.async || task.async->IsDone(); break;
+    default: break;
   }
-  if (m_sparePolled.capacity() < polled.capacity()) {
-    polled.clear();
-    m_sparePolled = std::move(polled);
+  return go && !task.done;  // a condition may stop it
+}
+
+void Scheduler::EndListed(size_t index) {
+  TaskPtr task = m_list[index].task;
+  MarkDone(*task);
+  Delist(*task);
+  Finish(task);
+}
+
+void Scheduler::ResumePolled(size_t index) {
+  Slot& slot = m_list[index];
+  if (slot.owner && !slot.owner->alive) {
+    EndListed(index);
+    return;
   }
+  const auto handle = slot.handle;
+  slot.state = SlotState::Running;
+  handle.resume();
+  if (m_list[index].state != SlotState::Running) return;  // stopped from inside its own step
+  AfterListedStep(index);
+}
+
+void Scheduler::AfterListedStep(size_t index) {
+  TaskPtr task = m_list[index].task;
+  const auto handle = m_list[index].handle;
+  if (auto& promise = handle.promise(); promise.error) {
+    Log::Exception(std::exchange(promise.error, nullptr));
+    EndListed(index);
+    return;
+  }
+  if (handle.done()) {
+    EndListed(index);
+    return;
+  }
+  Classify(std::move(task));  // files it again, in its place when it stays listed
 }
 
 void Scheduler::RunList(TaskList& list) {
@@ -426,7 +548,12 @@ void Scheduler::Clear() {
     for (auto& weak : tasks)
       if (auto t = weak.lock()) t->done = true;
   m_byOwner.clear();
-  for (auto* list : {&m_next, &m_polled, &m_endOfFrame, &m_fixed}) list->tasks.clear();
+  for (Slot& slot : m_list)
+    if (slot.task) slot.task->listSlot = kNoSlot;
+  m_list.clear();
+  m_listGone = 0;
+  m_listSorted = 0;
+  for (auto* list : {&m_endOfFrame, &m_fixed}) list->tasks.clear();
   m_timers.clear();
   m_realtimers.clear();
   m_blocked.clear();

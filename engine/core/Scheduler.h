@@ -2,6 +2,7 @@
 // Frame tasks and delayed calls, resumed by the frame loop. Used through Component::StartCoroutine and
 // Component::Invoke; the engine owns the one scheduler.
 
+#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,16 +29,20 @@ struct TaskHandle::Task {
   std::shared_ptr<AsyncOperation> async;
   std::vector<std::weak_ptr<Task>> waiters;
   int64_t stamp = -1;
-  uint64_t seq = 0;                        // start order: tasks run in it within each step of the frame
+  uint64_t seq = 0;                              // start order: tasks run in it within each step of the frame
+  size_t listSlot = static_cast<size_t>(-1);     // index in the scheduler's frame list while in it
   size_t blockedSlot = static_cast<size_t>(-1);  // index in the scheduler's blocked list while waiting on a task
   bool done = false;
   bool running = false;
 };
 
-// Each task is filed under what it waits for, so a frame touches only the tasks that may go on: the ones
-// that wait a frame or poll a condition, the timers that fell due (two time-ordered queues, scaled and
-// real time), and at the right moments the end-of-frame and fixed-step waiters. Tasks waiting on another
-// task are resumed by that task's end. Within each step tasks run in the order they were started.
+// Each task is filed under what it waits for, so a frame touches only the tasks that may go on. The tasks
+// that wait a frame or poll a condition live in one flat list in start order, each entry carrying what the
+// frame's walk needs (the coroutine, the owner's life, the frame of its last step), so a task that yields
+// a frame again stays where it is. Timers that fell due (two time-ordered queues, scaled and real time)
+// join the walk in start order; the end-of-frame and fixed-step waiters run at their moments. Tasks
+// waiting on another task are resumed by that task's end. Within each step tasks run in the order they
+// were started.
 class Scheduler {
  public:
   // `frameCount`: the owning engine's frame counter, read directly (as Time::FrameCount gives it).
@@ -76,6 +81,22 @@ class Scheduler {
     uint64_t seq;
     TaskPtr task;
   };
+  // An entry of the frame list: what the frame's walk needs, so that a task that waits a frame again is
+  // resumed and kept without a look at the task itself.
+  enum class SlotState : uint8_t {
+    Frame,    // waits for the next frame
+    Polled,   // waits until or while a condition holds, or for an asynchronous operation
+    Running,  // in its step
+    Gone,     // left the list (stopped, ended or filed elsewhere); the entry goes at the next walk
+  };
+  struct Slot {
+    TaskPtr task;
+    std::coroutine_handle<Routine::promise_type> handle;
+    const LifeToken* owner = nullptr;  // held by the task; null for a task without owner
+    int64_t frame = 0;                 // the frame of its last step
+    uint64_t seq = 0;
+    SlotState state = SlotState::Frame;
+  };
 
   void Step(TaskPtr task);
   void Classify(TaskPtr task);
@@ -89,9 +110,22 @@ class Scheduler {
   void TakeDueTimers(std::vector<Timer>& heap, double now, double tolerance, int64_t frame, std::vector<TaskPtr>& due);
   void DropStaleTimers();
   void RunList(TaskList& list);
+  void RunDue(TaskPtr task);
 
-  TaskList m_next;    // waiting a frame
-  TaskList m_polled;  // waiting until / while a condition, or for an asynchronous operation
+  // The frame list.
+  void Enlist(TaskPtr task);
+  void Delist(Task& task);
+  void TidyList();
+  void WalkList(size_t from, size_t to, int64_t frame);
+  bool PolledReady(size_t index, int64_t frame);
+  void ResumePolled(size_t index);
+  void AfterListedStep(size_t index);
+  void EndListed(size_t index);
+
+  std::vector<Slot> m_list;  // waiting a frame, polling a condition or an asynchronous operation
+  size_t m_listGone = 0;     // entries marked gone
+  size_t m_listSorted = 0;   // the list is in start order up to here; later entries came back out of order
+  int m_walks = 0;           // frame walks under way (one nests in a step that runs a frame)
   TaskList m_endOfFrame;
   TaskList m_fixed;
   std::vector<Timer> m_timers;      // scaled time, soonest first (a heap)
@@ -118,9 +152,6 @@ class Scheduler {
   int64_t FrameNow() const;
 
   const int64_t* m_frameCount = nullptr;
-  // The storage of the lists RunFrameTasks walked, kept for the next walk.
-  std::vector<TaskPtr> m_spareNext;
-  std::vector<TaskPtr> m_sparePolled;
 };
 
 }  // namespace engine

@@ -605,3 +605,78 @@ TEST_F(CoreTest, AStoppedLongWaitLetsGoOfItsRoutineAtOnce) {
   EXPECT_EQ(Eng().Tasks().RunningCount(), 0u);
   TickFrames(2);
 }
+
+namespace {
+Routine Named(std::vector<std::string>* log, std::string name) {
+  while (true) {
+    log->push_back(name);
+    co_yield nullptr;
+  }
+}
+
+// Changes what it waits for every step; each of these waits lets it go on at the next frame.
+Routine ChangingWaits(std::vector<std::string>* log) {
+  const std::any waits[] = {std::any{}, WaitUntil{[] { return true; }}, WaitForSeconds{0.0f},
+                            std::any{}, WaitForSecondsRealtime{0.0f}, WaitWhile{[] { return false; }},
+                            Yield(42),  WaitForSeconds{0.0f}};
+  for (const std::any& wait : waits) {
+    log->push_back("changing");
+    co_yield std::any(wait);
+  }
+}
+}  // namespace
+
+TEST_F(CoreTest, ATaskChangingWhatItWaitsForKeepsItsPlaceInStartOrder) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  std::vector<std::string> log;
+  host->StartCoroutine(Named(&log, "before"));
+  TaskHandle changing = host->StartCoroutine(ChangingWaits(&log));
+  host->StartCoroutine(Named(&log, "after"));
+  for (int frame = 1; frame <= 7; ++frame) {
+    log.clear();
+    TickFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"before", "changing", "after"})) << "frame " << frame;
+  }
+  log.clear();
+  TickFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"before", "after", "before", "after"}));
+  EXPECT_FALSE(changing.IsRunning());
+}
+
+TEST_F(CoreTest, TasksStoppedOrStartedInAStepAreMetAsTheyAreWhenTheWalkReachesThem) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  auto* other = SceneObject::Create("O")->AddComponent<Host>();
+  std::vector<std::string> log;
+  TaskHandle first = host->StartCoroutine(Named(&log, "first"));
+  TaskHandle self;
+  TaskHandle last;
+  auto actor = [&]() -> Routine {
+    co_yield nullptr;
+    log.push_back("actor");
+    first.Stop();                                        // already past: gone from the next frame
+    last.Stop();                                         // not reached yet: never runs again
+    host->StartCoroutine(Named(&log, "started"));        // its first step at once, then from the next frame
+    DestroyImmediate(&other->Object());                  // its owner's tasks stop now
+    co_yield nullptr;
+    log.push_back("actor");
+    self.Stop();  // stops itself in its own step: the rest never runs
+    co_yield nullptr;
+    log.push_back("actor after its stop");
+  };
+  self = host->StartCoroutine(actor());
+  other->StartCoroutine(Named(&log, "other's"));
+  last = host->StartCoroutine(Named(&log, "last"));
+  log.clear();
+  TickFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "actor", "started"}));
+  log.clear();
+  TickFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"actor", "started"}));
+  log.clear();
+  TickFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"started", "started"}));
+  EXPECT_FALSE(first.IsRunning());
+  EXPECT_FALSE(self.IsRunning());
+  EXPECT_FALSE(last.IsRunning());
+  EXPECT_EQ(Eng().Tasks().RunningCount(), 1u);
+}
