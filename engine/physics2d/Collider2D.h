@@ -15,6 +15,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics2d/PhysicsMaterial2D.h"
+#include "engine/physics2d/PoseStamp.h"
 
 class b2Body;
 class b2Fixture;
@@ -85,7 +86,9 @@ class Collider2D : public Component {
   Rigidbody2D* m_owner = nullptr;  // null: m_ownBody is this collider's static body
   b2Body* m_ownBody = nullptr;
   std::vector<b2Fixture*> m_fixtures;
+  PoseStamp m_ownBodyStamp;  // as Rigidbody2D's, for m_ownBody
   float m_placement[6] = {};  // collider space to body space, as last built
+  std::vector<float> m_placementStamp;  // what the placement came from (PoseStamp::ReadPlacement), or empty
   int m_builtLayer = 0;
   bool m_listed = false;  // enabled: in the world's list (even with no usable shape)
 

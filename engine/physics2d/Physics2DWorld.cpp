@@ -46,6 +46,29 @@ void Notify(const std::vector<std::pair<Component*, Handler*>>& handlers, F&& fn
 
 Collider2D* Live(Collider2D* c) { return c && c->IsAlive() ? c : nullptr; }
 
+PoseStamp::Pose PoseOfBody(const b2Body& body) { return {body.GetPosition().x, body.GetPosition().y, body.GetAngle()}; }
+
+// Places `body` at the pose of `t` when the transform moved away from it, unless both are as they were when
+// last brought together. True when the body was moved.
+bool SyncPose(b2Body& body, const Transform& t, PoseStamp& stamp) {
+  if (stamp.Matches(t, PoseOfBody(body))) return false;
+  b2Vec2 pos;
+  float angle;
+  Physics2DWorld::PoseOf(t, pos, angle);
+  bool moved = false;
+  const bool agreed = InRange(pos) && std::isfinite(angle);
+  if (agreed) {
+    const b2Vec2 p = body.GetPosition();
+    if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
+        std::fabs(std::remainder(body.GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance) {
+      body.SetTransform(pos, angle);
+      moved = true;
+    }
+  }
+  stamp.Take(t, PoseOfBody(body), {pos.x, pos.y, angle}, agreed);
+  return moved;
+}
+
 // A convex polygon that Box2D accepts: points welded, at most eight, with a real area.
 bool MakePolygon(std::vector<b2Vec2> points, b2PolygonShape& shape) {
   std::vector<b2Vec2> welded;
@@ -147,6 +170,7 @@ void Physics2DWorld::AddBody(Rigidbody2D& rb) {
   def.enabled = rb.m_simulated;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.m_body = m_world.CreateBody(&def);
+  rb.m_stamp.Clear();
   m_bodies.push_back(&rb);
 
   // Colliders below that now belong to this body move onto it.
@@ -181,20 +205,33 @@ void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
   b2Body* body = rb.m_body;
   if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) return;
   Transform& t = rb.GetTransform();
-  b2Vec2 pos;
-  float angle;
-  PoseOf(t, pos, angle);
-  const b2Vec2 p = body->GetPosition();
-  if (!Finite(p)) return;
-  if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance) {
-    const Vector3 old = t.Position();
-    t.SetPosition({p.x, p.y, old.z});
+  const PoseStamp::Pose now = PoseOfBody(*body);
+  if (!std::isfinite(now.x) || !std::isfinite(now.y)) return;
+  // The transform's pose as the world last read or wrote it, unless it was moved since.
+  PoseStamp::Pose shown = rb.m_stamp.pose();
+  if (!rb.m_stamp.Holds(t)) {
+    b2Vec2 pos;
+    PoseOf(t, pos, shown.angle);
+    shown.x = pos.x, shown.y = pos.y;
   }
-  const float delta = body->GetAngle() - angle;
-  const float wrapped = std::remainder(delta, 2.0f * Mathf::PI);
+  if (std::fabs(now.x - shown.x) > kPositionTolerance || std::fabs(now.y - shown.y) > kPositionTolerance) {
+    t.SetPosition({now.x, now.y, t.Position().z});
+    shown.x = now.x, shown.y = now.y;
+  }
+  const float wrapped = std::remainder(now.angle - shown.angle, 2.0f * Mathf::PI);
   if (std::fabs(wrapped) > kAngleTolerance) {
-    t.SetRotation(Quaternion::AngleAxis(wrapped * Mathf::Rad2Deg, Vector3::Forward()) * t.Rotation());
+    // A rotation in the plane is set whole, so that rounding does not add up step after step.
+    const Quaternion rotation = t.Rotation();
+    if (rotation.x == 0 && rotation.y == 0) {
+      t.SetRotation(Quaternion::AngleAxis(now.angle * Mathf::Rad2Deg, Vector3::Forward()));
+      shown.angle = now.angle;
+    } else {
+      t.SetRotation(Quaternion::AngleAxis(wrapped * Mathf::Rad2Deg, Vector3::Forward()) * rotation);
+      b2Vec2 pos;
+      PoseOf(t, pos, shown.angle);
+    }
   }
+  rb.m_stamp.Take(t, now, shown, true);
 }
 
 // ---- colliders --------------------------------------------------------------------------------------
@@ -283,6 +320,22 @@ bool Physics2DWorld::PlacementChanged(Collider2D& c) const {
   return false;
 }
 
+// Called once the bodies were brought to their transforms: while a body sits at its transform's pose, the
+// placement follows from what ReadPlacement reads.
+bool Physics2DWorld::PlacementMoved(Collider2D& c) {
+  const Transform* bodyTransform = c.m_owner ? &c.m_owner->GetTransform() : &c.GetTransform();
+  const PoseStamp& bodyStamp = c.m_owner ? c.m_owner->m_stamp : c.m_ownBodyStamp;
+  std::vector<float>& now = m_placementScratch;
+  if (!bodyStamp.Agreed() || !PoseStamp::ReadPlacement(c.GetTransform(), *bodyTransform, now)) {
+    c.m_placementStamp.clear();
+    return PlacementChanged(c);
+  }
+  if (now == c.m_placementStamp) return false;
+  if (PlacementChanged(c)) return true;
+  c.m_placementStamp.swap(now);
+  return false;
+}
+
 void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
   DropFixtures(c);
   b2Body* body = nullptr;
@@ -297,8 +350,11 @@ void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
       def.angle = 0;
     }
     body = c.m_ownBody = m_world.CreateBody(&def);
+    c.m_ownBodyStamp.Clear();
   }
   ComputePlacement(c, *body, c.m_placement);
+  // The body may not have been brought to its transform yet: the next look tells.
+  c.m_placementStamp.clear();
   c.m_builtLayer = c.Object().Layer();
   const float* m = c.m_placement;
   auto place = [m](Vector2 p) { return b2Vec2(m[0] + m[2] * p.x + m[4] * p.y, m[1] + m[3] * p.x + m[5] * p.y); };
@@ -443,33 +499,17 @@ void Physics2DWorld::ApplyEffectors(float dt) {
 // ---- stepping ---------------------------------------------------------------------------------------
 
 void Physics2DWorld::SyncTransforms() {
-  for (Rigidbody2D* rb : m_bodies) {
-    b2Body* body = rb->m_body;
-    b2Vec2 pos;
-    float angle;
-    PoseOf(rb->GetTransform(), pos, angle);
-    if (!InRange(pos) || !std::isfinite(angle)) continue;
-    const b2Vec2 p = body->GetPosition();
-    if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
-        std::fabs(std::remainder(body->GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance) {
-      body->SetTransform(pos, angle);
-      if (body->GetType() != b2_staticBody) body->SetAwake(true);
-    }
-  }
-  for (Collider2D* c : std::vector<Collider2D*>(m_colliders)) {
-    if (c->m_ownBody) {
-      b2Vec2 pos;
-      float angle;
-      PoseOf(c->GetTransform(), pos, angle);
-      if (InRange(pos) && std::isfinite(angle)) {
-        const b2Vec2 p = c->m_ownBody->GetPosition();
-        if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
-            std::fabs(std::remainder(c->m_ownBody->GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance)
-          c->m_ownBody->SetTransform(pos, angle);
-      }
-    }
-    // A collider moved under another body (or out from under one) joins it.
-    if (Rigidbody2D* owner = FindOwner(*c); owner != c->m_owner || PlacementChanged(*c)) {
+  for (Rigidbody2D* rb : m_bodies)
+    if (SyncPose(*rb->m_body, rb->GetTransform(), rb->m_stamp) && rb->m_body->GetType() != b2_staticBody)
+      rb->m_body->SetAwake(true);
+  // Owners change by themselves (bodies added and removed rebuild their colliders) but for colliders
+  // that moved under another body or out from under one.
+  const bool reparented = m_hierarchySeen != Transform::HierarchyStamp();
+  m_hierarchySeen = Transform::HierarchyStamp();
+  for (size_t i = 0; i < m_colliders.size(); ++i) {
+    Collider2D* c = m_colliders[i];
+    if (c->m_ownBody) SyncPose(*c->m_ownBody, c->GetTransform(), c->m_ownBodyStamp);
+    if (Rigidbody2D* owner = reparented ? FindOwner(*c) : c->m_owner; owner != c->m_owner || PlacementMoved(*c)) {
       BuildFixtures(*c, owner);
     } else if (c->Object().Layer() != c->m_builtLayer) {
       c->m_builtLayer = c->Object().Layer();

@@ -113,6 +113,8 @@ class Physics2DWorld : public b2ContactFilter {
   void MakeJoint(TargetJoint2D& joint);
   void DropJoint(TargetJoint2D& joint);
   bool PlacementChanged(Collider2D& c) const;
+  // Whether the collider's placement on its body changed, looked at only when what it comes from did.
+  bool PlacementMoved(Collider2D& c);
   void ComputePlacement(const Collider2D& c, const b2Body& body, float out[6]) const;
   void ApplyEffectors(float dt);
   void FindTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points);
@@ -141,6 +143,7 @@ class Physics2DWorld : public b2ContactFilter {
   std::vector<Event> m_events;
   std::vector<Pair> m_spare;
   uint64_t m_hierarchySeen = 0;
+  std::vector<float> m_placementScratch;
   uint64_t m_nextId = 0;
   int m_hook = 0;
 };

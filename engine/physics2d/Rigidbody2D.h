@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics2d/PoseStamp.h"
 
 class b2Body;
 
@@ -124,6 +125,7 @@ class Rigidbody2D : public Component {
   float m_angularVelocity = 0;
 
   b2Body* m_body = nullptr;
+  PoseStamp m_stamp;  // the transform and the body as the world last brought them together
   bool m_hasMoveTarget = false;
   Vector2 m_moveTarget;
   bool m_hasRotationTarget = false;

@@ -438,6 +438,58 @@ TEST_F(Physics2DTest, BodyTypesMassAndTransformsFollowTheSimulation) {
   EXPECT_EQ(CountLogged(LogLevel::Error, "velocity"), 1);
 }
 
+// The shapes follow what places them: the scale of the body's object or of a parent, a static
+// collider's moved parent, and the collider's own object moved on the body.
+TEST_F(Physics2DTest, CollidersFollowScaleAndPlaceOnTheirBody) {
+  struct Case {
+    const char* name;
+    bool dynamic;
+    bool onChild;  // the collider sits on a child of the object that is scaled or holds the body
+    std::function<void(SceneObject* top, SceneObject* shape)> act;
+    Vector2 center, size;
+  };
+  const std::vector<Case> cases = {
+      {"body's own object scaled", true, false, [](SceneObject* top, SceneObject*) { top->GetTransform().SetLocalScale({2, 3, 1}); },
+       {0, 0}, {2, 3}},
+      {"parent of a static collider scaled", false, true,
+       [](SceneObject* top, SceneObject*) { top->GetTransform().SetLocalScale({2, 2, 1}); }, {2, 0}, {2, 2}},
+      {"parent of a static collider moved", false, true,
+       [](SceneObject* top, SceneObject*) { top->GetTransform().SetPosition({3, 0, 0}); }, {4, 0}, {1, 1}},
+      {"collider's object moved on its body", true, true,
+       [](SceneObject*, SceneObject* shape) { shape->GetTransform().SetLocalPosition({1, 1.5f, 0}); }, {1, 1.5f}, {1, 1}},
+      {"collider's object turned on its body", true, true,
+       [](SceneObject*, SceneObject* shape) { shape->GetTransform().SetLocalEulerAngles({0, 0, 45}); }, {1, 0},
+       {1.414f, 1.414f}},
+  };
+  Physics2D::SetGravity({0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* top = SceneObject::Create("Top");
+    if (c.dynamic) top->AddComponent<Rigidbody2D>();
+    SceneObject* shape = c.onChild ? SceneObject::Create("Shape", &top->GetTransform()) : top;
+    if (c.onChild) shape->GetTransform().SetLocalPosition({1, 0, 0});
+    shape->AddComponent<BoxCollider2D>();
+    TickFrames(2);
+    c.act(top, shape);
+    TickFrames(2);
+    const Bounds b = shape->GetComponent<Collider2D>()->GetBounds();
+    EXPECT_NEAR(b.center.x, c.center.x, 0.02f);
+    EXPECT_NEAR(b.center.y, c.center.y, 0.02f);
+    EXPECT_NEAR(b.Size().x, c.size.x, 0.05f);
+    EXPECT_NEAR(b.Size().y, c.size.y, 0.05f);
+    Destroy(top);
+    TickFrames(1);
+  }
+  // A collider added before its body followed the body's moved object lies where the object went.
+  SceneObject* moved = SceneObject::Create("Moved");
+  moved->AddComponent<Rigidbody2D>();
+  moved->GetTransform().SetPosition({5, 0, 0});
+  SceneObject* part = SceneObject::Create("Part", &moved->GetTransform());
+  part->AddComponent<CircleCollider2D>();
+  TickFrames(2);
+  EXPECT_NEAR(part->GetComponent<Collider2D>()->GetBounds().center.x, 5.0f, 0.02f);
+}
+
 TEST_F(Physics2DTest, ShapesAndPlacesTheSimulationCannotHoldAreLeftOut) {
   // Sizes and positions come from downloaded documents; absurd ones must not bring the simulation down.
   struct Case {
