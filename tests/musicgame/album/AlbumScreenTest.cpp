@@ -62,6 +62,7 @@ class AlbumScreenTest : public vta::test::MusicGameFixture {
     view->stickerPack->stickerButton = view->stickerPack->sticker->Object().AddComponent<engine::Button>();
     view->notEnoughPanel = Panel(*root, "NotEnoughPanel", true)->AddComponent<UIObject>();
     view->notEnoughPopup = Panel(*root, "NotEnoughPopup", true)->AddComponent<UIPopup>();
+    view->saveErrorPopup = Panel(*root, "SaveErrorPopup", true)->AddComponent<UIPopup>();
     TickFrames(2);
 
     state = AddScreenFlow<State_Album3D>("Album", {"Home", "Game"}, flow);
@@ -157,6 +158,7 @@ TEST_F(AlbumScreenTest, APackIsBoughtForItsPriceOrRefusedWhenStarsAreShort) {
   EXPECT_EQ(Stars(), price);
   EXPECT_EQ(album->GetUnlockedStickerCount(), 0);
   EXPECT_FALSE(Shown(view->stickerPackPanel));
+  EXPECT_TRUE(view->saveErrorPopup->IsVisible()) << "the child is told";
 
   events.clear();
   book->GetAlbumPage(GenreType::Country)->GetAddStickerButton()->onClick.Invoke();

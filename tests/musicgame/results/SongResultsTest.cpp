@@ -143,6 +143,8 @@ TEST_F(SongResultsTest, LaterPacksCostTheirPriceOrShowWhyNot) {
   engine::Files::FailAtomicWritesAt(std::nullopt);
   EXPECT_EQ(Stars(), price) << "a sticker that cannot be saved costs nothing";
   EXPECT_EQ(app->GetAlbumTable().GetUnlockedStickerCount(), 0);
+  EXPECT_TRUE(view->errorPopup->IsVisible()) << "the child is told";
+  view->errorPopup->Hide();
 
   view->SelectStickerPack();
   view->addStickerPopup->OnConfirmButtonPressed();
