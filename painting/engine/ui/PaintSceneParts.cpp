@@ -17,6 +17,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
@@ -42,8 +43,8 @@ const engine::Color kPencilColors[] = {
 
 // One pencil of the box under `parent`.
 PaintPencil* MakePencil(engine::Transform& parent) {
-  engine::Button* button = UI::CreateButton("Pencil", &parent, {90, 260});
-  engine::Image* tint = UI::CreateImage("Tint", &button->GetTransform(), {70, 200});
+  engine::Button* button = UI::CreateButton("Pencil", &parent, {130, 260});
+  engine::Image* tint = UI::CreateImage("Tint", &button->GetTransform(), {100, 200});
   tint->raycastTarget = false;
   auto* pencil = button->Object().AddComponent<PaintPencil>();
   pencil->m_PencilButton = button;
@@ -127,8 +128,10 @@ engine::Button* CloseButton(engine::Transform& root) {
 void BuildPencilBox(engine::Transform& root, PencilSetRenderer& set) {
   engine::Image* box = UI::CreateImage("PencilBox", &root, {1500, 420}, {0, -260});
   set.m_Container = &box->Object();
-  engine::RectTransform* viewport = UI::CreateRect("Viewport", &box->GetTransform(), {1200, 320});
-  engine::RectTransform* content = UI::CreateRect("Pencils", &viewport->GetTransform(), {1400, 300});
+  // The pencils scroll inside the viewport between the arrows, clipped to it, so none lies under an arrow.
+  engine::RectTransform* viewport = UI::CreateRect("Viewport", &box->GetTransform(), {1180, 320});
+  viewport->Object().AddComponent<engine::RectMask2D>();
+  engine::RectTransform* content = UI::CreateRect("Pencils", &viewport->GetTransform(), {1780, 300});
   content->Object().AddComponent<engine::HorizontalLayoutGroup>()->spacing = 20;
   auto* scroll = box->Object().AddComponent<engine::ScrollRect>();
   scroll->content = content;
@@ -138,9 +141,13 @@ void BuildPencilBox(engine::Transform& root, PencilSetRenderer& set) {
   set.m_PencilContainer = content;
   set.m_PencilTemplate = MakePencil;
   set.m_ColorSet.assign(std::begin(kPencilColors), std::end(kPencilColors));
-  set.m_PrevButton = UI::CreateButton("PrevButton", &box->GetTransform(), {100, 100}, {-680, 0}, "<");
-  set.m_NextButton = UI::CreateButton("NextButton", &box->GetTransform(), {100, 100}, {680, 0}, ">");
-  set.m_CloseButton = UI::CreateButton("CloseButton", &box->GetTransform(), {80, 80}, {720, 180}, "X");
+  // Buttons a child's finger covers (the smallest tap target and more).
+  set.m_PrevButton = UI::CreateButton("PrevButton", &box->GetTransform(), {130, 130}, {-670, 0}, "");
+  vta::theme::StyleButton(*set.m_PrevButton, vta::theme::ButtonStyle::Primary, "previous");
+  set.m_NextButton = UI::CreateButton("NextButton", &box->GetTransform(), {130, 130}, {670, 0}, "");
+  vta::theme::StyleButton(*set.m_NextButton, vta::theme::ButtonStyle::Primary, "next");
+  set.m_CloseButton = UI::CreateButton("CloseButton", &box->GetTransform(), {130, 130}, {705, 175}, "");
+  vta::theme::StyleButton(*set.m_CloseButton, vta::theme::ButtonStyle::Close, "close");
   set.m_CloseButton->Object().AddComponent<engine::BackKey>();  // back closes the box before the activity
   auto animation = std::make_shared<engine::AnimatorController>("PencilBox");
   animation->AddParameter("Color_selection", engine::AnimatorControllerParameterType::Bool);

@@ -76,7 +76,9 @@ const InnerPanel kInnerPanels[] = {
     {"the pencil box", "FreeDraw", "DrawingsFreeScene", "FreePaintCanvas/CloseButton",
      [](Road& road) {
        if (auto tapped = road.Tap("FreePaintCanvas/LeftGroup/ColorPickerButton", 15); !tapped) return tapped;
-       return road.UntilActive("FreePaintCanvas/PencilBox/CloseButton", 3);
+       if (auto shown = road.UntilActive("FreePaintCanvas/PencilBox/CloseButton", 3); !shown) return shown;
+       road.Seconds(0.6f);
+       return road.CheckScreen();  // the pencils and the box's buttons each take a finger
      },
      [](Road& road) { return !road.IsActive("FreePaintCanvas/PencilBox"); }},
     {"the 3D mode", "MagicDraw", "DrawingsMagicScene", "MagicPaintingsCanvas/CloseButton",
