@@ -396,6 +396,8 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   progress->m_OpenButton = DC::CreateButton("Open", &bar->GetTransform(), {600, 130}, {0, -30});
   // The whole bar takes the touch; the button itself is seen through.
   progress->m_OpenButton->GetComponent<engine::Image>()->color = engine::Color::Clear();
+  // It takes taps once the tour's buttons show (before, the welcome pages lie over it).
+  progress->m_OpenButton->SetInteractable(false);
   if (auto* text = progress->m_ProgressText.Get()) theme::Style(*text, theme::type::Body, theme::palette::OnFill);
   if (auto* shadow = progress->m_ProgressTextShadow.Get()) theme::Style(*shadow, theme::type::Body, engine::Color::Clear());
 
@@ -602,6 +604,8 @@ void BuildFramePanels(engine::Transform* canvas, engine::Animator* cameraAnimato
   intro->m_TouchButton = DC::CreateButton("Touch", &root->GetTransform(), {1920, 1080});
   // The touch area is the whole screen, seen through.
   intro->m_TouchButton->GetComponent<engine::Image>()->color = engine::Color::Clear();
+  // The pages' words stand on a card: over the dark sky and the globe they could not be read.
+  theme::Panel("Card", root->GetTransform(), {1320, 320}, {0, 100})->raycastTarget = false;
   for (int i = 0; i < 3; ++i) {
     intro->m_TextShadows[static_cast<size_t>(i)] = Label("MessageShadow" + std::to_string(i + 1), &root->GetTransform(), {1200, 300}, {3, 97});
     intro->m_Texts[static_cast<size_t>(i)] = Label("Message" + std::to_string(i + 1), &root->GetTransform(), {1200, 300}, {0, 100});

@@ -18,7 +18,10 @@
 #include "painting/magicpaintings/talking/MPTalkingModel.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "framework/Theme/Theme.h"
 #include "geoquiz/PlanetStore.h"
 #include "geoquiz/globe/CameraController.h"
 #include "geoquiz/globe/VehicleController.h"
@@ -233,8 +236,23 @@ TEST_F(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
   Road& road = Start();
   ASSERT_TRUE(OpenStation(road, "Planet", "PlanetScene"));
   ASSERT_TRUE(road.UntilActive("PlanetCanvas/WelcomePanel/Root/Next", 10));
+  ASSERT_TRUE(road.UntilGone("Templates/Transition Handler/DefaultTransition", 10));  // the curtain lifted
   road.Seconds(0.5f);
   EXPECT_SCREEN_OK(road);
+  {
+    // The welcome words stand on something they can be read on: inside their box, clear of the glyphs
+    // (its left edge), the frame keeps 3:1 against the words' colour.
+    const engine::SceneObject* message = engine::Find("PlanetCanvas/WelcomePanel/Root/Message1");
+    ASSERT_NE(message, nullptr);
+    const engine::Rect box = engine::RectTransformUtility::ScreenRectOf(*message);
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    ASSERT_TRUE(frame);
+    const engine::Color32 beside =
+        frame->GetPixel32(static_cast<int>(box.xMin() + 12), static_cast<int>(box.y + box.height / 2));
+    const engine::Color behind{beside.r / 255.0f, beside.g / 255.0f, beside.b / 255.0f, 1};
+    EXPECT_GE(theme::Contrast(message->GetComponent<engine::Text>()->color, behind), 3.0f)
+        << road.KeepEvidence("welcome-unreadable");
+  }
   for (int page = 0; page < 3; ++page) ASSERT_TRUE(road.Tap("PlanetCanvas/WelcomePanel/Root/Next"));
   ASSERT_TRUE(UntilQuestionButton(road, 60));
   EXPECT_SCREEN_OK(road);
