@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/media/Sprite.h"
 #include "framework/VTExternal/VTExternalInterface.h"
+#include "studiokit/app/HostResources.h"
 #include "studiokit/l10n/Service.h"
 
 namespace Tessant::PellowMiniSafari::HostAssets {
@@ -16,7 +17,9 @@ std::shared_ptr<T> Load(const std::string& name) {
 }
 }  // namespace
 
-std::shared_ptr<engine::Sprite> Sprite(const std::string& name) { return Load<engine::Sprite>(name); }
+std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
+  return name.empty() ? nullptr : StudioKit::LoadHostSprite(name);
+}
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name) { return Load<engine::AudioClip>(name); }
 
 std::string Text(const std::string& key) {

@@ -11,7 +11,8 @@ class Sprite;
 
 namespace Tessant::PellowMiniSafari::HostAssets {
 
-// The host's sprite of that name, or null (also for an empty name or an asset of another kind).
+// The host's picture of that name as a sprite (a sprite, or a texture made into one), or null (also for an
+// empty name or an asset of another kind).
 std::shared_ptr<engine::Sprite> Sprite(const std::string& name);
 // The host's audio clip of that name, or null.
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name);

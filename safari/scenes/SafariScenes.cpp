@@ -446,6 +446,7 @@ StudioKit::Localization::LocalizerTextPro* LocalizedText(const std::string& name
                                                          Vector2 at = {}) {
   engine::Text* text = DC::CreateText(name, parent, std::string(), size);
   text->GetComponent<engine::RectTransform>()->SetAnchoredPosition(at);
+  vta::theme::Style(*text, vta::theme::type::Body);
   auto* localizer = text->Object().AddComponent<StudioKit::Localization::LocalizerTextPro>();
   localizer->localizeOnStart = false;
   return localizer;
@@ -487,6 +488,7 @@ AnimalCardUI* BuildCard(engine::SceneObject& root, Vector2 size, bool tappable) 
   }
   card->previewImage = DC::CreateImage("Preview", &root.GetTransform(), {size.x * 0.8f, size.y * 0.5f}, {0, size.y * 0.15f});
   card->previewImage->raycastTarget = false;
+  card->previewImage->preserveAspect = true;
   card->nameText = LocalizedText("Name", &root.GetTransform(), {size.x, 40}, {0, -size.y * 0.2f});
   if (auto* name = card->nameText->GetComponent<engine::Text>()) {
     vta::theme::Style(*name, vta::theme::type::Caption);
@@ -673,9 +675,11 @@ void BuildQuizScene(engine::Scene&) {
   auto* questionText = LocalizedText("Question", boardRoot, {1400, 120}, {0, 360});
   questionText->Object().AddComponent<engine::Animator>(CardController());
   questionText->Object().AddComponent<StudioKit::Safari::UIObject>();
+  vta::theme::Style(*questionText->GetComponent<engine::Text>(), vta::theme::type::Title);
   board->questionText = questionText;
   auto* picture = Animated<StudioKit::Safari::UIObject>("Picture", boardRoot, {400, 400}, {-500, 0});
   board->questionImage = DC::CreateImage("Image", &picture->GetTransform(), {380, 380});
+  board->questionImage->preserveAspect = true;
   engine::RectTransform* answers = DC::CreateRect("Answers", boardRoot, {800, 600}, {300, -60});
   // The answers one under the other.
   auto* column = answers->Object().AddComponent<engine::VerticalLayoutGroup>();
@@ -726,6 +730,7 @@ void BuildGalleryIcon(engine::SceneObject& root) {
   root.AddComponent<engine::RectTransform>()->SetSizeDelta({160, 160});
   auto* icon = root.AddComponent<AnimalGalleryIcon>();
   icon->animalIcon = DC::CreateImage("Icon", &root.GetTransform(), {150, 150});
+  icon->animalIcon->preserveAspect = true;
   icon->lockImage = vta::theme::IconImage("Lock", root.GetTransform(), "lock", 60, {50, -50}, vta::theme::palette::Ink);
   icon->button = root.AddComponent<engine::Button>();
 }
@@ -798,7 +803,9 @@ void BuildMenuScene(engine::Scene&) {
   board->GetComponent<engine::Image>()->color = engine::Color::Clear();
   board->Object().AddComponent<engine::Animator>(GalleryBoardController());
   board->animalName = LocalizedText("AnimalName", &board->GetTransform(), {520, 80}, {-400, 350});
+  vta::theme::Style(*board->animalName->GetComponent<engine::Text>(), vta::theme::type::Title);
   board->animalImage = DC::CreateImage("AnimalImage", &board->GetTransform(), {460, 460}, {-400, 0});
+  board->animalImage->preserveAspect = true;
   engine::RectTransform* icons = DC::CreateRect("Icons", &board->GetTransform(), {1400, 180}, {0, -380});
   auto* row = icons->Object().AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 40;

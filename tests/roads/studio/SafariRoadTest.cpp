@@ -141,6 +141,17 @@ bool LooksLike(const engine::Color& c, Coat coat) {
   return high > 0.1f && c.r > c.g && c.g > c.b && c.r - c.b > 0.3f * c.r;
 }
 
+// The colour the frame shows at the middle of `path` as the child sees it.
+std::optional<engine::Color> ColourAt(Road& road, const std::string& path) {
+  const auto at = road.Centre(path);
+  const auto frame = road.Picture();
+  if (!at || !frame) return std::nullopt;
+  return frame->GetPixel(std::clamp(static_cast<int>(at->x), 0, frame->Width() - 1),
+                         std::clamp(static_cast<int>(at->y), 0, frame->Height() - 1));
+}
+
+bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
+
 // Whether the frame shows an animal of `species` where the camera sees `path` (its middle, or a little
 // round it, since a mane or a spot may lie just there) rather than the grass or the sky behind it.
 ::testing::AssertionResult DrawnThere(Road& road, const std::string& path, const std::string& species) {
@@ -221,6 +232,11 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   EXPECT_TRUE(road.IsActive(kBoard + "Icons/Lion-Icon/Lock"));
   EXPECT_TRUE(road.IsActive(kBoard + "Facts/Lion-Fact-0/Lock"));
   EXPECT_SCREEN_OK(road);
+  // The lion's picture as a dark silhouette, and its icon too.
+  const auto silhouette = ColourAt(road, kBoard + "AnimalImage");
+  EXPECT_TRUE(silhouette && Dark(*silhouette));
+  const auto lockedIcon = ColourAt(road, kBoard + "Icons/Lion-Icon/Icon");
+  EXPECT_TRUE(lockedIcon && Dark(*lockedIcon)) << "a species not photographed shows its silhouette";
   // A locked fact says how to hear it.
   ASSERT_TRUE(road.Tap(kBoard + "Facts/Lion-Fact-0/Button"));
   EXPECT_TRUE(ShowsItsMessage(road, "MenuUI/GalleryUI/LockedFactPopup"));
@@ -298,6 +314,11 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
       EXPECT_FALSE(road.IsActive(kBoard + "Icons/" + species + "-Icon/Lock")) << species << ", visit " << visit;
     }
     EXPECT_EQ(road.ShownText(lionFact), "Lions live in families called prides.") << "visit " << visit;
+    // The photographed lion's picture and icon in its colours.
+    for (const std::string& picture : {kBoard + "AnimalImage", kBoard + "Icons/Lion-Icon/Icon"}) {
+      const auto colour = ColourAt(road, picture);
+      EXPECT_TRUE(colour && LooksLike(*colour, Coat::Warm)) << picture << ", visit " << visit;
+    }
     EXPECT_TRUE(road.IsActive(kBoard + "Facts/Lion-Fact-1/Lock")) << "a fact not heard yet stays locked";
     EXPECT_SCREEN_OK(road);
     ASSERT_TRUE(road.Tap("MenuUI/GalleryUI/GalleryExit"));
