@@ -219,7 +219,7 @@ class GLDevice final : public RenderDevice {
     glUseProgram(program.id);
     BindUniforms(program, desc, call, target);
 
-    if (desc.blend) {
+    if (desc.blend && !OpaqueSource(desc, call)) {
       glEnable(GL_BLEND);
       const GLenum sc = ToGL(Factor(desc.srcColor, call)), dc = ToGL(Factor(desc.dstColor, call));
       const GLenum sa = desc.srcAlpha ? ToGL(Factor(*desc.srcAlpha, call)) : sc;
@@ -325,7 +325,7 @@ class GLDevice final : public RenderDevice {
   }
 
   void ClearNow(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) {
-    Bind(target, clearDepth);
+    if (target) Bind(target, clearDepth);  // a render texture gets its depth buffer when first asked
     const bool depth = clearDepth && HasDepth(target);
     const int w = target ? target->Width() : Screen::Width(), h = target ? target->Height() : Screen::Height();
     const bool whole = viewport.width <= 0 || viewport.height <= 0 ||
@@ -461,7 +461,14 @@ class GLDevice final : public RenderDevice {
     std::vector<Queued> queue;
     queue.swap(m_queue);
     m_flushing = true;
-    for (Queued& q : queue) {
+    auto needsDepth = [](const Queued& q) {
+      return !q.clear && (q.call.depthTest || q.call.depthWrite || q.call.stencil != StencilMode::Off);
+    };
+    const auto first = std::find_if(queue.begin(), queue.end(), needsDepth);
+    const auto last = std::find_if(queue.rbegin(), queue.rend(), needsDepth);
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+      Queued& q = *it;
+      m_screenDepthRun = first != queue.end() && it > first && it < last.base() - 1;
       if (q.clear) {
         ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
         continue;
@@ -473,6 +480,7 @@ class GLDevice final : public RenderDevice {
       DrawNow(nullptr, q.call, program, *desc);
     }
     m_flushing = false;
+    m_screenDepthRun = false;
     queue.clear();
     m_queue.swap(queue);  // keeps its capacity
     m_vertices.clear();
@@ -483,8 +491,7 @@ class GLDevice final : public RenderDevice {
 
   // Whether the draw sets every pixel of the whole screen to a colour that does not depend on what was
   // there: an axis-aligned rectangle over all of clip space, in one plane inside the depth range, drawn
-  // without depth test or stencil, either unblended or blended with alpha that is exactly one (opaque
-  // vertices and colour over an opaque texture) under factors that then take the source alone.
+  // without depth test or stencil, unblended or with an opaque source (OpaqueSource).
   bool Covers(const ShaderDesc& desc, const DrawCall& call) {
     if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) return false;
     if (call.viewport.width > 0 && call.viewport.height > 0 &&
@@ -525,7 +532,13 @@ class GLDevice final : public RenderDevice {
       left[t] = __builtin_ctz(static_cast<unsigned>(~used & 15));
     }
     if (x[left[0]] == x[left[1]] || y[left[0]] == y[left[1]]) return false;
-    if (!desc.blend) return true;
+    return !desc.blend || OpaqueSource(desc, call);
+  }
+
+  // Whether a blended draw's source alpha is exactly one at every fragment (opaque vertices and colour
+  // over an opaque texture, or none) under factors that then take the source alone: blending it gives
+  // the source, so it is drawn unblended, which the rasteriser does in a fraction of the time.
+  bool OpaqueSource(const ShaderDesc& desc, const DrawCall& call) {
     const BlendMode sc = Factor(desc.srcColor, call), dc = Factor(desc.dstColor, call);
     const BlendMode sa = desc.srcAlpha ? Factor(*desc.srcAlpha, call) : sc;
     const BlendMode da = desc.dstAlpha ? Factor(*desc.dstAlpha, call) : dc;
@@ -551,7 +564,7 @@ class GLDevice final : public RenderDevice {
 
   void Bind(RenderTexture* target, bool needDepth) {
     if (!target) {
-      BindScreen();
+      BindScreen(needDepth || m_screenDepthRun);
       return;
     }
     GLTexture& gl = Upload(*target);
@@ -574,7 +587,9 @@ class GLDevice final : public RenderDevice {
     }
   }
 
-  void BindScreen() {
+  // The screen's buffers; without depth, a framebuffer of its colour alone (the rasteriser draws flat
+  // pictures faster when no depth and stencil buffer is bound).
+  void BindScreen(bool withDepth = true) {
     if (!m_screen.offscreen) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       return;
@@ -583,6 +598,7 @@ class GLDevice final : public RenderDevice {
     if (!m_screenFbo || w != m_screenWidth || h != m_screenHeight) {
       if (!m_screenFbo) {
         glGenFramebuffers(1, &m_screenFbo);
+        glGenFramebuffers(1, &m_screenColorFbo);
         glGenRenderbuffers(1, &m_screenColor);
         glGenRenderbuffers(1, &m_screenDepth);
       }
@@ -597,8 +613,10 @@ class GLDevice final : public RenderDevice {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_screenDepth);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error(fmt::format("The {} x {} screen buffer is incomplete", w, h));
+      glBindFramebuffer(GL_FRAMEBUFFER, m_screenColorFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_screenColor);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, withDepth ? m_screenFbo : m_screenColorFbo);
   }
 
   void SetViewport(const RenderTexture* target, Rect viewport, bool scissor) {
@@ -889,7 +907,10 @@ class GLDevice final : public RenderDevice {
   GLScreen m_screen;
   std::string m_description;
   GLuint m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0, m_scratch = 0;
-  GLuint m_screenFbo = 0, m_screenColor = 0, m_screenDepth = 0;
+  GLuint m_screenFbo = 0, m_screenColorFbo = 0, m_screenColor = 0, m_screenDepth = 0;
+  // While the queue is drawn: the screen keeps its depth buffer bound from the first draw that needs it
+  // to the last, so the framebuffer does not change back and forth in between.
+  bool m_screenDepthRun = false;
   int m_screenWidth = 0, m_screenHeight = 0;
   std::map<std::string, Program> m_programs;
   bool m_screenDepthPending = false, m_noDepthPending = false;

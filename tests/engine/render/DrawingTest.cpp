@@ -199,6 +199,48 @@ TEST_F(DrawingTest, TheScreensWaitingDrawsGiveThePictureOfTheDrawsMadeAtOnce) {
   EXPECT_EQ(later[4 * 64 + 20], Color32(255, 255, 0, 255)) << "the render texture before it was cleared";
 }
 
+// A layer whose every fragment is opaque is drawn unblended: its pixels must be the ones blending gives.
+TEST_F(DrawingTest, OpaqueLayersGiveThePixelsOfBlendedOnes) {
+  ShaderDesc blended = Shader::Find("UI/Default");
+  blended.alphaFollowsVertexColor = false;  // never taken for opaque
+  Shader::Register("Test/AlwaysBlended", blended);
+  auto gradient = [](uint8_t alpha) {
+    auto t = std::make_shared<Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) t->SetPixel32(x, y, Color32(x * 17, y * 16, 255 - x * 8, 255));
+    t->SetPixel32(5, 5, Color32(10, 20, 30, alpha));
+    t->Apply();
+    return t;
+  };
+  const auto opaque = gradient(255), nearly = gradient(254);
+  auto picture = [&](const char* shader, const Texture& texture, Color tint) {
+    RenderTexture canvas(48, 48);
+    RenderTexture::SetActive(&canvas);
+    GL::Clear(true, true, Color(0.3f, 0.6f, 0.9f, 0.5f));
+    Material m(shader);
+    m.SetColor("_Color", tint);
+    GL::PushMatrix();
+    GL::LoadPixelMatrix(0, 48, 0, 48);
+    Graphics::DrawTexture(Rect(3.5f, 2.25f, 40, 41), texture, &m);
+    GL::PopMatrix();
+    RenderTexture::SetActive(nullptr);
+    const auto pixels = canvas.Pixels();
+    return std::vector<Color32>(pixels.begin(), pixels.end());
+  };
+  const struct {
+    const char* what;
+    const Texture& texture;
+    Color tint;
+  } cases[] = {{"opaque", *opaque, Color(1, 1, 1, 1)},
+               {"opaque, tinted", *opaque, Color(0.7f, 0.2f, 1, 1)},
+               {"one texel not quite opaque", *nearly, Color(1, 1, 1, 1)},
+               {"a tint not quite opaque", *opaque, Color(1, 1, 1, 0.98f)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(picture("UI/Default", c.texture, c.tint), picture("Test/AlwaysBlended", c.texture, c.tint));
+  }
+}
+
 // Depth is cleared when a draw needs it, however long after the clear that asked for it.
 TEST_F(DrawingTest, ADepthClearHoldsForTheNextDrawThatTestsDepth) {
   Screen::SetResolution(16, 16);
