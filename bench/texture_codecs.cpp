@@ -219,5 +219,36 @@ void BM_CvResizeHalf(benchmark::State& state) {
 BENCHMARK(BM_CvResizeHalf)->Unit(benchmark::kMillisecond);
 BENCH_COMPARE("BM_TextureScaleHalf/1", "BM_CvResizeHalf");
 
+// OpenCV's nearest-neighbour resize sampling at pixel centres (INTER_NEAREST_EXACT). At an exact half
+// every centre lies between two source pixels: OpenCV takes the lower, the texture the upper, so the
+// check moves the picture by one pixel to find the texture's pixels in OpenCV's result. The texture's
+// kernel runs on one thread, and OpenCV would spread this one over its threads (out of the CPU time
+// counted): the reference runs on one thread too.
+void BM_CvResizeNearestHalf(benchmark::State& state) {
+  engine::Texture2D source = MakePicture();
+  const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<engine::Color32*>(source.Pixels().data()));
+  engine::Texture2D scaled = source;
+  scaled.Scale(512, 384, engine::FilterMode::Point);
+  cv::Mat moved, check;
+  cv::copyMakeBorder(in(cv::Rect(1, 1, kWidth - 1, kHeight - 1)), moved, 0, 1, 0, 1, cv::BORDER_REPLICATE);
+  cv::resize(moved, check, cv::Size(512, 384), 0, 0, cv::INTER_NEAREST_EXACT);
+  if (!std::equal(check.data, check.data + check.total() * 4, Bytes(scaled)))
+    state.SkipWithError("the texture's point scaling differs from OpenCV's");
+  const int threads = cv::getNumThreads();
+  cv::setNumThreads(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    cv::Mat image = in.clone();
+    state.ResumeTiming();
+    cv::Mat out;
+    cv::resize(image, out, cv::Size(512, 384), 0, 0, cv::INTER_NEAREST_EXACT);
+    image = out;
+    benchmark::DoNotOptimize(image.data);
+  }
+  cv::setNumThreads(threads);
+}
+BENCHMARK(BM_CvResizeNearestHalf)->Unit(benchmark::kMillisecond);
+BENCH_COMPARE("BM_TextureScaleHalf/0", "BM_CvResizeNearestHalf");
+
 
 }  // namespace

@@ -188,14 +188,26 @@ void Texture2D::Scale(int width, int height, FilterMode mode) {
   height = std::max(1, height);
   std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
   if (mode == FilterMode::Point) {
+    // The nearest source pixel to each pixel centre. The source column of every output column is worked
+    // out once, then each row is gathered through that table (OpenCV's nearest-neighbour kernel works
+    // so too), and a row taken from the same source row as the one before is copied whole.
+    const auto nearest = [](int i, int count, int sourceCount) {
+      const float at = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+      return std::min(sourceCount - 1, static_cast<int>(at * static_cast<float>(sourceCount)));
+    };
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) columns[static_cast<size_t>(x)] = nearest(x, width, m_width);
+    int previous = -1;
     for (int y = 0; y < height; ++y) {
-      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-      int sy = std::min(m_height - 1, static_cast<int>(v * static_cast<float>(m_height)));
-      for (int x = 0; x < width; ++x) {
-        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-        int sx = std::min(m_width - 1, static_cast<int>(u * static_cast<float>(m_width)));
-        out[static_cast<size_t>(y) * width + x] = m_pixels[Index(sx, sy)];
+      const int sy = nearest(y, height, m_height);
+      Color32* row = out.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+      if (sy == previous) {
+        std::copy_n(row - width, width, row);
+        continue;
       }
+      const Color32* source = m_pixels.data() + Index(0, sy);
+      for (int x = 0; x < width; ++x) row[x] = source[columns[static_cast<size_t>(x)]];
+      previous = sy;
     }
   } else {
     // Bilinear at pixel centres with clamped edges (resampling never wraps around), as GetPixelBilinear

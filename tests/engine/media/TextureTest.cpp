@@ -255,6 +255,30 @@ TEST(Texture2DPixels, ScaleResamplesAndResizeClears) {
   EXPECT_FALSE(tex.Resize(0, 5));
 }
 
+TEST(Texture2DPixels, PointScaleTakesTheSourcePixelUnderEachPixelCentre) {
+  struct Case {
+    int fromW, fromH, toW, toH;
+  };
+  const Case cases[] = {
+      {2, 1, 4, 1}, {3, 3, 7, 7}, {7, 5, 3, 2}, {10, 6, 4, 3}, {5, 5, 1, 1}, {4, 3, 13, 9}, {9, 7, 9, 7}, {1, 1, 3, 2},
+  };
+  for (const Case& c : cases) {
+    Texture2D tex = PatternTexture(c.fromW, c.fromH);
+    Texture2D scaled = tex;
+    scaled.Scale(c.toW, c.toH, FilterMode::Point);
+    ASSERT_EQ(scaled.Width(), c.toW);
+    ASSERT_EQ(scaled.Height(), c.toH);
+    const auto centre = [](int i, int count, int from) {
+      return std::min(from - 1, static_cast<int>((static_cast<float>(i) + 0.5f) / static_cast<float>(count) *
+                                                 static_cast<float>(from)));
+    };
+    for (int y = 0; y < c.toH; ++y)
+      for (int x = 0; x < c.toW; ++x)
+        ASSERT_EQ(scaled.GetPixel32(x, y), tex.GetPixel32(centre(x, c.toW, c.fromW), centre(y, c.toH, c.fromH)))
+            << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH << " at " << x << "," << y;
+  }
+}
+
 TEST(Texture2DPixels, ApplyCountsUploadsAndCanLockThePixels) {
   Texture2D tex(2, 2);
   tex.SetPixel32(0, 0, Color32(1, 1, 1, 1));
