@@ -1,9 +1,13 @@
 // The QR scanner as a child uses it from the main menu: the parents' warning, then the camera, a code held
 // to it, and the way out by its close button and by the back key.
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "camservice/QRCodec.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "tests/support/EngineFixture.h"
@@ -18,6 +22,7 @@ using namespace vta::test::hub;
 
 constexpr const char* kScannerClose = "CloseCanvas/CloseButton";
 constexpr const char* kScannerPrompt = "QRFallbackModule/Canvas/MessageBox";
+constexpr const char* kScanFrame = "QRFallbackModule/Canvas/ScanFrame";
 
 class ScanRoad : public vta::test::RoadTest {
  protected:
@@ -58,6 +63,26 @@ class ScanRoad : public vta::test::RoadTest {
     }
     ASSERT_TRUE(road.UntilActive(kScannerPrompt, 10));
     EXPECT_SCREEN_OK(road);
+    EXPECT_TRUE(FrameDrawn(road));
+  }
+
+  // The prompt asks the child to hold the code inside the frame: the frame is drawn over the camera's
+  // picture (each corner of its box stands out from the picture in its middle).
+  static ::testing::AssertionResult FrameDrawn(Road& road) {
+    const engine::SceneObject* frame = engine::Find(kScanFrame);
+    if (!frame) return ::testing::AssertionFailure() << "no scan frame";
+    const engine::Rect box = engine::RectTransformUtility::ScreenRectOf(*frame);
+    const std::shared_ptr<engine::Texture2D> picture = road.Picture();
+    if (!picture) return ::testing::AssertionFailure() << "no picture";
+    const engine::Color32 middle = picture->GetPixel32(static_cast<int>(box.Center().x), static_cast<int>(box.Center().y));
+    for (const engine::Vector2 corner : {engine::Vector2{box.xMin() + 8, box.yMin() + 8}, engine::Vector2{box.xMax() - 8, box.yMin() + 8},
+                                         engine::Vector2{box.xMin() + 8, box.yMax() - 8}, engine::Vector2{box.xMax() - 8, box.yMax() - 8}}) {
+      const engine::Color32 seen = picture->GetPixel32(static_cast<int>(corner.x), static_cast<int>(corner.y));
+      if (std::abs(seen.r - middle.r) + std::abs(seen.g - middle.g) + std::abs(seen.b - middle.b) < 60)
+        return ::testing::AssertionFailure() << "no frame is drawn at " << corner.x << "," << corner.y << "\n"
+                                             << road.KeepEvidence("no-scan-frame");
+    }
+    return ::testing::AssertionSuccess();
   }
 
   std::string m_pictures;
