@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
@@ -544,9 +545,13 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   theme::StyleButton(*infoButton, theme::ButtonStyle::Primary);
   infoRenderer->m_InfoButton = infoButton;
   infoRenderer->m_InfoButtonAnimator = AddAnimator(infoButton->Object(), "InfoButton", {{"Panel_ON", P::Bool}});
-  engine::RectTransform* infoHolder = DC::CreateRect("InfoPanel", &info->GetTransform(), {1000, 700});
+  // Shown over the question as a dialog: the question dimmed behind a scrim that takes the taps, the card
+  // of the text over it (the quiz's exit stays over both).
+  engine::RectTransform* infoHolder = DC::CreateRect("InfoPanel", &info->GetTransform(), {1920, 1080});
   infoRenderer->m_InfoPanelAnimator = AddShowingAnimator(infoHolder->Object(), "InfoPanel", "Panel_ON", "Window");
-  engine::Image* infoPanel = DC::CreateImage("Window", &infoHolder->GetTransform(), {1000, 700});
+  engine::Image* scrim = DC::CreateImage("Window", &infoHolder->GetTransform(), {1920, 1080});
+  scrim->color = theme::palette::Scrim;
+  engine::Image* infoPanel = DC::CreateImage("Card", &scrim->GetTransform(), {1000, 700});
   ThemePanel(*infoPanel);
   auto* scroll = infoPanel->Object().AddComponent<engine::ScrollRect>();
   engine::RectTransform* content = DC::CreateRect("Content", &infoPanel->GetTransform(), {900, 1200});
@@ -558,8 +563,11 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   renderer->m_InfoPicture = DC::CreateImage("InfoPicture", &infoPictureContainer->GetTransform(), {300, 200});
   KeepAspect(*renderer->m_InfoPicture);
   infoPictureContainer->Object().SetActive(false);
-  infoRenderer->m_InfoText = Label("InfoText", &content->GetTransform(), {880, 900}, {0, -150});
-  infoRenderer->m_CloseButton = DC::CreateButton("CloseButton", &infoPanel->GetTransform(), {100, 100}, {450, 300}, "");
+  // The text from under the picture down, clipped to the card as it scrolls.
+  infoRenderer->m_InfoText = Label("InfoText", &content->GetTransform(), {880, 900}, {0, -120});
+  infoRenderer->m_InfoText->alignment = engine::TextAnchor::UpperCenter;
+  infoPanel->Object().AddComponent<engine::RectMask2D>();
+  infoRenderer->m_CloseButton = DC::CreateButton("CloseButton", &infoPanel->GetTransform(), {130, 130}, {435, 285}, "");
   theme::StyleButton(*infoRenderer->m_CloseButton, theme::ButtonStyle::Close, "close");
   infoRenderer->m_CloseButton->Object().AddComponent<engine::BackKey>();  // back closes the panel before the quiz
 }

@@ -77,7 +77,7 @@ const InnerPanel kInnerPanels[] = {
      [](Road& road) {
        if (auto tapped = road.Tap("FreePaintCanvas/LeftGroup/ColorPickerButton", 15); !tapped) return tapped;
        if (auto shown = road.UntilActive("FreePaintCanvas/PencilBox/CloseButton", 3); !shown) return shown;
-       road.Seconds(0.6f);
+       road.Seconds(0.5f);
        return road.CheckScreen();  // the pencils and the box's buttons each take a finger
      },
      [](Road& road) { return !road.IsActive("FreePaintCanvas/PencilBox"); }},
@@ -108,7 +108,9 @@ const InnerPanel kInnerPanels[] = {
            return tapped;
        }
        if (auto tapped = road.Tap("PlanetCanvas/Info/InfoButton"); !tapped) return tapped;
-       return road.UntilActive("PlanetCanvas/Info/InfoPanel/Window/CloseButton", 3);
+       if (auto shown = road.UntilActive("PlanetCanvas/Info/InfoPanel/Window/Card/CloseButton", 3); !shown) return shown;
+       road.Seconds(0.5f);
+       return road.CheckScreen();  // the question waits behind the panel's scrim
      },
      [](Road& road) { return !road.IsActive("PlanetCanvas/Info/InfoPanel/Window"); }},
 };
