@@ -45,6 +45,7 @@
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "musicgame/ui/StarPanel.h"
 #include "studiokit/fade/Faders.h"
+#include "studiokit/l10n/Localizers.h"
 #include "studiokit/ui/Popup.h"
 #include "framework/App/DeveloperTools.h"
 #include "musicgame/scenes/SceneParts.h"
@@ -404,7 +405,20 @@ void BuildUnlock(engine::Scene&) {
   view->gnombleBanner = &SceneParts::Card(canvas, "Banner", {1000, 180}, {0, 380})->Object();
   view->gnombleText = vta::theme::Label("Name", view->gnombleBanner->GetTransform(), "", vta::theme::type::Display, {960, 160});
   view->unlockWithScanRoot = &DC::CreateRect("WithScan", canvas, {10, 10})->Object();
-  view->unlockWithStarsRoot = &DC::CreateRect("WithStars", canvas, {10, 10})->Object();
+  // Paid with stars: the character's face among stars, and who came for them.
+  engine::Image* paid = SceneParts::Card(canvas, "WithStars", {1300, 220}, {0, 390});
+  view->unlockWithStarsRoot = &paid->Object();
+  SceneParts::CharacterFace(&paid->GetTransform(), {-520, 0}, 170);
+  for (int i = 0; i < 3; ++i)
+    vta::theme::IconImage("Star" + std::to_string(i + 1), paid->GetTransform(), "star", 56,
+                          {-370.0f, 66.0f - 66.0f * static_cast<float>(i)}, vta::theme::palette::Sun)
+        ->raycastTarget = false;
+  engine::Text* who = vta::theme::Label("Text", paid->GetTransform(), "", vta::theme::type::Title, {900, 200}, {130, 0});
+  auto* whoText = who->Object().AddComponent<StudioKit::Localization::Music::LocalizerTextPro>();
+  whoText->SetLocalizeOnStart(false);
+  auto* whoReskin = who->Object().AddComponent<ReskinnableTextPro>();
+  whoReskin->localizer = whoText;
+  whoReskin->localizationKey = LocalizationKeyType::GnombleUnlockedWithStars;
   view->unlockWithScanRoot->SetActive(false);
   view->unlockWithStarsRoot->SetActive(false);
   Button(canvas, "TapToContinue", {-600, -300}, [view] { view->TapToContinue(); }, "check", ButtonStyle::Go);

@@ -237,8 +237,12 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("Scanner/UnlockWithStars"));
   ASSERT_TRUE(Reach(road, "GnomblesUnlock", 20, false)) << "the paid character is celebrated";
+  road.Seconds(1);
+  EXPECT_NE(road.ShownText("Unlock/WithStars/Text"), "") << "who came for the stars";
+  EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("Unlock/AnimationEnd"));
   ASSERT_TRUE(road.UntilActive("Instruments/StandHarmonica/Harmonica", 5));
+
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(road.Tap("Instruments/StandHarmonica/Harmonica"));
     road.Seconds(0.3f);
