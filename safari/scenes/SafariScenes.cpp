@@ -130,7 +130,7 @@ std::vector<Part> LionParts() {
 }
 
 std::vector<Part> ElephantParts() {
-  const engine::Color skin{0.58f, 0.58f, 0.62f, 1}, ear{0.66f, 0.56f, 0.60f, 1}, tusk{0.96f, 0.93f, 0.84f, 1};
+  const engine::Color skin{0.58f, 0.58f, 0.62f, 1}, ear{0.64f, 0.60f, 0.64f, 1}, tusk{0.96f, 0.93f, 0.84f, 1};
   std::vector<Part> p;
   p.push_back(Box({1.6f, 1.25f, 2.3f}, {0, 1.4f, -0.15f}, skin));
   Legs(p, {0.45f, 0.85f, 0.45f}, 1.5f, 2.1f, skin);
@@ -963,6 +963,8 @@ GameUI* BuildDriveView() {
   auto* ui = canvas->Object().AddComponent<GameUI>();
   ui->uiCanvas = canvas;
   ui->backButton = IconOnly(DC::CreateButton("BackButton", root, {140, 140}, {-860, 440}, "<"), "back", vta::theme::ButtonStyle::Close);
+  // The back button asks whether to end the drive (the quit popup), as the menu's close button does.
+  ui->backButton->onClick.AddListener([ui] { ui->SelectExit(); });
   ui->helpButton = DC::CreateButton("HelpButton", root, {140, 140}, {860, 440}, "?");
   vta::theme::StyleButton(*ui->helpButton, vta::theme::ButtonStyle::Primary);
   // While aiming, the screen outside the viewfinder is dimmed (four bands round it, so the view itself is

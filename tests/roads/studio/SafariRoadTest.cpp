@@ -274,6 +274,12 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
     if (road.ActiveSceneName() == "PellowMiniSafariQuiz") break;
     road.Seconds(1);
     EXPECT_SCREEN_OK(road);
+    if (drive == 2) {
+      // The back button asks before ending the drive; the child stays.
+      ASSERT_TRUE(road.Tap("GameUI/BackButton"));
+      EXPECT_TRUE(ShowsItsMessage(road, "GameUI/QuitPopup"));
+      ASSERT_TRUE(road.Tap("GameUI/QuitPopup/Close"));
+    }
     ASSERT_TRUE(PhotographTheTarget(road)) << "drive " << drive;
   }
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariQuiz", 10));
@@ -329,8 +335,26 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   }
 }
 
+// The camera game the first time: the QR gate, whose tutorial says what to show the camera.
+TEST_F(SafariRoad, TheQrGatesHelpSaysWhatToShowTheCamera) {
+  vta::test::RoadOptions options;
+  options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+  Road& road = Start(options);
+  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariMenu"));
+  ASSERT_TRUE(AtTheMenu(road));
+  ASSERT_TRUE(road.Tap("MenuUI/MainPopup/PlayARButton"));
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariQR", 20));
+  // The first time the gate says it by itself; closed, its help button says it again.
+  EXPECT_TRUE(ShowsItsMessage(road, "QRCodeUI/TutorialPopup"));
+  ASSERT_TRUE(road.Tap("QRCodeUI/TutorialPopup/Close"));
+  road.Seconds(1);
+  ASSERT_TRUE(road.Tap("QRCodeUI/HelpButton"));
+  EXPECT_TRUE(ShowsItsMessage(road, "QRCodeUI/TutorialPopup"));
+}
+
 // The safari speaks the child's language: in each language of the app other than English, the menu's
-// buttons and the quit question are in that language's words and script, and pass the screen check.
+// buttons, the quit question and the word on a camera the device keeps to itself are in that language's
+// words and script, and pass the screen check.
 struct Speech {
   const char* language;
   const char* play;     // the Play button's label
@@ -356,7 +380,7 @@ bool HasLetterOf(const std::string& text, bool (*inScript)(char32_t)) {
 
 class SafariInALanguage : public vta::test::RoadTest, public ::testing::WithParamInterface<Speech> {};
 
-TEST_P(SafariInALanguage, MenuAndQuitQuestionAreInTheChildsLanguage) {
+TEST_P(SafariInALanguage, MenuAndItsQuestionsAreInTheChildsLanguage) {
   const Speech speech = GetParam();
   vta::test::RoadOptions options;
   options.language = speech.language;
@@ -369,6 +393,12 @@ TEST_P(SafariInALanguage, MenuAndQuitQuestionAreInTheChildsLanguage) {
   const std::string question = road.ShownText("MenuUI/QuitPopup/Message");
   EXPECT_NE(question, "Do you want to leave the safari?");
   EXPECT_TRUE(HasLetterOf(question, speech.inScript)) << question;
+  // Staying; then the camera game on a device that does not let the app use its camera says why not.
+  ASSERT_TRUE(road.Tap("MenuUI/QuitPopup/Close"));
+  road.Seconds(1);
+  ASSERT_TRUE(road.Tap("MenuUI/MainPopup/PlayARButton"));
+  ASSERT_TRUE(ShowsItsMessage(road, "MenuUI/CameraPermissionPopup"));
+  EXPECT_TRUE(HasLetterOf(road.ShownText("MenuUI/CameraPermissionPopup/Message"), speech.inScript));
 }
 
 INSTANTIATE_TEST_SUITE_P(AppLanguages, SafariInALanguage,
