@@ -148,7 +148,6 @@ void BuildVideoScene(engine::Scene&) {
   ui->MasterBackground = CreateUIObject("MasterBackground", root);
   ui->Video2DTarget = screen;
   ui->Video3DTarget = sphere;
-  player->VideoRawImage = NewRawImage("VideoScreen", root);
 
   // The grid: the categories in a row along the top, the channels of the chosen one in a column below.
   ui->MainMenu = CreateUIObject("MainMenu", root);
@@ -157,7 +156,7 @@ void BuildVideoScene(engine::Scene&) {
   ui->MainMenu->SetActive(false);
   ui->CategoriesParent = CreateUIObject("Categories", &ui->MainMenu->GetTransform());
   RectOf(*ui->CategoriesParent).SetAnchors({0.5f, 1}, {0.5f, 1});
-  RectOf(*ui->CategoriesParent).SetSizeDelta({1560, 300});
+  RectOf(*ui->CategoriesParent).SetSizeDelta({1380, 300});  // clear of the back and close buttons
   RectOf(*ui->CategoriesParent).SetAnchoredPosition({0, -280});
   Lay<engine::HorizontalLayoutGroup>(*ui->CategoriesParent, 16);
   ui->ChannelContainer = CreateUIObject("Channels", &ui->MainMenu->GetTransform());
@@ -178,24 +177,44 @@ void BuildVideoScene(engine::Scene&) {
   ui->VideoCellTemplate = VideoSceneNames::VideoCellTemplate;
 
   ui->VideoPlayerUI = CreateUIObject("VideoPlayerUI", root);
+  RectOf(*ui->VideoPlayerUI).Stretch();
   ui->VideoPlayerUI->SetActive(false);
   engine::Transform* playerUI = &ui->VideoPlayerUI->GetTransform();
-  auto* touch = CreateUIObject("ScreenButton", playerUI)->AddComponent<VideoScreenButtonRenderer>();
+  // The clip fills the screen over a black backdrop, in front of the grid and under the player's controls.
+  engine::Image* backdrop = engine::DefaultControls::CreateImage("Backdrop", playerUI, {1920, 1080});
+  RectOf(backdrop->Object()).Stretch();
+  backdrop->color = engine::Color::Black();
+  backdrop->raycastTarget = false;
+  player->VideoRawImage = NewRawImage("VideoScreen", playerUI);
+  RectOf(player->VideoRawImage->Object()).Stretch();
+  player->VideoRawImage->raycastTarget = false;
+  // A touch anywhere on the picture.
+  engine::SceneObject* screenTouch = CreateUIObject("ScreenButton", playerUI);
+  RectOf(*screenTouch).Stretch();
+  screenTouch->AddComponent<engine::Image>()->color = engine::Color::Clear();
+  auto* touch = screenTouch->AddComponent<VideoScreenButtonRenderer>();
   touch->m_RotateTransform = pivot;
 
   ui->TimelineContainer = CreateUIObject("Timeline", playerUI);
+  RectOf(*ui->TimelineContainer).SetSizeDelta({320, 70});
+  RectOf(*ui->TimelineContainer).SetAnchoredPosition({0, -300});
   auto* seek = ui->TimelineContainer->AddComponent<VideoSeekBarRenderer>();
   seek->m_Slider = ui->TimelineContainer->AddComponent<engine::Slider>();
-  seek->m_CurrentTime = CreateText("CurrentTime", &ui->TimelineContainer->GetTransform(), "00:00 / 00:00", {300, 40});
+  engine::Image* timeCard = theme::Panel("TimeCard", ui->TimelineContainer->GetTransform(), {320, 70});
+  timeCard->raycastTarget = false;
+  seek->m_CurrentTime = theme::Label("CurrentTime", timeCard->GetTransform(), "00:00 / 00:00", theme::type::Body, {300, 60});
   seek->m_VideoRenderer = player;
 
   ui->ControlsContainer = CreateUIObject("Controls", playerUI);
   engine::Transform* controlsRoot = &ui->ControlsContainer->GetTransform();
   auto* controls = ui->ControlsContainer->AddComponent<VideoControlsRenderer>();
-  controls->PlayButton = CreateButton("Play", controlsRoot, {140, 140}, {0, -440}, ">");
-  controls->NextButton = CreateButton("Next", controlsRoot, {140, 140}, {200, -440}, ">>");
-  controls->PreviousButton = CreateButton("Previous", controlsRoot, {140, 140}, {-200, -440}, "<<");
-  controls->CloseButton = CreateButton("CloseVideo", controlsRoot, {140, 140}, {860, 440}, "X");
+  auto control = [&](const char* name, const char* icon, theme::ButtonStyle style, engine::Vector2 at) {
+    return theme::MakeButton(name, *controlsRoot, {.label = "", .icon = icon, .style = style, .size = {140, 140}, .position = at}).button;
+  };
+  controls->PlayButton = control("Play", "play", theme::ButtonStyle::Go, {0, -440});
+  controls->NextButton = control("Next", "next", theme::ButtonStyle::Primary, {200, -440});
+  controls->PreviousButton = control("Previous", "previous", theme::ButtonStyle::Primary, {-200, -440});
+  controls->CloseButton = control("CloseVideo", "close", theme::ButtonStyle::Close, {860, 440});
   controls->VideoRenderer = player;
 
   auto* close = canvas->Object().AddComponent<VideoCloseRenderer>();

@@ -11,6 +11,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "playroom/BubbleControl.h"
 #include "services/accounts/Child.h"
@@ -219,6 +220,21 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Categories/Space/Button"));
   ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Play", 5));
   ASSERT_TRUE(road.UntilActive("VideoCanvas/VideoPlayerUI", 5));
+  {
+    // The clip fills the screen: towards each corner the frame shows the clip's own picture there.
+    road.Seconds(1);
+    const engine::SceneObject* screen = engine::Find("VideoCanvas/VideoPlayerUI/VideoScreen");
+    ASSERT_NE(screen, nullptr);
+    const auto clip = std::dynamic_pointer_cast<engine::Texture2D>(screen->GetComponent<engine::RawImage>()->texture);
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    ASSERT_TRUE(clip && frame);
+    for (const engine::Vector2 at : {engine::Vector2{240, 270}, engine::Vector2{1680, 270}, engine::Vector2{240, 810}}) {
+      const engine::Color32 seen = frame->GetPixel32(static_cast<int>(at.x), static_cast<int>(at.y));
+      const engine::Color32 shown = clip->GetPixel32(static_cast<int>(at.x / 1920 * clip->Width()), static_cast<int>(at.y / 1080 * clip->Height()));
+      EXPECT_LT(std::abs(seen.r - shown.r) + std::abs(seen.g - shown.g) + std::abs(seen.b - shown.b), 60)
+          << "at " << at.x << "," << at.y << "\n" << road.KeepEvidence("clip-not-filling");
+    }
+  }
   // Three seconds of clip, the reward step, and the grid again.
   ASSERT_TRUE(road.Until("the star is paid", [&] { return vta::Child::Current()->Stars() == starsBefore + 1; }, 15));
   ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
