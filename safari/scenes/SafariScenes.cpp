@@ -519,7 +519,11 @@ void BuildEduContentTile(engine::SceneObject& root, const SpeciesLook& look) {
   auto* tile = root.AddComponent<EduContentTile>();
   engine::SceneObject* animalObject = engine::Instantiate(std::string(SafariNames::AnimalTemplatePrefix) + ToString(look.type),
                                                           &root.GetTransform());
-  if (animalObject) tile->talkingAnimal = animalObject->GetComponent<Animal>();
+  if (animalObject) {
+    // Turned to the camera, which looks at it from the front of the set.
+    animalObject->GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 180.0f, 0));
+    tile->talkingAnimal = animalObject->GetComponent<Animal>();
+  }
   engine::SceneObject* reference = Child("CameraReference", &root.GetTransform(), {0, 2.0f, -6.0f});
   tile->cameraReference = reference->AddComponent<engine::Camera>();
   engine::SceneObject* ground = Child("Ground", &root.GetTransform(), {0, -0.05f, 0});
@@ -535,9 +539,13 @@ void BuildEduContentScene(engine::Scene&) {
   engine::Canvas* canvas = DC::CreateCanvas("EduContentUI", 10);
   auto* ui = canvas->Object().AddComponent<EduContentUI>();
   engine::RectTransform* balloonRect = DC::CreateRect("Baloon", &canvas->GetTransform(), {900, 300}, {200, 300});
-  balloonRect->Object().AddComponent<engine::Image>();
+  engine::Image* balloonCard = balloonRect->Object().AddComponent<engine::Image>();
+  balloonCard->color = vta::theme::palette::Card;
+  vta::theme::Rounded(*balloonCard);
   auto* balloon = balloonRect->Object().AddComponent<Baloon>();
-  balloon->text = LocalizedText("Text", &balloonRect->GetTransform(), {850, 260});
+  balloon->text = LocalizedText("Text", &balloonRect->GetTransform(), {820, 260});
+  vta::theme::Style(*balloon->text->GetComponent<engine::Text>(), vta::theme::type::Title);
+  balloon->text->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleCenter;
   ui->baloon = balloon;
   ui->nextButton = IconOnly(DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">"), "next", vta::theme::ButtonStyle::Go);
   engine::Image* fade = DC::CreateImage("FadePanel", &canvas->GetTransform(), {1, 1});
@@ -638,11 +646,18 @@ void BuildAnswer(engine::SceneObject& root) {
   auto* rect = root.AddComponent<engine::RectTransform>();
   // Tall enough for a child's finger.
   rect->SetSizeDelta({700, 140});
-  root.AddComponent<engine::Image>();
+  engine::Image* face = root.AddComponent<engine::Image>();
+  face->color = vta::theme::palette::Ocean;
+  vta::theme::Rounded(*face);
   auto* view = root.AddComponent<AnswerView>();
   view->animator = root.AddComponent<engine::Animator>(AnswerController());
   view->SetButton(root.AddComponent<engine::Button>());
   view->text = LocalizedText("Text", &root.GetTransform(), {660, 120});
+  engine::Text* label = view->text->GetComponent<engine::Text>();
+  vta::theme::Style(*label, vta::theme::type::Button, vta::theme::palette::OnFill);
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  // The words lie on the answer: a tap on them is a tap on it.
+  label->raycastTarget = false;
 }
 
 void BuildDot(engine::SceneObject& root, const engine::Color& colour) {
@@ -658,10 +673,18 @@ T* Animated(const std::string& name, engine::Transform* parent, Vector2 size, Ve
   return element;
 }
 
-void BuildQuizScene(engine::Scene&) {
+// The camera of a scene shown against the sky.
+engine::Camera* SkyCamera() {
   engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
-  cameraObject->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+  return camera;
+}
+
+void BuildQuizScene(engine::Scene&) {
+  SkyCamera();
   engine::SceneObject* director = engine::SceneObject::Create("Director");
   director->AddComponent<engine::TimelinePlayer>()->playOnAwake = false;
   director->AddComponent<StudioKit::AnimationManager>();
@@ -671,13 +694,16 @@ void BuildQuizScene(engine::Scene&) {
   engine::Transform* root = &canvas->GetTransform();
   auto* ui = canvas->Object().AddComponent<QuizUI>();
   auto* board = Animated<QuizBoard>("QuizBoard", root, {1600, 900});
+  CardLook(*board);
   engine::Transform* boardRoot = &board->GetTransform();
   auto* questionText = LocalizedText("Question", boardRoot, {1400, 120}, {0, 360});
   questionText->Object().AddComponent<engine::Animator>(CardController());
   questionText->Object().AddComponent<StudioKit::Safari::UIObject>();
   vta::theme::Style(*questionText->GetComponent<engine::Text>(), vta::theme::type::Title);
+  questionText->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleCenter;
   board->questionText = questionText;
   auto* picture = Animated<StudioKit::Safari::UIObject>("Picture", boardRoot, {400, 400}, {-500, 0});
+  picture->GetComponent<engine::Image>()->color = engine::Color::Clear();
   board->questionImage = DC::CreateImage("Image", &picture->GetTransform(), {380, 380});
   board->questionImage->preserveAspect = true;
   engine::RectTransform* answers = DC::CreateRect("Answers", boardRoot, {800, 600}, {300, -60});
@@ -900,16 +926,19 @@ void BuildQRScene(engine::Scene&) {
 // ---- the congratulations scene ----
 
 void BuildCongratulationsScene(engine::Scene&) {
-  engine::SceneObject* cameraObject = engine::SceneObject::Create("Main Camera");
-  cameraObject->SetTag("MainCamera");
-  cameraObject->GetTransform().SetPosition({0, 2, -8});
-  cameraObject->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
+  SkyCamera()->GetTransform().SetPosition({0, 2, -8});
+  AddMesh(*engine::SceneObject::Create("Ground"), engine::Mesh::Plane(60.0f, 60.0f), {0.80f, 0.72f, 0.42f, 1});
   engine::SceneObject* director = engine::SceneObject::Create("Director");
   director->AddComponent<engine::TimelinePlayer>()->playOnAwake = false;
   director->AddComponent<StudioKit::AnimationManager>();
   engine::Canvas* canvas = DC::CreateCanvas("CongratulationsUI", 10);
   auto* ui = canvas->Object().AddComponent<CongratulationsUI>();
   ui->nextButton = IconOnly(DC::CreateButton("NextButton", &canvas->GetTransform(), {240, 140}, {820, -420}, ">"), "next", vta::theme::ButtonStyle::Go);
+  StudioKit::Localization::LocalizerTextPro* title = LocalizedText("Title", &canvas->GetTransform(), {1400, 140}, {0, 380});
+  title->localizationKey = "congratulations_title";
+  title->localizeOnStart = true;
+  vta::theme::Style(*title->GetComponent<engine::Text>(), vta::theme::type::Display);
+  title->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleCenter;
   engine::SceneObject* vfx = engine::SceneObject::Create("Fireworks");
   vfx->SetActive(false);
   ui->vfxRoot = vfx;

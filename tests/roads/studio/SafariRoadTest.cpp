@@ -306,6 +306,7 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariCongratulations", 10));
   road.Seconds(1.5f);
   EXPECT_SCREEN_OK(road);
+  EXPECT_FALSE(road.ShownText("CongratulationsUI/Title").empty()) << "the congratulations say well done";
   ASSERT_TRUE(road.Tap("CongratulationsUI/NextButton", 6));
 
   // Back at the menu, the encyclopedia shows each photographed animal and the facts heard; and so it does
