@@ -214,7 +214,10 @@ void BuildVideoScene(engine::Scene&) {
   controls->PlayButton = control("Play", "play", theme::ButtonStyle::Go, {0, -440});
   controls->NextButton = control("Next", "next", theme::ButtonStyle::Primary, {200, -440});
   controls->PreviousButton = control("Previous", "previous", theme::ButtonStyle::Primary, {-200, -440});
-  controls->CloseButton = control("CloseVideo", "close", theme::ButtonStyle::Close, {860, 440});
+  // The clip's own way back to the grid, in the corner opposite the channel's exit (which stays over the
+  // player); back closes the clip before the channel, as this button does.
+  controls->CloseButton = control("CloseVideo", "back", theme::ButtonStyle::Close, {-860, 440});
+  controls->CloseButton->Object().AddComponent<engine::BackKey>();
   controls->VideoRenderer = player;
 
   auto* close = canvas->Object().AddComponent<VideoCloseRenderer>();

@@ -1,6 +1,7 @@
 // The play room as a child reaches it from the main menu: the room is seen, its objects come into focus by
 // the arrow keys and by swipes, the one in focus opens its activity and the way back leads to the room; the
-// bubbles rise and pop; the television plays a clip of the shipped channel offline and pays its star.
+// bubbles rise and pop; the television plays a clip of the shipped channel offline and pays its star, and
+// back closes the clip before the channel.
 
 #include <cstdlib>
 #include <iterator>
@@ -34,6 +35,18 @@ class PlayRoomRoad : public vta::test::RoadTest {
     ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
     ASSERT_TRUE(road.UntilGone(kCurtain, 10));
     ASSERT_TRUE(road.UntilActive(kRoomHome, 5));
+  }
+  // From the room to the video channel's grid: the magic easel, the free easel, the photo corner, the two
+  // shape-drawing easels, then the television in focus and tapped.
+  static void OpenTheTelevision(Road& road) {
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(road.Key("RightArrow"));
+      road.Seconds(1.5f);
+    }
+    OpenInFocus(road);
+    ASSERT_TRUE(road.UntilScene("VideoScene", 15));
+    ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 10));
   }
   // Taps the object in focus once the camera has come to rest on it.
   static void OpenInFocus(Road& road) {
@@ -206,15 +219,7 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
 TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   Road& road = Start(InLanguage("en"));
   EnterRoom(road);
-  // The magic easel, the free easel, the photo corner, the two shape-drawing easels, the television.
-  for (int i = 0; i < 5; ++i) {
-    ASSERT_TRUE(road.Key("RightArrow"));
-    road.Seconds(1.5f);
-  }
-  OpenInFocus(road);
-  ASSERT_TRUE(road.UntilScene("VideoScene", 15));
-  ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
-  ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+  OpenTheTelevision(road);
   EXPECT_SCREEN_OK(road);
   const int starsBefore = vta::Child::Current()->Stars();
   ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Categories/Space/Button"));
@@ -235,9 +240,33 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
           << "at " << at.x << "," << at.y << "\n" << road.KeepEvidence("clip-not-filling");
     }
   }
-  // Three seconds of clip, the reward step, and the grid again.
+  // Three seconds of clip, the reward step, and the grid again beside the clip playing on (the playlist
+  // loops); back closes the clip, then leaves the channel.
   ASSERT_TRUE(road.Until("the star is paid", [&] { return vta::Child::Current()->Stars() == starsBefore + 1; }, 15));
   ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilGone("VideoCanvas/VideoPlayerUI", 5));
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
+}
+
+// A clip playing has its own way back to the grid, apart from the channel's exit: its button and the back
+// key close the clip and leave the child in the channel; the next back leaves the channel for the room.
+TEST_F(PlayRoomRoad, TheBackKeyClosesTheClipBeforeTheChannel) {
+  Road& road = Start(InLanguage("en"));
+  EnterRoom(road);
+  OpenTheTelevision(road);
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "the back key" : "the clip's button");
+    ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Categories/Space/Button"));
+    ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Play", 5));
+    ASSERT_TRUE(road.UntilActive("VideoCanvas/VideoPlayerUI/Controls/CloseVideo", 5));
+    road.Seconds(0.3f);
+    ASSERT_TRUE(byKey ? road.Key("Escape") : road.Tap("VideoCanvas/VideoPlayerUI/Controls/CloseVideo"));
+    ASSERT_TRUE(road.UntilGone("VideoCanvas/VideoPlayerUI", 5));
+    ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 5));
+    EXPECT_EQ(road.ActiveSceneName(), "VideoScene");
+  }
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
 }
