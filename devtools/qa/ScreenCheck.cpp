@@ -423,7 +423,13 @@ class Checker {
     const Rect letters = Intersect(Intersect(Rect(sx0, sy0, sx1 - sx0, sy1 - sy0), d.clip), m_screen);
     const std::vector<Color32> sample = m_pixels.Sample(letters);
     if (sample.empty()) return;
-    const Rgb background = Commonest(sample);
+    // The background is what the edges of the letters' box show: the glyphs touch them only at their
+    // extremes, where inside the box large letters can outnumber a background that shades (a gradient).
+    std::vector<Color32> edges;
+    for (const Rect& side : {Rect(letters.xMin(), letters.yMin(), letters.width, 1), Rect(letters.xMin(), letters.yMax() - 1, letters.width, 1),
+                             Rect(letters.xMin(), letters.yMin(), 1, letters.height), Rect(letters.xMax() - 1, letters.yMin(), 1, letters.height)})
+      for (const Color32& c : m_pixels.Sample(side)) edges.push_back(c);
+    const Rgb background = Commonest(edges.empty() ? sample : edges);
     const Color c = text.DrawColor();
     const double a = std::clamp<double>(c.a, 0, 1);
     const Rgb ink{c.r * a + background.r * (1 - a), c.g * a + background.g * (1 - a), c.b * a + background.b * (1 - a)};

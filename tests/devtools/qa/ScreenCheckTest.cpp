@@ -16,6 +16,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/TextMesh.h"
 #include "engine/media/Texture2D.h"
 #include "engine/render/RenderPipeline.h"
@@ -86,6 +87,31 @@ class ScreenCheckTest : public vta::test::RenderFixture {
 };
 
 TEST_F(ScreenCheckTest, AScreenThatKeepsTheRulesPasses) {
+  const auto found = Check();
+  EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
+}
+
+// Large light letters on a background that shades from dark to lighter behind them (a sky, a gradient
+// page) keep the rule: the background is what surrounds the letters, even where the letters' one colour
+// covers more of their box than any single shade of the background does.
+TEST_F(ScreenCheckTest, LargeLettersOnAShadedBackgroundPass) {
+  auto shades = std::make_shared<engine::Texture2D>(2, 64);
+  std::vector<engine::Color32> pixels;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const float t = static_cast<float>(y) / 63.0f;
+      pixels.push_back(engine::Color32(Color{0.05f + 0.4f * t, 0.05f + 0.25f * t, 0.2f + 0.4f * t, 1}));
+    }
+  shades->SetPixels32(pixels);
+  shades->Apply();
+  engine::Image* sky = ui::CreateImage("Sky", &canvas->GetTransform(), {320, 60}, {0, 110});
+  sky->sprite = engine::Sprite::Create(shades);
+  sky->raycastTarget = false;
+  heading->GetTransform().SetAsLastSibling();
+  heading->text = "0";
+  heading->fontSize = 48;
+  heading->alignment = engine::TextAnchor::MiddleCenter;
+  heading->color = Color::White();
   const auto found = Check();
   EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
 }
