@@ -148,6 +148,22 @@ StoryRoad::Result StoryRoad::ElementsOnScreen() {
   return ::testing::AssertionSuccess();
 }
 
+StoryRoad::Result StoryRoad::BackgroundDrawnOnce(Road& road) {
+  const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+  if (!frame) return Failure("no picture");
+  constexpr int kX = 60, kStep = 20;
+  int jumps = 0;
+  engine::Color32 last = frame->GetPixel32(kX, 200);
+  for (int y = 200 + kStep; y < frame->Height() - 40; y += kStep) {
+    const engine::Color32 now = frame->GetPixel32(kX, y);
+    if (std::abs(now.r - last.r) + std::abs(now.g - last.g) + std::abs(now.b - last.b) > 24) ++jumps;
+    last = now;
+  }
+  if (jumps > 0)
+    return Failure("the background repeats down the page (" + std::to_string(jumps) + " jumps)") << road.KeepEvidence("background-repeated");
+  return ::testing::AssertionSuccess();
+}
+
 StoryRoad::Result StoryRoad::ShowsItsBoard(Road& road) {
   engine::SceneObject* pageCamera = engine::Find(kPageCamera);
   if (!pageCamera) return Failure("the story scene has no page camera");

@@ -32,6 +32,9 @@ class StoryRoad : public RoadTest {
   // The game page's frame differs from the bare page (what the page's own camera draws) where the game
   // has its board.
   Result ShowsItsBoard(Road& road);
+  // The page's background picture is drawn once across the page: down a column near the left edge, clear
+  // of the page's elements, the colour changes by small steps, not by the jumps of a picture repeated.
+  Result BackgroundDrawnOnce(Road& road);
 
   // Plays the game on screen to its end by touch; for the colouring page (no goal) colours a few regions.
   Result PlayToAWin(Road& road, StoryGameKind kind);

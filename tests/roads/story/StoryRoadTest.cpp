@@ -35,6 +35,9 @@ TEST_P(StoryRoadTest, TheSampleStoryIsReadToItsLastPageWithEveryGamePlayed) {
     if (!page.IsGame()) road.Seconds(3);
     EXPECT_SCREEN_OK(road);
     EXPECT_TRUE(ElementsOnScreen());
+    if (index < 2) {
+      EXPECT_TRUE(BackgroundDrawnOnce(road));  // the first pages' skies are gradients
+    }
     if (index == 0) {
       // A touch on the moon plays its effects: it grows, and shrinks back when the finger lifts.
       const StoryElementRenderer* moon = StoryPageRenderer::CurrentPageRenderer()->GetElementRenderer("moon");
