@@ -2,10 +2,12 @@
 // here): each scene is opened alone as `vta --scene NAME` opens it (the app's registration, shipped data,
 // a fresh data folder, the virtual clock), left to settle for three seconds of frames, and then each timed
 // iteration is one frame of the app followed by the frame drawn to the screen and finished. The time is
-// the wall time of the frame (the rasteriser draws on threads of its own); `median_ms` is the median frame
-// and `budget` is 1 when it is under 16.7 ms (60 frames a second). `cpu_ms` is the median processor time
-// of the frame over all the process's threads: the work, which a busy machine does not inflate as it does
-// the wall time (the rasteriser's threads then wait for a turn).
+// the wall time of the frame (the rasteriser draws on threads of its own); `median_ms` is the median frame.
+// A frame whose draws are the ones the screen's picture was made of keeps that picture, so a still scene
+// costs little: `redrawn_ms` is the median of frames drawn in full (the kept picture dropped first), what
+// a frame costs while something moves. `budget` is 1 when both are under 16.7 ms (60 frames a second).
+// `cpu_ms` is the median processor time of a timed frame over all the process's threads: the work, which
+// a busy machine does not inflate as it does the wall time (the rasteriser's threads then wait a turn).
 //
 //   build/default/bench/bench_scenes --benchmark_filter=Safari
 
@@ -33,6 +35,7 @@ namespace {
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kSettleFrames = 90;
 constexpr int kTimedFrames = 30;
+constexpr int kRedrawnFrames = 15;
 
 double ProcessSeconds() {
   timespec t{};
@@ -76,10 +79,22 @@ void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene) {
       frames.push_back(seconds * 1000.0);
       work.push_back((ProcessSeconds() - cpu) * 1000.0);
     }
-    const double median = Median(frames);
+    // The same frames with the screen's kept picture taken away first (one colour clear more), so each is
+    // drawn in full whether or not anything changed: what a frame of the scene costs after a touch.
+    std::vector<double> redrawn;
+    for (int i = 0; i < kRedrawnFrames; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      app.Frame();
+      engine::RenderDevice::Get().Clear(nullptr, false, true, engine::Color::Black(), engine::Rect());
+      engine::RenderPipeline::RenderFrame(false);
+      glFinish();
+      redrawn.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000.0);
+    }
+    const double median = Median(frames), full = Median(redrawn);
     state.counters["median_ms"] = median;
+    state.counters["redrawn_ms"] = full;
     state.counters["cpu_ms"] = Median(work);
-    state.counters["budget"] = median < kBudgetMs ? 1 : 0;
+    state.counters["budget"] = std::max(median, full) < kBudgetMs ? 1 : 0;
   }
   engine::Application::SetPersistentDataPath("");
   std::filesystem::remove_all(folder);

@@ -31,6 +31,14 @@ struct GLTexture : GpuTexture {
   int width = 0, height = 0;
   uint64_t uploaded = ~0ull;
   bool opaque = false;         // every uploaded texel has alpha 255
+  // Which texture and which of its contents: a new number for each texture the device makes, and a count
+  // of uploads and of draws into it.
+  uint64_t id = NextId();
+  uint64_t generation = 0;
+  static uint64_t NextId() {
+    static uint64_t next = 0;
+    return ++next;
+  }
   bool depthPending = false;   // a whole-target depth and stencil clear not made yet
   ~GLTexture() override {
     if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
@@ -283,7 +291,7 @@ class GLDevice final : public RenderDevice {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
-    if (target) target->MarkDrawn();
+    Drew(target);
   }
 
   void Download(const RenderTexture& texture) override {
@@ -316,6 +324,14 @@ class GLDevice final : public RenderDevice {
 
  private:
   // ---- clears ----
+  // Whether a viewport (zero size: the whole target) spans all of the target.
+  static bool Whole(const RenderTexture* target, Rect viewport) {
+    const int w = target ? target->Width() : Screen::Width(), h = target ? target->Height() : Screen::Height();
+    return viewport.width <= 0 || viewport.height <= 0 ||
+           (viewport.x <= 0 && viewport.y <= 0 && viewport.xMax() >= static_cast<float>(w) &&
+            viewport.yMax() >= static_cast<float>(h));
+  }
+
   // Depth and stencil of a whole target are cleared when a draw first needs them: a frame that draws
   // without them (most screens of flat pictures) does not clear them at all.
   bool& DepthPending(const RenderTexture* target) {
@@ -327,14 +343,10 @@ class GLDevice final : public RenderDevice {
   void ClearNow(RenderTexture* target, bool clearDepth, bool clearColor, Color color, Rect viewport) {
     if (target) Bind(target, clearDepth);  // a render texture gets its depth buffer when first asked
     const bool depth = clearDepth && HasDepth(target);
-    const int w = target ? target->Width() : Screen::Width(), h = target ? target->Height() : Screen::Height();
-    const bool whole = viewport.width <= 0 || viewport.height <= 0 ||
-                       (viewport.x <= 0 && viewport.y <= 0 && viewport.xMax() >= static_cast<float>(w) &&
-                        viewport.yMax() >= static_cast<float>(h));
-    if (depth && whole) {
+    if (depth && Whole(target, viewport)) {
       DepthPending(target) = true;
       if (clearColor) ClearBuffers(target, false, true, color, viewport);
-      else if (target) target->MarkDrawn();
+      else Drew(target);
       return;
     }
     if (depth) ClearPendingDepth(target);
@@ -366,7 +378,17 @@ class GLDevice final : public RenderDevice {
     }
     if (bits) glClear(bits);
     glDisable(GL_SCISSOR_TEST);
-    if (target) target->MarkDrawn();
+    Drew(target);
+  }
+
+  // Notes a change of the target's pixels.
+  void Drew(RenderTexture* target) {
+    if (target) {
+      target->MarkDrawn();
+      if (auto* gl = static_cast<GLTexture*>(target->Gpu())) ++gl->generation;
+    } else if (!m_flushing) {
+      m_screenIntact = false;
+    }
   }
 
   // ---- the frame's screen draws ----
@@ -382,6 +404,7 @@ class GLDevice final : public RenderDevice {
     DrawCall call;  // its vertices and indices live in the queue's arrays
     size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool writesDepthOrStencil = false;
+    bool covers = false;
   };
 
   Program& ProgramOf(const DrawCall& call, const ShaderDesc*& desc) {
@@ -421,7 +444,8 @@ class GLDevice final : public RenderDevice {
       Upload(*texture);
       if (!waiting || changed) m_queuedTextures.push_back(texture);
     }
-    if (Covers(*desc, call)) {
+    const bool covers = Covers(*desc, call);
+    if (covers) {
       std::erase_if(m_queue, [](Queued& q) {
         if (q.clear) {
           q.clearColor = false;
@@ -452,15 +476,26 @@ class GLDevice final : public RenderDevice {
     q.firstIndex = m_indices.size();
     q.indexCount = indices.size();
     q.writesDepthOrStencil = writes;
+    q.covers = covers;
     m_vertices.insert(m_vertices.end(), call.vertices.begin(), call.vertices.end());
     m_indices.insert(m_indices.end(), indices.begin(), indices.end());
     m_queue.push_back(q);
   }
 
   void FlushQueue() {
+    if (m_queue.empty()) return;
     std::vector<Queued> queue;
     queue.swap(m_queue);
     m_flushing = true;
+    for (Queued& q : queue) {
+      if (q.clear) continue;
+      q.call.vertices = std::span<const RenderVertex>(m_vertices).subspan(q.firstVertex, q.vertexCount);
+      q.call.indices = std::span<const uint32_t>(m_indices).subspan(q.firstIndex, q.indexCount);
+    }
+    // A frame that makes its whole picture from its own draws, and the same draws as the picture on the
+    // screen was made of, would give the same pixels again: the screen keeps them.
+    const uint64_t hash = m_screen.offscreen ? FrameHash(queue) : 0;
+    if (hash != 0 && m_screenIntact && hash == m_screenHash) queue.clear();
     auto needsDepth = [](const Queued& q) {
       return !q.clear && (q.call.depthTest || q.call.depthWrite || q.call.stencil != StencilMode::Off);
     };
@@ -473,14 +508,14 @@ class GLDevice final : public RenderDevice {
         ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
         continue;
       }
-      q.call.vertices = std::span<const RenderVertex>(m_vertices).subspan(q.firstVertex, q.vertexCount);
-      q.call.indices = std::span<const uint32_t>(m_indices).subspan(q.firstIndex, q.indexCount);
       const ShaderDesc* desc = nullptr;
       Program& program = ProgramOf(q.call, desc);
       DrawNow(nullptr, q.call, program, *desc);
     }
     m_flushing = false;
     m_screenDepthRun = false;
+    m_screenHash = hash;
+    m_screenIntact = hash != 0;
     queue.clear();
     m_queue.swap(queue);  // keeps its capacity
     m_vertices.clear();
@@ -489,15 +524,72 @@ class GLDevice final : public RenderDevice {
     m_queueSamplesTargets = false;
   }
 
+  // A fingerprint of everything the queued frame's pixels depend on (programs, uniform values, textures
+  // contents, vertices, states), or 0 when its picture also depends on what the screen held before (a
+  // colour draw before a whole clear or a covering draw, a depth or stencil test before a depth clear).
+  uint64_t FrameHash(const std::vector<Queued>& queue) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](const void* data, size_t size) {
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    auto put = [&add](const auto& value) { add(&value, sizeof value); };
+    auto whole = [this](Rect r) { return Whole(nullptr, r); };
+    bool colourMade = false, depthMade = false;
+    put(Screen::Width());
+    put(Screen::Height());
+    put(Shader::Revision());
+    for (const Queued& q : queue) {
+      put(q.clear);
+      if (q.clear) {
+        colourMade = colourMade || (q.clearColor && whole(q.call.viewport));
+        depthMade = depthMade || (q.clearDepth && whole(q.call.viewport));
+        put(q.clearDepth);
+        put(q.clearColor);
+        put(q.color);
+        put(q.call.viewport);
+        continue;
+      }
+      const DrawCall& call = q.call;
+      if (call.colorWrite && !q.covers && !colourMade) return 0;
+      colourMade = colourMade || q.covers;
+      if ((call.depthTest || call.depthWrite || call.stencil != StencilMode::Off) && !depthMade) return 0;
+      const ShaderDesc* desc = nullptr;
+      const Program& program = ProgramOf(call, desc);
+      put(program.id);
+      add(call.vertices.data(), call.vertices.size_bytes());
+      add(call.indices.data(), call.indices.size_bytes());
+      put(call.lines), put(call.depthTest), put(call.depthWrite), put(call.colorWrite), put(call.stencil);
+      put(call.stencilRef), put(call.viewport), put(call.viewProjection);
+      put(Factor(desc->srcColor, call)), put(Factor(desc->dstColor, call));
+      if (desc->srcAlpha) put(Factor(*desc->srcAlpha, call));
+      if (desc->dstAlpha) put(Factor(*desc->dstAlpha, call));
+      for (const Uniform& u : program.uniforms) {
+        add(u.name.data(), u.name.size());
+        if (u.type == GL_SAMPLER_2D) {
+          const Texture* texture = FindTexture(call, u.name);
+          if (!texture) {
+            put(uint64_t{0});
+            continue;
+          }
+          const GLTexture& gl = Upload(*texture);
+          put(gl.id), put(gl.generation), put(texture->filterMode), put(texture->wrapMode);
+        } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3 || u.type == GL_FLOAT_VEC2) {
+          put(Vec4(call, *desc, u.name));
+        } else if (u.type == GL_FLOAT || u.type == GL_INT || u.type == GL_BOOL) {
+          put(UniformFloat(call, *desc, u.name));
+        }
+      }
+    }
+    return colourMade && h != 0 ? h : 0;
+  }
+
   // Whether the draw sets every pixel of the whole screen to a colour that does not depend on what was
   // there: an axis-aligned rectangle over all of clip space, in one plane inside the depth range, drawn
   // without depth test or stencil, unblended or with an opaque source (OpaqueSource).
   bool Covers(const ShaderDesc& desc, const DrawCall& call) {
     if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) return false;
-    if (call.viewport.width > 0 && call.viewport.height > 0 &&
-        (call.viewport.x > 0 || call.viewport.y > 0 || call.viewport.xMax() < static_cast<float>(Screen::Width()) ||
-         call.viewport.yMax() < static_cast<float>(Screen::Height())))
-      return false;
+    if (!Whole(nullptr, call.viewport)) return false;
     if (call.vertices.size() != 4 || call.indices.size() != 6) return false;
     float x[4], y[4];
     const float* m = call.viewProjection.m;
@@ -604,6 +696,7 @@ class GLDevice final : public RenderDevice {
       }
       m_screenWidth = w;
       m_screenHeight = h;
+      m_screenIntact = false;
       glBindRenderbuffer(GL_RENDERBUFFER, m_screenColor);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
       glBindRenderbuffer(GL_RENDERBUFFER, m_screenDepth);
@@ -674,6 +767,7 @@ class GLDevice final : public RenderDevice {
                    texture.StoredPixels().data());
       gl->uploaded = texture.ContentVersion();
       gl->opaque = !rt && Opaque(texture.StoredPixels());
+      ++gl->generation;
       if (gl->depthStencil) {
         glBindRenderbuffer(GL_RENDERBUFFER, gl->depthStencil);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, gl->width, gl->height);
@@ -684,6 +778,7 @@ class GLDevice final : public RenderDevice {
                       texture.StoredPixels().data());
       gl->uploaded = texture.ContentVersion();
       gl->opaque = !rt && Opaque(texture.StoredPixels());
+      ++gl->generation;
       if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
     }
     return *gl;
@@ -862,9 +957,7 @@ class GLDevice final : public RenderDevice {
         case GL_FLOAT:
         case GL_INT:
         case GL_BOOL: {
-          float f = FindFloat(call, u.name).value_or(0.0f);
-          if (!FindFloat(call, u.name))
-            if (auto it = desc.defaultFloats.find(u.name); it != desc.defaultFloats.end()) f = it->second;
+          const float f = UniformFloat(call, desc, u.name);
           if (u.type == GL_FLOAT)
             glUniform1f(u.location, f);
           else
@@ -876,6 +969,12 @@ class GLDevice final : public RenderDevice {
       }
     }
     glActiveTexture(GL_TEXTURE0);
+  }
+
+  float UniformFloat(const DrawCall& call, const ShaderDesc& desc, const std::string& name) const {
+    if (auto v = FindFloat(call, name)) return *v;
+    if (auto it = desc.defaultFloats.find(name); it != desc.defaultFloats.end()) return it->second;
+    return 0.0f;
   }
 
   Vector4 Vec4(const DrawCall& call, const ShaderDesc& desc, const std::string& name) const {
@@ -911,6 +1010,9 @@ class GLDevice final : public RenderDevice {
   // While the queue is drawn: the screen keeps its depth buffer bound from the first draw that needs it
   // to the last, so the framebuffer does not change back and forth in between.
   bool m_screenDepthRun = false;
+  // The fingerprint of the frame whose picture the screen holds; intact while nothing else drew on it.
+  uint64_t m_screenHash = 0;
+  bool m_screenIntact = false;
   int m_screenWidth = 0, m_screenHeight = 0;
   std::map<std::string, Program> m_programs;
   bool m_screenDepthPending = false, m_noDepthPending = false;

@@ -15,6 +15,7 @@
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/TextMesh.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -321,6 +322,57 @@ TEST_F(SceneRenderTest, TransparentLayersChangeNoPixelAndTheOthersStillDraw) {
   });
   EXPECT_EQ(at(masked, 48, 16), Color32(255, 0, 0, 255)) << "inside the transparent mask";
   EXPECT_EQ(at(masked, 48, 30), at(plain, 48, 30)) << "the child outside the mask is clipped";
+}
+
+// A frame made of the same draws as the one before keeps the screen's picture; whatever its pixels depend
+// on that changes brings a new picture, the one a full redraw gives.
+TEST_F(SceneRenderTest, AnUnchangedFrameKeepsItsPictureAndEachChangeShows) {
+  Screen::SetResolution(64, 64);
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Canvas::ForceUpdateCanvases();
+  Image* back = ui::CreateImage("Back", &canvas->GetTransform(), {64, 64});
+  back->color = Color(0, 0, 1, 1);
+  Image* tinted = ui::CreateImage("Tinted", &canvas->GetTransform(), {16, 16}, {-16, 16});
+  tinted->material = std::make_shared<Material>("UI/Default");
+  auto pixels = std::make_shared<Texture2D>(4, 4);
+  pixels->Fill(kRed);
+  pixels->Apply();
+  Image* pictured = ui::CreateImage("Pictured", &canvas->GetTransform(), {16, 16}, {16, 16});
+  pictured->sprite = Sprite::Create(pixels);
+  auto drawn = std::make_shared<RenderTexture>(8, 8);
+  drawn->Clear(kGreen);
+  RawImage* shown = ui::CreateRect("Shown", &canvas->GetTransform(), {16, 16}, {16, -16})->Object().AddComponent<RawImage>();
+  shown->texture = drawn;
+
+  RenderDevice& device = RenderDevice::Get();
+  auto screen = [&](bool redraw) {
+    if (redraw) device.Clear(nullptr, false, true, Color(1, 0, 1, 1), Rect());  // the kept picture is gone
+    RenderPipeline::RenderFrame(false);
+    int w = 0, h = 0;
+    return device.ReadScreen(w, h);
+  };
+  const std::vector<Color32> first = screen(false);
+  EXPECT_EQ(screen(false), first);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"a graphic's colour", [&] { back->color = Color(0, 1, 1, 1); }},
+      {"a material's colour", [&] { tinted->material->SetColor("_Color", Color(1, 1, 0, 1)); }},
+      {"a texture's pixels", [&] { pixels->Fill(kYellow), pixels->Apply(); }},
+      {"a render texture's pixels", [&] { drawn->Clear(kBlue); }},
+      {"a rectangle moved", [&] { tinted->GetRectTransform()->SetAnchoredPosition({-20, 20}); }},
+      {"a graphic hidden", [&] { pictured->SetEnabled(false); }},
+  };
+  std::vector<Color32> before = first;
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const std::vector<Color32> kept = screen(false);
+    EXPECT_NE(kept, before) << "the change shows";
+    EXPECT_EQ(kept, screen(true)) << "as a redraw shows it";
+    before = kept;
+  }
 }
 
 // A 3D figure on a screen: a mesh under a canvas is drawn by the canvas, in its space and nearest faces
