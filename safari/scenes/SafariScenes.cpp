@@ -617,6 +617,8 @@ StudioKit::Safari::Popup* SafariPopup(const std::string& name, engine::Transform
     vta::theme::StyleButton(*popup->confirmButton, vta::theme::ButtonStyle::Go, "check");
     LocalizeLabel(*popup->confirmButton, "button_ok");
   }
+  // Out of the frame until shown: a hidden popup would still be drawn, its scrim over the whole screen.
+  rect->Object().SetActive(false);
   return popup;
 }
 
