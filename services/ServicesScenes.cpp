@@ -474,6 +474,13 @@ void BuildGallery(engine::Scene& scene) {
     nameLabel->Object().AddComponent<VTLocalizedText>()->LocalizedKey = look.nameKey;
     theme::IconImage("Star", *tileRect, "star", 50, {-60, -250}, theme::palette::Sun);
     tile->m_StarCostText = Label("Cost", tileRect, {150, 60}, {30, -250});
+    engine::Image* lock = ui::CreateImage("Lock", tileRect, {110, 110}, {160, 260});
+    lock->sprite = theme::DiscSprite();
+    lock->color = theme::palette::Ink;
+    lock->raycastTarget = false;
+    theme::IconImage("Icon", lock->GetTransform(), "lock", 64);
+    lock->Object().SetActive(false);
+    tile->m_LockBadge = &lock->Object();
 
     // The model stands far away from the UI; its own camera draws it into the tile's picture.
     const engine::Vector3 stage{10000.0f + i * 100.0f, 0, 0};

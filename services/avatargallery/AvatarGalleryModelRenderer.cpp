@@ -46,6 +46,12 @@ void AvatarGalleryModelRenderer::Show() {
   IsVisible = true;
 }
 
+void AvatarGalleryModelRenderer::LateUpdate() {
+  if (!m_LockBadge) return;
+  const bool locked = !Unlocked(m_AvatarID);
+  if (m_LockBadge->ActiveSelf() != locked) m_LockBadge->SetActive(locked);
+}
+
 void AvatarGalleryModelRenderer::Hide() {
   if (m_UIButton) m_UIButton->Object().SetActive(false);
   if (m_RTCamera) m_RTCamera->Object().SetActive(false);

@@ -29,6 +29,9 @@ class AvatarGalleryModelRenderer : public engine::Component {
   engine::Ref<engine::SceneObject> m_ModelContainer;
   engine::Ref<engine::Camera> m_RTCamera;
   engine::Ref<engine::Text> m_StarCostText;
+  // A lock on the tile while the child has not unlocked the avatar, so locked and free ones differ at a
+  // glance.
+  engine::Ref<engine::SceneObject> m_LockBadge;
   bool IsVisible = false;
 
   static int s_Selected();
@@ -40,6 +43,8 @@ class AvatarGalleryModelRenderer : public engine::Component {
   engine::Animator* ModelAnimator() const { return m_3DAnimator.Get(); }
 
   void Start() override;
+  // The lock follows the child's unlocked avatars (a purchase takes it off).
+  void LateUpdate() override;
   void Show();
   void Hide();
   // Bound to the tile button: selects an unlocked avatar, offers a locked one for purchase.

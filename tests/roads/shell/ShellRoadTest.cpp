@@ -154,6 +154,9 @@ TEST_P(ShellRoad, AChildChoosesAnAvatarAndTheMenuShowsIt) {
   ASSERT_TRUE(road.UntilActive("AvatarGallery/Scroll/Content/Pilot/Button"));
   road.Seconds(2.5f);
   EXPECT_SCREEN_OK(road);
+  // The avatars still to be bought carry a lock; the free ones none.
+  EXPECT_TRUE(road.IsActive("AvatarGallery/Scroll/Content/Warrior/Lock"));
+  EXPECT_FALSE(road.IsActive("AvatarGallery/Scroll/Content/Pilot/Lock"));
   // A locked avatar opens its price; back closes the price, not the gallery.
   ASSERT_TRUE(road.Tap("AvatarGallery/Scroll/Content/Warrior/Button"));
   ASSERT_TRUE(road.UntilActive("AvatarGallery/PurchasePanel/Window/BuyButton", 2));
