@@ -14,10 +14,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/io/Files.h"
+#include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
 #include "musicgame/game/GameNote.h"
 #include "musicgame/song/SongChart.h"
 #include "musicgame/scan/CardArt.h"
+#include "musicgame/ui/ModuleArt.h"
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/road/Road.h"
 
@@ -86,6 +88,13 @@ std::string Shown(const std::string& path) {
   return text ? text->text : std::string();
 }
 
+// The image at `path` shows one of the module's shipped pictures of that size (not a plain rectangle).
+bool ShowsPicture(const std::string& path, int size) {
+  engine::SceneObject* o = engine::Find(path);
+  engine::Image* image = o ? o->GetComponent<engine::Image>() : nullptr;
+  return image && image->sprite && image->sprite->GetTexture() && image->sprite->GetTexture()->Width() == size;
+}
+
 // The scene is loaded and shown, and (unless told not to) passes the screen check.
 ::testing::AssertionResult Reach(Road& road, const std::string& scene, float seconds, bool check = true) {
   if (auto r = road.UntilScene(scene, seconds); !r) return r;
@@ -138,12 +147,14 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(Reach(road, "GnomblesSongSelection", 20));
   // The instrument's card, then the first song: before the first play comes the lane's tutorial.
   ASSERT_TRUE(road.Tap("SongSelection/EducationalContent/Continue"));
+  EXPECT_TRUE(ShowsPicture("SongSelection/CharacterFace", Tessant::Gnombles::ModuleArt::kFaceSize));
   ASSERT_TRUE(road.Tap("SongSelection/SongsList/Song1"));
   ASSERT_TRUE(Reach(road, "GnomblesGameTutorial", 20));
   ASSERT_TRUE(road.Tap("GameTutorial/Skip"));
   ASSERT_TRUE(Reach(road, "GnomblesGame", 20));
 
   // The song: each note's key is tapped as the note reaches it, until the song is over.
+  EXPECT_TRUE(ShowsPicture("Game/Feedback", Tessant::Gnombles::ModuleArt::kFaceSize)) << "the character's face reacts to the notes";
   const int played = PlayTheSong(road);
   EXPECT_GT(played, 10) << "notes came down the lane and were tapped";
   ASSERT_TRUE(Reach(road, "GnomblesPerformance", 20));
@@ -158,6 +169,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(road.UntilActive("Album/CurrentSticker/Confirm", 10));
   road.Seconds(0.5f);
   EXPECT_TRUE(road.IsActive("Album/TourArrow")) << "the tour's last screen points at OK";
+  EXPECT_TRUE(ShowsPicture("Album/CurrentSticker/Sticker", Tessant::Gnombles::ModuleArt::kStickerSize)) << "the new sticker is seen";
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("Album/CurrentSticker/Confirm"));
   ASSERT_TRUE(road.Tap("Album/KeepPlaying/NotNow", 10));
