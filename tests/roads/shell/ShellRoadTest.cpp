@@ -2,6 +2,7 @@
 // languages: every screen of the first start, the parents' area behind the gate, and the avatar gallery
 // pass the screen check.
 
+#include <sstream>
 #include <string>
 
 #include "appbase/localization/VTLanguageManager.h"
@@ -105,6 +106,15 @@ TEST_P(ShellRoad, AParentPassesTheGateLooksAtTheDashboardAndGoesBack) {
   ASSERT_TRUE(road.UntilActive("Dashboard/Register/Step1Panel/TermsToggle"));
   road.Seconds(2.5f);  // the curtain lifts
   EXPECT_SCREEN_OK(road);
+  {
+    // The terms sentence is joined from pieces around its two links: in Hebrew and Arabic no piece may end
+    // in a one-letter prefix, which the join would leave standing alone before the link's words.
+    const std::string terms = road.ShownText("Dashboard/Register/Step1Panel/Terms");
+    EXPECT_FALSE(terms.empty());
+    std::istringstream words(terms);
+    for (std::string word; words >> word;)
+      for (const char* prefix : {"ל", "ו", "ב", "מ", "ש", "כ", "و", "ب", "ل"}) EXPECT_NE(word, prefix) << terms;
+  }
   ASSERT_TRUE(road.Tap("Dashboard/AccessTab"));
   ASSERT_TRUE(road.UntilActive("Dashboard/Access/LoginPanel/EmailField"));
   road.Seconds(0.5f);
