@@ -9,6 +9,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "framework/Theme/Theme.h"
+#include "framework/VTExternal/VTExternalInterface.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/space/Collider.h"
@@ -111,10 +112,39 @@ engine::GridLayoutGroup* Group(engine::Transform& parent, const std::string& nam
   return rect->Object().AddComponent<engine::GridLayoutGroup>();
 }
 
+namespace {
+
+// The bar's words in the child's language, through the host (the word itself where the host has none);
+// play is an icon, signs and "3D" stay as they are.
+struct BarWord {
+  const char* label;
+  const char* key;   // localization key, or null
+  const char* icon;  // theme icon, or null
+};
+constexpr BarWord kBarWords[] = {
+    {"New", "PAINT_NEW", nullptr},     {"Fill", "PAINT_FILL", nullptr},     {"Brush", "PAINT_BRUSH", nullptr},
+    {"Rub", "PAINT_RUBBER", nullptr},  {"Pen", "PAINT_PEN", nullptr},       {"Photo", "PAINT_PHOTO", nullptr},
+    {"Camera", "PAINT_CAMERA", nullptr}, {"Swap", "PAINT_SWAP", nullptr},   {"Play", nullptr, "play"},
+};
+
+std::string InChildsLanguage(const std::string& key, const std::string& fallback) {
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  if (!host.GetLocalizedString) return fallback;
+  const std::string language = host.GetAppContext ? host.GetAppContext().LanguageCode : std::string();
+  const std::string text = host.GetLocalizedString(key, language);
+  return text.empty() || text == key ? fallback : text;
+}
+
+}  // namespace
+
 engine::Button* BarButton(engine::Transform& parent, const std::string& name, const std::string& label) {
+  const BarWord* word = nullptr;
+  for (const BarWord& w : kBarWords)
+    if (label == w.label) word = &w;
+  const std::string shown = !word ? label : word->icon ? std::string() : InChildsLanguage(word->key, label);
   // Filled in the theme's colour, so a bar button shows on the white page as well as on the desk.
-  engine::Button* button = UI::CreateButton(name, &parent, {120, 120}, {}, label);
-  vta::theme::StyleButton(*button, vta::theme::ButtonStyle::Primary);
+  engine::Button* button = UI::CreateButton(name, &parent, {120, 120}, {}, shown);
+  vta::theme::StyleButton(*button, vta::theme::ButtonStyle::Primary, word && word->icon ? word->icon : "");
   return button;
 }
 

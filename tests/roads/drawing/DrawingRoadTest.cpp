@@ -146,6 +146,36 @@ TEST_F(DrawingRoads, PhotoPaintWithTheCameraRefusedStaysInTheRoomAndSaysWhy) {
 
 constexpr const char* kMagicBar = "MagicPaintingsCanvas/TopSection/";
 
+// The words on a painting bar, in order; each must be in the child's language (no Latin letters in
+// Hebrew), signs and "3D" aside.
+::testing::AssertionResult BarSpeaksHebrew(const std::string& bar) {
+  const engine::SceneObject* root = engine::Find(bar);
+  if (!root) return ::testing::AssertionFailure() << "no bar " << bar;
+  for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
+    if (text->text == "3D") continue;
+    for (char c : text->text)
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return ::testing::AssertionFailure() << text->GetTransform().Path() << " reads \"" << text->text << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// In Hebrew the bars of magic paintings and free paint read in Hebrew (play is its icon).
+TEST_F(DrawingRoads, InHebrewThePaintingBarsReadInHebrew) {
+  RoadOptions options;
+  options.language = "he";
+  Road& road = Start(options);
+  ASSERT_TRUE(OpenStation(road, "MagicDraw", "DrawingsMagicScene"));
+  ASSERT_TRUE(road.UntilActive(std::string(kMagicBar) + "RightGroup/PlayButton", 15));
+  EXPECT_TRUE(BarSpeaksHebrew("MagicPaintingsCanvas/TopSection"));
+  ASSERT_TRUE(road.Tap("MagicPaintingsCanvas/CloseButton"));
+  ASSERT_TRUE(OpenStation(road, "FreeDraw", "DrawingsFreeScene", false));
+  ASSERT_TRUE(road.UntilActive(std::string(kFreeBar) + "MiddleGroup", 10));
+  for (const char* group : {"LeftGroup", "MiddleGroup", "RightGroup"}) EXPECT_TRUE(BarSpeaksHebrew(std::string(kFreeBar) + group));
+  road.Seconds(1);
+  EXPECT_SCREEN_OK(road);
+}
+
 TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
   const std::string wav = SpeechWav(Folders().data + "/..", 300, 1.2f);
   RoadOptions options = Granted();
