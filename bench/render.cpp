@@ -158,6 +158,9 @@ void BM_MainMenuFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    // The screen's picture cleared away first, so the frame is drawn in full (an unchanged frame keeps the
+    // picture), as the reference draws it.
+    engine::RenderDevice::Get().Clear(nullptr, true, true, engine::Color::Black(), engine::Rect());
     engine::RenderPipeline::RenderFrame(false);
     glFinish();
   }

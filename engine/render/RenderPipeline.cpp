@@ -129,6 +129,7 @@ class CameraPass {
     for (Renderer* r : FindObjectsOfType<Renderer>()) {
       if (!r->IsActiveAndEnabled() || !Sees(r->Object())) continue;
       if (r->Object().GetComponentInParent<Canvas>()) continue;  // the canvas draws it, in its own space
+      if (OutsideView(*r)) continue;
       const Vector3 d = r->GetBounds().center - eye;
       const bool blended = !dynamic_cast<MeshRenderer*>(r) || Blends(r->SharedMaterial().get());
       items.push_back({r, Vector3::Dot(d, d), blended});
@@ -168,6 +169,25 @@ class CameraPass {
 
  private:
   bool Sees(const SceneObject& o) const { return (m_camera.cullingMask & (1 << o.Layer())) != 0; }
+
+  // Whether a mesh lies wholly outside the camera's view: every corner of its bounds beyond one side of
+  // the clip volume, under the very matrix it would be drawn with, so it would give no pixel. (A mesh
+  // moved by blend shapes may leave its bounds, and is always drawn.)
+  bool OutsideView(const Renderer& r) const {
+    const auto* mesh = dynamic_cast<const MeshRenderer*>(&r);
+    if (!mesh || mesh->HasBlendShapeWeights()) return false;
+    const Bounds b = r.GetBounds();
+    const Vector3 lo = b.Min(), hi = b.Max();
+    const float* m = m_matrix.m;
+    int outside = 0x3f;  // the sides of the clip volume every corner so far is beyond
+    for (int i = 0; i < 8 && outside; ++i) {
+      const Vector3 p(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+      const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+      const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14], w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+      outside &= (x < -w ? 1 : 0) | (x > w ? 2 : 0) | (y < -w ? 4 : 0) | (y > w ? 8 : 0) | (z < -w ? 16 : 0) | (z > w ? 32 : 0);
+    }
+    return outside != 0;
+  }
 
   void Submit(std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices, const Renderer& r,
               const Texture* texture, bool depthWrite, const Material* fallback = nullptr) {

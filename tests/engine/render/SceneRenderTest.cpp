@@ -93,6 +93,27 @@ TEST_F(SceneRenderTest, NearerMeshHidesTheOneBehindWhateverTheOrder) {
   EXPECT_TRUE(PixelNear(*target, 32, 32, kRed));
 }
 
+// Meshes wholly outside a camera's view are not drawn; those that reach into it only a little, or stretch
+// from behind the camera into its view, are.
+TEST_F(SceneRenderTest, MeshesThatReachIntoTheViewAreDrawnWhereverTheyStart) {
+  Camera* cam = MakeCamera();
+  MakeMesh("Poking", Mesh::Quad(6, 2), {7.5f, 0, 0}, Flat(kGreen));  // x 4.5..10.5 of a view of -5..5
+  MakeMesh("Away", Mesh::Quad(2, 2), {20, 0, 0}, Flat(kRed));
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, 63, Px(0), kGreen));
+  EXPECT_TRUE(PixelNear(*target, Px(0), Px(0), kBackground));
+
+  // A perspective view over a floor that runs from behind the eye to far ahead.
+  cam->orthographic = false;
+  cam->fieldOfView = 60;
+  cam->GetTransform().SetPosition({0, 1, -10});
+  SceneObject* floor = MakeMesh("Floor", Mesh::Plane(10, 40), {0, 0, 0}, Flat(kBlue));
+  floor->GetTransform().SetPosition({0, 0, -5});
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, 32, 2, kBlue)) << "the floor just below the eye";
+  EXPECT_TRUE(PixelNear(*target, 32, 60, kBackground)) << "the sky";
+}
+
 TEST_F(SceneRenderTest, AMeshsSecondTextureCoordinatesReachTheShader) {
   Camera* cam = MakeCamera();
   ShaderDesc second;
