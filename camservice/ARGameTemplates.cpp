@@ -336,6 +336,9 @@ void BuildLettersOverlay(SceneObject& root, ARCubesRenderer&) {
 
   engine::Ref<engine::Animator> top;
   ui->TopBoxText = MessageBox("TopBox", t, {0.5f, 1}, {0, -190}, &top);
+  // Narrow enough to stand clear of the close button in the top corner of a portrait screen.
+  static_cast<engine::RectTransform&>(*ui->TopBoxText->GetTransform().Parent()).SetSizeDelta({700, 200});
+  static_cast<engine::RectTransform&>(ui->TopBoxText->GetTransform()).SetSizeDelta({640, 180});
   ui->TopBoxAnimator = top;
   ui->BottomBoxText = MessageBox("BottomBox", t, {0.5f, 0}, {0, 200}, nullptr);
   ui->BottomBox = &ui->BottomBoxText->GetTransform().Parent()->Object();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "camservice/QRCodec.h"
+#include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/media/Texture2D.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/AppServerDouble.h"
@@ -130,6 +132,14 @@ class ARGameRoad : public vta::test::RoadTest {
     ASSERT_TRUE(road.Until("the question is asked", [&] { return road.ShownText(told) == "Which bird hoots at night?"; }, 10));
     road.Seconds(0.5f);
     EXPECT_SCREEN_OK(road);
+    {
+      // The close button stands clear of the card that tells the question, not over its corner.
+      const engine::SceneObject* card = engine::Find(letters + "/TopBox");
+      const engine::SceneObject* close = engine::Find("CloseCanvas/CloseButton");
+      ASSERT_TRUE(card && close);
+      EXPECT_FALSE(engine::RectTransformUtility::ScreenRectOf(*card).Overlaps(engine::RectTransformUtility::ScreenRectOf(*close)))
+          << road.KeepEvidence("close-over-question");
+    }
     ASSERT_TRUE(road.UntilActive(letters + "/Selection", 20));
     road.Seconds(4.5f);
     ASSERT_TRUE(road.IsActive(letters + "/WordBox"));
