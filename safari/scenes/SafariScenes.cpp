@@ -1018,6 +1018,8 @@ GameUI* BuildDriveView() {
   ui->cameraPanel = UIElement<StudioKit::Safari::UIObject>("CameraPanel", root, finder);
   BuildViewfinder(*ui->cameraPanel, finder);
   ui->cameraButton = SafariButton("CameraButton", root, {220, 220}, {800, -220}, "camera", {}, vta::theme::ButtonStyle::Sun);
+  // Shown with the viewfinder once the round is on and an animal is near in view, not before.
+  ui->cameraButton->Object().SetActive(false);
   ui->skipButton = SafariButton("SkipButton", root, {300, 128}, {760, -440}, "next", "Skip");
   LocalizeLabel(*ui->skipButton, "button_skip");
   ui->cinematicBars = UIElement<StudioKit::Safari::UIObject>("CinematicBars", root, {1920, 1080});
