@@ -1,8 +1,12 @@
 #include "video/VideoScene.h"
 
+#include <memory>
+#include <vector>
+
 #include "appbase/components/VTTouchInputModule.h"
 
 #include "engine/core/Scene.h"
+#include "engine/media/Texture2D.h"
 #include "engine/core/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/playback/MoviePlayer.h"
@@ -186,6 +190,12 @@ void BuildVideoScene(engine::Scene&) {
   backdrop->color = engine::Color::Black();
   backdrop->raycastTarget = false;
   player->VideoRawImage = NewRawImage("VideoScreen", playerUI);
+  // Until a clip's first picture arrives the screen shows black, not a blank white sheet.
+  auto black = std::make_shared<engine::Texture2D>(1, 1);
+  black->SetPixels32(std::vector<engine::Color32>{engine::Color32(0, 0, 0, 255)});
+  black->Apply();
+  player->ClearTexture = black;
+  player->VideoRawImage->texture = black;
   RectOf(player->VideoRawImage->Object()).Stretch();
   player->VideoRawImage->raycastTarget = false;
   // A touch anywhere on the picture.

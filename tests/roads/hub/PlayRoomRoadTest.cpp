@@ -226,6 +226,13 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Play", 5));
   ASSERT_TRUE(road.UntilActive("VideoCanvas/VideoPlayerUI", 5));
   {
+    // Before the clip's first picture the screen is dark, not a white sheet.
+    const std::shared_ptr<engine::Texture2D> first = road.Picture();
+    ASSERT_TRUE(first);
+    const engine::Color32 middle = first->GetPixel32(960, 540);
+    EXPECT_LT(middle.r + middle.g + middle.b, 600) << road.KeepEvidence("white-before-the-clip");
+  }
+  {
     // The clip fills the screen: towards each corner the frame shows the clip's own picture there.
     road.Seconds(1);
     const engine::SceneObject* screen = engine::Find("VideoCanvas/VideoPlayerUI/VideoScreen");
