@@ -100,8 +100,9 @@ void VTInterfaceTester::UseStarsAvatar(int, engine::Vector3, const std::string&,
 
 void VTInterfaceTester::CloseAvatarRenderer() {}
 
-void VTInterfaceTester::OpenScene(const std::string& sceneName, std::function<void()>, bool) {
+void VTInterfaceTester::OpenScene(const std::string& sceneName, std::function<void()> onFinish, bool) {
   engine::Engine::Current().SceneLoader().LoadScene(sceneName, engine::LoadSceneMode::Single);
+  if (onFinish) onFinish();
 }
 
 void VTInterfaceTester::ClearMemory() {

@@ -75,7 +75,8 @@ class VTInterfaceTester {
   static void UseStarsAvatar(int amount, engine::Vector3 position, const std::string& reason,
                              engine::Component* caller, std::function<void()> onComplete);
   static void CloseAvatarRenderer();
-  // Loads the scene alone, without a curtain; onFinish is never called.
+  // Loads the scene alone, without a curtain, then calls onFinish (a module that waits for its scene, as
+  // the photo safari's scene loader does, would otherwise stay where it is).
   static void OpenScene(const std::string& sceneName, std::function<void()> onFinish, bool hideTransition);
   static void ClearMemory();
   static std::string GetLocalizedString(const std::string& key, const std::string& langCode);

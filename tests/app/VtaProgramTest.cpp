@@ -189,6 +189,17 @@ TEST_F(VtaProgramTest, ThePlayRoomIsSeenFromTheMenuAndAfterAModuleCloses) {
   }
 }
 
+// The photo safari alone on the substitute host, as a developer runs it: past its menu into a drive, and its
+// save in the folder of its own under the data folder.
+TEST_F(VtaProgramTest, TheSafariAloneGoesFromItsMenuIntoADrive) {
+  const std::string script = Script("@200 tap MenuUI/MainPopup/Play3DButton\n+6s tap GameUI/IntroPopup/Confirm\n");
+  std::string out, err;
+  ASSERT_EQ(RunProgram(kProgram, Args({"--scene", "PellowMiniSafariScene", "--fast", "--frames", "700", "--input", script,
+                                       "--dump-tree"}), &out, &err), 0) << err;
+  EXPECT_EQ(out.rfind("scene \"PellowMiniSafariGame\" (active)", 0), 0u) << out.substr(0, 200);
+  EXPECT_EQ(err.find("[Input]"), std::string::npos) << "every step found what it taps: " << err;
+}
+
 // SurpriseLand as a child reaches it: the main menu's Nature button opens the island with the avatar at
 // the island's landing point; a tap on the ground walks the avatar there, and the joystick walks it on.
 TEST_F(VtaProgramTest, TheIslandButtonOpensTheIslandAndTheAvatarWalks) {

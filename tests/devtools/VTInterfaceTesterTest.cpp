@@ -119,12 +119,12 @@ TEST_F(VTInterfaceTesterTest, ScenesOpenAloneAndClosingStaysPut) {
   Host().CloseExternalApp("{\"score\":1}");
   TickFrames(1);
   EXPECT_NE(engine::Find("Module"), nullptr) << "closing leaves the module's scene open";
-  bool finished = false;
-  Host().OpenScene("Planet_Globe", [&] { finished = true; }, true);
+  std::string loadedWhenFinished;
+  Host().OpenScene("Planet_Globe", [&] { loadedWhenFinished = Eng().SceneLoader().GetActiveScene()->Name(); }, true);
   TickFrames(2);
   EXPECT_EQ(Eng().SceneLoader().GetActiveScene()->Name(), "Planet_Globe");
   EXPECT_EQ(engine::Find("Module"), nullptr) << "single mode replaces what was loaded";
-  EXPECT_FALSE(finished);
+  EXPECT_EQ(loadedWhenFinished, "Planet_Globe") << "the module hears of its scene once it is there";
 }
 
 class Owner : public engine::Component {};
