@@ -23,6 +23,11 @@ namespace {
 
 static_assert(sizeof(RenderVertex) == 56, "RenderVertex is sent to the device as 14 floats");
 
+class GLDevice;
+struct GLTexture;
+// Draws what waits in `device`'s queue, because `texture`, which a waiting draw samples, is being freed.
+void DrawQueueBeforeLosing(GLDevice& device, GLTexture& texture);
+
 // A texture's GL side: the texture object and, for a render target, its framebuffer and depth-stencil.
 struct GLTexture : GpuTexture {
   GLuint texture = 0;
@@ -40,7 +45,14 @@ struct GLTexture : GpuTexture {
     return ++next;
   }
   bool depthPending = false;   // a whole-target depth and stencil clear not made yet
+  // The device whose queue holds a draw that samples this texture (until the queue is drawn).
+  GLDevice* waitingIn = nullptr;
+  bool going = false;  // the texture is being freed: what was sent is what there is
   ~GLTexture() override {
+    // A texture freed between a draw and the end of the frame (a picture made for one draw) is drawn
+    // with before it goes.
+    going = true;
+    if (waitingIn) DrawQueueBeforeLosing(*waitingIn, *this);
     if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (texture) glDeleteTextures(1, &texture);
@@ -213,6 +225,11 @@ class GLDevice final : public RenderDevice {
   }
 
   void BeginFrame() override { m_inFrame = true; }
+
+  // Draws what waits, unless it is being drawn now.
+  void DrawQueue() {
+    if (!m_flushing) FlushQueue();
+  }
 
   void EndFrame() override {
     FlushQueue();
@@ -434,6 +451,7 @@ class GLDevice final : public RenderDevice {
       if (!texture) continue;
       if (dynamic_cast<const RenderTexture*>(texture)) {
         m_queueSamplesTargets = true;
+        MarkWaiting(*texture);
         continue;
       }
       const auto* gl = static_cast<const GLTexture*>(texture->Gpu());
@@ -442,7 +460,7 @@ class GLDevice final : public RenderDevice {
       const bool waiting = std::find(m_queuedTextures.begin(), m_queuedTextures.end(), texture) != m_queuedTextures.end();
       if (changed && waiting) FlushQueue();
       Upload(*texture);
-      if (!waiting || changed) m_queuedTextures.push_back(texture);
+      if (!waiting || changed) MarkWaiting(*texture);
     }
     const bool covers = Covers(*desc, call);
     if (covers) {
@@ -520,6 +538,8 @@ class GLDevice final : public RenderDevice {
     m_queue.swap(queue);  // keeps its capacity
     m_vertices.clear();
     m_indices.clear();
+    for (const Texture* texture : m_queuedTextures)
+      if (auto* gl = static_cast<GLTexture*>(texture->Gpu())) gl->waitingIn = nullptr;
     m_queuedTextures.clear();
     m_queueSamplesTargets = false;
   }
@@ -747,7 +767,7 @@ class GLDevice final : public RenderDevice {
   }
 
   // ---- textures ----
-  GLTexture& Upload(const Texture& texture) {
+  GLTexture& Slot(const Texture& texture) {
     auto* gl = static_cast<GLTexture*>(texture.Gpu());
     if (!gl) {
       auto made = std::make_unique<GLTexture>();
@@ -755,8 +775,21 @@ class GLDevice final : public RenderDevice {
       glGenTextures(1, &gl->texture);
       texture.SetGpu(std::move(made));
     }
-    const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
+    return *gl;
+  }
+
+  // Notes that a waiting draw samples `texture`, so that freeing it draws the queue first.
+  void MarkWaiting(const Texture& texture) {
+    Slot(texture).waitingIn = this;
+    m_queuedTextures.push_back(&texture);
+  }
+
+  GLTexture& Upload(const Texture& texture) {
+    GLTexture* gl = &Slot(texture);
     glBindTexture(GL_TEXTURE_2D, gl->texture);
+    // A texture being freed keeps what it sent (its own kind and contents are already gone).
+    if (gl->going) return *gl;
+    const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
     // The queue's draws sample what their textures held when they were queued (each was sent then).
     if (m_flushing && !rt && gl->width > 0) return *gl;
     const bool resized = gl->width != texture.Width() || gl->height != texture.Height();
@@ -1022,6 +1055,11 @@ class GLDevice final : public RenderDevice {
   std::vector<RenderVertex> m_vertices;
   std::vector<uint32_t> m_indices;
 };
+
+void DrawQueueBeforeLosing(GLDevice& device, GLTexture& texture) {
+  texture.waitingIn = nullptr;
+  device.DrawQueue();
+}
 
 }  // namespace
 

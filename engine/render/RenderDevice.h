@@ -110,8 +110,9 @@ class RenderDevice {
   virtual void Present() {}
   // Between the two, the screen's clears and draws may wait until the frame ends (or the screen is read,
   // or a render texture that a waiting draw samples is drawn into), so that what a later draw paints over
-  // entirely is not drawn and draws in the same state go as one: the caller keeps the materials, property
-  // blocks and textures of its draws alive and unchanged until EndFrame (vertices and indices are copied).
+  // entirely is not drawn and draws in the same state go as one: the caller keeps the materials and property
+  // blocks of its draws alive and unchanged until EndFrame (vertices and indices are copied; a texture freed
+  // before then has the waiting draws made first).
   virtual void BeginFrame() {}
   virtual void EndFrame() {}
 };

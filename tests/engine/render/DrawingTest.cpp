@@ -197,6 +197,19 @@ TEST_F(DrawingTest, TheScreensWaitingDrawsGiveThePictureOfTheDrawsMadeAtOnce) {
   EXPECT_EQ(later[4 * 64 + 4], Color32(255, 0, 0, 255)) << "the texture before it changed";
   EXPECT_EQ(later[4 * 64 + 12], Color32(0, 255, 0, 255)) << "the texture after";
   EXPECT_EQ(later[4 * 64 + 20], Color32(255, 255, 0, 255)) << "the render texture before it was cleared";
+
+  // A texture made for one draw and freed before the frame ends is still drawn with.
+  const std::vector<Color32> freed = picture(true, [&] {
+    stamp(Rect(0, 0, 8, 8), *Solid(Color32(255, 0, 0, 255)));
+    auto picked = std::make_unique<RenderTexture>(4, 4);
+    picked->Clear(Color32(0, 255, 0, 255));
+    stamp(Rect(8, 0, 8, 8), *picked);
+    picked.reset();
+    stamp(Rect(16, 0, 8, 8), *green);
+  });
+  EXPECT_EQ(freed[4 * 64 + 4], Color32(255, 0, 0, 255)) << "a freed texture";
+  EXPECT_EQ(freed[4 * 64 + 12], Color32(0, 255, 0, 255)) << "a freed render texture";
+  EXPECT_EQ(freed[4 * 64 + 20], Color32(0, 255, 0, 255)) << "a draw after them";
 }
 
 // A layer whose every fragment is opaque is drawn unblended: its pixels must be the ones blending gives.
