@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -172,8 +173,8 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
 
 // The round's objective read off its card, the target brought to the middle of the view by dragging and
 // photographed (the camera button comes when an animal is near enough in view; the child tries again, the
-// drive going on, while the photo is turned down), and the photo kept.
-::testing::AssertionResult PhotographTheTarget(Road& road) {
+// drive going on, while the photo is turned down), up to the question whether to keep the photo.
+::testing::AssertionResult TakeAGoodPhoto(Road& road) {
   if (auto r = road.UntilActive("GameUI/AnimalCards/ObjectiveCard/Name", 10); !r) return r;
   std::string target = road.ShownText("GameUI/AnimalCards/ObjectiveCard/Name");
   if (target.empty()) return ::testing::AssertionFailure() << "the objective card names no species";
@@ -198,8 +199,12 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
   }
   if (reason != "Great photo!") return ::testing::AssertionFailure() << "no good photo of the " << target << ": " << reason;
   if (auto r = road.CheckScreen(); !r) return r;
-  // Kept in the pictures, which the popup after it says.
-  if (auto r = ShowsItsMessage(road, "GameUI/SavePhotoPopup"); !r) return r;
+  return ShowsItsMessage(road, "GameUI/SavePhotoPopup");
+}
+
+// A good photo, kept in the pictures, which the popup after it says.
+::testing::AssertionResult PhotographTheTarget(Road& road) {
+  if (auto r = TakeAGoodPhoto(road); !r) return r;
   if (auto r = road.Tap("GameUI/SavePhotoPopup/Confirm", 6); !r) return r;
   return ShowsItsMessage(road, "GameUI/SavedPhotoPopup");
 }
@@ -334,6 +339,29 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
       ASSERT_TRUE(OutAndInAgain(road));
     }
   }
+}
+
+// A device that keeps its pictures to itself: the photo is won, the child asks to keep it, the safari says
+// why it cannot and writes nothing, and the facts follow when the child goes on without it.
+TEST_F(SafariRoad, APhotoTheDeviceWillNotKeepIsExplainedAndNothingIsWritten) {
+  Road& road = Start();
+  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariMenu"));
+  ASSERT_TRUE(AtTheMenu(road));
+  ASSERT_TRUE(road.Tap("MenuUI/MainPopup/Play3DButton"));
+  ASSERT_TRUE(road.Tap("GameUI/IntroPopup/Confirm", 20));
+  ASSERT_TRUE(road.Tap("GameUI/SkipButton"));
+  ASSERT_TRUE(road.Tap("GameUI/TutorialPopup/Close", 60));
+  ASSERT_TRUE(TakeAGoodPhoto(road));
+  ASSERT_TRUE(road.Tap("GameUI/SavePhotoPopup/Confirm", 6));
+  ASSERT_TRUE(ShowsItsMessage(road, "GameUI/StoragePermissionPopup"));
+  ASSERT_TRUE(road.Tap("GameUI/StoragePermissionPopup/Confirm"));
+  // The question stays for another choice; the child goes on without the photo.
+  ASSERT_TRUE(road.Tap("GameUI/SavePhotoPopup/Close", 6));
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariEduContent", 10));
+  std::vector<std::string> pictures;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(road.Folders().data))
+    if (entry.path().extension() == ".png") pictures.push_back(entry.path().string());
+  EXPECT_TRUE(pictures.empty()) << pictures.front();
 }
 
 // The camera game the first time: the QR gate, whose tutorial says what to show the camera.
