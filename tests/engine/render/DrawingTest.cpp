@@ -277,10 +277,11 @@ TEST_F(DrawingTest, ADepthClearHoldsForTheNextDrawThatTestsDepth) {
   device.Clear(nullptr, true, true, Color::Black(), Rect());
   quad(-0.5f, Color::Red(), true);
   device.Clear(nullptr, true, true, Color::Black(), Rect());
+  const auto white = Solid(Color32(255, 255, 255, 255));  // kept until the frame ends, as the device asks
   for (int frame = 0; frame < 3; ++frame) {
     device.BeginFrame();
     GL::Clear(true, true, Color(0, 0, 1, 1));
-    EXPECT_TRUE(Graphics::DrawTexture(Rect(0, 0, 4, 4), *Solid(Color32(255, 255, 255, 255))));
+    EXPECT_TRUE(Graphics::DrawTexture(Rect(0, 0, 4, 4), *white));
     device.EndFrame();
   }
   quad(0.5f, Color::Green(), true);
