@@ -1,5 +1,7 @@
 #include "safari/drive/GameManager.h"
 
+#include "studiokit/l10n/Localizers.h"
+
 #include "engine/core/Time.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/math/Random.h"
@@ -89,6 +91,8 @@ void GameUI::SetARTutorialType(MoveCamera::MovementType type) {
   StudioKit::Safari::Popup* popup = tutorialPopup.Get();
   engine::Animator* animator = popup ? popup->GetAnimator() : nullptr;
   if (animator) animator->SetBool(FSM_Animation::USE_GYRO, type == MoveCamera::MovementType::Gyro);
+  if (StudioKit::Localization::LocalizerTextPro* message = tutorialMessage.Get())
+    message->UpdateLocalization(type == MoveCamera::MovementType::Gyro ? TutorialGyroKey : TutorialDragKey);
 }
 
 void GameUI::AttachPhotoClickedLogic() {

@@ -28,6 +28,10 @@ class Material;
 class Renderer;
 }  // namespace engine
 
+namespace Tessant::StudioKit::Localization {
+class LocalizerTextPro;
+}
+
 namespace Tessant::StudioKit {
 class DeviceCameraController;
 }
@@ -46,6 +50,10 @@ class GameUI : public StudioKit::UIView {
   engine::Ref<AnimalCardListUI> animalCardListUI;
   engine::Ref<StudioKit::Safari::Popup> introPopup, confirmPopup, savePhotoPopup, storagePermissionPopup,
       savedPhotoPopup, tutorialPopup;
+  // The tutorial popup's words, which say how to look round: by dragging, or by turning the device.
+  engine::Ref<StudioKit::Localization::LocalizerTextPro> tutorialMessage;
+  static constexpr const char* TutorialDragKey = "popup_drive_tutorial";
+  static constexpr const char* TutorialGyroKey = "popup_drive_tutorial_gyro";
   engine::Ref<engine::Button> backButton, helpButton, acceptPhotoButton;
   engine::Ref<engine::SceneObject> maskPanel;
   engine::Ref<StudioKit::Safari::UIObject> cameraPanel;

@@ -1028,7 +1028,10 @@ GameUI* BuildDriveView() {
   ui->savePhotoPopup = SafariPopup("SavePhotoPopup", root, true, "popup_save_photo");
   ui->storagePermissionPopup = SafariPopup("StoragePermissionPopup", root, true, "popup_storage_permission");
   ui->savedPhotoPopup = SafariPopup("SavedPhotoPopup", root, true, "popup_saved_photo");
-  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false, "popup_drive_tutorial");
+  ui->tutorialPopup = SafariPopup("TutorialPopup", root, false, GameUI::TutorialDragKey);
+  if (engine::Transform* message = ui->tutorialPopup->GetTransform().Find("Message"))
+    ui->tutorialMessage = engine::Ref<StudioKit::Localization::LocalizerTextPro>(
+        message->Object().GetComponent<StudioKit::Localization::LocalizerTextPro>());
   ui->acceptPhotoButton = DC::CreateButton("AcceptPhotoButton", root, {320, 128}, {0, -440}, "OK");
   vta::theme::StyleButton(*ui->acceptPhotoButton, vta::theme::ButtonStyle::Go, "check");
   LocalizeLabel(*ui->acceptPhotoButton, "button_ok");
@@ -1054,8 +1057,9 @@ GameUI* BuildDriveView() {
   // The round's target under the row of cards, not over it.
   engine::RectTransform* bigRect = DC::CreateRect("ObjectiveCard", &cardsObject->GetTransform(), {560, 620}, {0, -60});
   AnimalCardUI* big = BuildCard(bigRect->Object(), {560, 620}, false);
-  big->sizeText = LocalizedText("Size", &bigRect->GetTransform(), {520, 40}, {0, -190});
-  big->dietText = LocalizedText("Diet", &bigRect->GetTransform(), {520, 40}, {0, -240});
+  big->sizeText = LocalizedText("Size", &bigRect->GetTransform(), {520, 44}, {0, -190});
+  big->dietText = LocalizedText("Diet", &bigRect->GetTransform(), {520, 44}, {0, -240});
+  for (auto* line : {big->sizeText.Get(), big->dietText.Get()}) line->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleCenter;
   IconOnly(DC::CreateButton("CloseObjective", &bigRect->GetTransform(), {128, 128}, {220, 250}, "X"), "close", vta::theme::ButtonStyle::Close)
       ->onClick.AddListener([big] { big->Hide(); });
   cards->currAnimalPopup = big;

@@ -26,6 +26,7 @@
 #include "safari/drive/Track.h"
 #include "safari/menu/Menus.h"
 #include "safari/scenes/SafariScenes.h"
+#include "studiokit/l10n/Localizers.h"
 #include "tests/safari/support/SafariTestHost.h"
 #include "tests/support/EngineFixture.h"
 
@@ -217,6 +218,21 @@ TEST_F(RoundTest, TheReasonNamesTheFirstTargetWithinTheLimitsOrWhatWasWrong) {
     if (manager.GetStatus() == GameManager::GameStatus::Won) break;
     TickSeconds(2.5f);
   }
+}
+
+// The tutorial says how this device looks round: turning it where it steers by its gyroscope, dragging
+// the picture where it does not (as here, without one).
+TEST_F(RoundTest, TheTutorialTellsTheWayThisDeviceLooksRound) {
+  StartAtTheMenu().SelectPlay3d();
+  ASSERT_TRUE(ReachState("IntroPopup", 3));
+  GameUI& ui = *GameManager::Instance()->GetGameUI();
+  auto* message = ui.tutorialMessage.Get();
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->DisplayedText(), "Drag the picture to look around. When the animal is in the frame, tap the camera button.");
+  ui.SetARTutorialType(MoveCamera::MovementType::Gyro);
+  EXPECT_EQ(message->DisplayedText(), "Turn the device to look around. When the animal is in the frame, tap the camera button.");
+  ui.SetARTutorialType(MoveCamera::MovementType::Panning);
+  EXPECT_EQ(message->localizationKey, GameUI::TutorialDragKey);
 }
 
 TEST_F(RoundTest, ALaterDriveSkipsTheSeenIntroAndTutorialAndTheObjectiveCardRuleThePause) {
