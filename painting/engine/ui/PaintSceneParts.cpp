@@ -95,16 +95,6 @@ void SetupPainter(PaintingRenderer& painter) {
   painter.m_RenderTextureMergeMat = std::make_shared<engine::Material>(kMergeShader);
 }
 
-engine::Text* BuildSavedMessage(engine::Transform& root) {
-  engine::Text* saved = UI::CreateText("SavedMessage", &root, "SAVED", {600, 80});
-  saved->GetTransform().SetLocalPosition({0, -380, 0});
-  saved->alignment = engine::TextAnchor::MiddleCenter;
-  saved->fontSize = 48;
-  saved->color = engine::Color(0.2f, 0.2f, 0.2f, 0);
-  saved->raycastTarget = false;
-  return saved;
-}
-
 engine::GridLayoutGroup* Group(engine::Transform& parent, const std::string& name, engine::Vector2 at,
                                engine::Vector2 size, engine::Ref<engine::SceneObject>& container) {
   engine::RectTransform* rect = UI::CreateRect(name, &parent, size, at);
@@ -136,6 +126,16 @@ std::string InChildsLanguage(const std::string& key, const std::string& fallback
 }
 
 }  // namespace
+
+engine::Text* BuildSavedMessage(engine::Transform& root) {
+  engine::Text* saved = UI::CreateText("SavedMessage", &root, InChildsLanguage("PAINT_SAVED", "SAVED"), {600, 80});
+  saved->GetTransform().SetLocalPosition({0, -380, 0});
+  saved->alignment = engine::TextAnchor::MiddleCenter;
+  saved->fontSize = 48;
+  saved->color = engine::Color(0.2f, 0.2f, 0.2f, 0);
+  saved->raycastTarget = false;
+  return saved;
+}
 
 engine::Button* BarButton(engine::Transform& parent, const std::string& name, const std::string& label) {
   const BarWord* word = nullptr;

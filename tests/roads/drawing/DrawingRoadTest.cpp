@@ -146,11 +146,11 @@ TEST_F(DrawingRoads, PhotoPaintWithTheCameraRefusedStaysInTheRoomAndSaysWhy) {
 
 constexpr const char* kMagicBar = "MagicPaintingsCanvas/TopSection/";
 
-// The words on a painting bar, in order; each must be in the child's language (no Latin letters in
-// Hebrew), signs and "3D" aside.
-::testing::AssertionResult BarSpeaksHebrew(const std::string& bar) {
-  const engine::SceneObject* root = engine::Find(bar);
-  if (!root) return ::testing::AssertionFailure() << "no bar " << bar;
+// The words on a painting bar or message, in order; each must be in the child's language (no Latin
+// letters in Hebrew), signs and "3D" aside.
+::testing::AssertionResult SpeaksHebrew(const std::string& path) {
+  const engine::SceneObject* root = engine::Find(path);
+  if (!root) return ::testing::AssertionFailure() << "no " << path;
   for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
     if (text->text == "3D") continue;
     for (char c : text->text)
@@ -160,18 +160,20 @@ constexpr const char* kMagicBar = "MagicPaintingsCanvas/TopSection/";
   return ::testing::AssertionSuccess();
 }
 
-// In Hebrew the bars of magic paintings and free paint read in Hebrew (play is its icon).
-TEST_F(DrawingRoads, InHebrewThePaintingBarsReadInHebrew) {
+// In Hebrew the bars of magic paintings and free paint, and free paint's saved message, read in Hebrew
+// (play is its icon).
+TEST_F(DrawingRoads, InHebrewThePaintingBarsAndTheSavedMessageReadInHebrew) {
   RoadOptions options;
   options.language = "he";
   Road& road = Start(options);
   ASSERT_TRUE(OpenStation(road, "MagicDraw", "DrawingsMagicScene"));
   ASSERT_TRUE(road.UntilActive(std::string(kMagicBar) + "RightGroup/PlayButton", 15));
-  EXPECT_TRUE(BarSpeaksHebrew("MagicPaintingsCanvas/TopSection"));
+  EXPECT_TRUE(SpeaksHebrew("MagicPaintingsCanvas/TopSection"));
   ASSERT_TRUE(road.Tap("MagicPaintingsCanvas/CloseButton"));
   ASSERT_TRUE(OpenStation(road, "FreeDraw", "DrawingsFreeScene", false));
   ASSERT_TRUE(road.UntilActive(std::string(kFreeBar) + "MiddleGroup", 10));
-  for (const char* group : {"LeftGroup", "MiddleGroup", "RightGroup"}) EXPECT_TRUE(BarSpeaksHebrew(std::string(kFreeBar) + group));
+  for (const char* group : {"LeftGroup", "MiddleGroup", "RightGroup", "SavedMessage"})
+    EXPECT_TRUE(SpeaksHebrew(std::string(kFreeBar) + group));
   road.Seconds(1);
   EXPECT_SCREEN_OK(road);
 }
