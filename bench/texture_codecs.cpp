@@ -195,8 +195,21 @@ void BM_TextureScaleHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureScaleHalf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// OpenCV's bilinear resize of the same pixels, replacing a fresh copy of the picture as the texture
-// replaces its pixels (so both start from the same copy, made outside the timing, in the same caches).
+// OpenCV's resize of the same pixels, replacing a fresh copy of the picture as the texture replaces its
+// pixels (so both start from the same copy, made outside the timing, in the same caches).
+void TimeCvResize(benchmark::State& state, const cv::Mat& in, int interpolation) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    cv::Mat image = in.clone();
+    state.ResumeTiming();
+    cv::Mat out;
+    cv::resize(image, out, cv::Size(512, 384), 0, 0, interpolation);
+    image = out;
+    benchmark::DoNotOptimize(image.data);
+  }
+}
+
+// Bilinear: the same pixels.
 void BM_CvResizeHalf(benchmark::State& state) {
   engine::Texture2D source = MakePicture();
   const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<engine::Color32*>(source.Pixels().data()));
@@ -206,24 +219,16 @@ void BM_CvResizeHalf(benchmark::State& state) {
   cv::resize(in, check, cv::Size(512, 384), 0, 0, cv::INTER_LINEAR);
   if (!std::equal(check.data, check.data + check.total() * 4, Bytes(scaled)))
     state.SkipWithError("the texture's scaling differs from OpenCV's");
-  for (auto _ : state) {
-    state.PauseTiming();
-    cv::Mat image = in.clone();
-    state.ResumeTiming();
-    cv::Mat out;
-    cv::resize(image, out, cv::Size(512, 384), 0, 0, cv::INTER_LINEAR);
-    image = out;
-    benchmark::DoNotOptimize(image.data);
-  }
+  TimeCvResize(state, in, cv::INTER_LINEAR);
 }
 BENCHMARK(BM_CvResizeHalf)->Unit(benchmark::kMillisecond);
 BENCH_COMPARE("BM_TextureScaleHalf/1", "BM_CvResizeHalf");
 
-// OpenCV's nearest-neighbour resize sampling at pixel centres (INTER_NEAREST_EXACT). At an exact half
-// every centre lies between two source pixels: OpenCV takes the lower, the texture the upper, so the
-// check moves the picture by one pixel to find the texture's pixels in OpenCV's result. The texture's
-// kernel runs on one thread, and OpenCV would spread this one over its threads (out of the CPU time
-// counted): the reference runs on one thread too.
+// Nearest, sampling at pixel centres (INTER_NEAREST_EXACT). At an exact half every centre lies between
+// two source pixels: OpenCV takes the lower, the texture the upper, so the check moves the picture by one
+// pixel to find the texture's pixels in OpenCV's result. The texture's kernel runs on one thread, and
+// OpenCV would spread this one over its threads (out of the CPU time counted): the reference runs on one
+// thread too.
 void BM_CvResizeNearestHalf(benchmark::State& state) {
   engine::Texture2D source = MakePicture();
   const cv::Mat in(kHeight, kWidth, CV_8UC4, const_cast<engine::Color32*>(source.Pixels().data()));
@@ -236,19 +241,10 @@ void BM_CvResizeNearestHalf(benchmark::State& state) {
     state.SkipWithError("the texture's point scaling differs from OpenCV's");
   const int threads = cv::getNumThreads();
   cv::setNumThreads(1);
-  for (auto _ : state) {
-    state.PauseTiming();
-    cv::Mat image = in.clone();
-    state.ResumeTiming();
-    cv::Mat out;
-    cv::resize(image, out, cv::Size(512, 384), 0, 0, cv::INTER_NEAREST_EXACT);
-    image = out;
-    benchmark::DoNotOptimize(image.data);
-  }
+  TimeCvResize(state, in, cv::INTER_NEAREST_EXACT);
   cv::setNumThreads(threads);
 }
 BENCHMARK(BM_CvResizeNearestHalf)->Unit(benchmark::kMillisecond);
 BENCH_COMPARE("BM_TextureScaleHalf/0", "BM_CvResizeNearestHalf");
-
 
 }  // namespace
