@@ -38,8 +38,8 @@ struct TaskHandle::Task {
 
 // Each task is filed under what it waits for, so a frame touches only the tasks that may go on. The tasks
 // that wait a frame or poll a condition live in one flat list in start order, each entry carrying what the
-// frame's walk needs (the coroutine, the owner's life, the frame of its last step), so a task that yields
-// a frame again stays where it is. Timers that fell due (two time-ordered queues, scaled and real time)
+// frame's walk needs (the coroutine, the owner's life, the frame it was listed in), so a task that yields
+// a frame again stays where it is, untouched. Timers that fell due (two time-ordered queues, scaled and real time)
 // join the walk in start order; the end-of-frame and fixed-step waiters run at their moments. Tasks
 // waiting on another task are resumed by that task's end. Within each step tasks run in the order they
 // were started.
@@ -93,7 +93,7 @@ class Scheduler {
     TaskPtr task;
     std::coroutine_handle<Routine::promise_type> handle;
     const LifeToken* owner = nullptr;  // held by the task; null for a task without owner
-    int64_t frame = 0;                 // the frame of its last step
+    int64_t frame = 0;                 // the frame it was listed in: it goes on at a later one
     uint64_t seq = 0;
     SlotState state = SlotState::Frame;
   };
