@@ -1,5 +1,6 @@
 // The main of every benchmark program: runs the benchmarks with the console table and then prints the
-// ratio of each compared pair (see Compare.h): of the medians when the runs are repeated.
+// ratio of each compared pair (see Compare.h): of the medians when the runs are repeated. A pair of which
+// one side has no time (not run by the filter, failed, or named wrong) is listed without a ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -64,12 +65,19 @@ int main(int argc, char** argv) {
   for (const auto& [subject, reference] : bench::Pairs()) {
     auto s = times.find(subject);
     auto r = times.find(reference);
-    if (s == times.end() || r == times.end() || r->second <= 0) continue;
+    const bool both = s != times.end() && r != times.end() && r->second > 0;
+    // A pair of which only one side ran (a name misspelt or changed, a side that failed) says so.
+    if (!both && s == times.end() && r == times.end()) continue;
     if (!header) {
       std::printf("\n%-48s %-40s %s\n", "subject", "reference", "ratio");
       header = true;
     }
-    std::printf("%-48s %-40s %.2fx\n", subject.c_str(), reference.c_str(), s->second / r->second);
+    if (both) {
+      std::printf("%-48s %-40s %.2fx\n", subject.c_str(), reference.c_str(), s->second / r->second);
+    } else {
+      std::printf("%-48s %-40s none: %s has no time\n", subject.c_str(), reference.c_str(),
+                  s == times.end() ? "the subject" : "the reference");
+    }
   }
   benchmark::Shutdown();
   return 0;
