@@ -495,8 +495,8 @@ PlanetMascotRenderer* BuildMascot(engine::Transform* canvas) {
 }
 
 void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot, PlanetFlagLoader* flags) {
-  engine::Button* questionButton = DC::CreateButton("QuestionButton", canvas, {200, 200}, {780, -360}, "?");
-  theme::StyleButton(*questionButton, theme::ButtonStyle::Sun);
+  engine::Button* questionButton = DC::CreateButton("QuestionButton", canvas, {200, 200}, {780, -360}, "");
+  theme::StyleButton(*questionButton, theme::ButtonStyle::Sun, "question");
   auto* questionButtonRenderer = questionButton->Object().AddComponent<QuestionButtonRenderer>();
   questionButtonRenderer->m_Button = questionButton;
   questionButtonRenderer->m_ClickClip = PlanetSounds::Tune("Click", {24}, 0.05f);
@@ -541,8 +541,8 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   // The info button and its scrolling panel.
   engine::RectTransform* info = DC::CreateRect("Info", canvas, {1920, 1080});
   auto* infoRenderer = info->Object().AddComponent<AdditionalInfoRenderer>();
-  engine::Button* infoButton = DC::CreateButton("InfoButton", &info->GetTransform(), {140, 140}, {780, 360}, "i");
-  theme::StyleButton(*infoButton, theme::ButtonStyle::Primary);
+  engine::Button* infoButton = DC::CreateButton("InfoButton", &info->GetTransform(), {140, 140}, {780, 360}, "");
+  theme::StyleButton(*infoButton, theme::ButtonStyle::Primary, "info");
   infoRenderer->m_InfoButton = infoButton;
   infoRenderer->m_InfoButtonAnimator = AddAnimator(infoButton->Object(), "InfoButton", {{"Panel_ON", P::Bool}});
   // Shown over the question as a dialog: the question dimmed behind a scrim that takes the taps, the card

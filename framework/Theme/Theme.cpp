@@ -178,6 +178,10 @@ const std::map<std::string, std::vector<Shape>, std::less<>>& IconShapes() {
     m["globe"] = {Circle(0.5f, 0.5f, 0.38f), Circle(0.5f, 0.5f, 0.32f, true), Line(0.5f, 0.14f, 0.5f, 0.86f, 0.03f),
                   Line(0.14f, 0.5f, 0.86f, 0.5f, 0.03f), Box(0.5f, 0.5f, 0.14f, 0.36f, 0.14f),
                   Box(0.5f, 0.5f, 0.09f, 0.32f, 0.09f, true), Line(0.5f, 0.14f, 0.5f, 0.86f, 0.03f)};
+    m["info"] = {Circle(0.5f, 0.76f, 0.08f), Box(0.5f, 0.38f, 0.075f, 0.24f, 0.04f)};
+    // A hook (a ring with its lower left quarter cut away), its stem and its dot.
+    m["question"] = {Circle(0.5f, 0.64f, 0.21f), Circle(0.5f, 0.64f, 0.12f, true), Box(0.3f, 0.5f, 0.2f, 0.14f, 0, true),
+                     Line(0.5f, 0.48f, 0.5f, 0.36f, 0.045f), Circle(0.5f, 0.19f, 0.065f)};
     return m;
   }();
   return shapes;

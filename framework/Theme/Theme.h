@@ -19,7 +19,7 @@
 //   a child taps (48 dp on the app's phone screen). MakeButton never makes a smaller button.
 // - Icons: theme::Icon(name) is a white sprite drawn in code at start-up, tinted by the image colour;
 //   IconNames() lists them (close, back, next, previous, play, pause, star, camera, paint, scan, parents,
-//   playroom, islands, avatar, home, check, mail, lock, music, video, book, globe). An unknown name
+//   playroom, islands, avatar, home, check, mail, lock, music, video, book, globe, info, question). An unknown name
 //   gives the "star" icon and a warning in the log.
 // - Shapes: RoundedSprite() is a sliced rounded rectangle; Rounded(image, radius) puts it on an image
 //   with the given corner radius in canvas units.

@@ -68,7 +68,7 @@ TEST(ThemeIcons, EachIconIsItsOwnPictureAndUnknownNamesFallBack) {
     EXPECT_TRUE(seen.insert(mask).second) << name << " looks like another icon";
   }
   for (const char* needed : {"close", "back", "next", "previous", "play", "pause", "star", "camera", "paint", "scan",
-                             "parents", "playroom", "islands", "avatar"})
+                             "parents", "playroom", "islands", "avatar", "info", "question"})
     EXPECT_TRUE(theme::HasIcon(needed)) << needed;
   EXPECT_EQ(theme::Icon("no such icon")->GetTexture(), theme::Icon("star")->GetTexture());
 }

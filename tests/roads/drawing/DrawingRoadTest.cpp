@@ -18,9 +18,11 @@
 #include "painting/magicpaintings/talking/MPTalkingModel.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "devtools/qa/ScreenCheck.h"
 #include "framework/Theme/Theme.h"
 #include "geoquiz/PlanetStore.h"
 #include "geoquiz/globe/CameraController.h"
@@ -262,6 +264,19 @@ class GlobeQuizRoad : public DrawingRoad {
   static Planet::PlanetStore* Store() {
     return Planet::PlanetStore::InstanceExists() ? Planet::PlanetStore::Instance() : nullptr;
   }
+
+  // A button a child reads at a glance: the theme's icon seen on it, no word on it smaller than the
+  // theme's button text.
+  static ::testing::AssertionResult ShowsTheIcon(const std::string& path, std::string_view icon) {
+    const engine::SceneObject* button = engine::Find(path);
+    if (!button) return ::testing::AssertionFailure() << "no " << path;
+    for (const engine::Text* text : button->GetComponentsInChildren<engine::Text>())
+      if (!text->text.empty() && text->fontSize < theme::type::Button)
+        return ::testing::AssertionFailure() << path << " reads \"" << text->text << "\" at " << text->fontSize;
+    for (const engine::Image* image : button->GetComponentsInChildren<engine::Image>())
+      if (image->sprite == theme::Icon(icon) && qa::IsSeen(image->Object())) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << " shows no " << icon << " icon";
+  }
 };
 
 TEST_F(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPressedDuringTheCircuit) {
@@ -288,6 +303,8 @@ TEST_F(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
   for (int page = 0; page < 3; ++page) ASSERT_TRUE(road.Tap("PlanetCanvas/WelcomePanel/Root/Next"));
   ASSERT_TRUE(UntilQuestionButton(road, 60));
   EXPECT_SCREEN_OK(road);
+  EXPECT_TRUE(ShowsTheIcon("PlanetCanvas/QuestionButton", "question"));
+  EXPECT_TRUE(ShowsTheIcon("PlanetCanvas/Info/InfoButton", "info"));
   const int stops = static_cast<int>(Store()->PlanetSaveData.PlanetRoute.size());
   auto* vehicle = engine::FindObjectOfType<Planet::VehicleController>();
   ASSERT_TRUE(vehicle);
