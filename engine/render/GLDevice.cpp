@@ -464,13 +464,24 @@ class GLDevice final : public RenderDevice {
     }
     const bool covers = Covers(*desc, call);
     if (covers) {
-      std::erase_if(m_queue, [](Queued& q) {
+      // Walking back from the cover: a draw goes when its colour is painted over and whatever it wrote to
+      // depth or stencil is cleared again before any draw that is kept looks at it.
+      bool depthClearedAfter = false;
+      std::vector<bool> drop(m_queue.size());
+      for (size_t i = m_queue.size(); i-- > 0;) {
+        Queued& q = m_queue[i];
         if (q.clear) {
           q.clearColor = false;
-          return !q.clearDepth;
+          drop[i] = !q.clearDepth;
+          if (q.clearDepth && Whole(nullptr, q.call.viewport)) depthClearedAfter = true;
+          continue;
         }
-        return !q.writesDepthOrStencil;
-      });
+        drop[i] = !q.writesDepthOrStencil || depthClearedAfter;
+        if (!drop[i] && (q.call.depthTest || q.call.depthWrite || q.call.stencil != StencilMode::Off))
+          depthClearedAfter = false;
+      }
+      size_t i = 0;
+      std::erase_if(m_queue, [&](const Queued&) { return drop[i++]; });
     }
     const bool writes = call.depthWrite || call.stencil == StencilMode::Increment || call.stencil == StencilMode::Decrement;
     std::vector<uint32_t> indices(call.indices.begin(), call.indices.end());

@@ -40,6 +40,22 @@ std::shared_ptr<Texture2D> Solid(Color32 c, int size = 4) {
   return t;
 }
 
+// A screen quad in clip space from the left edge to `right`, at depth `z`, written to the depth buffer and
+// tested against it when `test`.
+void DepthQuad(float right, float z, Color colour, bool test) {
+  const RenderVertex v[4] = {{{-1, -1, z}, {0, 0, -1}, {0, 0}, colour},
+                             {{-1, 1, z}, {0, 0, -1}, {0, 1}, colour},
+                             {{right, 1, z}, {0, 0, -1}, {1, 1}, colour},
+                             {{right, -1, z}, {0, 0, -1}, {1, 0}, colour}};
+  const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+  DrawCall call;
+  call.vertices = v;
+  call.indices = idx;
+  call.depthTest = test;
+  call.depthWrite = true;
+  RenderDevice::Get().Draw(nullptr, call);
+}
+
 class DrawingTest : public vta::test::RenderFixture {};
 
 }  // namespace
@@ -156,6 +172,8 @@ TEST_F(DrawingTest, TheScreensWaitingDrawsGiveThePictureOfTheDrawsMadeAtOnce) {
   additive.SetFloat("_BlendSrc", 1);
   additive.SetFloat("_BlendDst", 1);
   const Rect screen(0, 0, 64, 64), spot(14, 14, 12, 12);
+  // A quad over the left half at a depth, written to the depth buffer; tested against it when `test`.
+  auto flat = [](float z, Color colour, bool test) { DepthQuad(0, z, colour, test); };
 
   const struct {
     const char* what;
@@ -170,6 +188,17 @@ TEST_F(DrawingTest, TheScreensWaitingDrawsGiveThePictureOfTheDrawsMadeAtOnce) {
       {"a layer a pixel short of the edge", [&] { stamp(Rect(0, 0, 64, 64), *red), stamp(Rect(1, 0, 63, 64), *green); }},
       {"a nearly opaque layer", [&] { stamp(spot, *red), stamp(screen, *green, &faint); }},
       {"an additive layer", [&] { stamp(spot, *red), stamp(screen, *green, &additive); }},
+      {"a layer writing depth that is cleared, under a cover", [&] {
+         flat(-0.5f, Color::Red(), false);
+         device.Clear(nullptr, true, false, Color(), Rect());
+         stamp(screen, *green);
+         flat(0.5f, Color(1, 1, 0, 1), true);
+       }},
+      {"a layer writing depth that stays, under a cover", [&] {
+         flat(-0.5f, Color::Red(), false);
+         stamp(screen, *green);
+         flat(0.5f, Color(1, 1, 0, 1), true);
+       }},
       {"stamps in one state, overlapping", [&] {
          for (int i = 0; i < 6; ++i) stamp(Rect(4.0f + 5 * i, 10, 12, 12), *red, &faint);
          stamp(Rect(20, 30, 10, 10), *green);
@@ -258,19 +287,7 @@ TEST_F(DrawingTest, OpaqueLayersGiveThePixelsOfBlendedOnes) {
 TEST_F(DrawingTest, ADepthClearHoldsForTheNextDrawThatTestsDepth) {
   Screen::SetResolution(16, 16);
   RenderDevice& device = RenderDevice::Get();
-  auto quad = [&](float z, Color colour, bool test) {
-    const RenderVertex v[4] = {{{-1, -1, z}, {0, 0, -1}, {0, 0}, colour},
-                               {{-1, 1, z}, {0, 0, -1}, {0, 1}, colour},
-                               {{1, 1, z}, {0, 0, -1}, {1, 1}, colour},
-                               {{1, -1, z}, {0, 0, -1}, {1, 0}, colour}};
-    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    DrawCall call;
-    call.vertices = v;
-    call.indices = idx;
-    call.depthTest = test;
-    call.depthWrite = true;
-    device.Draw(nullptr, call);
-  };
+  auto quad = [](float z, Color colour, bool test) { DepthQuad(1, z, colour, test); };
   int w = 0, h = 0;
   // A near quad writes depth; the screen is cleared; flat draws follow for a few frames; then a far quad
   // must pass the depth test against the cleared depth, not the near quad's.
