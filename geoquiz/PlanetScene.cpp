@@ -132,8 +132,9 @@ constexpr float kGlobeRadius = 5.0f;
 // Distance of the view behind the rig, which rides on the globe's surface.
 constexpr float kViewDistance = 12.0f;
 
-std::shared_ptr<engine::Material> Colored(engine::Color c, const std::string& shader = "Default") {
-  auto m = std::make_shared<engine::Material>(shader);
+// A blended material in one colour, for see-through things (solid ones take engine::Material::Solid).
+std::shared_ptr<engine::Material> Colored(engine::Color c) {
+  auto m = std::make_shared<engine::Material>();
   m->SetMainColor(c);
   return m;
 }
@@ -209,7 +210,7 @@ void BuildLook(engine::Scene& scene, engine::Transform& vehicle, const std::stri
   engine::SceneObject* look = engine::SceneObject::Create(name, &vehicle);
   for (size_t i = 0; i < boxes.size(); ++i) {
     engine::SceneObject* part = Shape(scene, name + "Part" + std::to_string(i), engine::Mesh::Cube(boxes[i].size),
-                                      Colored(boxes[i].color, "Standard"), &look->GetTransform());
+                                      engine::Material::Solid(boxes[i].color), &look->GetTransform());
     part->GetTransform().SetLocalPosition(boxes[i].centre);
   }
 }
@@ -346,8 +347,8 @@ Globe BuildGlobe(engine::Scene& scene, PlanetStore& store, engine::Transform* ca
     marker->GetTransform().SetPosition(planet->ConvertGeoPositionToWorld(segment.PointA, 0.02f));
     auto* stop = marker->AddComponent<PlanetStopRenderer>();
     stop->SegmentId = segment.Id;
-    stop->Completed = Shape(scene, "Completed", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored(vta::theme::palette::Sun, "Standard"), &marker->GetTransform());
-    stop->NotCompleted = Shape(scene, "NotCompleted", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), Colored(vta::theme::palette::Card, "Standard"), &marker->GetTransform());
+    stop->Completed = Shape(scene, "Completed", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), engine::Material::Solid(vta::theme::palette::Sun), &marker->GetTransform());
+    stop->NotCompleted = Shape(scene, "NotCompleted", engine::Mesh::Cube({0.12f, 0.12f, 0.12f}), engine::Material::Solid(vta::theme::palette::Card), &marker->GetTransform());
     stop->SetCompleted(false);
   }
   vehicle->m_RouteRenderer = route;

@@ -104,19 +104,15 @@ constexpr engine::Color kWallWarm{1.0f, 0.86f, 0.7f};
 constexpr engine::Color kWallLight{1.0f, 0.92f, 0.8f};
 constexpr engine::Color kSkirting{0.62f, 0.42f, 0.24f};
 
-// Opaque materials, so the room's solid things hide what stands behind them: shaded by the light for the
-// models, flat for the floor and the walls.
-std::shared_ptr<engine::Material> Colored(engine::Color c, bool shaded = true) {
-  auto m = std::make_shared<engine::Material>(shaded ? "Standard" : "Unlit/Texture");
-  m->SetMainColor(c);
-  return m;
-}
+// The room's things are solid (they hide what stands behind them): shaded by the light for the models,
+// flat for the floor, the walls and the pictures on boards.
+using Shading = engine::Material::Shading;
 
 engine::SceneObject* Shape(engine::Scene& scene, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                           engine::Color color, engine::Transform* parent = nullptr, bool shaded = true) {
+                           engine::Color color, engine::Transform* parent = nullptr, Shading shading = Shading::Lit) {
   engine::SceneObject* o = parent ? engine::SceneObject::Create(name, parent) : scene.CreateObject(name);
   o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Colored(color, shaded));
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Solid(color, shading));
   return o;
 }
 
@@ -184,7 +180,7 @@ engine::SceneObject* Part(const std::string& name, engine::Transform& parent, st
                           engine::Color color, Vector3 position, Vector3 scale = Vector3::One(), Vector3 euler = {}) {
   engine::SceneObject* o = engine::SceneObject::Create(name, &parent);
   o->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(Colored(color));
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Solid(color));
   o->GetTransform().SetLocalPosition(position);
   o->GetTransform().SetLocalScale(scale);
   o->GetTransform().SetLocalEulerAngles(euler);
@@ -195,7 +191,7 @@ engine::SceneObject* Part(const std::string& name, engine::Transform& parent, st
 engine::SceneObject* Paint(const std::string& name, engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
                            engine::Color color, Vector3 position, Vector3 scale = Vector3::One(), Vector3 euler = {}) {
   engine::SceneObject* o = Part(name, parent, std::move(mesh), color, position, scale, euler);
-  o->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(Colored(color, false));
+  o->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Solid(color, Shading::Flat));
   return o;
 }
 
@@ -345,7 +341,8 @@ PlayRoomObject* RoomObject(engine::Scene& scene, const Station& s, int index, in
   float angle = 2 * engine::Mathf::PI * static_cast<float>(index) / static_cast<float>(count);
   Vector3 outward(std::sin(angle), 0, std::cos(angle));
   engine::SceneObject* o =
-      Shape(scene, PlayRoomObjectTypeName(s.type), BodyMesh(s), BodyColor(s), nullptr, s.look != Look::Easel);
+      Shape(scene, PlayRoomObjectTypeName(s.type), BodyMesh(s), BodyColor(s), nullptr,
+            s.look == Look::Easel ? Shading::Flat : Shading::Lit);
   BuildModel(s, o->GetTransform());
   o->GetTransform().SetPosition(outward * kRoomRadius + Vector3(0, s.size.y / 2, 0));
   // Facing the room's centre.
@@ -451,8 +448,8 @@ void BuildOverlay(PlayRoomCameraNavigation* navigation, PlayRoomMainRenderer* ma
 
 void BuildPlayRoomScene(engine::Scene& scene) {
   // The room: a wooden floor with a round rug, and a ring of warm walls behind the objects.
-  Shape(scene, "Floor", engine::Mesh::Plane(2 * kRoomRadius + 6, 2 * kRoomRadius + 6), kFloor, nullptr, false);
-  engine::SceneObject* rug = Shape(scene, "Rug", engine::Mesh::Sphere(0.5f, 32, 4), {0.95f, 0.72f, 0.62f}, nullptr, false);
+  Shape(scene, "Floor", engine::Mesh::Plane(2 * kRoomRadius + 6, 2 * kRoomRadius + 6), kFloor, nullptr, Shading::Flat);
+  engine::SceneObject* rug = Shape(scene, "Rug", engine::Mesh::Sphere(0.5f, 32, 4), {0.95f, 0.72f, 0.62f}, nullptr, Shading::Flat);
   rug->GetTransform().SetLocalScale({7, 0.02f, 7});
   constexpr int kWalls = 12;
   const float wallWidth = 2 * kWallRadius * std::tan(engine::Mathf::PI / kWalls) + 0.05f;
@@ -460,11 +457,11 @@ void BuildPlayRoomScene(engine::Scene& scene) {
     const float angle = 2 * engine::Mathf::PI * (static_cast<float>(i) + 0.5f) / kWalls;
     const Vector3 outward(std::sin(angle), 0, std::cos(angle));
     engine::SceneObject* wall = Shape(scene, "Wall" + std::to_string(i), engine::Mesh::Cube({wallWidth, kWallHeight, 0.2f}),
-                                      i % 2 ? kWallLight : kWallWarm, nullptr, false);
+                                      i % 2 ? kWallLight : kWallWarm, nullptr, Shading::Flat);
     wall->GetTransform().SetPosition(outward * kWallRadius + Vector3(0, kWallHeight / 2, 0));
     wall->GetTransform().SetRotation(engine::Quaternion::LookRotation(-outward));
     engine::SceneObject* skirting = Shape(scene, "Skirting" + std::to_string(i), engine::Mesh::Cube({wallWidth, 0.3f, 0.25f}),
-                                          kSkirting, nullptr, false);
+                                          kSkirting, nullptr, Shading::Flat);
     skirting->GetTransform().SetPosition(outward * (kWallRadius - 0.05f) + Vector3(0, 0.15f, 0));
     skirting->GetTransform().SetRotation(engine::Quaternion::LookRotation(-outward));
   }

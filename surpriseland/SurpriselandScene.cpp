@@ -129,7 +129,8 @@ constexpr float kBridgeWidth = 4;
 // Solid things get an opaque shaded material, so what stands in front hides what is behind it; see-through
 // ones (a bubble) and pictures keep the blended one.
 std::shared_ptr<engine::Material> Colored(engine::Color c) {
-  auto m = std::make_shared<engine::Material>(c.a < 1 ? "Default" : "Standard");
+  if (c.a >= 1) return engine::Material::Solid(c);
+  auto m = std::make_shared<engine::Material>();
   m->SetMainColor(c);
   return m;
 }

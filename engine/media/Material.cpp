@@ -34,6 +34,12 @@ std::shared_ptr<Material> Material::Instantiate(const Material& source) {
   return copy;
 }
 
+std::shared_ptr<Material> Material::Solid(const Color& color, Shading shading) {
+  auto material = std::make_shared<Material>(shading == Shading::Lit ? "Standard" : "Unlit/Texture");
+  material->SetMainColor(color);
+  return material;
+}
+
 void Material::SetColor(const std::string& name, const Color& value) { m_colors[name] = value; }
 Color Material::GetColor(const std::string& name) const { return Lookup(m_colors, name).value_or(Color(0, 0, 0, 0)); }
 void Material::SetFloat(const std::string& name, float value) { m_floats[name] = value; }

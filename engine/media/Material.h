@@ -38,9 +38,17 @@ class MaterialPropertyBlock {
 
 class Material {
  public:
+  // "Default" blends and writes no depth: right for pictures and see-through things, wrong for solids.
   explicit Material(std::string shaderName = "Default");
   // A copy with the same shader, properties and keywords (name gets " (Instance)").
   static std::shared_ptr<Material> Instantiate(const Material& source);
+
+  // An opaque material in one colour for a solid mesh: it writes depth, so the mesh hides what stands
+  // behind it and is hidden by what stands in front, whatever order they are drawn in. Lit is shaded by
+  // the light ("Standard"), so a model's faces read as a solid; Flat keeps its colour ("Unlit/Texture"),
+  // for floors, walls and pictures painted on a board.
+  enum class Shading { Lit, Flat };
+  static std::shared_ptr<Material> Solid(const Color& color, Shading shading = Shading::Lit);
 
   std::string name;
   const std::string& Shader() const { return m_shader; }

@@ -539,9 +539,7 @@ engine::SceneObject* Part(const std::string& name, engine::Transform& parent, st
                           Color color, engine::Vector3 position, engine::Vector3 scale = {1, 1, 1}) {
   engine::SceneObject* object = engine::SceneObject::Create(name, &parent);
   object->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-  auto material = std::make_shared<engine::Material>("Default");
-  material->SetMainColor(color);
-  object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Solid(color));
   object->GetTransform().SetLocalPosition(position);
   object->GetTransform().SetLocalScale(scale);
   return object;

@@ -151,9 +151,7 @@ engine::Image* CharacterFace(engine::Transform* canvas, engine::Vector2 at, floa
 
 void Shape(engine::SceneObject& object, std::shared_ptr<engine::Mesh> mesh, engine::Color colour) {
   object.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-  auto material = std::make_shared<engine::Material>();
-  material->SetMainColor(colour);
-  object.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+  object.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Solid(colour));
 }
 
 engine::Color NoteColour(NoteType type) {

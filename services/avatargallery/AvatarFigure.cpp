@@ -47,9 +47,7 @@ engine::SceneObject* Part(engine::Transform& parent, const std::string& name, st
   engine::SceneObject* part = engine::SceneObject::Create(name, &parent);
   part->GetTransform().SetLocalPosition(position);
   part->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
-  auto material = std::make_shared<engine::Material>("Standard");  // lit, so the parts read as solids
-  material->SetMainColor(color);
-  part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Solid(color));  // lit, so the parts read as solids
   return part;
 }
 

@@ -90,8 +90,7 @@ AvatarController* EquipAvatar(engine::SceneObject& model) {
 
 engine::SceneObject* MakePlainAvatar(engine::Transform* parent) {
   engine::SceneObject* root = engine::SceneObject::Create("Avatar", parent);
-  auto material = std::make_shared<engine::Material>();
-  material->SetMainColor({0.95f, 0.55f, 0.2f, 1});
+  auto material = engine::Material::Solid({0.95f, 0.55f, 0.2f, 1});
   engine::SceneObject* body = engine::SceneObject::Create("Body", &root->GetTransform());
   body->GetTransform().SetLocalPosition({0, 0.6f, 0});
   body->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Cube({0.6f, 1.2f, 0.4f});

@@ -31,9 +31,7 @@ void SLCamera::Start() {
   marker->GetTransform().SetLocalScale(engine::Vector3::One() * m_CameraRadius);
   marker->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Sphere(0.5f, 12, 6);
   auto* renderer = marker->AddComponent<engine::MeshRenderer>();
-  auto material = std::make_shared<engine::Material>();
-  material->SetMainColor(engine::Color::Green());
-  renderer->SetSharedMaterial(material);
+  renderer->SetSharedMaterial(engine::Material::Solid(engine::Color::Green()));
   renderer->SetEnabled(false);
   marker->AddComponent<engine::CapsuleCollider>()->SetEnabled(false);
   marker->GetTransform().SetPosition(m_LookAt);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -91,6 +93,40 @@ TEST_F(SceneRenderTest, NearerMeshHidesTheOneBehindWhateverTheOrder) {
   cam->GetTransform().SetEulerAngles({0, 180, 0});
   cam->Render();
   EXPECT_TRUE(PixelNear(*target, 32, 32, kRed));
+}
+
+// A solid material writes depth, so what is drawn is what is nearest at each pixel, not what the sort by
+// middles puts last: a box standing at the far end of a floor shows on it although the floor's middle is
+// nearer the eye (under blended materials the floor, drawn after, painted over it), and a picture that is
+// blended in after the solids is hidden where a solid box stands in front of it.
+TEST_F(SceneRenderTest, SolidMeshesAreDrawnInDepthOrderWhateverTheirMiddles) {
+  Camera* cam = MakeCamera();
+  cam->orthographic = false;
+  cam->fieldOfView = 60;
+  cam->GetTransform().SetPosition({0, 8, -12});
+  cam->GetTransform().SetEulerAngles({30, 0, 0});
+  MakeMesh("Floor", Mesh::Plane(16, 16), {0, 0, 0}, Material::Solid(kBlue, Material::Shading::Flat));
+  MakeMesh("FarBox", Mesh::Cube({2, 2, 2}), {-3, 1, 5}, Material::Solid(kRed));
+  MakeMesh("NearBox", Mesh::Cube({2, 4, 2}), {3, 2, -4}, Material::Solid(kGreen, Material::Shading::Flat));
+  auto picture = std::make_shared<Material>();
+  picture->SetMainColor(kYellow);
+  MakeMesh("Picture", Mesh::Quad(4, 3), {5, 1.5f, -2.5f}, picture);
+  cam->Render();
+
+  // The target pixel a world point is drawn at.
+  auto at = [&](Vector3 world) {
+    const Vector3 v = cam->WorldToViewportPoint(world);
+    return std::pair{static_cast<int>(v.x * 64), static_cast<int>(v.y * 64)};
+  };
+  const auto [fx, fy] = at({-3, 1, 4});
+  const Color32 farBox = target->GetPixel32(fx, fy);
+  EXPECT_GT(farBox.r, 2 * std::max(farBox.g, farBox.b)) << "the far box's front, shaded, not the floor";
+  const auto [nx, ny] = at({4.07f, 1.21f, -2.5f});
+  EXPECT_TRUE(PixelNear(*target, nx, ny, kGreen)) << "the near box over the picture behind it";
+  const auto [px, py] = at({6.5f, 1.5f, -2.5f});
+  EXPECT_TRUE(PixelNear(*target, px, py, kYellow)) << "the picture beside the box";
+  const auto [gx, gy] = at({0, 0, -6});
+  EXPECT_TRUE(PixelNear(*target, gx, gy, kBlue)) << "the floor in front";
 }
 
 // Meshes wholly outside a camera's view are not drawn; those that reach into it only a little, or stretch
