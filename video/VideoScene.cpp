@@ -106,22 +106,23 @@ void BuildChannelCell(engine::SceneObject& root) {
   Lay<engine::HorizontalLayoutGroup>(*cell->Content, 30);
 }
 
-// A clip: a play tile, its download button, and a bar of how far it was watched.
+// A clip: a play tile, its download button, a bar of how far it was watched, and its title below.
 void BuildVideoCell(engine::SceneObject& root) {
   root.AddComponent<engine::RectTransform>()->SetSizeDelta({300, 210});
   auto* cell = root.AddComponent<VideoItemCellRenderer>();
   cell->Button = theme::MakeButton("Play", root.GetTransform(),
-                                   {.label = "", .icon = "play", .style = theme::ButtonStyle::Primary, .size = {170, 170}, .position = {-65, 15}})
+                                   {.label = "", .icon = "play", .style = theme::ButtonStyle::Primary, .size = {150, 140}, .position = {-65, 35}})
                      .button;
   cell->Icon = NewRawImage("Icon", &cell->Button->GetTransform());
-  RectOf(cell->Icon->Object()).SetSizeDelta({150, 150});
+  RectOf(cell->Icon->Object()).SetSizeDelta({140, 130});
   cell->Icon->raycastTarget = false;
   cell->Icon->SetEnabled(false);  // until its picture arrives
   cell->DownloadButton = theme::MakeButton("Download", root.GetTransform(),
-                                           {.label = "", .icon = "check", .style = theme::ButtonStyle::Sun, .size = {128, 128}, .position = {85, 15}})
+                                           {.label = "", .icon = "check", .style = theme::ButtonStyle::Sun, .size = {128, 128}, .position = {85, 35}})
                              .button;
   cell->DownloadFilledStatus = Bar("DownloadFill", cell->DownloadButton->GetTransform(), {100, 10}, {0, -52}, theme::palette::Leaf);
-  cell->m_ProgressSlider = Bar("Progress", root.GetTransform(), {170, 12}, {-65, -88}, theme::palette::Sun);
+  cell->m_ProgressSlider = Bar("Progress", root.GetTransform(), {150, 12}, {-65, -48}, theme::palette::Sun);
+  cell->Title = theme::Label("Title", root.GetTransform(), "", theme::type::Caption, {300, 44}, {0, -82});
   cell->m_AudioSource = root.AddComponent<engine::AudioSource>();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/media/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
@@ -30,6 +31,11 @@ void VideoItemCellRenderer::SetData(std::shared_ptr<CatalogVideo> clip, std::sha
   Channel = std::move(channel);
   VideoIndex = index;
   if (!Item) return;
+  if (Title) {
+    // Literal text, as the catalog gives it in the child's language (the English title where it has none).
+    Title->supportRichText = false;
+    Title->text = Item->Title().empty() ? Item->EnglishTitle() : Item->Title();
+  }
   LoadPicture();
   engine::Ref<VideoItemCellRenderer> self(this);
   if (Button) {

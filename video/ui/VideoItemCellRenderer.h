@@ -1,6 +1,6 @@
 #pragma once
 // A clip cell of the channel grid: its picture, a play button, a download button whose fill shows the
-// offline copy's download, and a fill showing how far the clip was watched.
+// offline copy's download, a fill showing how far the clip was watched, and the clip's title.
 
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@ class AudioSource;
 class Button;
 class Image;
 class RawImage;
+class Text;
 }  // namespace engine
 
 namespace vta {
@@ -30,6 +31,7 @@ class VideoItemCellRenderer : public Flux::FluxStoreRenderer<VideoStore> {
   engine::Ref<engine::Button> DownloadButton;
   engine::Ref<engine::Image> DownloadFilledStatus;
   engine::Ref<engine::Image> m_ProgressSlider;
+  engine::Ref<engine::Text> Title;
   engine::Ref<engine::AudioSource> m_AudioSource;
   std::shared_ptr<engine::AudioClip> m_AudioClip;
 

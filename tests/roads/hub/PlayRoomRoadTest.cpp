@@ -214,8 +214,8 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
   }
 }
 
-// The television offline: the shipped channel shows its six categories, a clip of one plays to its end and
-// pays its star, and back leads to the room.
+// The television offline: the shipped channel shows its six categories, a clip of one, under its title,
+// plays to its end and pays its star, and back leads to the room.
 TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   Road& road = Start(InLanguage("en"));
   EnterRoom(road);
@@ -223,6 +223,14 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   EXPECT_SCREEN_OK(road);
   const int starsBefore = vta::Child::Current()->Stars();
   ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Categories/Space/Button"));
+  {
+    // The channel's clip says which clip it is.
+    ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Title", 5));
+    road.Seconds(0.5f);
+    const engine::SceneObject* title = engine::Find("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Title");
+    EXPECT_EQ(title->GetComponent<engine::Text>()->text, "Starry swirl");
+    EXPECT_SCREEN_OK(road);
+  }
   ASSERT_TRUE(road.Tap("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Play", 5));
   ASSERT_TRUE(road.UntilActive("VideoCanvas/VideoPlayerUI", 5));
   {
