@@ -422,6 +422,9 @@ class GLDevice final : public RenderDevice {
     size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     bool writesDepthOrStencil = false;
     bool covers = false;
+    // The draw's program and shader, found once when it was queued.
+    Program* program = nullptr;
+    const ShaderDesc* desc = nullptr;
   };
 
   Program& ProgramOf(const DrawCall& call, const ShaderDesc*& desc) {
@@ -506,6 +509,8 @@ class GLDevice final : public RenderDevice {
     q.indexCount = indices.size();
     q.writesDepthOrStencil = writes;
     q.covers = covers;
+    q.program = &program;
+    q.desc = desc;
     m_vertices.insert(m_vertices.end(), call.vertices.begin(), call.vertices.end());
     m_indices.insert(m_indices.end(), indices.begin(), indices.end());
     m_queue.push_back(q);
@@ -537,9 +542,7 @@ class GLDevice final : public RenderDevice {
         ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
         continue;
       }
-      const ShaderDesc* desc = nullptr;
-      Program& program = ProgramOf(q.call, desc);
-      DrawNow(nullptr, q.call, program, *desc);
+      DrawNow(nullptr, q.call, *q.program, *q.desc);
     }
     m_flushing = false;
     m_screenDepthRun = false;
@@ -585,8 +588,8 @@ class GLDevice final : public RenderDevice {
       if (call.colorWrite && !q.covers && !colourMade) return 0;
       colourMade = colourMade || q.covers;
       if ((call.depthTest || call.depthWrite || call.stencil != StencilMode::Off) && !depthMade) return 0;
-      const ShaderDesc* desc = nullptr;
-      const Program& program = ProgramOf(call, desc);
+      const ShaderDesc* desc = q.desc;
+      const Program& program = *q.program;
       put(program.id);
       add(call.vertices.data(), call.vertices.size_bytes());
       add(call.indices.data(), call.indices.size_bytes());
