@@ -11,9 +11,13 @@
 
 namespace Tessant::Gnombles {
 
+void StickerPack::Awake() {
+  // Hidden as soon as the pack is shown: the frame the panel appears in draws the pack alone.
+  if (sticker) sticker->Object().SetActive(false);
+}
+
 void StickerPack::Start() {
   if (stickerButton) stickerButton->onClick.AddListener([this] { SelectSticker(); });
-  if (sticker) sticker->Object().SetActive(false);
 }
 
 void StickerPack::OnPackPressed() {

@@ -32,6 +32,7 @@ class StickerPack : public engine::Component, public engine::IPointerDownHandler
   float packExplosionTime = 1.5f;
   engine::Ref<engine::AudioSource> audioTapButton;
 
+  void Awake() override;
   void Start() override;
   // A press on the pack: "Explode", the reveal after packExplosionTime, the burst after as long again.
   // Every press starts the sequence anew.

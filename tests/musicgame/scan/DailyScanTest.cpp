@@ -87,6 +87,15 @@ TEST_F(DailyScanTest, AFoundCardGivesAStickerPackOfItsGenreAndTheStickerOpensThe
   EXPECT_EQ(Album().GetUnlockedGenreType(), GenreType::Rock) << "the album will present it";
 }
 
+// The frame the pack appears in is drawn with the pack alone: its sticker waits for the burst.
+TEST_F(DailyScanTest, ThePackAppearsWithoutItsSticker) {
+  OpenDailyScan();
+  view->OnIsmiraFound();
+  for (int frame = 0; frame < 120 && !view->stickerPanel->ActiveSelf(); ++frame) TickFrames(1);
+  ASSERT_TRUE(view->stickerPanel->ActiveSelf());
+  EXPECT_FALSE(view->stickerPack->sticker->Object().ActiveSelf()) << "the sticker shows only once the pack bursts";
+}
+
 TEST_F(DailyScanTest, AFullPageGivesTheDailyStarsAndTheScreenGoesBack) {
   for (auto& sticker : Album().GetGenre(GenreType::Rock)->stickersList) sticker.lockContent.SetUnlocked(true);
   OpenDailyScan();
