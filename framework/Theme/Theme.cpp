@@ -576,8 +576,9 @@ engine::SceneObject* Figure(const std::string& name, engine::Transform* parent, 
       Part("Body", t, sphere, look.body, {0, h * 0.4f, 0}, {h * 0.6f, h * 0.6f, h * 0.55f});
       Part("Head", t, sphere, look.body, {0, h * 0.8f, -h * 0.05f}, {h * 0.36f, h * 0.36f, h * 0.36f});
       Part("Beak", t, engine::Mesh::Cube(), look.accent, {0, h * 0.78f, -h * 0.22f}, {h * 0.08f, h * 0.06f, h * 0.14f});
-      Part("EyeLeft", t, sphere, eye, {-h * 0.08f, h * 0.86f, -h * 0.17f}, {h * 0.05f, h * 0.06f, h * 0.04f});
-      Part("EyeRight", t, sphere, eye, {h * 0.08f, h * 0.86f, -h * 0.17f}, {h * 0.05f, h * 0.06f, h * 0.04f});
+      // Out of the head, which stands forward of the body.
+      Part("EyeLeft", t, sphere, eye, {-h * 0.08f, h * 0.86f, -h * 0.19f}, {h * 0.05f, h * 0.06f, h * 0.04f});
+      Part("EyeRight", t, sphere, eye, {h * 0.08f, h * 0.86f, -h * 0.19f}, {h * 0.05f, h * 0.06f, h * 0.04f});
       Part("Wing", t, sphere, Shade(look.body, 0.8f), {h * 0.3f, h * 0.42f, 0}, {h * 0.12f, h * 0.36f, h * 0.4f});
       break;
   }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <utility>
 
+#include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
+#include "engine/media/Camera.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/RenderPipeline.h"
@@ -100,6 +105,31 @@ TEST_F(ThemeRenderTest, ButtonIsARoundedFilledFaceWithItsIconAndAFullTarget) {
   const engine::Vector2 iconAt = static_cast<engine::RectTransform&>(b.icon->GetTransform()).AnchoredPosition();
   EXPECT_TRUE(PixelNear(rt, 200 + static_cast<int>(iconAt.x) - 8, 100 + 4, Color32(255, 255, 255, 255), 10))
       << "the play triangle";
+}
+
+// A figure's parts are solid, so what shows is what is nearest: each kind's eyes stand out of its head and
+// are seen on its face from the front, not hidden inside it.
+TEST_F(ThemeRenderTest, EachFigureKindShowsItsEyesOnItsFace) {
+  using Kind = theme::FigureSpec::Kind;
+  for (const auto& [kind, what] : {std::pair{Kind::Child, "child"}, {Kind::Bear, "bear"}, {Kind::Bird, "bird"}}) {
+    SCOPED_TRACE(what);
+    engine::SceneObject* figure = theme::Figure("Figure", nullptr, {.height = 4, .kind = kind});
+    const engine::Transform& eye = *figure->GetTransform().Find("EyeLeft");
+    auto target = std::make_shared<engine::RenderTexture>(128, 128, 24);
+    auto* cam = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+    cam->GetTransform().SetPosition({0, 3, -10});
+    cam->orthographic = true;
+    cam->orthographicSize = 1;
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = theme::palette::Cream;
+    cam->targetTexture = target;
+    cam->Render();
+    const engine::Vector3 at = cam->WorldToViewportPoint(eye.Position());
+    const Color32 p = target->GetPixel32(static_cast<int>(at.x * 128), static_cast<int>(at.y * 128));
+    EXPECT_LT(static_cast<int>(std::max({p.r, p.g, p.b})), 60) << "the eye, dark, not the head round it";
+    engine::DestroyImmediate(figure);
+    engine::DestroyImmediate(&cam->Object());
+  }
 }
 
 TEST_F(ThemeRenderTest, BackgroundIsAWarmSceneAndDialogsLetTheSceneShowThrough) {
