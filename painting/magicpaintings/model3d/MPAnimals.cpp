@@ -93,12 +93,6 @@ std::shared_ptr<engine::AudioClip> Chirp(const std::string& name, float from, fl
   return clip;
 }
 
-std::shared_ptr<engine::Material> Plain(engine::Color color) {
-  auto m = std::make_shared<engine::Material>("Standard");
-  m->SetMainColor(color);
-  return m;
-}
-
 std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float length, bool loop,
                                             std::vector<std::pair<engine::AnimatedProperty, engine::AnimationCurve>> curves) {
   auto clip = std::make_shared<engine::AnimationClip>(name, length, loop);
@@ -194,10 +188,10 @@ void BuildChick(engine::SceneObject& root) {
   engine::SceneObject* head = Part("Head", mesh, {0, 0.98f, 0}, {0.28f, 0.28f, 0.28f}, animal.painted, lo, hi);
   for (float side : {-1.0f, 1.0f}) {
     Part(side < 0 ? "EyeLeft" : "EyeRight", head->GetTransform(), {0.1f * side, 1.05f, -0.24f}, {0.04f, 0.05f, 0.03f},
-         Plain({0.1f, 0.08f, 0.15f}), lo, hi);
+         engine::Material::Solid({0.1f, 0.08f, 0.15f}), lo, hi);
     Part(side < 0 ? "WingLeft" : "WingRight", mesh, {0.42f * side, 0.5f, 0}, {0.08f, 0.22f, 0.18f}, animal.painted, lo, hi);
     Part(side < 0 ? "FootLeft" : "FootRight", mesh, {0.15f * side, 0.03f, -0.1f}, {0.08f, 0.03f, 0.12f},
-         Plain({1.0f, 0.6f, 0.15f}), lo, hi);
+         engine::Material::Solid({1.0f, 0.6f, 0.15f}), lo, hi);
   }
   // The beak's two halves hang on bones at its base; each bone turns about its own z (the beak points
   // along the bone's x, which the bone's quarter turn about y sends forward), opening the beak.
@@ -215,7 +209,7 @@ void BuildChick(engine::SceneObject& root) {
     engine::SceneObject* bone = engine::SceneObject::Create(top ? "BeakTop" : "BeakBottom", &head->GetTransform());
     bone->GetTransform().SetLocalPosition({0, top ? 0.97f : 0.93f, -0.24f});
     bone->GetTransform().SetLocalEulerAngles({0, 90, 0});
-    Part("Beak", bone->GetTransform(), {0.08f, top ? 0.01f : -0.01f, 0}, {0.1f, 0.03f, 0.07f}, Plain(beak), lo, hi);
+    Part("Beak", bone->GetTransform(), {0.08f, top ? 0.01f : -0.01f, 0}, {0.1f, 0.03f, 0.07f}, engine::Material::Solid(beak), lo, hi);
     (top ? mouth->MouthTopTransform : mouth->MouthBottomTransform) = bone;
   }
   // The talking parts: the recorder, the loop and the voice.
@@ -240,8 +234,8 @@ void BuildFish(engine::SceneObject& root) {
   Part("Fin", mesh, {0, 0.9f, 0}, {0.2f, 0.1f, 0.04f}, animal.painted, lo, hi);
   for (float side : {-1.0f, 1.0f})
     Part(side < 0 ? "EyeFront" : "EyeBack", mesh, {-0.32f, 0.65f, 0.17f * side}, {0.05f, 0.05f, 0.03f},
-         Plain({0.1f, 0.08f, 0.15f}), lo, hi);
-  engine::SceneObject* lips = Part("Mouth", mesh, {-0.55f, 0.5f, 0}, {0.05f, 0.06f, 0.06f}, Plain({0.9f, 0.35f, 0.4f}), lo, hi);
+         engine::Material::Solid({0.1f, 0.08f, 0.15f}), lo, hi);
+  engine::SceneObject* lips = Part("Mouth", mesh, {-0.55f, 0.5f, 0}, {0.05f, 0.06f, 0.06f}, engine::Material::Solid({0.9f, 0.35f, 0.4f}), lo, hi);
   auto& lipsMesh = *lips->GetComponent<engine::MeshFilter>()->sharedMesh;
   std::vector<Vector3> open(lipsMesh.vertices.size());
   for (size_t i = 0; i < open.size(); ++i) open[i] = {0, (lipsMesh.vertices[i].y - 0.5f) * 0.8f, 0};
