@@ -235,7 +235,10 @@ void GameController::UpdateBestSeries() { RunCheck(); }
 void GameController::ShowFace(const std::string& sprite) {
   engine::Image* image = feedbackImage.Get();
   if (!image || sprite.empty()) return;
-  if (std::shared_ptr<engine::Sprite> face = StudioKit::LoadHostSprite(sprite)) image->sprite = std::move(face);
+  if (std::shared_ptr<engine::Sprite> face = StudioKit::LoadHostSprite(sprite)) {
+    image->sprite = std::move(face);
+    image->SetEnabled(true);
+  }
 }
 
 void GameController::SetMelodyVolume(float volume) {

@@ -558,6 +558,8 @@ View* BuildLaneView(const char* name) {
   // The character's small face that reacts to each judged note.
   controller->feedbackImage = DC::CreateImage("Feedback", canvas, {140, 140}, {-660, 430});
   controller->feedbackImage->raycastTarget = false;
+  // Shown once it has a face: a game opened without a character shows none (not a white square).
+  controller->feedbackImage->SetEnabled(false);
   lane->score = view->scoreVisualizer->template GetComponent<engine::RectTransform>();
   view->backButton = &IconButton(canvas, "Back", {-840, 430}, [view] { view->SelectBack(); }, "back")->Object();
   view->pauseButton = &IconButton(canvas, "Pause", {600, 450}, [view] { view->SelectPause(); }, "pause", ButtonStyle::Primary)->Object();
