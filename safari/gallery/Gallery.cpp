@@ -212,6 +212,8 @@ void FSM_Gallery::OnStateEnter(engine::Animator& a, const engine::AnimatorStateI
   if (board) board->StudioKit::Safari::UIObject::Show();
   lockedFactPopup = engine::Ref<StudioKit::Safari::Popup>(gallery->GetLockedFactPopup());
   menu->HideMainPopup();
+  // Only the encyclopedia's own close button shows (and takes the back key) while it is open.
+  if (StudioKit::Safari::UIButton* exit = menu->GetExitButton()) exit->Object().SetActive(false);
   m_handlers.clear();
   m_handlers.push_back(gallery->onExitClicked.ConnectScoped([this] { ReturnToMenu(); }));
   m_handlers.push_back(gallery->onLockedFactPopupClicked.ConnectScoped([this] { OnLockedFact(); }));

@@ -125,6 +125,7 @@ void MenuStateBase::Enter(MenuUI* view) {
     if (m_active && visit == m_visit) PermissionDenied();
   });
   if (GalleryUI* gallery = view->GetGalleryUI()) gallery->Hide();
+  if (StudioKit::Safari::UIButton* exit = view->GetExitButton()) exit->Object().SetActive(true);
 }
 
 void MenuStateBase::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {

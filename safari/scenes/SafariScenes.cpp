@@ -20,6 +20,7 @@
 #include "framework/Theme/Theme.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "framework/Toolkit/containers/VTRecycler.h"
@@ -819,11 +820,12 @@ void BuildMenuScene(engine::Scene&) {
   LocalizeLabel(*animals, "button_animals");
   auto* exit = SafariButton("ExitButton", root, {140, 140}, {-860, 440}, "close", {}, vta::theme::ButtonStyle::Close);
   exit->onClick.AddListener([menu] { menu->SelectExit(); });
+  exit->Object().AddComponent<engine::BackKey>();
   menu->exitButton = exit;
   menu->confirmPopup = SafariPopup("QuitPopup", root, true, "popup_quit_safari");
   menu->cameraPermissionPopup = SafariPopup("CameraPermissionPopup", root, true, "popup_camera_permission");
 
-  // The encyclopedia leaves the menu's close button in its corner free.
+  // The encyclopedia has its own close button; the menu's is hidden while it shows (the gallery state).
   auto* gallery = UIElement<GalleryUI>("GalleryUI", root, {1520, 1000}, {40, 0});
   CardLook(*gallery);
   gallery->Object().AddComponent<engine::CanvasGroup>();
@@ -850,7 +852,11 @@ void BuildMenuScene(engine::Scene&) {
   gallery->galleryBoard = board;
   gallery->exitButton = SafariButton("GalleryExit", &gallery->GetTransform(), {140, 140}, {660, 400}, "close", {},
                                      vta::theme::ButtonStyle::Close);
+  gallery->exitButton->Object().AddComponent<engine::BackKey>();
   gallery->lockedFactPopup = SafariPopup("LockedFactPopup", &gallery->GetTransform(), false, "popup_locked_fact");
+  // The back key closes what is uppermost: a popup, then the encyclopedia, then asks to leave the safari.
+  for (StudioKit::Safari::Popup* popup : {menu->confirmPopup.Get(), menu->cameraPermissionPopup.Get(), gallery->lockedFactPopup.Get()})
+    if (engine::Button* close = popup ? popup->closeButton.Get() : nullptr) close->Object().AddComponent<engine::BackKey>();
   menu->galleryUI = gallery;
 
   menu->talkingAnimals.emplace_back(MenuAnimal(EAnimalType::Lion, {-3, 0, 2}));

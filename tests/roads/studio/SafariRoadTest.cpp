@@ -246,8 +246,15 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   ASSERT_TRUE(road.Tap(kBoard + "Facts/Lion-Fact-0/Button"));
   EXPECT_TRUE(ShowsItsMessage(road, "MenuUI/GalleryUI/LockedFactPopup"));
   road.Seconds(1.5f);
-  ASSERT_TRUE(road.Tap("MenuUI/GalleryUI/GalleryExit"));
+  // One close button shows, the encyclopedia's, and the back key closes the encyclopedia, not the safari.
+  EXPECT_FALSE(road.IsActive("MenuUI/ExitButton")) << "the menu's close button shows over the encyclopedia";
+  ASSERT_TRUE(road.Key("Escape"));
   road.Seconds(1);
+  EXPECT_EQ(road.ActiveSceneName(), "PellowMiniSafariMenu");
+  EXPECT_FALSE(road.IsActive("MenuUI/QuitPopup")) << "the back key asked to leave before closing the encyclopedia";
+  EXPECT_TRUE(road.IsActive("MenuUI/ExitButton"));
+  const engine::SceneObject* galleryExit = engine::Find("MenuUI/GalleryUI/GalleryExit");
+  EXPECT_FALSE(galleryExit && vta::qa::IsSeen(*galleryExit)) << "the back key left the encyclopedia open";
 
   // Out to the room by the close button and the quit question, and in again: the safari opens at its menu.
   ASSERT_TRUE(OutAndInAgain(road));
