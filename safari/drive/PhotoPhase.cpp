@@ -398,8 +398,9 @@ void FSMGame_SnapPhase::OnSnap() {
       }
     }
   }
+  // The balloon says this photo's reason once its verdict shows; until then it keeps no earlier photo's words.
   m_reason = reason;
-  if (CameraUI* camera = cameraUI.Get()) camera->SetReason(reason);
+  if (CameraUI* camera = cameraUI.Get()) camera->SetReason({});
   if (CameraShot* shot = cameraShot.Get()) shot->SnapAnimation();
 }
 
@@ -407,6 +408,7 @@ void FSMGame_SnapPhase::OnShotComplete() {
   GameManager* manager = gameManager.Get();
   CameraUI* camera = cameraUI.Get();
   if (!manager) return;
+  if (camera) camera->SetReason(m_reason);
   if (manager->GetStatus() == GameManager::GameStatus::Won) {
     if (camera) camera->ShowFeedback(true);
     AnalyticsService::TrackPhotoTaken(PhotoResult::Good);

@@ -192,7 +192,9 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
     // The child sees what it aims at through the viewfinder.
     if (auto r = DrawnThere(road, aimed, target); !r) return r;
     if (auto r = road.Tap("GameUI/CameraButton"); !r) return r;
-    // The shutter, then the balloon with the reason.
+    // The shutter, then the balloon with this photo's reason: no earlier photo's words before it.
+    if (const std::string early = road.ShownText("GameUI/FeedbackPanel/Reason"); !early.empty())
+      return ::testing::AssertionFailure() << "the balloon says \"" << early << "\" before the photo's verdict";
     (void)road.Until("the photo's reason", [&] { return !road.ShownText("GameUI/FeedbackPanel/Reason").empty(); }, 3);
     reason = road.ShownText("GameUI/FeedbackPanel/Reason");
     if (reason != "Great photo!") road.Seconds(3);
