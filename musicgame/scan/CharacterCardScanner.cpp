@@ -6,7 +6,6 @@
 #include <mutex>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
@@ -34,9 +33,14 @@ namespace Tessant::Gnombles {
 struct CharacterCardScanner::Worker {
   // Frames waiting, oldest first; written by the main thread, read by the worker.
   std::mutex queueMutex;
-  std::condition_variable wake;
   std::deque<cv::Mat> matqueue;
   bool stop = false;
+  // A pool task is judging the queue (one at a time: the detectors are not shared); `idle` tells when
+  // it is over.
+  bool running = false;
+  std::condition_variable idle;
+  // A win is on its way to the main thread; judging resumes once it has been reported there.
+  bool hopping = false;
 
   // One trained detector per character, in load order; trained on the main thread before the first
   // frame is queued, then the worker's alone.
@@ -56,18 +60,7 @@ struct CharacterCardScanner::Worker {
 
   // Cleared when the scanner goes, so that a hop posted before never touches it.
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-  std::thread thread;
 };
-
-namespace {
-
-struct Hop {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-};
-
-}  // namespace
 
 CharacterCardScanner::CharacterCardScanner() = default;
 CharacterCardScanner::~CharacterCardScanner() = default;
@@ -98,16 +91,26 @@ void CharacterCardScanner::Start() {
   } else {
     engine::Log::Error("[CharacterCardScanner] No camera frame source on the scanner's object");
   }
+}
 
-  // The worker: one queued frame per cycle, matched against the eight cards, then judged.
+void CharacterCardScanner::JudgeQueued() {
   Worker* worker = m_worker.get();
-  worker->thread = std::thread([this, worker] {
+  {
+    std::lock_guard lock(worker->queueMutex);
+    if (worker->stop || worker->running || worker->hopping || worker->matqueue.empty()) return;
+    worker->running = true;
+  }
+  // Pool work, like the app's other background work: whoever waits for the pool waits for the verdict.
+  engine::ThreadPool::Shared().Enqueue([this, worker] {
     for (;;) {
       cv::Mat frame;
       {
-        std::unique_lock lock(worker->queueMutex);
-        worker->wake.wait(lock, [worker] { return worker->stop || !worker->matqueue.empty(); });
-        if (worker->stop) return;
+        std::lock_guard lock(worker->queueMutex);
+        if (worker->stop || worker->matqueue.empty()) {
+          worker->running = false;
+          worker->idle.notify_all();
+          return;
+        }
         frame = std::move(worker->matqueue.front());
         worker->matqueue.pop_front();
       }
@@ -119,8 +122,14 @@ void CharacterCardScanner::Start() {
       for (int i = 0; i < CardVotes::kCharacters; ++i)
         results[i] = worker->detectors[i]->FastFindPattern(keypoints, descriptors, worker->patternTrackingInfo);
       worker->matches.assign(results.begin(), results.end());
-      JudgeResults(results);
+      const bool hopped = JudgeResults(results);
       ++m_judged;
+      if (hopped) {
+        std::lock_guard lock(worker->queueMutex);
+        worker->running = false;
+        worker->idle.notify_all();
+        return;
+      }
     }
   });
 }
@@ -136,9 +145,9 @@ bool CharacterCardScanner::IsTrained(GnombleType gnomble) const {
   return m_worker && index >= 0 && m_worker->trained[index];
 }
 
-void CharacterCardScanner::JudgeResults(const std::array<int, 8>& results) {
+bool CharacterCardScanner::JudgeResults(const std::array<int, 8>& results) {
   Worker* worker = m_worker.get();
-  if (!worker) return;
+  if (!worker) return false;
   int wanted = CardVotes::kAnyCharacter;
   if (!dailyScan) wanted = CardVotes::IndexOf(Utils::FromInstrumentToGnomble(instrument));
   CardVotes::Verdict verdict;
@@ -146,34 +155,36 @@ void CharacterCardScanner::JudgeResults(const std::array<int, 8>& results) {
     std::lock_guard lock(worker->votesMutex);
     verdict = worker->votes.Judge(results, wanted);
   }
-  if (verdict.outcome != CardVotes::Outcome::Report) return;
+  if (verdict.outcome != CardVotes::Outcome::Report) return false;
   const GnombleType winner = CardVotes::kLoadOrder[verdict.winner];
-
-  // Hop to the main thread for the call, and back.
-  if (engine::MainThread::IsMainThread()) {
+  // The call, then (daily scan) the counters after it; the next frame is judged only after both.
+  auto report = [this, worker, verdict, winner] {
     ReportFound(winner);
-  } else {
-    auto hop = std::make_shared<Hop>();
-    std::weak_ptr<std::atomic<bool>> alive = worker->alive;
-    engine::MainThreadQueue::Post([this, hop, alive, winner] {
-      if (auto token = alive.lock(); token && *token) ReportFound(winner);
-      std::lock_guard lock(hop->mutex);
-      hop->finished = true;
-      hop->done.notify_all();
-    });
-    std::unique_lock lock(hop->mutex);
-    while (!hop->finished) {
-      {
-        std::lock_guard queueLock(worker->queueMutex);
-        if (worker->stop) return;
-      }
-      hop->done.wait_for(lock, std::chrono::milliseconds(20));
+    if (dailyScan) {
+      std::lock_guard lock(worker->votesMutex);
+      worker->votes.AfterDailyReport(verdict.winner);
     }
+  };
+  if (engine::MainThread::IsMainThread()) {
+    report();
+    return false;
   }
-  if (dailyScan) {
-    std::lock_guard lock(worker->votesMutex);
-    worker->votes.AfterDailyReport(verdict.winner);
+  {
+    std::lock_guard lock(worker->queueMutex);
+    worker->hopping = true;
   }
+  // The hop to the main thread: the scanner may be gone by the time it runs.
+  std::shared_ptr<std::atomic<bool>> alive = worker->alive;
+  engine::MainThreadQueue::Post([this, worker, alive, report] {
+    if (!*alive) return;
+    report();
+    {
+      std::lock_guard lock(worker->queueMutex);
+      worker->hopping = false;
+    }
+    JudgeQueued();
+  });
+  return true;
 }
 
 void CharacterCardScanner::ReportFound(GnombleType gnomble) {
@@ -296,19 +307,17 @@ void CharacterCardScanner::Update() {
     // Each queued frame is a copy that the main thread no longer writes.
     if (m_worker->matqueue.size() < kMaxQueuedFrames) m_worker->matqueue.push_back(m_worker->grayMat.clone());
   }
-  m_worker->wake.notify_one();
+  JudgeQueued();
   if (texture) MatToTexture(rgba, *texture);
 }
 
 void CharacterCardScanner::OnDestroy() {
   if (m_worker) {
     *m_worker->alive = false;
-    {
-      std::lock_guard lock(m_worker->queueMutex);
-      m_worker->stop = true;
-    }
-    m_worker->wake.notify_all();
-    if (m_worker->thread.joinable()) m_worker->thread.join();
+    // The task running finishes the frame in hand and stops; nothing of it runs after this.
+    std::unique_lock lock(m_worker->queueMutex);
+    m_worker->stop = true;
+    m_worker->idle.wait(lock, [this] { return !m_worker->running; });
   }
   for (engine::Connection& c : m_sourceEvents) c = engine::Connection();
   if (m_source) m_source->Dispose();

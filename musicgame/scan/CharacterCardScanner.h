@@ -1,8 +1,8 @@
 #pragma once
 // The camera scene's card scanner. It shows the camera picture, hands every new frame in gray to its
-// worker, and the worker matches each frame against the eight character cards and counts votes
-// (CardVotes). When a character has won, the worker hops to the main thread and tells the showing
-// screen: the scan-to-unlock view about the character being unlocked, or, with dailyScan set, the
+// worker (work on the app's thread pool, one task at a time), and the worker matches each frame against
+// the eight character cards and counts votes (CardVotes). When a character has won, the worker hops to
+// the main thread and tells the showing screen: the scan-to-unlock view about the character being unlocked, or, with dailyScan set, the
 // daily-scan view about any character. A scanner makes at most one such call in its life.
 //
 // The card pictures are the module's resources "GN_<character>", loaded through the host when the camera
@@ -84,12 +84,15 @@ class CharacterCardScanner : public engine::Component {
   bool IsTrained(GnombleType gnomble) const;
 
   // Judges the frame's eight match results on the worker's votes (the worker's own step; tests drive the
-  // rule through it while no camera runs). Hops to the main thread to report a win.
-  void JudgeResults(const std::array<int, 8>& results);
+  // rule through it while no camera runs). A win off the main thread hops there to be reported, and the
+  // result says so: the worker waits for the hop before it judges another frame.
+  bool JudgeResults(const std::array<int, 8>& results);
 
  private:
   struct Worker;
   void Prepare();
+  // Hands the queued frames to the thread pool, unless a task or a hop is on its way already.
+  void JudgeQueued();
   // Calls the showing view about the character, on the main thread, at most once.
   void ReportFound(GnombleType gnomble);
 

@@ -107,8 +107,9 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
                                         std::to_string(::getpid()));
   vta::test::RoadOptions options;
   options.cameraSource = camera;
-  // The parent lets the app use the camera when the device asks.
-  options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+  // The parent lets the app use the camera when the device asks. A camera of ten pictures a second: the
+  // scanner judges every one before the next frame, and fewer keep the road short.
+  options.settings = {{"permissions.granted", "android.permission.CAMERA"}, {"camera.fps", "10"}};
   Road& road = Start(options);
   ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
 
