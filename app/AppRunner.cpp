@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AppRegistration.h"
+#include "appbase/localization/VTLanguageManager.h"
 #include "engine/device/system/Application.h"
 #include "engine/device/input/Input.h"
 #include "engine/audio/SdlAudio.h"
@@ -35,6 +36,9 @@ namespace vta {
 namespace {
 
 constexpr int kDefaultFps = 30;
+constexpr const char* kBootstrapScene = "BootstrapScene";
+// How long a scene opened alone waits for the language manager's texts at most.
+constexpr int kLanguageFrames = 120;
 constexpr float kLongestFrame = 1.0f / 3.0f;
 // What a data folder must hold for the app to start.
 constexpr const char* kShippedData[] = {"settings.json", "Localization", "Content", "StreamingAssets"};
@@ -234,6 +238,10 @@ AppSession::~AppSession() { Quit(); }
 
 std::optional<std::string> AppSession::Start(const std::string& firstScene) {
   if (!m_engine.Scenes().Has(firstScene)) return "no scene named \"" + firstScene + "\"";
+  // A scene opened alone gets the app's texts as the start-up gives them to every scene: the language
+  // manager is made and its texts are read before the scene is built (a few frames, bounded).
+  if (firstScene != kBootstrapScene && vta::VTLanguageManager::Instance())
+    for (int frame = 0; frame < kLanguageFrames && !vta::VTLanguageManager::Initialized(); ++frame) Frame(kDefaultFps);
   if (!m_engine.SceneLoader().LoadScene(firstScene)) return "the scene \"" + firstScene + "\" could not be loaded";
   return std::nullopt;
 }

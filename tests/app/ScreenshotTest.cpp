@@ -141,6 +141,17 @@ TEST_F(ScreenshotTest, TheScreenCheckOfTheLastFrameIsPrintedAndSetsTheExitStatus
   }
 }
 
+// A scene opened alone shows the app's texts, not their keys: the play room's caption and the islands'
+// first tooltip are set in their first frames, before the language manager would have read its texts.
+TEST_F(ScreenshotTest, ScenesOpenedAloneShowTheirTextsNotTheirKeys) {
+  if (!engine::RenderDevice::Available()) GTEST_SKIP() << engine::RenderDevice::Get().Description();
+  for (const char* scene : {"PlayRoomScene", "SurpriselandScene"}) {
+    SCOPED_TRACE(scene);
+    RunVta(fmt::format("--scene {} --fast --frames 90 --check-screen --quiet", scene));
+    EXPECT_EQ(Log().find("[key]"), std::string::npos) << Log();
+  }
+}
+
 TEST_F(ScreenshotTest, WithoutADisplayTheAppRunsAndSaysWhy) {
   // No EGL vendor library can be found: no display can be made.
   const std::string env = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json";
