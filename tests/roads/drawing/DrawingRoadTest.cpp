@@ -238,10 +238,14 @@ TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
   EXPECT_EQ(clip->name, "PROCESSED_CLIP");
   const auto voice = clip->Data();
   EXPECT_GT(Frequency(std::vector<float>(voice.begin(), voice.end()), clip->Frequency()), 300 * 1.3f) << "pitched up";
+  // While it waits for the child the chick plays an animation of its own now and then (a run takes it
+  // off the screen and back); the screen is judged, and the chick tapped, once it stands still again.
+  const auto standsStill = [&] { return !mode->ModelRenderer()->IsPerformingAnimation(); };
+  ASSERT_TRUE(road.Until("the chick stands still", standsStill, 5));
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Until("the chick is done", [&] { return !talking->SpeechSource->IsPlaying(); }, 10));
   // A tap on the chick plays one of its animations.
-  road.Frames(2);
+  ASSERT_TRUE(road.Until("the chick stands still", standsStill, 5));
   ASSERT_TRUE(road.TapAt(onView(chick.Position() + engine::Vector3(0, 0.45f, 0))));
   road.Frames(2);
   EXPECT_TRUE(mode->ModelRenderer()->IsPerformingAnimation()) << "the tap";
