@@ -22,6 +22,34 @@ void SetBool(const engine::Ref<engine::Animator>& animator, const char* name, bo
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
+// The places `spacing` apart reordered so that the first ones stand clear of each other as the camera sees
+// the board from its front: no two in one column a row apart (the nearer one would hide the letter of the
+// one behind it) or one over the other. Two rows apart the one behind shows over the one in front, so the
+// even rows are filled first; the places that stand in line with the chosen come last, in their order.
+std::vector<engine::Vector3> ClearOfEachOtherFirst(const std::vector<engine::Vector3>& places, float spacing) {
+  if (places.empty() || spacing <= 0.0f) return places;
+  float front = places.front().z;
+  for (const engine::Vector3& p : places) front = std::min(front, p.z);
+  const auto inLine = [spacing](const engine::Vector3& a, const engine::Vector3& b) {
+    return std::fabs(a.x - b.x) < spacing * 0.5f && std::fabs(a.z - b.z) < spacing * 1.5f;
+  };
+  std::vector<engine::Vector3> clear, rest;
+  std::vector<bool> taken(places.size(), false);
+  for (const bool evenRowsOnly : {true, false})
+    for (size_t i = 0; i < places.size(); ++i) {
+      if (taken[i]) continue;
+      const bool even = engine::Mathf::RoundToInt((places[i].z - front) / spacing) % 2 == 0;
+      if (evenRowsOnly && !even) continue;
+      if (std::any_of(clear.begin(), clear.end(), [&](const engine::Vector3& c) { return inLine(c, places[i]); })) continue;
+      clear.push_back(places[i]);
+      taken[i] = true;
+    }
+  for (size_t i = 0; i < places.size(); ++i)
+    if (!taken[i]) rest.push_back(places[i]);
+  clear.insert(clear.end(), rest.begin(), rest.end());
+  return clear;
+}
+
 }  // namespace
 
 void ARGameEnvironment::InitEnvironment(bool is3D) {
@@ -66,6 +94,7 @@ void ARGameEnvironment::InitEnvironment(bool is3D) {
     }
   }
   ListExtensions::Shuffle(SpawnPoints);
+  SpawnPoints = ClearOfEachOtherFirst(SpawnPoints, d);
   SetBool(SpawnAnimator, "Board", true);
 }
 

@@ -1,15 +1,21 @@
 // A surprise found with the camera, as a child meets it from the main menu: its code held to the scanner
 // is validated by the app server, the surprise is unlocked and shown over the camera picture, then on its
-// island's board, and its Letters game is played to a win by tapping the answer's cubes; the game ends on
-// the surprise's island.
+// island's board, and its Letters game is played to a win by tapping the answer's cubes (each letter seen
+// from the camera); the game ends on the surprise's island.
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "camservice/QRCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/media/Camera.h"
+#include "engine/space/Collider.h"
+#include "engine/space/Physics.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/media/Texture2D.h"
 #include "tests/roads/hub/HubPaths.h"
@@ -30,15 +36,67 @@ constexpr const char* kScannerPrompt = "QRFallbackModule/Canvas/MessageBox";
 constexpr const char* kFallback = "ARFallbackModule";
 constexpr const char* kPlay = "ARFallbackModule/Canvas/Play";
 constexpr const char* kShownSurprise = "ARFallbackModule/Canvas/SurpriseShow/SurpriseToken";
-constexpr const char* kAnswer = "OWL";
+constexpr const char* kAnswer = "LION";
 constexpr const char* kARModule = "ARModule";
 constexpr const char* kARSurprise = "ARModule/GamePlaceholder/Nature/SurpriseSide/SurpriseToken";
 
-std::string Png(int size, engine::Color32 colour) {
-  engine::Texture2D picture(size, size);
-  picture.SetPixels32(std::vector<engine::Color32>(static_cast<size_t>(size * size), colour));
-  const auto bytes = picture.EncodeToPNG();
-  return std::string(bytes.begin(), bytes.end());
+// The surprise's picture: the lion the app ships with its safari.
+std::string LionPicture() {
+  const auto bytes = engine::Files::ReadBytes(engine::Files::Combine(
+      engine::Resources::Root(), "StreamingAssets/Asset_Bundles/Android/pellowminisafari_resources/pictures/lion.png"));
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// The colour most of the picture's solid pixels have (the lion's coat).
+engine::Color32 MostOfThePicture(const std::string& png) {
+  engine::Texture2D picture(1, 1);
+  if (!picture.LoadImage(std::vector<uint8_t>(png.begin(), png.end()))) return {};
+  std::map<uint32_t, int> counts;
+  for (const engine::Color32& c : picture.GetPixels32())
+    if (c.a == 255) ++counts[(uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b];
+  if (counts.empty()) return {};
+  const auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  return engine::Color32(static_cast<uint8_t>(most->first >> 16), static_cast<uint8_t>(most->first >> 8),
+                         static_cast<uint8_t>(most->first), 255);
+}
+
+// Whether the frame shows the picture's main colour round the middle of the surprise's flat picture.
+::testing::AssertionResult ShowsThePicture(Road& road, const std::string& token, engine::Color32 colour) {
+  const auto middle = road.Centre(token + "/Picture");
+  const auto frame = road.Picture();
+  if (!middle || !frame) return ::testing::AssertionFailure() << token << " is not in view";
+  for (int dx = -40; dx <= 40; dx += 5)
+    for (int dy = -40; dy <= 40; dy += 5) {
+      const int x = static_cast<int>(middle->x) + dx, y = static_cast<int>(middle->y) + dy;
+      if (x < 0 || y < 0 || x >= frame->Width() || y >= frame->Height()) continue;
+      const engine::Color32 c = frame->GetPixel32(x, y);
+      if (std::abs(c.r - colour.r) < 12 && std::abs(c.g - colour.g) < 12 && std::abs(c.b - colour.b) < 12)
+        return ::testing::AssertionSuccess();
+    }
+  return ::testing::AssertionFailure() << "the surprise's picture is not drawn on " << token
+                                       << " (kept: " << road.KeepEvidence("surprise-picture") << ")";
+}
+
+// Whether the camera sees the letter on the front of each cube, down to its foot: nothing stands between.
+::testing::AssertionResult EveryLetterIsSeen(Road& road, const std::string& cubes) {
+  const engine::SceneObject* container = engine::Find(cubes);
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!container || !camera) return ::testing::AssertionFailure() << cubes << " is not in view";
+  const engine::Vector3 eye = camera->GetTransform().Position();
+  for (const engine::Transform* cube : container->GetTransform().Children()) {
+    const engine::SceneObject* front = engine::Find(cubes + "/" + cube->Object().Name() + "/Faces/Face");
+    if (!front || !cube->Object().ActiveInHierarchy()) continue;
+    for (const float below : {0.0f, 0.12f}) {
+      const engine::Vector3 point = front->GetTransform().TransformPoint({0, -below, 0});
+      engine::RaycastHit hit;
+      const engine::Vector3 way = point - eye;
+      if (engine::Physics::Raycast(eye, way.Normalized(), hit, way.Magnitude() + 0.1f) && hit.collider &&
+          &hit.collider->Object() != &cube->Object())
+        return ::testing::AssertionFailure() << hit.collider->Object().Name() << " hides the letter of "
+                                             << cube->Object().Name() << " (kept: " << road.KeepEvidence("hidden-letter") << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 class ARGameRoad : public vta::test::RoadTest {
@@ -51,22 +109,24 @@ class ARGameRoad : public vta::test::RoadTest {
 
   // The server knows one picture surprise of the nature island with a Letters game, unlocked by its code.
   void ServeTheSurprise() {
+    m_picture = LionPicture();
+    ASSERT_FALSE(m_picture.empty()) << "the shipped lion picture";
     const std::string files = Server().BaseUrl() + vta::test::AppServerDouble::ApiRoot + "files/";
     const std::string catalog =
-        R"({"Timestamp":"100","SurpriseList":[{"SurpriseID":5,"Name":"Owl","AssetName":"Owl","IslandType":1,)"
-        R"("Is2D":true,"ThumbnailLink":")" + files + R"(owl","RemoteThumbVersion":1,"GameType":1,"QRCodes":["OWL-1"]}]})";
+        R"({"Timestamp":"100","SurpriseList":[{"SurpriseID":5,"Name":"Lion","AssetName":"Lion","IslandType":1,)"
+        R"("Is2D":true,"ThumbnailLink":")" + files + R"(lion","RemoteThumbVersion":1,"GameType":1,"QRCodes":["LION-1"]}]})";
     Server().Route("GET", "v3/surprisery", Credential::None, [catalog](const LoggedRequest&) {
       return Reply{200, catalog, {}};
     });
-    const std::string thumbnail = Png(64, engine::Color32(200, 120, 40, 255));
-    Server().Route("GET", "files/owl", Credential::None, [thumbnail](const LoggedRequest&) {
+    const std::string thumbnail = m_picture;
+    Server().Route("GET", "files/lion", Credential::None, [thumbnail](const LoggedRequest&) {
       return Reply{200, thumbnail, {}};
     });
     // The game's questions come with the unlock; the answer's trailing space has no cube.
     const Reply unlocked{200,
                          R"({"Timestamp":900,"SurpriseID":5,"State":1,"GameType":1,"GameParams":)"
-                         R"("{\"Question_1\":\"Which bird hoots at night?\",\"Question_1_info\":\"It sees in the dark.\",)"
-                         R"(\"Question_1_answer\":\"OWL \"}"})",
+                         R"("{\"Question_1\":\"Which big cat has a mane?\",\"Question_1_info\":\"It lives in a pride.\",)"
+                         R"(\"Question_1_answer\":\"LION \"}"})",
                          {}};
     for (const char* path : {"v3/validateqr", "v3/unlocksurprise"})
       Server().Route("GET", path, Credential::None, [unlocked](const LoggedRequest&) { return unlocked; });
@@ -77,7 +137,7 @@ class ARGameRoad : public vta::test::RoadTest {
     if (m_pictures.empty()) {
       m_pictures = vta::test::MakeTempDir("vta-argame-road-");
       engine::Texture2D picture(480, 480);
-      picture.SetPixels32(vta::QRBarcodeWriter(480, 480).Write("http://qr.corvanta.biz/OWL-1"));
+      picture.SetPixels32(vta::QRBarcodeWriter(480, 480).Write("http://qr.corvanta.biz/LION-1"));
       engine::Files::WriteBytes(m_pictures + "/frame.png", picture.EncodeToPNG());
     }
     RoadOptions options;
@@ -126,10 +186,10 @@ class ARGameRoad : public vta::test::RoadTest {
     // The board, the surprise out of its bubble, the fact and the question.
     ASSERT_TRUE(road.UntilActive(letters, 20));
     const std::string told = letters + "/TopBox/Text";
-    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It sees in the dark."; }, 30));
+    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It lives in a pride."; }, 30));
     road.Seconds(0.5f);
     EXPECT_SCREEN_OK(road);
-    ASSERT_TRUE(road.Until("the question is asked", [&] { return road.ShownText(told) == "Which bird hoots at night?"; }, 10));
+    ASSERT_TRUE(road.Until("the question is asked", [&] { return road.ShownText(told) == "Which big cat has a mane?"; }, 10));
     road.Seconds(0.5f);
     EXPECT_SCREEN_OK(road);
     {
@@ -144,6 +204,8 @@ class ARGameRoad : public vta::test::RoadTest {
     road.Seconds(4.5f);
     ASSERT_TRUE(road.IsActive(letters + "/WordBox"));
     EXPECT_SCREEN_OK(road);
+    EXPECT_TRUE(EveryLetterIsSeen(road, cubes));
+    EXPECT_TRUE(ShowsThePicture(road, module + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", m_coat));
 
     SpellTheAnswer(road, cubes);
     ASSERT_TRUE(road.UntilGone(letters + "/Selection", 5));
@@ -158,6 +220,8 @@ class ARGameRoad : public vta::test::RoadTest {
   }
 
   std::string m_pictures;
+  std::string m_picture;
+  engine::Color32 m_coat = MostOfThePicture(LionPicture());
   std::vector<vta::test::RoadFolders> m_folders;
 };
 
@@ -214,7 +278,7 @@ TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameGoesOnInT
     EXPECT_FALSE(road.IsActive(kPlay));
     // The game goes on there (its end is the other road's).
     const std::string told = std::string(kFallback) + "/GamePlaceholder/Letters/Root/LettersCanvas/TopBox/Text";
-    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It sees in the dark."; }, 30));
+    ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It lives in a pride."; }, 30));
     road.Seconds(0.5f);
     EXPECT_SCREEN_OK(road);
   }
