@@ -103,8 +103,13 @@ bool ShowsPicture(const std::string& path, int size) {
 }
 
 TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
-  const std::string camera = CardFolder(std::filesystem::temp_directory_path().string() + "/music-road-" +
-                                        std::to_string(::getpid()));
+  const std::string root = std::filesystem::temp_directory_path().string() + "/music-road-" + std::to_string(::getpid());
+  // The picture folder goes with the test, however it ends.
+  struct RemovedAfter {
+    std::string path;
+    ~RemovedAfter() { std::filesystem::remove_all(path); }
+  } removed{root};
+  const std::string camera = CardFolder(root);
   vta::test::RoadOptions options;
   options.cameraSource = camera;
   // The parent lets the app use the camera when the device asks. A camera of ten pictures a second: the
