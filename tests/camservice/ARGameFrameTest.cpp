@@ -122,6 +122,22 @@ TEST_F(ARGameFrameTest, GridFillsTheAnchorsAreaCentredAndScaledWithTheBoardsPare
   }
 }
 
+// The cubes take the places in order: however the grid is shuffled, the first ones (a place in every even
+// row of every column) stand clear of each other from the front, none a row behind or above another.
+TEST_F(ARGameFrameTest, TheFirstPlacesStandClearOfEachOtherSeenFromTheFront) {
+  ARGameEnvironment& board = Board(1.0f, {0, 0, 0}, {1.25f, 0, 0.75f});  // five columns, three rows, three heights
+  for (int shuffle = 0; shuffle < 5; ++shuffle) {
+    board.InitEnvironment(false);
+    ASSERT_EQ(board.SpawnPoints.size(), 45u);
+    for (size_t i = 0; i < 10; ++i)
+      for (size_t j = 0; j < i; ++j) {
+        const Vector3 a = board.SpawnPoints[i], b = board.SpawnPoints[j];
+        EXPECT_FALSE(std::fabs(a.x - b.x) < 0.125f && std::fabs(a.z - b.z) < 0.375f)
+            << "places " << j << " and " << i << " stand in line, shuffle " << shuffle;
+      }
+  }
+}
+
 TEST_F(ARGameFrameTest, AnARBoardHidesItsTerrainAndARMeshesWhileTheFallbackBoardShowsThem) {
   for (bool is3D : {false, true}) {
     ARGameEnvironment& board = Board(1, {0, 0, 0}, {1, 0, 1});
