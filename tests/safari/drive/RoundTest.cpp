@@ -188,7 +188,7 @@ TEST_F(RoundTest, TheReasonNamesTheFirstTargetWithinTheLimitsOrWhatWasWrong) {
       {{}, "There is no animal in your photo."},
       {{{true, D + 3, 0, 0}}, "The lion is too far away."},
       {{{true, D + 3, A + 10, 0}}, "The lion is looking away."},
-      {{{false, 8, 0, 0}}, "That is a rhino, not the animal we are looking for."},
+      {{{false, 8, 0, 0}}, "That is the rhino, not the animal we are looking for."},
       {{{false, 8, 0, -3}, {true, D + 3, 0, 3}}, "The lion is too far away."},
       {{{true, D + 3, 0, 3}, {false, 8, 0, -3}}, "The lion is too far away."},
       {{{true, D + 3, 0, -3}, {true, D, A, 3}}, "Great photo!"},
