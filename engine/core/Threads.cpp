@@ -101,6 +101,44 @@ void ThreadPool::Enqueue(std::function<void()> work) {
   m_wake.notify_one();
 }
 
+namespace {
+
+struct Transit {
+  std::mutex mutex;
+  std::condition_variable none;
+  size_t count = 0;
+};
+
+Transit& Transits() {
+  static Transit transit;
+  return transit;
+}
+
+}  // namespace
+
+InTransit::InTransit() {
+  std::lock_guard lock(Transits().mutex);
+  ++Transits().count;
+}
+
+InTransit::InTransit(InTransit&& other) noexcept : m_held(other.m_held) { other.m_held = false; }
+
+InTransit::~InTransit() {
+  if (!m_held) return;
+  Transit& t = Transits();
+  {
+    std::lock_guard lock(t.mutex);
+    --t.count;
+  }
+  t.none.notify_all();
+}
+
+void InTransit::WaitNone() {
+  Transit& t = Transits();
+  std::unique_lock lock(t.mutex);
+  t.none.wait(lock, [&t] { return t.count == 0; });
+}
+
 void ThreadPool::WaitIdle() {
   std::unique_lock lock(m_mutex);
   m_idle.wait(lock, [this] { return m_queue.empty() && m_busy == 0; });

@@ -36,6 +36,27 @@ class MainThreadQueue {
   static uint64_t WorkEra();
 };
 
+// Work on a thread of its own that is on its way, as queued pool work is: taken before the thread starts
+// and dropped when its work has landed. A caller that must not run ahead of such work (a frame on the
+// virtual clock whose outside world answers at once, as a road test's does) waits in WaitNone. A thread
+// that waits for a live device holds it while it waits: only callers whose outside world never keeps
+// anyone waiting may wait for none.
+class InTransit {
+ public:
+  InTransit();
+  ~InTransit();
+  InTransit(InTransit&& other) noexcept;
+  InTransit(const InTransit&) = delete;
+  InTransit& operator=(const InTransit&) = delete;
+  InTransit& operator=(InTransit&&) = delete;
+
+  // Blocks until no work is in transit.
+  static void WaitNone();
+
+ private:
+  bool m_held = true;
+};
+
 class ThreadPool {
  public:
   explicit ThreadPool(size_t threads = 0);  // 0: one per processor

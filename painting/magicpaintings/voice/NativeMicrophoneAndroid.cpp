@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "painting/magicpaintings/voice/CustomRecorder.h"
 #include "painting/magicpaintings/voice/MicrophoneState.h"
 
@@ -27,7 +28,8 @@ void LogFailure(const std::exception& e) {
 }
 
 // One recording, from the first wait to the processed samples. Once `aborted` is set it stores nothing.
-void RecorderThread(MicrophoneState* state, std::shared_ptr<std::atomic<bool>> aborted, int sampleRate,
+// The recording is in transit until the thread ends.
+void RecorderThread(engine::InTransit, MicrophoneState* state, std::shared_ptr<std::atomic<bool>> aborted, int sampleRate,
                     float volumeStart, float volumeStop, float pitchDelta, float ratePercentage) {
   // The recorder class needs no attaching to a runtime here: the thread can always call it.
   engine::Log::Info("AndroidMicrophone attach success => true");
@@ -114,7 +116,7 @@ bool NativeMicrophoneAndroid::StartRecording(int durationSeconds, int sampleRate
   }
   if (started) {
     state.m_aborted = std::make_shared<std::atomic<bool>>(false);
-    state.m_backgroundThread = std::thread(RecorderThread, &state, state.m_aborted, sampleRate, volumeStartRecording,
+    state.m_backgroundThread = std::thread(RecorderThread, engine::InTransit{}, &state, state.m_aborted, sampleRate, volumeStartRecording,
                                            volumeStopRecording, pitchDelta, ratePercentage);
   }
   return started;

@@ -35,4 +35,20 @@ TEST(ThreadsTest, PoolWorkOfAnEndedEngineDoesNotPostIntoTheNextOne) {
   EXPECT_EQ(engine::MainThreadQueue::Pending(), 0u);
 }
 
+// A thread's work in transit holds WaitNone back until it has landed, however late the thread runs; a
+// token moved into the thread is counted once.
+TEST(ThreadsTest, WaitNoneWaitsForWorkInTransitOnItsOwnThread) {
+  std::atomic<bool> go{false};
+  std::atomic<int> landed{0};
+  std::thread worker([&go, &landed](engine::InTransit) {
+    while (!go) std::this_thread::yield();
+    landed = 1;
+  }, engine::InTransit{});
+  go = true;
+  engine::InTransit::WaitNone();
+  EXPECT_EQ(landed.load(), 1);
+  worker.join();
+  engine::InTransit::WaitNone();  // nothing left in transit: returns at once
+}
+
 }  // namespace

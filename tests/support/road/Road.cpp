@@ -114,8 +114,10 @@ bool Road::Quit() const { return engine::Application::QuitRequested(); }
 
 void Road::OneFrame() {
   EXPECT_TRUE(m_transport->Settle()) << "a request to the server double did not settle";
-  // Work handed to pool threads (parsing, disk writes) is in transit too: let it land first.
+  // Work handed to pool threads (parsing, disk writes) or to a thread of its own (a recording of the
+  // microphone file) is in transit too: let it land first.
   engine::ThreadPool::Shared().WaitIdle();
+  engine::InTransit::WaitNone();
   try {
     m_app->Frame();
   } catch (const std::exception& e) {
