@@ -18,8 +18,16 @@
 // ---- the detector ----
 
 QRCodeDetector::~QRCodeDetector() {
-  m_DoDetection = false;
+  Stop();
   if (m_Thread.joinable()) m_Thread.join();
+}
+
+void QRCodeDetector::Stop() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_DoDetection = false;
+  }
+  m_wake.notify_all();
 }
 
 std::optional<std::string> QRCodeDetector::Code() const {
@@ -35,31 +43,31 @@ void QRCodeDetector::SetData(std::vector<uint8_t> imageBytes, int imageWidth, in
     m_ImageWidth = imageWidth;
     m_ImageHeight = imageHeight;
     m_ImageFormat = imageFormat;
+    m_IsImageNew = true;
   }
-  m_IsImageNew = true;
+  m_wake.notify_all();
 }
 
 void QRCodeDetector::StartDetect() {
   // One worker at a time: a restart waits for the previous worker to notice its stop.
-  m_DoDetection = false;
+  Stop();
   if (m_Thread.joinable()) m_Thread.join();
   m_DoDetection = true;
   m_Thread = std::thread([this] { DecodeLoop(); });
 }
 
-void QRCodeDetector::StopDetect() { m_DoDetection = false; }
+void QRCodeDetector::StopDetect() { Stop(); }
 
 void QRCodeDetector::DecodeLoop() {
-  while (m_DoDetection.load()) {
-    if (!m_IsImageNew.load()) {
-      std::this_thread::yield();
-      continue;
-    }
+  while (true) {
     std::vector<uint8_t> bytes;
     int width = 0, height = 0;
     ImageFormat format = ImageFormat::Unknown;
     {
-      std::lock_guard<std::mutex> guard(m_lock);
+      // Sleeps until a picture waits or the detection stops.
+      std::unique_lock<std::mutex> guard(m_lock);
+      m_wake.wait(guard, [this] { return m_IsImageNew.load() || !m_DoDetection.load(); });
+      if (!m_DoDetection.load()) break;
       bytes = m_ImageBytes;
       width = m_ImageWidth;
       height = m_ImageHeight;

@@ -4,6 +4,7 @@
 // a panel before the drive starts in AR. The gate is passed once per device.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -56,7 +57,11 @@ class QRCodeDetector {
  private:
   void DecodeLoop();
 
+  // Sets the stop flag and wakes the worker.
+  void Stop();
+
   mutable std::mutex m_lock;
+  std::condition_variable m_wake;  // a picture arrived or the detection stops
   std::optional<std::string> m_Code;
   std::vector<uint8_t> m_ImageBytes;
   int m_ImageWidth = 0, m_ImageHeight = 0;
