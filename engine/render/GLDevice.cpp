@@ -460,10 +460,10 @@ class GLDevice final : public RenderDevice {
       const auto* gl = static_cast<const GLTexture*>(texture->Gpu());
       const bool changed = !gl || gl->uploaded != texture->ContentVersion() || gl->width != texture->Width() ||
                            gl->height != texture->Height();
-      const bool waiting = std::find(m_queuedTextures.begin(), m_queuedTextures.end(), texture) != m_queuedTextures.end();
+      const bool waiting = gl && gl->waitingIn == this;
       if (changed && waiting) FlushQueue();
       Upload(*texture);
-      if (!waiting || changed) MarkWaiting(*texture);
+      MarkWaiting(*texture);
     }
     const bool covers = Covers(*desc, call);
     if (covers) {
@@ -792,9 +792,11 @@ class GLDevice final : public RenderDevice {
     return *gl;
   }
 
-  // Notes that a waiting draw samples `texture`, so that freeing it draws the queue first.
+  // Notes that a waiting draw samples `texture` (once a queue), so that freeing it draws the queue first.
   void MarkWaiting(const Texture& texture) {
-    Slot(texture).waitingIn = this;
+    GLTexture& gl = Slot(texture);
+    if (gl.waitingIn == this) return;
+    gl.waitingIn = this;
     m_queuedTextures.push_back(&texture);
   }
 

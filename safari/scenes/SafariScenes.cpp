@@ -68,10 +68,7 @@ engine::SceneObject* Child(const std::string& name, engine::Transform* parent, V
 std::shared_ptr<engine::Material> Solid(const engine::Color& colour) {
   static std::map<std::array<float, 4>, std::shared_ptr<engine::Material>> materials;
   std::shared_ptr<engine::Material>& material = materials[{colour.r, colour.g, colour.b, colour.a}];
-  if (!material) {
-    material = std::make_shared<engine::Material>("Standard");
-    material->SetColor("_Color", colour);
-  }
+  if (!material) material = engine::Material::Solid(colour);
   return material;
 }
 
