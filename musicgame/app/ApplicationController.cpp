@@ -149,6 +149,18 @@ void ApplicationController::UnlockGnomble() {
   }
 }
 
+bool ApplicationController::KeepUnlocked(InstrumentType type) {
+  std::vector<InstrumentData*> opened;
+  for (InstrumentData& instrument : m_instrumentsTable.instrumentList) {
+    if (instrument.type != type || instrument.lockContent.Unlocked()) continue;
+    instrument.lockContent.SetUnlocked(true);
+    opened.push_back(&instrument);
+  }
+  if (opened.empty() || Save()) return true;
+  for (InstrumentData* instrument : opened) instrument->lockContent.SetUnlocked(false);
+  return false;
+}
+
 void ApplicationController::UnlockSong(int32_t index, int32_t correct, int32_t totalNotes) {
   std::vector<UnlockableSong>* songs = GetCurrentSongsList();
   if (!songs) return;

@@ -84,6 +84,10 @@ class ApplicationController : public engine::Component,
 
   // Unlocks the character of the current instrument (reported on every call).
   void UnlockGnomble();
+  // Unlocks the character of that instrument and saves it at once (a card scanned, a character bought);
+  // when the save fails the character is locked again and false is returned, so the child is never told
+  // of an unlock that the next start would not know.
+  bool KeepUnlocked(InstrumentType type);
   // `index`: the 1-based number of the song just played in the current lineup, or 0 to open the first song;
   // `correctNotes` < 0 rates nothing.
   void UnlockSong(int32_t index, int32_t correctNotes, int32_t totalNotes);

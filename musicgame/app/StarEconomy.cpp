@@ -25,14 +25,9 @@ StarEconomy::Purchase StarEconomy::PayForGnomble(ApplicationController& app, con
   const int32_t cost = GnombleCost(app, instrument);
   if (Balance() < cost) return Purchase::TooFewStars;
   // The character is unlocked and saved before it is paid for: an unlock the save loses costs nothing.
-  for (InstrumentData& held : app.GetInstrumentsTable().instrumentList) {
-    if (held.type != instrument.type || held.lockContent.Unlocked()) continue;
-    held.lockContent.SetUnlocked(true);
-    if (!app.Save()) {
-      held.lockContent.SetUnlocked(false);
-      engine::Log::Error("Gnombles: the character could not be saved; no stars were spent");
-      return Purchase::NotSaved;
-    }
+  if (!app.KeepUnlocked(instrument.type)) {
+    engine::Log::Error("Gnombles: the character could not be saved; no stars were spent");
+    return Purchase::NotSaved;
   }
   auto& host = VTExternal::VTExternalInterface::Instance();
   if (cost > 0 && host.UseStars) host.UseStars(cost, StarReason::GnombleCost);

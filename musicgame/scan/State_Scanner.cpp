@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/Log.h"
 #include "engine/device/system/SystemInfo.h"
 #include "engine/ui/Text.h"
 #include "musicgame/app/ApplicationController.h"
@@ -71,7 +72,16 @@ void State_Scanner::OnMarkerDetected() {
 }
 
 void State_Scanner::OnGnombleScanned() {
-  if (ApplicationController* app = ApplicationController::Instance()) app->SetUnlockWithStars(false);
+  ApplicationController* app = ApplicationController::Instance();
+  if (!app) return;
+  app->SetUnlockWithStars(false);
+  // The scanned character is saved before it is celebrated, as a bought one is: when it cannot be kept
+  // (the save file could not be read this run, or the write failed) the child is told and may try again.
+  if (!app->KeepUnlocked(app->CurrentInstrument())) {
+    engine::Log::Error("Gnombles: the scanned character could not be saved; it stays locked");
+    if (View_Scanner* view = viewScanner) view->ScanNotKept();
+    return;
+  }
   Leave([this] { GoForward(); });
 }
 

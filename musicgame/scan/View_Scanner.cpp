@@ -66,7 +66,10 @@ void View_Scanner::OnFocusTap() {
   onFocusTap();
 }
 
-bool View_Scanner::LooksForCards() const { return !tutorialPopup || !tutorialPopup->ActiveSelf(); }
+bool View_Scanner::LooksForCards() const {
+  const auto up = [](const engine::SceneObject* popup) { return popup && popup->ActiveSelf(); };
+  return !up(tutorialPopup.Get()) && !up(saveErrorPopup ? &saveErrorPopup->Object() : nullptr);
+}
 
 void View_Scanner::FoundIfCurrent(GnombleType gnomble) {
   ApplicationController* app = ApplicationController::Instance();
@@ -78,6 +81,13 @@ void View_Scanner::GnombleFound() {
   OnMarkerDetected();
   // The view is switched off now and cannot run the sequence itself.
   if (ApplicationController* app = ApplicationController::Instance()) app->StartCoroutine(FoundSequence());
+}
+
+void View_Scanner::ScanNotKept() {
+  m_scanned = false;
+  Object().SetActive(true);
+  SetTutorialUIEnabled(true);
+  if (saveErrorPopup) saveErrorPopup->Show();
 }
 
 engine::Routine View_Scanner::FoundSequence() {

@@ -53,7 +53,7 @@ class View_Scanner : public StudioKit::Music::UIView, public CardScanView, publi
   engine::Ref<engine::Button> unlockWithStarsButton;
   engine::Ref<StudioKit::Music::UIObject> notEnoughPanel;
   engine::Ref<StudioKit::Music::UIPopup> notEnoughPopup;
-  // Told when a purchase could not be saved (nothing was bought, no star spent).
+  // Told when a purchase or a scanned card could not be saved (nothing unlocked, no star spent).
   engine::Ref<StudioKit::Music::UIPopup> saveErrorPopup;
 
   engine::Signal<> onFocusTap, OnHomeSelected, OnMarkerDetected, OnGnombleScanned, OnClosePopup, onUnlockWithStars;
@@ -75,11 +75,14 @@ class View_Scanner : public StudioKit::Music::UIView, public CardScanView, publi
   void WenloFound() override { FoundIfCurrent(GnombleType::Wenlo); }
   void ElgarodFound() override { FoundIfCurrent(GnombleType::Elgarod); }
   void IsmiraFound() override { FoundIfCurrent(GnombleType::Ismira); }
-  // Cards count once the hint popup has been dismissed.
+  // Cards count once the hint popup (and any save error popup) has been dismissed.
   bool LooksForCards() const override;
 
   // Switches the view off, raises OnMarkerDetected and runs the found sequence on the controller.
   void GnombleFound();
+  // The scanned card's unlock could not be saved: the view comes back with the save error popup, and
+  // looks for cards again once the popup is closed.
+  void ScanNotKept();
   void DetectMarker() { OnMarkerDetected(); }
   void PlayEffectMarkerFound();
   void SelectHome();

@@ -179,6 +179,9 @@ TEST_F(MusicAppTest, ASaveFileThatCannotBeReadIsNeverSavedOver) {
   app.Load();
   EXPECT_EQ(app.GetPersistentData().dailyScans, 0);
   EXPECT_FALSE(app.Save());
+  // A character unlocked meanwhile (a card scanned) cannot be kept, so it is not unlocked at all.
+  EXPECT_FALSE(app.KeepUnlocked(InstrumentType::Keytar));
+  EXPECT_FALSE(app.IsInstrumentUnlocked(InstrumentType::Keytar));
   engine::Files::FailReadsOf(std::nullopt);
   EXPECT_EQ(engine::Files::ReadText(SaveFile()), progress);
 

@@ -1,7 +1,7 @@
 // The music game as a child plays it: opened from the play room's shelf, the first visit's tour, a
 // character card shown to the camera, a song played by tapping the keys on their notes, the results with
-// their stars, and home and back again with everything earned still there. And a purchase while the
-// game's save cannot be read: the child is told, and nothing is spent.
+// their stars, and home and back again with everything earned still there. And a card or a purchase while
+// the game's save cannot be read: the child is told, nothing is unlocked and nothing is spent.
 
 #include <filesystem>
 #include <memory>
@@ -31,19 +31,28 @@ using Tessant::Gnombles::GnombleType;
 
 constexpr const char* kMusicShelf = "BrandedContent2";
 
-// A picture folder for the camera: Lumiva's printed card lying on a grey table.
-std::string CardFolder(const std::string& root) {
+// The camera's picture in a folder: a grey table with Lumiva's printed card lying on it, or without it
+// (the card taken away again). The camera reads the picture anew for each frame.
+std::string CardFolder(const std::string& root, bool withCard = true) {
   const std::string folder = root + "/camera";
   std::filesystem::create_directories(folder);
-  std::shared_ptr<engine::Texture2D> card = CardArt::Draw(GnombleType::Lumiva);
   auto table = std::make_shared<engine::Texture2D>(640, 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) table->SetPixel(x, y, engine::Color{0.5f, 0.5f, 0.52f, 1});
-  for (int y = 0; y < CardArt::kHeight; ++y)
-    for (int x = 0; x < CardArt::kWidth; ++x) table->SetPixel(160 + x, 120 + y, card->GetPixel(x, y));
+  if (withCard) {
+    std::shared_ptr<engine::Texture2D> card = CardArt::Draw(GnombleType::Lumiva);
+    for (int y = 0; y < CardArt::kHeight; ++y)
+      for (int x = 0; x < CardArt::kWidth; ++x) table->SetPixel(160 + x, 120 + y, card->GetPixel(x, y));
+  }
   engine::Files::WriteBytes(folder + "/card.png", table->EncodeToPNG());
   return folder;
 }
+
+// A folder under the temporary folder that goes with the test, however it ends.
+struct TemporaryFolder {
+  std::string path = std::filesystem::temp_directory_path().string() + "/music-road-" + std::to_string(::getpid());
+  ~TemporaryFolder() { std::filesystem::remove_all(path); }
+};
 
 // Plays the running song as a child does: the key of a note's colour is tapped when the note reaches the
 // keys. Returns the number of notes tapped once the lane has no note left.
@@ -103,13 +112,8 @@ bool ShowsPicture(const std::string& path, int size) {
 }
 
 TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
-  const std::string root = std::filesystem::temp_directory_path().string() + "/music-road-" + std::to_string(::getpid());
-  // The picture folder goes with the test, however it ends.
-  struct RemovedAfter {
-    std::string path;
-    ~RemovedAfter() { std::filesystem::remove_all(path); }
-  } removed{root};
-  const std::string camera = CardFolder(root);
+  const TemporaryFolder root;
+  const std::string camera = CardFolder(root.path);
   vta::test::RoadOptions options;
   options.cameraSource = camera;
   // The parent lets the app use the camera when the device asks. A camera of ten pictures a second: the
@@ -305,9 +309,11 @@ std::string MusicSave(const std::string& dataFolder) {
   return {};
 }
 
-TEST_F(MusicRoad, APurchaseWhileTheSaveCannotBeReadSpendsNothingAndSaysSo) {
+TEST_F(MusicRoad, ACardOrAPurchaseWhileTheSaveCannotBeReadUnlocksNothingAndSaysSo) {
+  const TemporaryFolder root;
   vta::test::RoadOptions options;
-  options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+  options.cameraSource = CardFolder(root.path);
+  options.settings = {{"permissions.granted", "android.permission.CAMERA"}, {"camera.fps", "10"}};
   Road& road = Start(options);
   ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
   ASSERT_TRUE(road.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
@@ -331,6 +337,15 @@ TEST_F(MusicRoad, APurchaseWhileTheSaveCannotBeReadSpendsNothingAndSaysSo) {
   ASSERT_TRUE(again.Tap("Map/Lumiva"));
   ASSERT_TRUE(Reach(again, "GnomblesScanner", 20, false));
   ASSERT_TRUE(again.Tap("Scanner/TutorialPopup/Close"));
+
+  // The card shown to the camera: the character cannot be kept, so it is not celebrated as unlocked.
+  ASSERT_TRUE(again.UntilActive("Scanner/SaveErrorPopup/Card/Message", 30)) << "the card is recognised";
+  again.Seconds(1);
+  EXPECT_EQ(again.ActiveSceneName(), "GnomblesScanner") << "no unlock follows";
+  EXPECT_SCREEN_OK(again);
+  CardFolder(root.path, /*withCard=*/false);
+  ASSERT_TRUE(again.Tap("Scanner/SaveErrorPopup/Card/Confirm"));
+  ASSERT_TRUE(again.UntilGone("Scanner/SaveErrorPopup", 5));
   const std::string before = Shown("Scanner/StarCount/Stars");
   ASSERT_NE(before, "0") << "the stars cover the character";
 
