@@ -206,12 +206,44 @@ void BuildVideoScene(engine::Scene&) {
   auto* touch = screenTouch->AddComponent<VideoScreenButtonRenderer>();
   touch->m_RotateTransform = pivot;
 
+  // The time line: a wide bar of a full tap's height above the controls, its track, the watched part and a
+  // knob drawn along its middle, and the times on a card above it. A press anywhere on it takes the clip to
+  // that point; a drag moves it along.
+  constexpr float kBarWidth = 1400;
+  constexpr float kKnob = 64;
   ui->TimelineContainer = CreateUIObject("Timeline", playerUI);
-  RectOf(*ui->TimelineContainer).SetSizeDelta({320, 70});
-  RectOf(*ui->TimelineContainer).SetAnchoredPosition({0, -300});
+  RectOf(*ui->TimelineContainer).SetSizeDelta({kBarWidth, theme::kMinTarget});
+  RectOf(*ui->TimelineContainer).SetAnchoredPosition({0, -290});
+  ui->TimelineContainer->AddComponent<engine::Image>()->color = engine::Color::Clear();  // takes the touches
   auto* seek = ui->TimelineContainer->AddComponent<VideoSeekBarRenderer>();
-  seek->m_Slider = ui->TimelineContainer->AddComponent<engine::Slider>();
-  engine::Image* timeCard = theme::Panel("TimeCard", ui->TimelineContainer->GetTransform(), {320, 70});
+  auto* slider = ui->TimelineContainer->AddComponent<engine::Slider>();
+  seek->m_Slider = slider;
+  engine::Transform* timeline = &ui->TimelineContainer->GetTransform();
+  // A strip across the bar's middle, inset by half a knob at each end so the knob stays on the bar.
+  auto strip = [&](engine::SceneObject& o, float height) {
+    RectOf(o).SetAnchors({0, 0.5f}, {1, 0.5f});
+    RectOf(o).SetSizeDelta({-kKnob, height});
+    RectOf(o).SetAnchoredPosition({0, 0});
+  };
+  engine::Image* track = engine::DefaultControls::CreateImage("Track", timeline, {});
+  strip(track->Object(), 20);
+  theme::Rounded(*track, 10);
+  track->color = theme::palette::Card;
+  track->raycastTarget = false;
+  engine::Image* fill = engine::DefaultControls::CreateImage("Fill", &track->GetTransform(), {});
+  RectOf(fill->Object()).Stretch();
+  theme::Rounded(*fill, 10);
+  fill->color = theme::palette::Sun;
+  fill->raycastTarget = false;
+  slider->fillRect = engine::Ref<engine::RectTransform>(&RectOf(fill->Object()));
+  engine::SceneObject* knobArea = CreateUIObject("KnobArea", timeline);
+  strip(*knobArea, kKnob);
+  engine::Image* knob = engine::DefaultControls::CreateImage("Knob", &knobArea->GetTransform(), {kKnob, kKnob});
+  theme::Rounded(*knob, kKnob / 2);
+  knob->color = theme::palette::Sun;
+  knob->raycastTarget = false;
+  slider->handleRect = engine::Ref<engine::RectTransform>(&RectOf(knob->Object()));
+  engine::Image* timeCard = theme::Panel("TimeCard", *timeline, {320, 70}, {0, 110});
   timeCard->raycastTarget = false;
   seek->m_CurrentTime = theme::Label("CurrentTime", timeCard->GetTransform(), "00:00 / 00:00", theme::type::Body, {300, 60});
   seek->m_VideoRenderer = player;

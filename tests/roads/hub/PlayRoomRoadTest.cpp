@@ -13,7 +13,9 @@
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Slider.h"
 #include "playroom/BubbleControl.h"
 #include "services/accounts/Child.h"
 #include "tests/roads/hub/HubPaths.h"
@@ -254,6 +256,26 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
       EXPECT_LT(std::abs(seen.r - shown.r) + std::abs(seen.g - shown.g) + std::abs(seen.b - shown.b), 60)
           << "at " << at.x << "," << at.y << "\n" << road.KeepEvidence("clip-not-filling");
     }
+  }
+  {
+    // The time line: a finger laid on it and moved along holds the clip, and lifted there plays on from
+    // that point.
+    EXPECT_SCREEN_OK(road);
+    engine::SceneObject* timeline = engine::Find("VideoCanvas/VideoPlayerUI/Timeline");
+    ASSERT_NE(timeline, nullptr);
+    auto* slider = timeline->GetComponent<engine::Slider>();
+    ASSERT_NE(slider, nullptr);
+    const engine::Rect bar = engine::RectTransformUtility::ScreenRectOf(*timeline);
+    const float y = bar.y + bar.height / 2;
+    ASSERT_TRUE(road.PressAt({bar.x + bar.width * 0.1f, y}));
+    ASSERT_TRUE(road.Move({bar.x + bar.width * 0.85f, y}, 6));
+    road.Frames(4);
+    EXPECT_NEAR(slider->Value(), 0.85f, 0.1f) << "the bar follows the finger";
+    ASSERT_TRUE(road.Release());
+    road.Frames(3);
+    EXPECT_GT(slider->Value(), 0.75f) << "the clip plays on from where the finger was lifted\n"
+                                      << road.KeepEvidence("scrub-not-kept");
+    EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:02 / 00:03");
   }
   // Three seconds of clip, the reward step, and the grid again beside the clip playing on (the playlist
   // loops); back closes the clip, then leaves the channel.
