@@ -11,4 +11,16 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 # A failed test runs once more: the sanitizers' own machinery (LeakSanitizer's tracer at exit) can fail
 # under load. A test that fails twice fails the run; ctest lists every failed attempt.
-ctest --preset "$preset" -j "$jobs" --repeat until-pass:2
+if ! ctest --preset "$preset" -j "$jobs" --repeat until-pass:2; then
+  # The failures' own words, last, so that the tail of a long log says why: each test's first two failed
+  # checks or sanitizer report, one line each.
+  echo "== why they failed ($preset)"
+  awk '
+    function flush() { if (line != "" && seen[test]++ < 2) print test ": " substr(line, 1, 300); line = "" }
+    / Testing: / { flush(); test = $3; n = 0 }
+    /: Failure$|^==[0-9]+==ERROR: |^WARNING: ThreadSanitizer|^SUMMARY: / { flush(); n = 3; line = $0; next }
+    n > 0 { line = line " | " $0; if (--n == 0) flush() }
+    END { flush() }
+  ' "build/$preset/Testing/Temporary/LastTest.log" | head -20
+  exit 1
+fi
