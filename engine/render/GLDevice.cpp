@@ -241,6 +241,11 @@ class GLDevice final : public RenderDevice {
     Bind(target, needDepth);
     if (needDepth) ClearPendingDepth(target);
     SetViewport(target, call.viewport, false);
+    if (call.scissorTest) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(call.scissor.x), static_cast<GLint>(call.scissor.y),
+                static_cast<GLsizei>(call.scissor.width), static_cast<GLsizei>(call.scissor.height));
+    }
     glUseProgram(program.id);
     BindUniforms(program, desc, call, target);
 
@@ -439,7 +444,8 @@ class GLDevice final : public RenderDevice {
            a.lines == b.lines && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
            a.colorWrite == b.colorWrite && a.stencil == b.stencil && a.stencilRef == b.stencilRef &&
            a.viewport.x == b.viewport.x && a.viewport.y == b.viewport.y && a.viewport.width == b.viewport.width &&
-           a.viewport.height == b.viewport.height &&
+           a.viewport.height == b.viewport.height && a.scissorTest == b.scissorTest &&
+           (!a.scissorTest || a.scissor == b.scissor) &&
            std::equal(std::begin(a.viewProjection.m), std::end(a.viewProjection.m), std::begin(b.viewProjection.m));
   }
 
@@ -594,7 +600,8 @@ class GLDevice final : public RenderDevice {
       add(call.vertices.data(), call.vertices.size_bytes());
       add(call.indices.data(), call.indices.size_bytes());
       put(call.lines), put(call.depthTest), put(call.depthWrite), put(call.colorWrite), put(call.stencil);
-      put(call.stencilRef), put(call.viewport), put(call.viewProjection);
+      put(call.stencilRef), put(call.viewport), put(call.viewProjection), put(call.scissorTest);
+      if (call.scissorTest) put(call.scissor);
       put(Factor(desc->srcColor, call)), put(Factor(desc->dstColor, call));
       if (desc->srcAlpha) put(Factor(*desc->srcAlpha, call));
       if (desc->dstAlpha) put(Factor(*desc->dstAlpha, call));
@@ -623,41 +630,10 @@ class GLDevice final : public RenderDevice {
   // without depth test or stencil, unblended or with an opaque source (OpaqueSource).
   bool Covers(const ShaderDesc& desc, const DrawCall& call) {
     if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) return false;
-    if (!Whole(nullptr, call.viewport)) return false;
-    if (call.vertices.size() != 4 || call.indices.size() != 6) return false;
-    float x[4], y[4];
-    const float* m = call.viewProjection.m;
-    for (int i = 0; i < 4; ++i) {
-      const Vector3& p = call.vertices[static_cast<size_t>(i)].position;
-      const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-      if (!(w > 0)) return false;
-      const float z = (m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]) / w;
-      if (!(z >= -1 && z <= 1)) return false;
-      x[i] = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
-      y[i] = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
-    }
-    const float x0 = *std::min_element(x, x + 4), x1 = *std::max_element(x, x + 4);
-    const float y0 = *std::min_element(y, y + 4), y1 = *std::max_element(y, y + 4);
-    if (!(x0 <= -1 && x1 >= 1 && y0 <= -1 && y1 >= 1)) return false;
-    int corners = 0;  // one vertex at each corner of the rectangle
-    for (int i = 0; i < 4; ++i) {
-      if ((x[i] != x0 && x[i] != x1) || (y[i] != y0 && y[i] != y1)) return false;
-      corners |= 1 << ((x[i] == x1 ? 1 : 0) + (y[i] == y1 ? 2 : 0));
-    }
-    if (corners != 15) return false;
-    // Two triangles of three corners each, leaving out opposite corners: they share a diagonal.
-    int left[2] = {0, 0};
-    for (int t = 0; t < 2; ++t) {
-      int used = 0;
-      for (int k = 0; k < 3; ++k) {
-        const uint32_t i = call.indices[static_cast<size_t>(t * 3 + k)];
-        if (i > 3) return false;
-        used |= 1 << i;
-      }
-      if (__builtin_popcount(static_cast<unsigned>(used)) != 3) return false;
-      left[t] = __builtin_ctz(static_cast<unsigned>(~used & 15));
-    }
-    if (x[left[0]] == x[left[1]] || y[left[0]] == y[left[1]]) return false;
+    if (!Whole(nullptr, call.viewport) || (call.scissorTest && (call.scissor.width <= 0 || call.scissor.height <= 0 || !Whole(nullptr, call.scissor))))
+      return false;
+    const std::optional<ClipBox> box = ClipRectangle(call.vertices, call.indices, call.viewProjection);
+    if (!box || !(box->left <= -1 && box->right >= 1 && box->bottom <= -1 && box->top >= 1)) return false;
     return !desc.blend || OpaqueSource(desc, call);
   }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,7 +60,26 @@ struct DrawCall {
   int stencilRef = 0;
   // Pixel rectangle of the target that the draw covers (the camera's); zero size: the whole target.
   Rect viewport;
+  // When set, the draw touches only the target's pixels inside `scissor` (whole pixels).
+  bool scissorTest = false;
+  Rect scissor;
 };
+
+// Where triangles drawn with `matrix` lie when they are one axis-aligned rectangle: two triangles over its
+// four corners, sharing a diagonal, in one plane inside the depth range. The rectangle is in normalised
+// device coordinates (x and y from -1 to 1 across the viewport); none for any other shape.
+struct ClipBox {
+  float left, bottom, right, top;
+};
+std::optional<ClipBox> ClipRectangle(std::span<const RenderVertex> vertices, std::span<const uint32_t> indices,
+                                  const ClipMatrix& matrix);
+
+// The pixels of a `width` x `height` target that such a rectangle, drawn in `viewport` (zero size: the
+// whole target), gives: a rectangle of whole pixels, the ones whose centres it holds. None when the
+// triangles are not one rectangle or an edge passes so near a row or column of pixel centres that the
+// rasteriser's rounding decides which side they fall on.
+std::optional<Rect> PixelRectangle(std::span<const RenderVertex> vertices, std::span<const uint32_t> indices,
+                                   const ClipMatrix& matrix, Rect viewport, int width, int height);
 
 // What the device can do, as a system page shows it.
 struct GraphicsFacts {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -164,7 +165,7 @@ class CameraPass {
 
   static void RenderCanvas(Canvas& canvas, RenderTexture* target, const ClipMatrix& matrix, Rect viewport) {
     CanvasWalk walk{target, matrix, viewport, {}};
-    walk.Visit(canvas.GetTransform(), 0);
+    walk.Visit(canvas.GetTransform(), {});
   }
 
  private:
@@ -306,12 +307,20 @@ class CameraPass {
     }
   }
 
-  // The UI tree in sibling order; masks nest through the stencil buffer.
+  // The UI tree in sibling order. A mask whose shape is a rectangle of whole pixels on the target clips by
+  // the scissor rectangle; any other shape nests through the stencil buffer.
   struct CanvasWalk {
     RenderTexture* target;
     ClipMatrix matrix;
     Rect viewport;
     VertexHelper vh;
+
+    // What clips a draw: the stencil count it must match (0: none) and a scissor rectangle.
+    struct Clip {
+      int stencil = 0;
+      bool scissored = false;
+      Rect scissor;
+    };
 
     void Build(const Graphic& g, std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices) {
       GraphicMesh::Build(g, vh);
@@ -321,7 +330,7 @@ class CameraPass {
       for (int i : vh.Indices()) indices.push_back(static_cast<uint32_t>(i));
     }
 
-    void Visit(const Transform& node, int maskDepth) {
+    void Visit(const Transform& node, const Clip& clip) {
       const SceneObject& o = node.Object();
       if (!o.ActiveInHierarchy()) return;
       if (auto* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
@@ -335,14 +344,15 @@ class CameraPass {
       std::vector<RenderVertex> vertices;
       std::vector<uint32_t> indices;
       if (graphic) Build(*graphic, vertices, indices);
-      const StencilMode inside = maskDepth > 0 ? StencilMode::Test : StencilMode::Off;
+      const StencilMode inside = clip.stencil > 0 ? StencilMode::Test : StencilMode::Off;
       if (const auto* meshRenderer = o.GetComponent<MeshRenderer>(); meshRenderer && meshRenderer->IsActiveAndEnabled())
-        DrawMesh(*meshRenderer, inside, maskDepth);
+        DrawMesh(*meshRenderer, inside, clip);
 
       // The shape that clips the children: a mask's graphic, or a 2D rect mask's padded rectangle.
       std::vector<RenderVertex> clipVertices;
       std::vector<uint32_t> clipIndices;
       bool clips = false;
+      const bool showsMask = mask && mask->showMaskGraphic;
       if (mask && graphic) {
         clipVertices = vertices;
         clipIndices = indices;
@@ -357,26 +367,49 @@ class CameraPass {
           for (const Vector3& c : corners) clipVertices.push_back({node.TransformPoint(c), {0, 0, -1}, {}, Color::White()});
           clipIndices = {0, 1, 2, 0, 2, 3};
           clips = true;
-          if (graphic) Draw(graphic, vertices, indices, inside, maskDepth, true);
+          if (graphic) Draw(graphic, vertices, indices, inside, clip, true);
         }
       } else if (graphic) {
-        Draw(graphic, vertices, indices, inside, maskDepth, true);
+        Draw(graphic, vertices, indices, inside, clip, true);
       }
 
       if (clips) {
-        const int depth = maskDepth + 1;
-        Draw(graphic, clipVertices, clipIndices, StencilMode::Increment, depth, mask && mask->showMaskGraphic);
-        for (Transform* child : node.Children()) Visit(*child, depth);
-        Draw(graphic, clipVertices, clipIndices, StencilMode::Decrement, depth, false);
+        const int width = target ? target->Width() : Screen::Width(), height = target ? target->Height() : Screen::Height();
+        if (const std::optional<Rect> pixels = PixelRectangle(clipVertices, clipIndices, matrix, viewport, width, height)) {
+          // The same pixels as the stencil would pass, without filling and testing it.
+          if (showsMask) Draw(graphic, clipVertices, clipIndices, inside, clip, true);
+          Clip within = clip;
+          within.scissor = clip.scissored ? Intersection(clip.scissor, *pixels) : *pixels;
+          within.scissored = true;
+          for (Transform* child : node.Children()) Visit(*child, within);
+          return;
+        }
+        Clip within = clip;
+        within.stencil = clip.stencil + 1;
+        Draw(graphic, clipVertices, clipIndices, StencilMode::Increment, within, showsMask);
+        for (Transform* child : node.Children()) Visit(*child, within);
+        Draw(graphic, clipVertices, clipIndices, StencilMode::Decrement, within, false);
         return;
       }
-      for (Transform* child : node.Children()) Visit(*child, maskDepth);
+      for (Transform* child : node.Children()) Visit(*child, clip);
+    }
+
+    static Rect Intersection(const Rect& a, const Rect& b) {
+      const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+      return Rect(x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0));
+    }
+
+    static void ApplyClip(DrawCall& call, StencilMode mode, const Clip& clip) {
+      call.stencil = mode;
+      call.stencilRef = clip.stencil;
+      call.scissorTest = clip.scissored;
+      call.scissor = clip.scissor;
     }
 
     // A mesh under a canvas (a 3D figure on a screen) is drawn in the canvas's space, in hierarchy order
     // with the graphics; the canvas has no depth, so its triangles are drawn from the farthest (largest
     // z, into the screen) to the nearest.
-    void DrawMesh(const MeshRenderer& renderer, StencilMode mode, int ref) {
+    void DrawMesh(const MeshRenderer& renderer, StencilMode mode, const Clip& clip) {
       const auto* filter = renderer.GetComponent<MeshFilter>();
       const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
       if (!mesh || !mesh->IsValid()) return;
@@ -405,14 +438,13 @@ class CameraPass {
       std::shared_ptr<Material> material = renderer.SharedMaterial();
       call.material = material ? material.get() : &standard;
       call.properties = renderer.PropertyBlock().IsEmpty() ? nullptr : &renderer.PropertyBlock();
-      call.stencil = mode;
-      call.stencilRef = ref;
+      ApplyClip(call, mode, clip);
       call.viewport = viewport;
       RenderDevice::Get().Draw(target, call);
     }
 
     void Draw(const Graphic* g, const std::vector<RenderVertex>& vertices, const std::vector<uint32_t>& indices,
-                  StencilMode mode, int ref, bool colorWrite) {
+              StencilMode mode, const Clip& clip, bool colorWrite) {
       if (vertices.empty()) return;
       DrawCall call;
       call.vertices = vertices;
@@ -421,8 +453,7 @@ class CameraPass {
       static const Material ui("UI/Default");
       call.material = g && g->material ? g->material.get() : &ui;
       call.mainTexture = g ? g->MainTexture() : nullptr;
-      call.stencil = mode;
-      call.stencilRef = ref;
+      ApplyClip(call, mode, clip);
       call.colorWrite = colorWrite;
       call.viewport = viewport;
       RenderDevice::Get().Draw(target, call);

@@ -381,6 +381,78 @@ TEST_F(SceneRenderTest, TransparentLayersChangeNoPixelAndTheOthersStillDraw) {
   EXPECT_EQ(at(masked, 48, 30), at(plain, 48, 30)) << "the child outside the mask is clipped";
 }
 
+// A mask clips its children to exactly the pixels its own shape covers, whether that shape is a rectangle
+// on whole pixels (clipped by a scissor rectangle) or anything else (the stencil): masked children over
+// the screen match the shapes drawn alone, for edges on and between pixel centres, turned, nested and side
+// by side.
+TEST_F(SceneRenderTest, AMaskLetsThroughThePixelsOfItsShapeWhateverItsShape) {
+  Screen::SetResolution(64, 64);
+  struct Shape {
+    Vector2 size, position;
+    float angle = 0;
+  };
+  const struct {
+    const char* what;
+    std::vector<Shape> nested;  // each inside the one before
+    bool rectMask = false;      // a RectMask2D instead of a Mask
+    bool sideBySide = false;    // the shapes are siblings instead
+  } cases[] = {
+      {"whole pixels", {{{20, 12}, {-3, 5}}}},
+      {"quarter pixels", {{{20.5f, 12.25f}, {-3.25f, 5.6f}}}},
+      {"edges through pixel centres", {{{21, 13}, {0, 0}}}},
+      {"a quarter turn", {{{20.5f, 12}, {2.3f, -1.1f}, 90}}},
+      {"turned", {{{24, 14}, {0, 0}, 30}}},
+      {"a 2D rect mask", {{{17.3f, 9.7f}, {6.1f, -8.4f}}}, true},
+      {"a rectangle in a rectangle", {{{30, 30}, {0.25f, 0}}, {{16, 40}, {10.3f, 3.4f}}}},
+      {"a turned shape in a rectangle", {{{30, 20}, {-4, 2}}, {{30, 8}, {0, 0}, 45}}},
+      {"a rectangle in a turned shape", {{{40, 12}, {0, 0}, 20}, {{9.6f, 30}, {3.3f, 0}}}},
+      {"side by side", {{{10.5f, 30}, {-12, 0}}, {{10.25f, 20}, {12, 4}}}, false, true},
+  };
+  const Color shown(1, 0, 0, 1);
+  // The screen with the case's shapes over a blue back: `masked`, each a mask and the last (or each)
+  // holding a red image far bigger than itself; otherwise only shape `alone` drawn red.
+  auto picture = [&](const auto& c, bool masked, size_t alone) {
+    Canvas* canvas = ui::CreateCanvas("Canvas");
+    Canvas::ForceUpdateCanvases();
+    ui::CreateImage("Back", &canvas->GetTransform(), {64, 64})->color = Color(0, 0, 1, 1);
+    Transform* parent = &canvas->GetTransform();
+    for (size_t i = 0; i < c.nested.size(); ++i) {
+      const Shape& s = c.nested[i];
+      Image* level = ui::CreateImage("Level", parent, s.size, s.position);
+      level->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, s.angle));
+      level->color = masked || i != alone ? Color(1, 1, 1, 0) : shown;
+      if (masked && c.rectMask) level->Object().AddComponent<RectMask2D>();
+      if (masked && !c.rectMask) level->Object().AddComponent<Mask>()->showMaskGraphic = false;
+      if (masked && (c.sideBySide || i + 1 == c.nested.size()))
+        ui::CreateImage("Child", &level->GetTransform(), {200, 200})->color = shown;
+      if (!c.sideBySide) parent = &level->GetTransform();
+    }
+    RenderPipeline::RenderFrame(false);
+    int w = 0, h = 0;
+    std::vector<Color32> pixels = RenderDevice::Get().ReadScreen(w, h);
+    DestroyImmediate(&canvas->Object());
+    return pixels;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Nested shapes let through what lies in all of them; side by side, what lies in any.
+    std::vector<Color32> expected = picture(c, false, 0);
+    for (size_t i = 1; i < c.nested.size(); ++i) {
+      const std::vector<Color32> other = picture(c, false, i);
+      for (size_t p = 0; p < expected.size(); ++p) {
+        const bool inThis = expected[p] == Color32(shown), inOther = other[p] == Color32(shown);
+        if (c.sideBySide ? inOther && !inThis : inThis && !inOther) expected[p] = other[p];
+      }
+    }
+    const std::vector<Color32> masked = picture(c, true, 0);
+    ASSERT_EQ(masked.size(), expected.size());
+    EXPECT_GT(std::count(masked.begin(), masked.end(), Color32(shown)), 0) << "something shows";
+    size_t wrong = 0;
+    for (size_t p = 0; p < masked.size(); ++p) wrong += masked[p] != expected[p] ? 1 : 0;
+    EXPECT_EQ(wrong, 0u) << "pixels that differ from the shapes drawn alone";
+  }
+}
+
 // A frame made of the same draws as the one before keeps the screen's picture; whatever its pixels depend
 // on that changes brings a new picture, the one a full redraw gives.
 TEST_F(SceneRenderTest, AnUnchangedFrameKeepsItsPictureAndEachChangeShows) {
