@@ -25,20 +25,6 @@ ApplicationController* App() { return ApplicationController::Instance(); }
 
 // ---- the drive view ----
 
-void GameUI::Awake() {
-  if (engine::Image* panel = fadePanel.Get()) {
-    panel->GetTransform().SetLocalScale(
-        {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()), 0.0f});
-    Invoke([this] { isFading = true; }, 0.5f);
-  }
-}
-
-void GameUI::Update() {
-  if (!isFading) return;
-  if (engine::Image* panel = fadePanel.Get())
-    panel->color = engine::Color::Lerp(panel->color, engine::Color::Clear(), fadeSpeed * engine::Time::DeltaTime());
-}
-
 void GameUI::ExtendStart() {
   if (engine::Button* b = backButton.Get()) b->onClick.AddListener([this] { onBackButtonPressed(); });
   if (engine::Button* b = helpButton.Get()) b->onClick.AddListener([this] { onInfoButtonPressed(); });

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
 #include "safari/app/AnimalTable.h"
+#include "safari/app/FadingView.h"
 #include "safari/level/LevelTable.h"
 #include "studiokit/app/SceneSingleton.h"
 #include "studiokit/ui/Popup.h"
@@ -43,7 +44,7 @@ class CameraUI;
 class NPCBase;
 class SplineController;
 
-class GameUI : public StudioKit::UIView {
+class GameUI : public FadingView {
  public:
   engine::Ref<engine::Canvas> uiCanvas;
   engine::Ref<CameraUI> cameraUI;
@@ -60,9 +61,6 @@ class GameUI : public StudioKit::UIView {
   engine::Ref<StudioKit::Safari::UIButton> cameraButton;
   engine::Ref<StudioKit::Safari::UIButton> skipButton;
   engine::Ref<StudioKit::Safari::UIObject> cinematicBars;
-  engine::Ref<engine::Image> fadePanel;
-  float fadeSpeed = 1.5f;
-  bool isFading = false;
 
   engine::Signal<> onHelpButtonClicked, onTutorialCloseButtonClicked, onInfoPanelPressed, onBackButtonPressed,
       onQuitPopupConfirmed, onIntroPopupConfirmed, onInfoButtonPressed, onSavePhoto, onDontSavePhoto,
@@ -70,8 +68,6 @@ class GameUI : public StudioKit::UIView {
   engine::Signal<bool> onPopupShown, onSavePopupShown;
   std::vector<std::function<void()>> onStoragePermissionAccepted, onStoragePermissionDenied;
 
-  void Awake() override;
-  void Update() override;
   void ExtendStart() override;
 
   void SetPhotoUIEnabled(bool flag);

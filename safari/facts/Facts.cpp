@@ -36,22 +36,6 @@ void PlayAnimation(const engine::Ref<Animal>& animal, EAnimationType type) {
 
 }  // namespace
 
-// ---- the fade-in ----
-
-void FadingView::Awake() {
-  if (engine::Image* panel = fadePanel.Get()) {
-    panel->GetTransform().SetLocalScale(
-        {static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()), 0.0f});
-    Invoke([this] { isFading = true; }, 0.5f);
-  }
-}
-
-void FadingView::Update() {
-  if (!isFading) return;
-  if (engine::Image* panel = fadePanel.Get())
-    panel->color = engine::Color::Lerp(panel->color, engine::Color::Clear(), fadeSpeed * engine::Time::DeltaTime());
-}
-
 // ---- the fact scene ----
 
 bool FSM_EduContent::IsQuizTime() const {

@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
+#include "safari/app/FadingView.h"
 #include "safari/app/Types.h"
 #include "studiokit/flow/FSM_Base.h"
 #include "studiokit/ui/UIView.h"
@@ -31,18 +32,6 @@ namespace Tessant::PellowMiniSafari {
 class Animal;
 class Baloon;
 struct AnimalEduContent;
-
-// The fade-in shared by the fact and congratulations views: the panel covers the screen, and 0.5 s after
-// the view was made it fades to transparent by fadeSpeed x frame time each frame.
-class FadingView : public StudioKit::UIView {
- public:
-  engine::Ref<engine::Image> fadePanel;
-  float fadeSpeed = 1.5f;
-  bool isFading = false;
-
-  void Awake() override;
-  void Update() override;
-};
 
 class EduContentUI : public FadingView {
  public:

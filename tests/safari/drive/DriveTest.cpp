@@ -20,6 +20,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/space/Collider.h"
+#include "engine/ui/Image.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/animals/Animals.h"
 #include "safari/app/ApplicationController.h"
@@ -258,6 +259,28 @@ TEST_F(DriveTest, ARModeShowsTheCameraPictureBehindTheScene) {
   manager.SetSphereOpacity(0.35f);
   EXPECT_FLOAT_EQ(manager.EnvironmentMaterialInstance()->color().a, 0.35f);
   EXPECT_EQ(engine::Screen::GetSleepTimeout(), engine::SleepTimeout::NeverSleep);
+}
+
+// The black panel the drive opens under lifts, and is drawn only while it can be seen: once it is fainter
+// than one step of a colour channel it is off, so no invisible full-screen draw lingers over the drive.
+TEST_F(DriveTest, TheOpeningFadeLiftsAndIsSwitchedOffOnceItCannotBeSeen) {
+  StartModule();
+  GameManager& manager = StartDrive();
+  engine::Image* panel = manager.GetGameUI()->fadePanel.Get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsActiveAndEnabled());
+  EXPECT_GT(panel->color.a, 0.9f) << "the drive opens in black";
+  float seconds = 0;
+  for (; seconds < 10 && panel->IsActiveAndEnabled(); seconds += kFrame) {
+    TickFrames(1);
+    if (panel->IsActiveAndEnabled()) {
+      ASSERT_GE(panel->color.a, 1.0f / 255) << "drawn unseen at " << seconds << " s";
+    }
+  }
+  EXPECT_FALSE(panel->IsActiveAndEnabled()) << "the faded panel is switched off";
+  EXPECT_EQ(panel->color.a, 0.0f);
+  TickFrames(3);
+  EXPECT_FALSE(panel->IsActiveAndEnabled()) << "and stays off";
 }
 
 }  // namespace
