@@ -1,6 +1,10 @@
 #include "safari/app/HostAssets.h"
 
+#include <functional>
+#include <map>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/core/EngineState.h"
 #include "engine/media/Sprite.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "studiokit/app/HostResources.h"
@@ -18,7 +22,15 @@ std::shared_ptr<T> Load(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
-  return name.empty() ? nullptr : StudioKit::LoadHostSprite(name);
+  if (name.empty()) return nullptr;
+  // Decoded once a run of the app (an engine's life): every scene load shows the same few pictures again
+  // (cards, boards, quiz). Pictures are asked for on the main thread only.
+  static engine::EngineLocal<std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>>> kept;
+  auto& decoded = kept.Get();
+  if (auto found = decoded.find(name); found != decoded.end()) return found->second;
+  std::shared_ptr<engine::Sprite> sprite = StudioKit::LoadHostSprite(name);
+  if (sprite) decoded.emplace(name, sprite);
+  return sprite;
 }
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name) { return Load<engine::AudioClip>(name); }
 

@@ -12,7 +12,7 @@ class Sprite;
 namespace Tessant::PellowMiniSafari::HostAssets {
 
 // The host's picture of that name as a sprite (a sprite, or a texture made into one), or null (also for an
-// empty name or an asset of another kind).
+// empty name or an asset of another kind). A picture found is decoded once a run of the app and shared after.
 std::shared_ptr<engine::Sprite> Sprite(const std::string& name);
 // The host's audio clip of that name, or null.
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name);

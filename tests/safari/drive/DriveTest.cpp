@@ -19,14 +19,18 @@
 #include "engine/math/Random.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
+#include "engine/media/Texture2D.h"
+#include "engine/media/Sprite.h"
 #include "engine/space/Collider.h"
 #include "engine/ui/Image.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/animals/Animals.h"
 #include "safari/app/ApplicationController.h"
+#include "safari/cards/AnimalCards.h"
 #include "safari/drive/GameManager.h"
 #include "safari/drive/Track.h"
 #include "safari/scenes/SafariScenes.h"
+#include "tests/safari/support/SafariTestHost.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -39,7 +43,7 @@ class DriveTest : public vta::test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     engine::Random::InitState(7);
-    vta::VTInterfaceTester::Initialize();
+    vta::test::InstallSafariTestHost();  // the module's shipped resources
     VTExternal::VTExternalInterface::Instance().TrackAnalyticsEvent =
         [this](const std::string&, const std::string& action, const std::string& label, std::optional<int> value) {
           events.push_back(action + "|" + label + "|" + (value ? std::to_string(*value) : "-"));
@@ -281,6 +285,28 @@ TEST_F(DriveTest, TheOpeningFadeLiftsAndIsSwitchedOffOnceItCannotBeSeen) {
   EXPECT_EQ(panel->color.a, 0.0f);
   TickFrames(3);
   EXPECT_FALSE(panel->IsActiveAndEnabled()) << "and stays off";
+}
+
+// The drive's cards show the species' pictures from the module's resources, decoded once: a second drive
+// shows the very pictures of the first.
+TEST_F(DriveTest, ASecondDriveShowsThePicturesOfTheFirstWithoutDecodingThemAgain) {
+  ApplicationController& app = StartModule();
+  const auto pictures = [&app](GameManager& manager) {
+    AnimalCardListUI& board = *manager.GetGameUI()->animalCardListUI;
+    board.InitBoard(app.GetLevelTable(), app.GetAnimalTable());
+    std::vector<const engine::Texture2D*> shown;
+    for (const engine::Ref<AnimalCardUI>& card : board.animalCards) {
+      const engine::Image* image = card ? card->previewImage.Get() : nullptr;
+      shown.push_back(image && image->sprite ? image->sprite->GetTexture().get() : nullptr);
+    }
+    return shown;
+  };
+  const std::vector<const engine::Texture2D*> first = pictures(StartDrive());
+  ASSERT_FALSE(first.empty());
+  for (const engine::Texture2D* picture : first) ASSERT_NE(picture, nullptr) << "each card shows its species";
+  Eng().SceneLoader().LoadScene(SafariNames::MenuScene);
+  TickFrames(2);
+  EXPECT_EQ(pictures(StartDrive()), first);
 }
 
 }  // namespace
