@@ -14,7 +14,7 @@ cmake --build --preset "$preset" -j "$jobs"
 if ! ctest --preset "$preset" -j "$jobs" --repeat until-pass:2; then
   # The failures' own words, last, so that the tail of a long log says why: each test's first two failed
   # checks or sanitizer report, one line each.
-  echo "== why they failed ($preset)"
+  echo "== why they failed ($preset; $(uname -m), $(nproc) cpus, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)$(grep -qw avx512f /proc/cpuinfo && echo ', avx512f'))"
   awk '
     function flush() { if (line != "" && seen[test]++ < 2) print test ": " substr(line, 1, 300); line = "" }
     / Testing: / { flush(); test = $3; n = 0 }
