@@ -6,7 +6,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/media/Material.h"
 #include "engine/media/RenderTexture.h"
+#include "engine/render/DrawBinding.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -59,81 +59,17 @@ struct GLTexture : GpuTexture {
   }
 };
 
-struct Uniform {
-  std::string name;
-  GLenum type = 0;
-  GLint location = -1;
-};
-
 struct Program {
   GLuint id = 0;
   uint64_t revision = 0;
   bool broken = false;
-  std::vector<Uniform> uniforms;
+  std::vector<ProgramUniform> uniforms;
 };
 
-constexpr const char* kVertexPrelude = R"(#version 300 es
-precision highp float;
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 4) in vec2 a_uv2;
-uniform mat4 vta_ViewProjection;
-out vec2 v_uv;
-out vec2 v_uv2;
-out vec4 v_color;
-out vec3 v_normal;
-out vec3 v_world;
-)";
-
-constexpr const char* kDefaultVertex = R"(
-uniform vec4 _MainTex_ST;
-void main() {
-  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-  v_uv2 = a_uv2;
-  v_color = a_color;
-  v_normal = a_normal;
-  v_world = a_position;
-  gl_Position = vta_ViewProjection * vec4(a_position, 1.0);
-}
-)";
-
-constexpr const char* kFragmentPrelude = R"(#version 300 es
-precision highp float;
-precision highp int;
-in vec2 v_uv;
-in vec2 v_uv2;
-in vec4 v_color;
-in vec3 v_normal;
-in vec3 v_world;
-out vec4 fragColor;
-)";
-
-GLenum ToGL(BlendMode m) {
-  switch (m) {
-    case BlendMode::Zero: return GL_ZERO;
-    case BlendMode::One: return GL_ONE;
-    case BlendMode::DstColor: return GL_DST_COLOR;
-    case BlendMode::SrcColor: return GL_SRC_COLOR;
-    case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendMode::DstAlpha: return GL_DST_ALPHA;
-    case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
-    case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-  }
-  return GL_ONE;
-}
+GLenum Gl(BlendMode m) { return static_cast<GLenum>(GLBlendFactor(m)); }
 
 bool Opaque(std::span<const Color32> pixels) {
   return std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
-}
-
-bool EndsWith(const std::string& s, const char* suffix) {
-  const size_t n = std::char_traits<char>::length(suffix);
-  return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
 class GLDevice final : public RenderDevice {
@@ -220,7 +156,7 @@ class GLDevice final : public RenderDevice {
     if (m_inFrame && m_queueSamplesTargets) FlushQueue();
     const ShaderDesc* desc = nullptr;
     Program& program = ProgramOf(call, desc);
-    if (ChangesNothing(*desc, call)) return;
+    if (DrawChangesNothing(*desc, call)) return;
     DrawNow(target, call, program, *desc);
   }
 
@@ -251,9 +187,9 @@ class GLDevice final : public RenderDevice {
 
     if (desc.blend && !OpaqueSource(desc, call)) {
       glEnable(GL_BLEND);
-      const GLenum sc = ToGL(Factor(desc.srcColor, call)), dc = ToGL(Factor(desc.dstColor, call));
-      const GLenum sa = desc.srcAlpha ? ToGL(Factor(*desc.srcAlpha, call)) : sc;
-      const GLenum da = desc.dstAlpha ? ToGL(Factor(*desc.dstAlpha, call)) : dc;
+      const GLenum sc = Gl(DrawBlendFactor(desc.srcColor, call)), dc = Gl(DrawBlendFactor(desc.dstColor, call));
+      const GLenum sa = desc.srcAlpha ? Gl(DrawBlendFactor(*desc.srcAlpha, call)) : sc;
+      const GLenum da = desc.dstAlpha ? Gl(DrawBlendFactor(*desc.dstAlpha, call)) : dc;
       glBlendFuncSeparate(sc, dc, sa, da);
     } else {
       glDisable(GL_BLEND);
@@ -433,10 +369,9 @@ class GLDevice final : public RenderDevice {
   };
 
   Program& ProgramOf(const DrawCall& call, const ShaderDesc*& desc) {
-    const std::string shaderName = call.material ? call.material->Shader() : std::string("Default");
+    const std::string shaderName = DrawShaderName(call);
     desc = &Shader::Find(shaderName);
-    const std::vector<std::string> keywords = call.material ? call.material->Keywords() : std::vector<std::string>{};
-    return ProgramFor(shaderName, desc, keywords);
+    return ProgramFor(shaderName, desc, DrawKeywords(call));
   }
 
   static bool SameState(const DrawCall& a, const DrawCall& b) {
@@ -452,11 +387,11 @@ class GLDevice final : public RenderDevice {
   void Enqueue(const DrawCall& call) {
     const ShaderDesc* desc = nullptr;
     Program& program = ProgramOf(call, desc);
-    if (ChangesNothing(*desc, call)) return;
+    if (DrawChangesNothing(*desc, call)) return;
     // A waiting draw samples its textures as they are now: one that changed since a waiting draw took it
     // sends the queue first.
-    for (const Uniform& u : program.uniforms) {
-      const Texture* texture = u.type == GL_SAMPLER_2D ? FindTexture(call, u.name) : nullptr;
+    for (const ProgramUniform& u : program.uniforms) {
+      const Texture* texture = u.type == GL_SAMPLER_2D ? DrawTexture(call, u.name) : nullptr;
       if (!texture) continue;
       if (dynamic_cast<const RenderTexture*>(texture)) {
         m_queueSamplesTargets = true;
@@ -602,13 +537,13 @@ class GLDevice final : public RenderDevice {
       put(call.lines), put(call.depthTest), put(call.depthWrite), put(call.colorWrite), put(call.stencil);
       put(call.stencilRef), put(call.viewport), put(call.viewProjection), put(call.scissorTest);
       if (call.scissorTest) put(call.scissor);
-      put(Factor(desc->srcColor, call)), put(Factor(desc->dstColor, call));
-      if (desc->srcAlpha) put(Factor(*desc->srcAlpha, call));
-      if (desc->dstAlpha) put(Factor(*desc->dstAlpha, call));
-      for (const Uniform& u : program.uniforms) {
+      put(DrawBlendFactor(desc->srcColor, call)), put(DrawBlendFactor(desc->dstColor, call));
+      if (desc->srcAlpha) put(DrawBlendFactor(*desc->srcAlpha, call));
+      if (desc->dstAlpha) put(DrawBlendFactor(*desc->dstAlpha, call));
+      for (const ProgramUniform& u : program.uniforms) {
         add(u.name.data(), u.name.size());
         if (u.type == GL_SAMPLER_2D) {
-          const Texture* texture = FindTexture(call, u.name);
+          const Texture* texture = DrawTexture(call, u.name);
           if (!texture) {
             put(uint64_t{0});
             continue;
@@ -616,9 +551,9 @@ class GLDevice final : public RenderDevice {
           const GLTexture& gl = Upload(*texture);
           put(gl.id), put(gl.generation), put(texture->filterMode), put(texture->wrapMode);
         } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3 || u.type == GL_FLOAT_VEC2) {
-          put(Vec4(call, *desc, u.name));
+          put(DrawUniformVector(call, *desc, u.name));
         } else if (u.type == GL_FLOAT || u.type == GL_INT || u.type == GL_BOOL) {
-          put(UniformFloat(call, *desc, u.name));
+          put(DrawUniformFloat(call, *desc, u.name));
         }
       }
     }
@@ -641,17 +576,8 @@ class GLDevice final : public RenderDevice {
   // over an opaque texture, or none) under factors that then take the source alone: blending it gives
   // the source, so it is drawn unblended, which the rasteriser does in a fraction of the time.
   bool OpaqueSource(const ShaderDesc& desc, const DrawCall& call) {
-    const BlendMode sc = Factor(desc.srcColor, call), dc = Factor(desc.dstColor, call);
-    const BlendMode sa = desc.srcAlpha ? Factor(*desc.srcAlpha, call) : sc;
-    const BlendMode da = desc.dstAlpha ? Factor(*desc.dstAlpha, call) : dc;
-    auto takesSource = [](BlendMode src, BlendMode dst) {
-      return (src == BlendMode::One || src == BlendMode::SrcAlpha) && (dst == BlendMode::Zero || dst == BlendMode::OneMinusSrcAlpha);
-    };
-    if (!desc.alphaFollowsVertexColor || !takesSource(sc, dc) || !takesSource(sa, da)) return false;
-    if (Vec4(call, desc, "_Color").w < 1.0f) return false;
-    for (const RenderVertex& v : call.vertices)
-      if (!(v.color.a >= 1.0f)) return false;
-    const Texture* texture = FindTexture(call, "_MainTex");
+    if (!DrawOpaqueButForTexture(desc, call)) return false;
+    const Texture* texture = DrawTexture(call, "_MainTex");
     if (!texture) return true;
     if (dynamic_cast<const RenderTexture*>(texture)) return false;
     return Upload(*texture).opaque;
@@ -738,24 +664,6 @@ class GLDevice final : public RenderDevice {
     }
   }
 
-  // Whether the draw leaves every pixel as it is: its vertices are all transparent, its shader's alpha
-  // follows theirs, the blend keeps the target where the source is transparent, and it writes no depth or
-  // stencil.
-  bool ChangesNothing(const ShaderDesc& desc, const DrawCall& call) const {
-    if (!desc.blend || !desc.alphaFollowsVertexColor || call.depthWrite) return false;
-    if (call.stencil == StencilMode::Increment || call.stencil == StencilMode::Decrement) return false;
-    auto keeps = [](BlendMode dst) { return dst == BlendMode::One || dst == BlendMode::OneMinusSrcAlpha; };
-    const BlendMode sc = Factor(desc.srcColor, call);
-    if (sc != BlendMode::Zero && sc != BlendMode::SrcAlpha) return false;
-    if (!keeps(Factor(desc.dstColor, call)) || !keeps(Factor(desc.dstAlpha ? *desc.dstAlpha : desc.dstColor, call)))
-      return false;
-    // Targets keep 8 bits a channel: a source alpha under half a step blends to the pixel there was.
-    constexpr float kInvisible = 0.5f / 255.0f;
-    if (Vec4(call, desc, "_Color").w > 1.0f) return false;
-    return std::all_of(call.vertices.begin(), call.vertices.end(),
-                       [](const RenderVertex& v) { return v.color.a < kInvisible; });
-  }
-
   // ---- textures ----
   GLTexture& Slot(const Texture& texture) {
     auto* gl = static_cast<GLTexture*>(texture.Gpu());
@@ -836,59 +744,6 @@ class GLDevice final : public RenderDevice {
   }
 
   // ---- programs ----
-  GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName) {
-    GLuint s = glCreateShader(stage);
-    const char* src = source.c_str();
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {};
-      glGetShaderInfoLog(s, sizeof log, nullptr, log);
-      Log::Error(fmt::format("Shader '{}' does not compile: {}", shaderName, log));
-      glDeleteShader(s);
-      return 0;
-    }
-    return s;
-  }
-
-  // A material's enabled keywords become #defines of both stages (one program per set of keywords).
-  GLuint Link(const std::string& name, const ShaderDesc& desc, const std::vector<std::string>& keywords) {
-    std::string defines;
-    for (const std::string& k : keywords)
-      if (!k.empty() && std::all_of(k.begin(), k.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
-        defines += "#define " + k + " 1\n";
-    auto withDefines = [&](const char* prelude) {
-      std::string s(prelude);
-      s.insert(s.find('\n') + 1, defines);
-      return s;
-    };
-    GLuint vs = Compile(GL_VERTEX_SHADER, withDefines(kVertexPrelude) + (desc.vertex.empty() ? kDefaultVertex : desc.vertex), name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, withDefines(kFragmentPrelude) + desc.fragment, name);
-    if (!vs || !fs) {
-      if (vs) glDeleteShader(vs);
-      if (fs) glDeleteShader(fs);
-      return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {};
-      glGetProgramInfoLog(p, sizeof log, nullptr, log);
-      Log::Error(fmt::format("Shader '{}' does not link: {}", name, log));
-      glDeleteProgram(p);
-      return 0;
-    }
-    return p;
-  }
-
   // The program of a shader; a broken one gives the default's, and `desc` becomes the default's too.
   Program& ProgramFor(const std::string& name, const ShaderDesc*& desc, const std::vector<std::string>& keywords) {
     const uint64_t revision = Shader::Revision();
@@ -899,9 +754,9 @@ class GLDevice final : public RenderDevice {
       if (program.id) glDeleteProgram(program.id);
       program = Program{};
       program.revision = revision;
-      program.id = Link(name, *desc, keywords);
+      program.id = LinkProgram(name, *desc, keywords);
       program.broken = program.id == 0;
-      if (!program.broken) ReadUniforms(program);
+      if (!program.broken) program.uniforms = ActiveUniforms(program.id);
     }
     // A broken shader draws as the default one rather than not at all (its error was logged once).
     if (program.broken && name != "Default") {
@@ -911,48 +766,9 @@ class GLDevice final : public RenderDevice {
     return program;
   }
 
-  void ReadUniforms(Program& program) {
-    GLint count = 0;
-    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-      char buf[256];
-      GLsizei len = 0;
-      GLint size = 0;
-      GLenum type = 0;
-      glGetActiveUniform(program.id, static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
-      std::string uname(buf, static_cast<size_t>(len));
-      if (auto bracket = uname.find('['); bracket != std::string::npos) uname.resize(bracket);
-      program.uniforms.push_back({uname, type, glGetUniformLocation(program.id, uname.c_str())});
-    }
-  }
-
-  std::optional<float> FindFloat(const DrawCall& call, const std::string& name) const {
-    if (call.properties)
-      if (auto v = call.properties->GetFloat(name)) return v;
-    if (call.material) return call.material->FindFloat(name);
-    return std::nullopt;
-  }
-
-  BlendMode Factor(const BlendFactor& f, const DrawCall& call) const {
-    if (f.property.empty()) return f.mode;
-    auto v = FindFloat(call, f.property);
-    if (!v) return f.mode;
-    const int n = static_cast<int>(std::lround(*v));
-    return n >= 0 && n <= 10 ? static_cast<BlendMode>(n) : f.mode;
-  }
-
-  const Texture* FindTexture(const DrawCall& call, const std::string& name) const {
-    if (name == "_MainTex" && call.mainTexture) return call.mainTexture;
-    if (call.properties)
-      if (auto t = call.properties->GetTexture(name)) return t.get();
-    if (call.material)
-      if (auto t = call.material->GetTexture(name)) return t.get();
-    return nullptr;
-  }
-
   void BindUniforms(const Program& program, const ShaderDesc& desc, const DrawCall& call, const RenderTexture* target) {
     int unit = 0;
-    for (const Uniform& u : program.uniforms) {
+    for (const ProgramUniform& u : program.uniforms) {
       if (u.location < 0) continue;
       if (u.name == "vta_ViewProjection") {
         glUniformMatrix4fv(u.location, 1, GL_FALSE, call.viewProjection.m);
@@ -960,29 +776,29 @@ class GLDevice final : public RenderDevice {
       }
       switch (u.type) {
         case GL_SAMPLER_2D:
-          BindTexture(unit, FindTexture(call, u.name), target);
+          BindTexture(unit, DrawTexture(call, u.name), target);
           glUniform1i(u.location, unit);
           ++unit;
           break;
         case GL_FLOAT_VEC4: {
-          Vector4 v = Vec4(call, desc, u.name);
+          Vector4 v = DrawUniformVector(call, desc, u.name);
           glUniform4f(u.location, v.x, v.y, v.z, v.w);
           break;
         }
         case GL_FLOAT_VEC3: {
-          Vector4 v = Vec4(call, desc, u.name);
+          Vector4 v = DrawUniformVector(call, desc, u.name);
           glUniform3f(u.location, v.x, v.y, v.z);
           break;
         }
         case GL_FLOAT_VEC2: {
-          Vector4 v = Vec4(call, desc, u.name);
+          Vector4 v = DrawUniformVector(call, desc, u.name);
           glUniform2f(u.location, v.x, v.y);
           break;
         }
         case GL_FLOAT:
         case GL_INT:
         case GL_BOOL: {
-          const float f = UniformFloat(call, desc, u.name);
+          const float f = DrawUniformFloat(call, desc, u.name);
           if (u.type == GL_FLOAT)
             glUniform1f(u.location, f);
           else
@@ -994,38 +810,6 @@ class GLDevice final : public RenderDevice {
       }
     }
     glActiveTexture(GL_TEXTURE0);
-  }
-
-  float UniformFloat(const DrawCall& call, const ShaderDesc& desc, const std::string& name) const {
-    if (auto v = FindFloat(call, name)) return *v;
-    if (auto it = desc.defaultFloats.find(name); it != desc.defaultFloats.end()) return it->second;
-    return 0.0f;
-  }
-
-  Vector4 Vec4(const DrawCall& call, const ShaderDesc& desc, const std::string& name) const {
-    if (EndsWith(name, "_ST")) {
-      const std::string base = name.substr(0, name.size() - 3);
-      if (!call.material) return {1, 1, 0, 0};
-      Vector2 s = call.material->GetTextureScale(base), o = call.material->GetTextureOffset(base);
-      return {s.x, s.y, o.x, o.y};
-    }
-    if (EndsWith(name, "_TexelSize")) {
-      const Texture* t = FindTexture(call, name.substr(0, name.size() - 10));
-      if (!t) return {1, 1, 1, 1};
-      return {1.0f / static_cast<float>(t->Width()), 1.0f / static_cast<float>(t->Height()),
-              static_cast<float>(t->Width()), static_cast<float>(t->Height())};
-    }
-    auto fromColor = [](const Color& c) { return Vector4(c.r, c.g, c.b, c.a); };
-    if (call.properties) {
-      if (auto c = call.properties->GetColor(name)) return fromColor(*c);
-      if (auto v = call.properties->GetVector(name)) return *v;
-    }
-    if (call.material) {
-      if (auto c = call.material->FindColor(name)) return fromColor(*c);
-      if (auto v = call.material->FindVector(name)) return *v;
-    }
-    if (auto it = desc.defaultColors.find(name); it != desc.defaultColors.end()) return fromColor(it->second);
-    return {};
   }
 
   GLScreen m_screen;

@@ -11,6 +11,7 @@
 #include "engine/media/RenderTexture.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/render/GL.h"
+#include "engine/render/RecordingDevice.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
 #include "tests/support/RenderFixture.h"
@@ -239,6 +240,52 @@ TEST_F(DrawingTest, TheScreensWaitingDrawsGiveThePictureOfTheDrawsMadeAtOnce) {
   EXPECT_EQ(freed[4 * 64 + 4], Color32(255, 0, 0, 255)) << "a freed texture";
   EXPECT_EQ(freed[4 * 64 + 12], Color32(0, 255, 0, 255)) << "a freed render texture";
   EXPECT_EQ(freed[4 * 64 + 20], Color32(0, 255, 0, 255)) << "a draw after them";
+}
+
+// A recorder passes a frame on unchanged and keeps its clears and draws in order, each with its own copy
+// of the vertices (the drawer's are gone once the draw returns).
+TEST_F(DrawingTest, ARecordedFrameIsTheFrameDrawnAndKeepsEachDrawAsMade) {
+  Screen::SetResolution(32, 32);
+  const auto red = Solid(Color32(255, 0, 0, 255)), green = Solid(Color32(0, 255, 0, 255));
+  auto frame = [&] {
+    RenderDevice& device = RenderDevice::Get();
+    device.BeginFrame();
+    device.Clear(nullptr, true, true, Color(0, 0, 1, 1), Rect());
+    EXPECT_TRUE(Graphics::DrawTexture(Rect(2, 2, 8, 8), *red));
+    EXPECT_TRUE(Graphics::DrawTexture(Rect(12, 4, 6, 10), *green));
+    device.EndFrame();
+    int w = 0, h = 0;
+    return device.ReadScreen(w, h);
+  };
+  const std::vector<Color32> plain = frame();
+  auto recorder = std::make_unique<RecordingDevice>(RenderDevice::Get());
+  const RecordingDevice& record = *recorder;
+  auto real = RenderDevice::Install(std::move(recorder));
+  const std::vector<Color32> recorded = frame();
+  auto installed = RenderDevice::Install(std::move(real));
+  EXPECT_EQ(recorded, plain);
+
+  const auto& commands = record.Commands();
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_TRUE(commands[0]->clear && commands[0]->clearColor && commands[0]->clearDepth);
+  EXPECT_EQ(commands[0]->color, Color(0, 0, 1, 1));
+  const struct {
+    const Texture* texture;
+    Rect rect;
+  } draws[] = {{red.get(), Rect(2, 2, 8, 8)}, {green.get(), Rect(12, 4, 6, 10)}};
+  for (size_t i = 0; i < 2; ++i) {
+    const RecordedCommand& c = *commands[i + 1];
+    EXPECT_FALSE(c.clear);
+    EXPECT_EQ(c.call.mainTexture, draws[i].texture);
+    ASSERT_EQ(c.call.vertices.data(), c.vertices.data());
+    ASSERT_FALSE(c.vertices.empty());
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const RenderVertex& v : c.call.vertices) {
+      x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    EXPECT_EQ(Rect(x0, y0, x1 - x0, y1 - y0), draws[i].rect);
+  }
 }
 
 // A layer whose every fragment is opaque is drawn unblended: its pixels must be the ones blending gives.
