@@ -223,8 +223,11 @@ bool DrawOpaqueButForTexture(const ShaderDesc& desc, const DrawCall& call) {
   auto takesSource = [](BlendMode src, BlendMode dst) {
     return (src == BlendMode::One || src == BlendMode::SrcAlpha) && (dst == BlendMode::Zero || dst == BlendMode::OneMinusSrcAlpha);
   };
-  if (!desc.alphaFollowsVertexColor || !takesSource(sc, dc) || !takesSource(sa, da)) return false;
-  if (DrawUniformVector(call, desc, "_Color").w < 1.0f) return false;
+  return takesSource(sc, dc) && takesSource(sa, da) && DrawAlphaOneButForTexture(desc, call);
+}
+
+bool DrawAlphaOneButForTexture(const ShaderDesc& desc, const DrawCall& call) {
+  if (!desc.alphaFollowsVertexColor || DrawUniformVector(call, desc, "_Color").w < 1.0f) return false;
   return std::all_of(call.vertices.begin(), call.vertices.end(), [](const RenderVertex& v) { return v.color.a >= 1.0f; });
 }
 

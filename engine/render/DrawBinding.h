@@ -51,6 +51,9 @@ bool DrawChangesNothing(const ShaderDesc& desc, const DrawCall& call);
 // (opaque vertices and colour) under factors that then take the source alone: blending it gives the
 // source, so it may be drawn unblended, which the rasteriser does in a fraction of the time.
 bool DrawOpaqueButForTexture(const ShaderDesc& desc, const DrawCall& call);
+// Whether the shader's alpha is one at every fragment when its "_MainTex" is opaque: it follows the
+// vertices' and the colour's, all opaque.
+bool DrawAlphaOneButForTexture(const ShaderDesc& desc, const DrawCall& call);
 // The GL enum of a blend factor.
 unsigned GLBlendFactor(BlendMode mode);
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -35,7 +36,9 @@ struct GLTexture : GpuTexture {
   GLuint depthStencil = 0;
   int width = 0, height = 0;
   uint64_t uploaded = ~0ull;
-  bool opaque = false;         // every uploaded texel has alpha 255
+  // Every texel has alpha 255: of an uploaded texture, each uploaded texel; of a render target, whatever
+  // was cleared and drawn into it since it was last wholly cleared with an opaque colour.
+  bool opaque = false;
   // Which texture and which of its contents: a new number for each texture the device makes, and a count
   // of uploads and of draws into it.
   uint64_t id = NextId();
@@ -249,6 +252,8 @@ class GLDevice final : public RenderDevice {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
+    if (target && call.colorWrite)
+      if (auto* gl = static_cast<GLTexture*>(target->Gpu())) gl->opaque = gl->opaque && WritesOpaque(desc, call);
     Drew(target);
   }
 
@@ -336,6 +341,9 @@ class GLDevice final : public RenderDevice {
     }
     if (bits) glClear(bits);
     glDisable(GL_SCISSOR_TEST);
+    if (clearColor && target)
+      if (auto* gl = static_cast<GLTexture*>(target->Gpu()))
+        gl->opaque = color.a >= 1 && (gl->opaque || Whole(target, viewport));
     Drew(target);
   }
 
@@ -476,6 +484,7 @@ class GLDevice final : public RenderDevice {
     };
     const auto first = std::find_if(queue.begin(), queue.end(), needsDepth);
     const auto last = std::find_if(queue.rbegin(), queue.rend(), needsDepth);
+    const std::vector<std::optional<std::vector<Rect>>> parts = VisibleParts(queue);
     for (auto it = queue.begin(); it != queue.end(); ++it) {
       Queued& q = *it;
       m_screenDepthRun = first != queue.end() && it > first && it < last.base() - 1;
@@ -483,7 +492,17 @@ class GLDevice final : public RenderDevice {
         ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
         continue;
       }
-      DrawNow(nullptr, q.call, *q.program, *q.desc);
+      const auto& visible = parts[static_cast<size_t>(it - queue.begin())];
+      if (!visible) {
+        DrawNow(nullptr, q.call, *q.program, *q.desc);
+        continue;
+      }
+      for (const Rect& part : *visible) {
+        DrawCall call = q.call;
+        call.scissorTest = true;
+        call.scissor = part;
+        DrawNow(nullptr, call, *q.program, *q.desc);
+      }
     }
     m_flushing = false;
     m_screenDepthRun = false;
@@ -497,6 +516,89 @@ class GLDevice final : public RenderDevice {
       if (auto* gl = static_cast<GLTexture*>(texture->Gpu())) gl->waitingIn = nullptr;
     m_queuedTextures.clear();
     m_queueSamplesTargets = false;
+  }
+
+  // What later draws leave visible of each queued draw. A draw that sets a rectangle of whole pixels to
+  // colours of its own (opaque, or blended from an opaque source) hides what was drawn there before it:
+  // an earlier draw that writes no depth or stencil is drawn only in the parts of its bounds that no such
+  // rectangle covers, under scissor rectangles (the same triangles, so each pixel it does draw is the one
+  // it would have drawn), or not at all. None: drawn whole, as it is.
+  std::vector<std::optional<std::vector<Rect>>> VisibleParts(const std::vector<Queued>& queue) {
+    constexpr size_t kMostParts = 12;   // beyond, the draw goes whole
+    constexpr size_t kMostCovers = 16;  // the largest rectangles are kept
+    std::vector<std::optional<std::vector<Rect>>> parts(queue.size());
+    std::vector<Rect> covers;  // of the draws after the one looked at
+    for (size_t i = queue.size(); i-- > 0;) {
+      const Queued& q = queue[i];
+      if (q.clear) {
+        if (q.clearDepth) covers.clear();  // kept simple: nothing is taken from before a depth clear
+        continue;
+      }
+      const DrawCall& call = q.call;
+      const bool writesDepthOrStencil = call.depthWrite || (call.stencil != StencilMode::Off && call.stencil != StencilMode::Test);
+      if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
+        std::vector<Rect> left{Bounds(call)};
+        for (const Rect& c : covers) {
+          std::vector<Rect> next;
+          for (const Rect& r : left) Subtract(r, c, next);
+          left.swap(next);
+          if (left.size() > kMostParts) break;
+        }
+        if (left.size() <= kMostParts && !(left.size() == 1 && left[0] == Bounds(call))) parts[i] = std::move(left);
+      }
+      if (!call.lines && call.colorWrite && !call.depthTest && call.stencil == StencilMode::Off &&
+          (!q.desc->blend || OpaqueSource(*q.desc, call)))
+        if (std::optional<Rect> r = PixelRectangle(call.vertices, call.indices, call.viewProjection, call.viewport,
+                                                   Screen::Width(), Screen::Height())) {
+          if (call.scissorTest) *r = RectIntersection(*r, call.scissor);
+          if (r->width > 0 && r->height > 0) covers.push_back(*r);
+          if (covers.size() > kMostCovers)
+            covers.erase(std::min_element(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) {
+              return a.width * a.height < b.width * b.height;
+            }));
+        }
+    }
+    return parts;
+  }
+
+  // The parts of `r` outside `c` (rectangles of whole pixels): below, above, and left and right between.
+  static void Subtract(const Rect& r, const Rect& c, std::vector<Rect>& out) {
+    if (!r.Overlaps(c)) {
+      out.push_back(r);
+      return;
+    }
+    const float y0 = std::max(r.yMin(), c.yMin()), y1 = std::min(r.yMax(), c.yMax());
+    if (r.yMin() < y0) out.emplace_back(r.x, r.y, r.width, y0 - r.yMin());
+    if (y1 < r.yMax()) out.emplace_back(r.x, y1, r.width, r.yMax() - y1);
+    if (r.xMin() < c.xMin()) out.emplace_back(r.x, y0, c.xMin() - r.xMin(), y1 - y0);
+    if (c.xMax() < r.xMax()) out.emplace_back(c.xMax(), y0, r.xMax() - c.xMax(), y1 - y0);
+  }
+
+  // The screen pixels a draw can touch: its vertices' extent (a pixel more each way), inside its viewport
+  // and scissor.
+  static Rect Bounds(const DrawCall& call) {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    Rect view = call.viewport.width > 0 && call.viewport.height > 0
+                    ? Rect(std::round(call.viewport.x), std::round(call.viewport.y), std::round(call.viewport.width),
+                           std::round(call.viewport.height))
+                    : Rect(0, 0, w, h);
+    view = RectIntersection(view, Rect(0, 0, w, h));
+    if (call.scissorTest) view = RectIntersection(view, call.scissor);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const float* m = call.viewProjection.m;
+    for (const RenderVertex& v : call.vertices) {
+      const Vector3& p = v.position;
+      const float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+      if (!(cw > 0)) return view;  // behind the eye: clipped, anywhere
+      const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / cw, y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / cw;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (x0 > x1) return Rect(view.x, view.y, 0, 0);
+    const float vx = call.viewport.width > 0 ? std::round(call.viewport.x) : 0, vy = call.viewport.height > 0 ? std::round(call.viewport.y) : 0;
+    const float vw = call.viewport.width > 0 ? std::round(call.viewport.width) : w, vh = call.viewport.height > 0 ? std::round(call.viewport.height) : h;
+    const float px0 = std::floor(vx + (x0 + 1) * 0.5f * vw) - 1, px1 = std::ceil(vx + (x1 + 1) * 0.5f * vw) + 1;
+    const float py0 = std::floor(vy + (y0 + 1) * 0.5f * vh) - 1, py1 = std::ceil(vy + (y1 + 1) * 0.5f * vh) + 1;
+    return RectIntersection(view, Rect(px0, py0, px1 - px0, py1 - py0));
   }
 
   // A fingerprint of everything the queued frame's pixels depend on (programs, uniform values, textures
@@ -576,11 +678,18 @@ class GLDevice final : public RenderDevice {
   // over an opaque texture, or none) under factors that then take the source alone: blending it gives
   // the source, so it is drawn unblended, which the rasteriser does in a fraction of the time.
   bool OpaqueSource(const ShaderDesc& desc, const DrawCall& call) {
-    if (!DrawOpaqueButForTexture(desc, call)) return false;
+    return DrawOpaqueButForTexture(desc, call) && TextureOpaque(call);
+  }
+
+  // Whether every pixel the draw writes gets alpha one (an opaque source, blended or not).
+  bool WritesOpaque(const ShaderDesc& desc, const DrawCall& call) {
+    return desc.blend ? OpaqueSource(desc, call) : DrawAlphaOneButForTexture(desc, call) && TextureOpaque(call);
+  }
+
+  // Whether the draw's "_MainTex" is opaque (none samples white).
+  bool TextureOpaque(const DrawCall& call) {
     const Texture* texture = DrawTexture(call, "_MainTex");
-    if (!texture) return true;
-    if (dynamic_cast<const RenderTexture*>(texture)) return false;
-    return Upload(*texture).opaque;
+    return !texture || Upload(*texture).opaque;
   }
 
   // ---- targets ----
@@ -699,7 +808,7 @@ class GLDevice final : public RenderDevice {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gl->width, gl->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    texture.StoredPixels().data());
       gl->uploaded = texture.ContentVersion();
-      gl->opaque = !rt && Opaque(texture.StoredPixels());
+      gl->opaque = Opaque(texture.StoredPixels());
       ++gl->generation;
       if (gl->depthStencil) {
         glBindRenderbuffer(GL_RENDERBUFFER, gl->depthStencil);
@@ -710,7 +819,7 @@ class GLDevice final : public RenderDevice {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width, gl->height, GL_RGBA, GL_UNSIGNED_BYTE,
                       texture.StoredPixels().data());
       gl->uploaded = texture.ContentVersion();
-      gl->opaque = !rt && Opaque(texture.StoredPixels());
+      gl->opaque = Opaque(texture.StoredPixels());
       ++gl->generation;
       if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
     }

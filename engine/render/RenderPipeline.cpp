@@ -379,7 +379,7 @@ class CameraPass {
           // The same pixels as the stencil would pass, without filling and testing it.
           if (showsMask) Draw(graphic, clipVertices, clipIndices, inside, clip, true);
           Clip within = clip;
-          within.scissor = clip.scissored ? Intersection(clip.scissor, *pixels) : *pixels;
+          within.scissor = clip.scissored ? RectIntersection(clip.scissor, *pixels) : *pixels;
           within.scissored = true;
           for (Transform* child : node.Children()) Visit(*child, within);
           return;
@@ -392,11 +392,6 @@ class CameraPass {
         return;
       }
       for (Transform* child : node.Children()) Visit(*child, clip);
-    }
-
-    static Rect Intersection(const Rect& a, const Rect& b) {
-      const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-      return Rect(x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0));
     }
 
     static void ApplyClip(DrawCall& call, StencilMode mode, const Clip& clip) {

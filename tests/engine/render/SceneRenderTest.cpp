@@ -453,6 +453,70 @@ TEST_F(SceneRenderTest, AMaskLetsThroughThePixelsOfItsShapeWhateverItsShape) {
   }
 }
 
+// What an opaque rectangle drawn later hides of the screen's earlier draws is left out of them: the screen
+// shows the picture the same draws make in a render texture, drawn one by one in full. Opaque pictures
+// (an opaque texture, a render texture cleared opaque and drawn over opaquely, a plain colour) cover;
+// half-transparent ones, turned ones and ones clipped by a mask cover only what they truly do.
+TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPictureAsItWas) {
+  Screen::SetResolution(64, 64);
+  auto gradient = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) gradient->SetPixel32(x, y, Color32(static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 32), 90, 255));
+  gradient->Apply();
+  auto drawnOpaque = std::make_shared<RenderTexture>(16, 16);
+  drawnOpaque->Clear(Color32(200, 40, 40, 255));
+  // Cleared opaque, then drawn over unblended with a half-transparent colour.
+  auto drawnSeeThrough = std::make_shared<RenderTexture>(16, 16);
+  drawnSeeThrough->Clear(Color32(200, 200, 200, 255));
+  {
+    Canvas* paint = ui::CreateCanvas("Paint");
+    Canvas::ForceUpdateCanvases();
+    Image* coat = ui::CreateImage("Coat", &paint->GetTransform(), {64, 64});
+    coat->material = std::make_shared<Material>("Unlit/Texture");
+    coat->color = Color(0.15f, 0.8f, 0.15f, 0.47f);
+    RenderPipeline::RenderCanvas(*paint, drawnSeeThrough.get());
+    DestroyImmediate(&paint->Object());
+  }
+
+  Canvas* canvas = ui::CreateCanvas("Canvas");
+  Canvas::ForceUpdateCanvases();
+  Transform& root = canvas->GetTransform();
+  ui::CreateImage("Back", &root, {64, 64})->sprite = Sprite::Create(gradient);
+  ui::CreateImage("Glass", &root, {40, 20}, {-6, 10})->color = Color(1, 1, 1, 0.5f);
+  auto picture = [&](const char* name, std::shared_ptr<Texture> texture, Vector2 size, Vector2 at) {
+    auto* raw = ui::CreateRect(name, &root, size, at)->Object().AddComponent<RawImage>();
+    raw->texture = std::move(texture);
+    return raw;
+  };
+  picture("Drawn", drawnOpaque, {20.5f, 18}, {-10.25f, 12.5f});
+  picture("SeeThrough", drawnSeeThrough, {24, 24}, {14, 14});
+  picture("Texture", gradient, {14, 14}, {20.3f, -20});
+  ui::CreateImage("Plain", &root, {30, 9}, {0, -3})->color = Color(0.2f, 0.3f, 0.9f, 1);
+  Image* turned = ui::CreateImage("Turned", &root, {16, 16}, {-18, -18});
+  turned->color = Color(0.9f, 0.9f, 0.2f, 1);
+  turned->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 30));
+  Image* window = ui::CreateImage("Window", &root, {20, 20}, {2, -20});
+  window->color = Color(1, 1, 1, 0);
+  window->Object().AddComponent<Mask>()->showMaskGraphic = false;
+  ui::CreateImage("Behind", &window->GetTransform(), {50, 50})->color = Color(0.5f, 0.1f, 0.6f, 1);
+  ui::CreateImage("Inside", &window->GetTransform(), {60, 8}, {0, 3})->color = Color(0.1f, 0.8f, 0.8f, 1);
+  ui::CreateImage("Over", &root, {50, 4}, {0, 0.5f})->color = Color(1, 0.5f, 0, 0.7f);
+
+  RenderTexture reference(64, 64);
+  reference.Clear(Color32(0, 0, 0, 255));
+  RenderPipeline::RenderCanvas(*canvas, &reference);
+  const auto expected = reference.Pixels();
+  RenderPipeline::RenderFrame(false);
+  int w = 0, h = 0;
+  const std::vector<Color32> screen = RenderDevice::Get().ReadScreen(w, h);
+  ASSERT_EQ(screen.size(), expected.size());
+  size_t wrong = 0;
+  for (size_t p = 0; p < screen.size(); ++p) wrong += screen[p] != expected[p] ? 1 : 0;
+  EXPECT_EQ(wrong, 0u) << "pixels unlike the picture drawn in full, " << vta::test::SavePicture(reference, "drawn-in-full");
+  const Color32 seeThrough = screen[40 * 64 + 50];
+  EXPECT_TRUE(seeThrough.a == 255 && seeThrough.r > 60) << "the half-transparent render texture is blended";
+}
+
 // A frame made of the same draws as the one before keeps the screen's picture; whatever its pixels depend
 // on that changes brings a new picture, the one a full redraw gives.
 TEST_F(SceneRenderTest, AnUnchangedFrameKeepsItsPictureAndEachChangeShows) {
