@@ -54,6 +54,8 @@ constexpr float kGlyphSlack = 1.5f;
 constexpr float kSeenAlpha = 0.02f;
 // Pixels by which a picture may fall short of the screen's edges and still cover it.
 constexpr float kEdgeSlack = 2.0f;
+// Pixels inside its scroll view's edge that a control's centre must lie to be judged as on view.
+constexpr float kScrolledOutSlack = 1.0f;
 
 // ---- geometry and colour ----
 
@@ -61,6 +63,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
   const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
   return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+Rect Inset(const Rect& r, float by) {
+  return Rect(r.x + by, r.y + by, std::max(0.0f, r.width - 2 * by), std::max(0.0f, r.height - 2 * by));
 }
 
 bool Inside(const Rect& r, Vector2 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
@@ -120,16 +126,16 @@ std::optional<Rect> ScreenRect(const engine::SceneObject& o) {
   return engine::RectTransformUtility::ScreenRectOf(o);
 }
 
-// The part of the screen the masks above an object leave visible.
-Rect ClipOf(const engine::SceneObject& object, const Rect& screen) {
-  Rect clip = screen;
+// What the masks above an object leave visible (a scroll view's rectangle); nothing when no mask clips it.
+std::optional<Rect> MaskedView(const engine::SceneObject& object) {
+  std::optional<Rect> clip;
   for (const engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
     const engine::SceneObject& o = t->Object();
     const auto* mask = o.GetComponent<engine::Mask>();
     const auto* rectMask = o.GetComponent<engine::RectMask2D>();
     const bool clips = (mask && mask->IsActiveAndEnabled()) || (rectMask && rectMask->IsActiveAndEnabled());
     if (!clips) continue;
-    if (auto r = ScreenRect(o)) clip = Intersect(clip, *r);
+    if (auto r = ScreenRect(o)) clip = clip ? Intersect(*clip, *r) : *r;
   }
   return clip;
 }
@@ -483,8 +489,10 @@ class Checker {
       const Drawn* drawn = FirstDrawn(o);
       if (!rect || !drawn || BehindDialog(*drawn)) continue;
       const Vector2 centre = engine::RectTransformUtility::ScreenCenterOf(o);
-      // Scrolled out of its view: not on the screen to be tapped.
-      if (!Inside(ClipOf(o, m_screen), centre) && Inside(m_screen, centre)) continue;
+      // Scrolled out of its view, or half out with its centre on the view's edge (often the screen's
+      // too): not there to be tapped, wherever its centre falls, and a tap on the edge would say nothing.
+      if (const std::optional<Rect> view = MaskedView(o); view && !Inside(Inset(*view, kScrolledOutSlack), centre))
+        continue;
       check(o, centre, *rect, Seen(o));
     }
     // 3D objects that take taps: a collider and a pointer handler, seen through the main camera.

@@ -23,6 +23,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -85,6 +86,18 @@ class ScreenCheckTest : public vta::test::RenderFixture {
   engine::Button* play = nullptr;
   engine::Text* label = nullptr;
 };
+
+// No violation when `problem` is null; else one, of the control rule, on `path`, naming the problem.
+void ExpectControlProblem(const std::vector<vta::qa::Violation>& found, const std::string& path, const char* problem) {
+  if (!problem) {
+    EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
+    return;
+  }
+  ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
+  EXPECT_EQ(found[0].rule, "control");
+  EXPECT_EQ(found[0].path, path);
+  EXPECT_NE(found[0].detail.find(problem), std::string::npos) << found[0].detail;
+}
 
 TEST_F(ScreenCheckTest, AScreenThatKeepsTheRulesPasses) {
   const auto found = Check();
@@ -267,6 +280,36 @@ TEST_F(ScreenCheckTest, KeysAreJudgedAgainstTheShownLanguagesTable) {
   EXPECT_NE(found[0].detail.find("no text in \"en\""), std::string::npos) << found[0].detail;
 }
 
+// A list in a masked view as wide as the screen: a control scrolled out of the view is not judged, nor
+// one half out with its centre on the view's edge, whichever side of that edge (the screen's too) its
+// centre's last bits put it; one inside the view still is.
+TEST_F(ScreenCheckTest, ControlsScrolledOutOfTheirViewAreNotJudgedWhereverTheirCentreFalls) {
+  engine::Image* list = ui::CreateImage("List", &canvas->GetTransform(), {640, 60}, {0, 30});
+  list->color = kPaper;
+  list->Object().AddComponent<engine::Mask>();
+  struct Case {
+    const char* what;
+    float centreX;  // on the screen, whose left edge and the view's are at 0
+    float size;
+    const char* problem;  // in the violation's detail; nullptr: none
+  };
+  const Case cases[] = {
+      {"wholly out at the left", -60, 50, nullptr},
+      {"half out, its centre a little past the edge", -0.25f, 50, nullptr},
+      {"half out, its centre on the edge", 0, 50, nullptr},
+      {"half out, its centre just inside the edge", 0.5f, 50, nullptr},
+      {"half out at the right, its centre a little past the edge", 640.25f, 50, nullptr},
+      {"in the view and too small to hit", 320, 30, "touch target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Button* item = ui::CreateButton("Item", &list->GetTransform(), {c.size, c.size}, {c.centreX - 320, 0}, "");
+    item->GetComponent<engine::Image>()->color = kButton;
+    ExpectControlProblem(Check(), "Canvas/List/Item", c.problem);
+    engine::DestroyImmediate(&item->Object());
+  }
+}
+
 class Tappable : public engine::Component, public engine::IPointerClickHandler {
  public:
   void OnPointerClick(engine::PointerEventData&) override {}
@@ -300,15 +343,7 @@ TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
     ball->GetTransform().SetPosition(c.position);
     ball->AddComponent<engine::BoxCollider>()->size = {c.size, c.size, c.size};
     ball->AddComponent<Tappable>();
-    const auto found = Check();
-    if (!c.problem) {
-      EXPECT_TRUE(found.empty()) << vta::qa::Describe(found);
-    } else {
-      ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
-      EXPECT_EQ(found[0].rule, "control");
-      EXPECT_EQ(found[0].path, "Ball");
-      EXPECT_NE(found[0].detail.find(c.problem), std::string::npos) << found[0].detail;
-    }
+    ExpectControlProblem(Check(), "Ball", c.problem);
     engine::DestroyImmediate(ball);
   }
 
