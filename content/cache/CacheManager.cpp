@@ -669,7 +669,12 @@ void CacheManager::DebugClearMemCache() {
   if (CacheManager* cache = Instance()) cache->ClearMemCache();
 }
 
-void CacheManager::WaitForPendingWrites() { engine::ThreadPool::Shared().WaitIdle(); }
+engine::TaskGroup& CacheManager::PendingWrites() {
+  static engine::TaskGroup writes;
+  return writes;
+}
+
+void CacheManager::WaitForPendingWrites() { PendingWrites().Wait(); }
 
 // ---- index, disk and memory -------------------------------------------------------------------------
 
@@ -713,7 +718,7 @@ void CacheManager::SaveToDisk(FileSaveRequest request) {
   const uint64_t length = request.Length();
   FreeDiskSpace(length);
   m_CurrentDiskUsage += length;
-  engine::ThreadPool::Shared().Enqueue([request = std::move(request)] {
+  PendingWrites().Enqueue(engine::ThreadPool::Shared(), [request = std::move(request)] {
     try {
       engine::Files::CreateDirectories(engine::Files::Directory(request.Filename));
       if (request.IsText)

@@ -32,6 +32,7 @@
 namespace engine {
 class Texture2D;
 class AudioClip;
+class TaskGroup;
 }  // namespace engine
 
 namespace vta {
@@ -100,8 +101,11 @@ class CacheManager : public ComponentSingleton<CacheManager> {
   bool HasEntry(const std::string& url) const { return m_CacheList.count(url) != 0; }
   bool IsInProcess(const std::string& url) const { return m_InProcess.count(url) != 0; }
   const CachePersistentData& CacheData() const { return m_CacheData; }
-  // Waits for the background writes queued so far (tests and shutdown).
+  // Waits for the background writes queued so far (tests and shutdown): the cache's own, not the other
+  // work on the shared pool (a camera picture being judged, a parse).
   static void WaitForPendingWrites();
+  // The cache's background writes (stored answers, local copies into the cache), queued on the shared pool.
+  static engine::TaskGroup& PendingWrites();
 
  private:
   using RequestPtr = std::shared_ptr<ResourceRequest>;

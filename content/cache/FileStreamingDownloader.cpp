@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/cache/CacheManager.h"
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -86,8 +87,9 @@ void FileStreamingDownloader::Download(const std::string& url, const std::string
 void FileStreamingDownloader::CopyLocal(const std::string& url, const std::string& fileFinalPath,
                                         DoneCallback finished, DoneCallback failed) {
   const std::string source = url.substr(7);
-  engine::ThreadPool::Shared().Enqueue([source, fileFinalPath, finished = std::move(finished),
-                                        failed = std::move(failed)] {
+  CacheManager::PendingWrites().Enqueue(engine::ThreadPool::Shared(), [source, fileFinalPath,
+                                                                       finished = std::move(finished),
+                                                                       failed = std::move(failed)] {
     bool ok = false;
     try {
       ok = engine::Files::Exists(source) && !engine::Files::IsDirectory(source) &&

@@ -170,6 +170,32 @@ void ThreadPool::WorkerLoop() {
   }
 }
 
+void TaskGroup::Enqueue(ThreadPool& pool, std::function<void()> work) {
+  {
+    std::lock_guard lock(m_state->mutex);
+    ++m_state->pending;
+  }
+  pool.Enqueue([state = m_state, work = std::move(work)] {
+    // Counted off however the work ends (the pool logs what it throws).
+    struct Done {
+      State& state;
+      ~Done() {
+        {
+          std::lock_guard lock(state.mutex);
+          --state.pending;
+        }
+        state.done.notify_all();
+      }
+    } done{*state};
+    work();
+  });
+}
+
+void TaskGroup::Wait() {
+  std::unique_lock lock(m_state->mutex);
+  m_state->done.wait(lock, [this] { return m_state->pending == 0; });
+}
+
 ThreadPool& ThreadPool::Shared() {
   static ThreadPool pool;
   return pool;

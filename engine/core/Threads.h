@@ -1,11 +1,13 @@
 #pragma once
-// The main thread's identity, the queue that hands work back to it, and a small thread pool.
+// The main thread's identity, the queue that hands work back to it, and a small thread pool with groups
+// of work waited for apart.
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -88,6 +90,28 @@ class ThreadPool {
   std::condition_variable m_idle;
   size_t m_busy = 0;
   bool m_stopping = false;
+};
+
+// Work of one owner queued on a pool, waited for apart from the pool's other work: a wait for the cache's
+// writes does not wait for a camera picture being judged on the same pool.
+//
+//   static TaskGroup writes;
+//   writes.Enqueue(ThreadPool::Shared(), [=] { Files::WriteAtomic(path, text); });
+//   writes.Wait();  // this group's work has run; the pool may still be busy with other work
+class TaskGroup {
+ public:
+  // Queues `work` on `pool` as this group's. The group may be destroyed before its work has run.
+  void Enqueue(ThreadPool& pool, std::function<void()> work);
+  // Blocks until every item of this group queued so far (and any queued meanwhile) has run.
+  void Wait();
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable done;
+    size_t pending = 0;
+  };
+  std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "content/cache/CacheManager.h"
 #include "content/cache/FileStreamingDownloader.h"
 #include "engine/device/system/Application.h"
+#include "engine/core/Threads.h"
 #include "engine/device/system/SystemInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
@@ -297,6 +300,30 @@ TEST_F(CacheManagerTest, GenericFilesAreDownloadedAndForgottenWhenTheFileVanishe
   engine::Files::Delete(path);
   EXPECT_FALSE(Cache().IsResourceInCache(url));
   EXPECT_FALSE(Cache().HasEntry(url));
+}
+
+// Waiting for the cache's writes waits for those only, not for the other work of the shared pool (a camera
+// picture being judged during a scan).
+TEST_F(CacheManagerTest, WaitingForTheWritesIsNotHeldByOtherWorkOfThePool) {
+  const std::string url = "http://example.test/texts/hello.txt";
+  transport->replies[url] = {200, "hello"};
+  bool answered = false;
+  Cache().LoadResource(url, ResourceType::TEXT, [&](uint64_t, HostObject) { answered = true; }, nullptr, nullptr);
+  for (int frame = 0; frame < 30 && !answered; ++frame) TickFrames(1);
+  ASSERT_TRUE(answered);
+  // Long work queued after the write, as a scan's pictures are.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> otherDone{false};
+  engine::ThreadPool::Shared().Enqueue([&otherDone, released] {
+    released.wait_for(std::chrono::seconds(20));  // bounded, so a wrong wait fails instead of hanging
+    otherDone = true;
+  });
+  CacheManager::WaitForPendingWrites();
+  EXPECT_EQ(engine::Files::ReadText(Cache().GenFilename(ResourceType::TEXT, url)).value_or(""), "hello");
+  EXPECT_FALSE(otherDone.load()) << "the wait held on until the other work was done";
+  release.set_value();
+  engine::ThreadPool::Shared().WaitIdle();
 }
 
 // What a module asks through the host: the resource itself, from the network and again from disk.

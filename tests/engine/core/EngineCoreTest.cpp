@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -444,6 +447,32 @@ TEST_F(CoreTest, WorkerResultsComeBackOnTheMainThread) {
   EXPECT_FALSE(onMain);
   TickFrames(1);
   EXPECT_TRUE(onMain);
+}
+
+// A group's wait is for its own work only: other work of the same pool may still be running, the group's
+// work counts as done however it ends, and a group may go before its work has run.
+TEST_F(CoreTest, ATaskGroupWaitsForItsOwnWorkOnly) {
+  ThreadPool pool(1);  // one worker: the group's work and the other work take turns
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> otherDone{false}, written{false};
+  TaskGroup group;
+  group.Enqueue(pool, [&] { written = true; });
+  group.Enqueue(pool, [] { throw std::runtime_error("a write that fails"); });
+  pool.Enqueue([&, released] {
+    released.wait_for(std::chrono::seconds(20));  // bounded, so a wrong wait fails instead of hanging
+    otherDone = true;
+  });
+  group.Wait();
+  EXPECT_TRUE(written.load());
+  EXPECT_FALSE(otherDone.load()) << "the group waited for the pool's other work";
+  release.set_value();
+  {
+    TaskGroup gone;
+    gone.Enqueue(pool, [&] { written = false; });
+  }
+  pool.WaitIdle();
+  EXPECT_FALSE(written.load()) << "the work of a group that has gone still runs";
 }
 
 namespace {
