@@ -422,7 +422,8 @@ void BuildGallery(engine::Scene& scene) {
   gallery->m_UserStars = Label("Stars", rootRect, {150, 90}, {-screen.x / 2 + 225, top - 86}, theme::type::Title);
   gallery->m_CloseBtn = CloseButton("CloseButton", rootRect, {screen.x / 2 - 90, top - 90});
 
-  engine::Image* scrollImage = ui::CreateImage("Scroll", rootRect, {screen.x, 700}, {0, -60});
+  // The list's view stands in the middle of the screen, where a tile brought into view ends up.
+  engine::Image* scrollImage = ui::CreateImage("Scroll", rootRect, {screen.x, 700});
   scrollImage->color = engine::Color(1, 1, 1, 0);
   scrollImage->Object().AddComponent<engine::Mask>()->showMaskGraphic = false;
   auto* scroll = scrollImage->Object().AddComponent<engine::ScrollRect>();
@@ -433,10 +434,12 @@ void BuildGallery(engine::Scene& scene) {
   const int count = static_cast<int>(std::size(kTiles));
   const float contentWidth = count * kTileWidth + (count + 1) * kTileSpacing;
   RectTransform* content = ui::CreateRect("Content", scrollImage->GetRectTransform(), {contentWidth, 660});
-  // Left-aligned in the view.
-  content->SetAnchors({0, 0.5f}, {0, 0.5f});
+  // Left-aligned in the view, anchored at its middle: the content position that brings a tile into view
+  // (minus the tile's place in the content) puts the tile in the middle of the view, where the list can
+  // scroll that far, and leaves the row at its height.
+  content->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   content->SetPivot({0, 0.5f});
-  content->SetAnchoredPosition({0, 0});
+  content->SetAnchoredPosition({-screen.x / 2, 0});
   scroll->content = content;
   gallery->m_UIContainer = content;
 

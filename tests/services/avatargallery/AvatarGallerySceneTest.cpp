@@ -9,11 +9,15 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/screen/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "services/ServicesScenes.h"
 #include "services/accounts/Child.h"
+#include "services/accounts/VTAvatarDictionary.h"
 #include "services/avatargallery/AvatarGalleryModelRenderer.h"
 #include "services/userstore/UserStore.h"
 #include "shell/ShellTemplates.h"
@@ -63,6 +67,29 @@ TEST_F(AvatarGallerySceneTest, TilesInViewShowAndThoseBeyondTheEdgeStayHidden) {
   EXPECT_FALSE(TileOf("Climber")->IsVisible);
   EXPECT_EQ(engine::Find(Tile("Climber") + "/Button"), nullptr);
   EXPECT_EQ(Text("AvatarGallery/Stars"), "60");
+}
+
+// A chosen avatar's tile comes wholly into view, the list scrolling as far as it can (the middle of the
+// view, or the end of the list), and the row stays at its height.
+TEST_F(AvatarGallerySceneTest, AChosenAvatarsTileComesWhollyIntoView) {
+  auto screenRect = [](const std::string& name) { return engine::RectTransformUtility::ScreenRectOf(*engine::Find(Tile(name))); };
+  const float rowMiddle = screenRect("Pilot").Center().y;
+  for (AvatarModelType chosen : {AvatarModelType::Pilot, AvatarModelType::Robot, AvatarModelType::Climber, AvatarModelType::Scuba}) {
+    const std::string name = AvatarModelTypeExtensions::Name(chosen);
+    SCOPED_TRACE(name);
+    VTDispatcher::Instance().Dispatch(std::make_shared<VTUnlockAvatar>(static_cast<int>(chosen)));
+    VTDispatcher::Instance().Dispatch(std::make_shared<VTSelectAvatar>(static_cast<int>(chosen)));
+    RunFor(1.2f);
+    const engine::Rect tile = screenRect(name);
+    EXPECT_GE(tile.xMin(), 0);
+    EXPECT_LE(tile.xMax(), static_cast<float>(engine::Screen::Width()));
+    EXPECT_FLOAT_EQ(tile.Center().y, rowMiddle);
+    EXPECT_NE(engine::Find(Tile(name) + "/Button"), nullptr) << "shown";
+  }
+  // The robot, in the middle of the list, is in the middle of the view.
+  VTDispatcher::Instance().Dispatch(std::make_shared<VTSelectAvatar>(static_cast<int>(AvatarModelType::Robot)));
+  RunFor(1.2f);
+  EXPECT_NEAR(screenRect("Robot").Center().x, static_cast<float>(engine::Screen::Width()) / 2, 1);
 }
 
 TEST_F(AvatarGallerySceneTest, BuyingALockedAvatarSpendsTheStarsAndSelectsIt) {
