@@ -35,6 +35,8 @@ void State_DailyScan::OnStateEnter(engine::Animator& animator, const engine::Ani
   if (StickerPack* pack = view->GetStickerPack())
     s.push_back(pack->onStickerSelected.ConnectScoped([this] { OnStickerTap(); }));
   if (StarPanel* stars = view->GetStarPanel()) s.push_back(stars->onAllStarsGained.ConnectScoped([this] { OnBack(); }));
+  if (view->saveErrorPopup)
+    s.push_back(view->saveErrorPopup->onConfirmButtonPressed.ConnectScoped([this] { OnBack(); }));
   view->SetLookingForCards(true);
 }
 
@@ -49,6 +51,15 @@ void State_DailyScan::OnGnombleFound(GnombleType gnombleType) {
   const GenreType genre = Utils::GetGenreType(gnombleType);
   AnalyticsService::TrackStickerPackUnlocked(genre);
   const std::string sticker = albumTable->UnlockSticker(genre);
+  const bool saved = app->Save();
+  if (engine::SceneObject* mask = view->GetMarkerMask()) mask->SetActive(false);
+  if (!sticker.empty() && !saved) {
+    // A sticker the next start would not know is not handed out: the child is told, as for a purchase.
+    albumTable->ReturnUnlockedSticker();
+    engine::Log::Error("Gnombles: the daily scan's sticker could not be saved; the pack stays closed");
+    if (view->saveErrorPopup) view->saveErrorPopup->Show();
+    return;
+  }
   if (!sticker.empty()) {
     if (StickerPack* pack = view->GetStickerPack()) pack->SetSticker(sticker);
     if (engine::SceneObject* panel = view->GetStickerPanel()) panel->SetActive(true);
@@ -57,8 +68,6 @@ void State_DailyScan::OnGnombleFound(GnombleType gnombleType) {
     stars->Object().SetActive(true);
     stars->Show();
   }
-  app->Save();
-  if (engine::SceneObject* mask = view->GetMarkerMask()) mask->SetActive(false);
 }
 
 void State_DailyScan::OnStickerTap() {

@@ -31,6 +31,8 @@ class View_DailyScan : public StudioKit::Music::UIView, public DailyCardScanView
   engine::Ref<engine::SceneObject> stickerPanel;
   engine::Ref<StickerPack> stickerPack;
   engine::Ref<StarPanel> starPanel;
+  // Told when the sticker found could not be saved (the pack stays closed); confirming it leaves the screen.
+  engine::Ref<StudioKit::Music::UIPopup> saveErrorPopup;
 
   engine::Signal<> onFocusTap, onBackTap;
   engine::Signal<GnombleType> onGnombleFound;

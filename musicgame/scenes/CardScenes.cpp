@@ -357,6 +357,7 @@ void BuildDailyScan(bool fallback) {
   panel->SetIsVisible(false);
   stars->Object().SetActive(false);
   view->starPanel = panel;
+  view->saveErrorPopup = SceneParts::MessagePopup(canvas, "SaveErrorPopup", "save_error_popup");
   // The tour's arrow points at the frame the card is held in.
   SceneParts::PlaceTour(*canvas->Object().AddComponent<Tutorial_DailyScan>(), *view, *canvas, {-420, 0}, 0, {});
 }

@@ -3,17 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
+#include "framework/VTExternal/VTExternalInterface.h"
 #include "musicgame/album/StickerPack.h"
 #include "musicgame/app/ApplicationController.h"
 #include "musicgame/scan/State_DailyScan.h"
 #include "musicgame/scan/View_DailyScan.h"
 #include "musicgame/ui/StarPanel.h"
+#include "studiokit/ui/Popup.h"
 #include "tests/support/MusicGameFixture.h"
 
 namespace {
@@ -41,6 +45,8 @@ class DailyScanTest : public vta::test::MusicGameFixture {
     view->stickerPack->stickerButton = view->stickerPack->sticker->Object().AddComponent<engine::Button>();
     view->starPanel = AddPart<StarPanel>(*root, "StarPanel");
     view->starPanel->Object().SetActive(false);
+    view->saveErrorPopup = AddPart<Tessant::StudioKit::Music::UIPopup>(*root, "SaveErrorPopup");
+    view->saveErrorPopup->Object().SetActive(false);
     TickFrames(2);
     EXPECT_FALSE(view->LooksForCards()) << "no card counts before the screen's state listens";
 
@@ -109,6 +115,28 @@ TEST_F(DailyScanTest, AFullPageGivesTheDailyStarsAndTheScreenGoesBack) {
   view->starPanel->onAllStarsGained();
   TickSeconds(2.0f);
   EXPECT_EQ(Flow(), "ToBackward");
+}
+
+// While the save file cannot be read no save of the run replaces it: a sticker found then would be gone at
+// the next start, so the pack stays closed, the child is told, and confirming leaves the screen.
+TEST_F(DailyScanTest, ACardFoundWhileTheSaveCannotBeReadOpensNoPackAndSaysSo) {
+  ASSERT_TRUE(app->Save());
+  const std::string save = app->GetSaveLoadManager()->ComputeFilePath(
+      ApplicationController::SaveFileName, VTExternal::VTExternalInterface::Instance().GetAppContext().ContentSavePath);
+  std::filesystem::remove(save);
+  std::filesystem::create_directories(save + "/unreadable");  // a folder where the file was: a read error
+  app->Load();
+  ASSERT_FALSE(app->SaveWasRead());
+  OpenDailyScan();
+  view->OnIsmiraFound();
+  TickSeconds(1.0f);
+  EXPECT_EQ(Album().GetUnlockedStickerCount(), 0) << "no sticker is unlocked";
+  EXPECT_FALSE(view->stickerPanel->ActiveSelf());
+  EXPECT_TRUE(view->saveErrorPopup->Object().ActiveSelf());
+  view->saveErrorPopup->OnConfirmButtonPressed();
+  TickSeconds(2.0f);
+  EXPECT_EQ(Flow(), "ToBackward");
+  EXPECT_TRUE(std::filesystem::is_directory(save + "/unreadable")) << "what could not be read is left alone";
 }
 
 TEST_F(DailyScanTest, TheFakeFindComesAfterFiveSecondsAndBackBeforeAnyFindCountsNothing) {
