@@ -6,6 +6,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -606,9 +608,16 @@ class GLDevice final : public RenderDevice {
   // colour draw before a whole clear or a covering draw, a depth or stencil test before a depth clear).
   uint64_t FrameHash(const std::vector<Queued>& queue) {
     uint64_t h = 1469598103934665603ull;
+    // Eight bytes a step (the frame's vertices are most of what is hashed), the rest one by one.
     auto add = [&h](const void* data, size_t size) {
       const auto* bytes = static_cast<const unsigned char*>(data);
-      for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+      size_t i = 0;
+      for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = (std::rotl(h, 23) ^ word) * 0x9E3779B97F4A7C15ull;
+      }
+      for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
     };
     auto put = [&add](const auto& value) { add(&value, sizeof value); };
     auto whole = [this](Rect r) { return Whole(nullptr, r); };
