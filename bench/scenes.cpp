@@ -6,8 +6,9 @@
 // A frame whose draws are the ones the screen's picture was made of keeps that picture, so a still scene
 // costs little: `redrawn_ms` is the median of frames drawn in full (the kept picture dropped first), what
 // a frame costs while something moves. `budget` is 1 when both are under 16.7 ms (60 frames a second).
-// `cpu_ms` is the median processor time of a timed frame over all the process's threads: the work, which
-// a busy machine does not inflate as it does the wall time (the rasteriser's threads then wait a turn).
+// `cpu_ms` is the median processor time of a timed frame over all the process's threads, `redrawn_cpu_ms`
+// of a frame drawn in full: the work, which a busy machine inflates less than the wall time (the
+// rasteriser's threads then wait a turn).
 //
 //   build/default/bench/bench_scenes --benchmark_filter=Safari
 
@@ -81,19 +82,22 @@ void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene) {
     }
     // The same frames with the screen's kept picture taken away first (one colour clear more), so each is
     // drawn in full whether or not anything changed: what a frame of the scene costs after a touch.
-    std::vector<double> redrawn;
+    std::vector<double> redrawn, redrawnWork;
     for (int i = 0; i < kRedrawnFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const double cpu = ProcessSeconds();
       app.Frame();
       engine::RenderDevice::Get().Clear(nullptr, false, true, engine::Color::Black(), engine::Rect());
       engine::RenderPipeline::RenderFrame(false);
       glFinish();
       redrawn.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000.0);
+      redrawnWork.push_back((ProcessSeconds() - cpu) * 1000.0);
     }
     const double median = Median(frames), full = Median(redrawn);
     state.counters["median_ms"] = median;
     state.counters["redrawn_ms"] = full;
     state.counters["cpu_ms"] = Median(work);
+    state.counters["redrawn_cpu_ms"] = Median(redrawnWork);
     state.counters["budget"] = std::max(median, full) < kBudgetMs ? 1 : 0;
   }
   engine::Application::SetPersistentDataPath("");
