@@ -371,6 +371,7 @@ class GLDevice final : public RenderDevice {
     Color color;
     DrawCall call;  // its vertices and indices live in the queue's arrays
     size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    std::vector<size_t> joined;  // where each draw that joined it starts in its indices
     bool writesDepthOrStencil = false;
     bool covers = false;
     // The draw's program and shader, found once when it was queued.
@@ -448,6 +449,7 @@ class GLDevice final : public RenderDevice {
       m_vertices.insert(m_vertices.end(), call.vertices.begin(), call.vertices.end());
       for (uint32_t i : indices) m_indices.push_back(i + offset);
       last.vertexCount += call.vertices.size();
+      last.joined.push_back(last.indexCount);
       last.indexCount += indices.size();
       last.writesDepthOrStencil = last.writesDepthOrStencil || writes;
       return;
@@ -486,7 +488,8 @@ class GLDevice final : public RenderDevice {
     };
     const auto first = std::find_if(queue.begin(), queue.end(), needsDepth);
     const auto last = std::find_if(queue.rbegin(), queue.rend(), needsDepth);
-    const std::vector<std::optional<std::vector<Rect>>> parts = VisibleParts(queue);
+    const std::vector<Piece> pieces = VisibleParts(queue);
+    auto piece = pieces.begin();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
       Queued& q = *it;
       m_screenDepthRun = first != queue.end() && it > first && it < last.base() - 1;
@@ -494,16 +497,26 @@ class GLDevice final : public RenderDevice {
         ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
         continue;
       }
-      const auto& visible = parts[static_cast<size_t>(it - queue.begin())];
-      if (!visible) {
-        DrawNow(nullptr, q.call, *q.program, *q.desc);
-        continue;
-      }
-      for (const Rect& part : *visible) {
-        DrawCall call = q.call;
-        call.scissorTest = true;
-        call.scissor = part;
-        DrawNow(nullptr, call, *q.program, *q.desc);
+      // Its draws in order: a run of those drawn whole goes as one, the others part by part.
+      const auto end = piece + static_cast<long>(q.joined.size()) + 1;
+      while (piece != end) {
+        auto run = piece;
+        while (run != end && !run->visible) ++run;
+        if (run != piece) {
+          DrawCall call = q.call;
+          call.indices = q.call.indices.subspan(piece->firstIndex, (run - 1)->endIndex - piece->firstIndex);
+          DrawNow(nullptr, call, *q.program, *q.desc);
+          piece = run;
+          continue;
+        }
+        for (const Rect& part : *piece->visible) {
+          DrawCall call = q.call;
+          call.indices = q.call.indices.subspan(piece->firstIndex, piece->endIndex - piece->firstIndex);
+          call.scissorTest = true;
+          call.scissor = part;
+          DrawNow(nullptr, call, *q.program, *q.desc);
+        }
+        ++piece;
       }
     }
     m_flushing = false;
@@ -520,47 +533,91 @@ class GLDevice final : public RenderDevice {
     m_queueSamplesTargets = false;
   }
 
-  // What later draws leave visible of each queued draw. A draw that sets a rectangle of whole pixels to
-  // colours of its own (opaque, or blended from an opaque source) hides what was drawn there before it:
-  // an earlier draw that writes no depth or stencil is drawn only in the parts of its bounds that no such
+  // One of the draws a queued draw is made of (its indices), and what later draws leave of it visible:
+  // none, drawn whole.
+  struct Piece {
+    size_t firstIndex = 0, endIndex = 0;
+    std::optional<std::vector<Rect>> visible;
+  };
+
+  // What later draws leave visible of each draw that went into the queue, in order. A rectangle of whole
+  // pixels that a later draw sets to colours of its own (an opaque quad: unblended, or blended from an
+  // opaque source, the part of its texture it samples opaque) hides what was drawn there before: an
+  // earlier draw that writes no depth or stencil is drawn only in the parts of its bounds that no such
   // rectangle covers, under scissor rectangles (the same triangles, so each pixel it does draw is the one
-  // it would have drawn), or not at all. None: drawn whole, as it is.
-  std::vector<std::optional<std::vector<Rect>>> VisibleParts(const std::vector<Queued>& queue) {
+  // it would have drawn), or not at all.
+  std::vector<Piece> VisibleParts(const std::vector<Queued>& queue) {
     constexpr size_t kMostParts = 12;   // beyond, the draw goes whole
     constexpr size_t kMostCovers = 16;  // the largest rectangles are kept
-    std::vector<std::optional<std::vector<Rect>>> parts(queue.size());
+    constexpr float kSmallestCover = 256;  // pixels
+    std::vector<Piece> pieces;
+    for (const Queued& q : queue) {
+      if (q.clear) continue;
+      size_t start = 0;
+      for (size_t joined : q.joined) pieces.push_back({start, joined, std::nullopt}), start = joined;
+      pieces.push_back({start, q.indexCount, std::nullopt});
+    }
     std::vector<Rect> covers;  // of the draws after the one looked at
+    auto piece = pieces.rbegin();
     for (size_t i = queue.size(); i-- > 0;) {
       const Queued& q = queue[i];
       if (q.clear) {
         if (q.clearDepth) covers.clear();  // kept simple: nothing is taken from before a depth clear
         continue;
       }
-      const DrawCall& call = q.call;
-      const bool writesDepthOrStencil = call.depthWrite || (call.stencil != StencilMode::Off && call.stencil != StencilMode::Test);
-      if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
-        std::vector<Rect> left{Bounds(call)};
-        for (const Rect& c : covers) {
-          std::vector<Rect> next;
-          for (const Rect& r : left) Subtract(r, c, next);
-          left.swap(next);
-          if (left.size() > kMostParts) break;
+      for (size_t n = 0; n <= q.joined.size(); ++n, ++piece) {
+        DrawCall call = q.call;
+        call.indices = q.call.indices.subspan(piece->firstIndex, piece->endIndex - piece->firstIndex);
+        const bool writesDepthOrStencil = call.depthWrite || (call.stencil != StencilMode::Off && call.stencil != StencilMode::Test);
+        if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
+          const Rect bounds = Bounds(call);
+          // The largest first; one that would cut the draw into too many parts is passed over.
+          std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
+          std::vector<Rect> left{bounds};
+          for (const Rect& c : covers) {
+            std::vector<Rect> next;
+            for (const Rect& r : left) Subtract(r, c, next);
+            if (next.size() <= kMostParts) left.swap(next);
+          }
+          if (!(left.size() == 1 && left[0] == bounds)) piece->visible = std::move(left);
         }
-        if (left.size() <= kMostParts && !(left.size() == 1 && left[0] == Bounds(call))) parts[i] = std::move(left);
-      }
-      if (!call.lines && call.colorWrite && !call.depthTest && call.stencil == StencilMode::Off &&
-          (!q.desc->blend || OpaqueSource(*q.desc, call)))
-        if (std::optional<Rect> r = PixelRectangle(call.vertices, call.indices, call.viewProjection, call.viewport,
-                                                   Screen::Width(), Screen::Height())) {
+        if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) continue;
+        // Its quads (four corners, two triangles) that cover.
+        for (size_t t = 0; t + 6 <= call.indices.size(); t += 6) {
+          RenderVertex corners[4];
+          uint32_t local[6];
+          uint32_t seen[4];
+          size_t count = 0;
+          for (size_t k = 0; k < 6; ++k) {
+            const uint32_t index = call.indices[t + k];
+            size_t at = 0;
+            while (at < count && seen[at] != index) ++at;
+            if (at == count) {
+              if (count == 4 || index >= call.vertices.size()) break;
+              seen[count] = index;
+              corners[count++] = call.vertices[index];
+            }
+            local[k] = static_cast<uint32_t>(at);
+          }
+          if (count != 4) continue;
+          DrawCall quad = call;
+          quad.vertices = std::span<const RenderVertex>(corners, 4);
+          quad.indices = std::span<const uint32_t>(local, 6);
+          std::optional<Rect> r = PixelRectangle(quad.vertices, quad.indices, quad.viewProjection, quad.viewport,
+                                                 Screen::Width(), Screen::Height());
+          if (!r) continue;
           if (call.scissorTest) *r = RectIntersection(*r, call.scissor);
-          if (r->width > 0 && r->height > 0) covers.push_back(*r);
+          if (r->width * r->height < kSmallestCover) continue;
+          if (q.desc->blend && !(DrawOpaqueButForTexture(*q.desc, quad) && SamplesOpaque(quad))) continue;
+          covers.push_back(*r);
           if (covers.size() > kMostCovers)
             covers.erase(std::min_element(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) {
               return a.width * a.height < b.width * b.height;
             }));
         }
+      }
     }
-    return parts;
+    return pieces;
   }
 
   // The parts of `r` outside `c` (rectangles of whole pixels): below, above, and left and right between.
@@ -580,27 +637,61 @@ class GLDevice final : public RenderDevice {
   // and scissor.
   static Rect Bounds(const DrawCall& call) {
     const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-    Rect view = call.viewport.width > 0 && call.viewport.height > 0
-                    ? Rect(std::round(call.viewport.x), std::round(call.viewport.y), std::round(call.viewport.width),
-                           std::round(call.viewport.height))
-                    : Rect(0, 0, w, h);
-    view = RectIntersection(view, Rect(0, 0, w, h));
+    const bool own = call.viewport.width > 0 && call.viewport.height > 0;
+    const float vx = own ? std::round(call.viewport.x) : 0, vy = own ? std::round(call.viewport.y) : 0;
+    const float vw = own ? std::round(call.viewport.width) : w, vh = own ? std::round(call.viewport.height) : h;
+    Rect view = RectIntersection(Rect(vx, vy, vw, vh), Rect(0, 0, w, h));
     if (call.scissorTest) view = RectIntersection(view, call.scissor);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     const float* m = call.viewProjection.m;
-    for (const RenderVertex& v : call.vertices) {
-      const Vector3& p = v.position;
+    auto add = [&](const Vector3& p) {
       const float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-      if (!(cw > 0)) return view;  // behind the eye: clipped, anywhere
+      if (!(cw > 0)) return false;  // behind the eye: clipped, anywhere
       const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / cw, y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / cw;
       x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      return true;
+    };
+    if (call.indices.empty()) {
+      for (const RenderVertex& v : call.vertices)
+        if (!add(v.position)) return view;
+    } else {
+      for (uint32_t i : call.indices)
+        if (i >= call.vertices.size() || !add(call.vertices[i].position)) return view;
     }
     if (x0 > x1) return Rect(view.x, view.y, 0, 0);
-    const float vx = call.viewport.width > 0 ? std::round(call.viewport.x) : 0, vy = call.viewport.height > 0 ? std::round(call.viewport.y) : 0;
-    const float vw = call.viewport.width > 0 ? std::round(call.viewport.width) : w, vh = call.viewport.height > 0 ? std::round(call.viewport.height) : h;
     const float px0 = std::floor(vx + (x0 + 1) * 0.5f * vw) - 1, px1 = std::ceil(vx + (x1 + 1) * 0.5f * vw) + 1;
     const float py0 = std::floor(vy + (y0 + 1) * 0.5f * vh) - 1, py1 = std::ceil(vy + (y1 + 1) * 0.5f * vh) + 1;
     return RectIntersection(view, Rect(px0, py0, px1 - px0, py1 - py0));
+  }
+
+  // Whether every texel a quad's "_MainTex" gives its fragments has alpha 255: a texture opaque as a whole,
+  // or the texels its coordinates reach with their bilinear neighbours, clamped to the edges.
+  bool SamplesOpaque(const DrawCall& quad) {
+    const Texture* texture = DrawTexture(quad, "_MainTex");
+    if (!texture) return true;
+    GLTexture& gl = Upload(*texture);
+    if (gl.opaque) return true;
+    if (dynamic_cast<const RenderTexture*>(texture) || gl.uploaded != texture->ContentVersion()) return false;
+    if (texture->wrapMode != TextureWrapMode::Clamp) return false;
+    if (quad.material && (quad.material->GetTextureScale("_MainTex") != Vector2(1, 1) ||
+                          quad.material->GetTextureOffset("_MainTex") != Vector2(0, 0)))
+      return false;
+    float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
+    for (const RenderVertex& v : quad.vertices)
+      u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+    const int w = texture->Width(), h = texture->Height();
+    const auto texel = [](float t, int size) {
+      return static_cast<long>(std::clamp(std::floor(t * static_cast<float>(size) - 0.5f), -1.0f, static_cast<float>(size)));
+    };
+    const long x0 = std::max(0L, texel(u0, w)), x1 = std::min<long>(w - 1, texel(u1, w) + 1);
+    const long y0 = std::max(0L, texel(v0, h)), y1 = std::min<long>(h - 1, texel(v1, h) + 1);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > (1L << 16)) return false;  // not worth the look
+    const auto pixels = texture->StoredPixels();
+    if (pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
+    for (long y = y0; y <= y1; ++y)
+      for (long x = x0; x <= x1; ++x)
+        if (pixels[static_cast<size_t>(y * w + x)].a != 255) return false;
+    return true;
   }
 
   // A fingerprint of everything the queued frame's pixels depend on (programs, uniform values, textures

@@ -455,8 +455,9 @@ TEST_F(SceneRenderTest, AMaskLetsThroughThePixelsOfItsShapeWhateverItsShape) {
 
 // What an opaque rectangle drawn later hides of the screen's earlier draws is left out of them: the screen
 // shows the picture the same draws make in a render texture, drawn one by one in full. Opaque pictures
-// (an opaque texture, a render texture cleared opaque and drawn over opaquely, a plain colour) cover;
-// half-transparent ones, turned ones and ones clipped by a mask cover only what they truly do.
+// (an opaque texture, a render texture cleared opaque and drawn over opaquely, a plain colour, the middle
+// of a sliced card) cover; half-transparent ones, turned ones, ones clipped by a mask and a card with a
+// see-through spot cover only what they truly do.
 TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPictureAsItWas) {
   Screen::SetResolution(64, 64);
   auto gradient = std::make_shared<Texture2D>(8, 8);
@@ -501,6 +502,32 @@ TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPicture
   ui::CreateImage("Behind", &window->GetTransform(), {50, 50})->color = Color(0.5f, 0.1f, 0.6f, 1);
   ui::CreateImage("Inside", &window->GetTransform(), {60, 8}, {0, 3})->color = Color(0.1f, 0.8f, 0.8f, 1);
   ui::CreateImage("Over", &root, {50, 4}, {0, 0.5f})->color = Color(1, 0.5f, 0, 0.7f);
+  // Cards drawn sliced from a picture with rounded corners, whose middle covers: two that join one draw,
+  // the later over the earlier, and one with a see-through spot next to its middle (reached by the
+  // middle's bilinear samples).
+  auto card = [](bool spotted) {
+    auto texture = std::make_shared<Texture2D>(12, 12);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const int dx = std::min(x, 11 - x), dy = std::min(y, 11 - y);
+        const bool corner = dx + dy < 2, spot = spotted && x == 8 && y == 5;
+        texture->SetPixel32(x, y, Color32(240, 230, 200, corner || spot ? 0 : 255));
+      }
+    texture->Apply();
+    auto sprite = Sprite::Create(texture, Rect(0, 0, 12, 12), {0.5f, 0.5f}, 100);
+    sprite->border = Vector4(4, 4, 4, 4);
+    return sprite;
+  };
+  const auto plainCard = card(false), spottedCard = card(true);
+  auto sliced = [&](const char* name, const std::shared_ptr<Sprite>& sprite, Vector2 size, Vector2 at, Color tint) {
+    Image* image = ui::CreateImage(name, &root, size, at);
+    image->sprite = sprite;
+    image->type = Image::Type::Sliced;
+    image->color = tint;
+  };
+  sliced("Under", plainCard, {30, 24}, {-12, -8}, Color(0.4f, 0.4f, 0.4f, 1));
+  sliced("Card", plainCard, {30, 24}, {-10, -6}, Color::White());
+  sliced("Spotted", spottedCard, {26, 40}, {18, 2}, Color::White());
 
   RenderTexture reference(64, 64);
   reference.Clear(Color32(0, 0, 0, 255));
