@@ -45,10 +45,11 @@ class VtaProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { m_data = vta::test::MakeTempDir("vta-program-"); }
   void TearDown() override { engine::Files::DeleteTree(m_data); }
-  // The data folder and the app server on a loopback port that refuses, so no run reaches outside.
+  // The data folder, the app server on a loopback port that refuses, so no run reaches outside, and
+  // English whatever the machine's locale (the texts looked for are the English ones).
   std::vector<std::string> Args(std::vector<std::string> more, const std::string& data = {}) const {
     std::vector<std::string> args = {"--data-dir", data.empty() ? m_data : data, "--set", "services.apiServer=" + m_refusing.Url(""),
-                                     "--set", "services.gatewayServer=" + m_refusing.Url("")};
+                                     "--set", "services.gatewayServer=" + m_refusing.Url(""), "--set", "device.language=en"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }

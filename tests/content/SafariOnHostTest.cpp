@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/Settings.h"
 #include "framework/App/VTActions.h"
 #include "safari/app/ApplicationController.h"
 #include "safari/scenes/SafariScenes.h"
@@ -33,6 +34,7 @@ class SafariOnHostTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
+    engine::Settings::Set("device.language", "en");  // the host's language, whatever the machine's locale
     RegisterShellTemplates(Eng().Templates());
     Tessant::PellowMiniSafari::RegisterSafariScenes(Eng().Scenes(), Eng().Templates());
     User::SetCurrent(User::CreateGuest());
