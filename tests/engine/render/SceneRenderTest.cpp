@@ -123,7 +123,9 @@ TEST_F(SceneRenderTest, SolidMeshesAreDrawnInDepthOrderWhateverTheirMiddles) {
   EXPECT_GT(farBox.r, 2 * std::max(farBox.g, farBox.b)) << "the far box's front, shaded, not the floor";
   const auto [nx, ny] = at({4.07f, 1.21f, -2.5f});
   EXPECT_TRUE(PixelNear(*target, nx, ny, kGreen)) << "the near box over the picture behind it";
-  const auto [px, py] = at({6.5f, 1.5f, -2.5f});
+  // Clear of the box's edge and of the target's last column (2.6 and 3.5 pixels), where a rasteriser's
+  // last bits decide.
+  const auto [px, py] = at({6.0f, 1.5f, -2.5f});
   EXPECT_TRUE(PixelNear(*target, px, py, kYellow)) << "the picture beside the box";
   const auto [gx, gy] = at({0, 0, -6});
   EXPECT_TRUE(PixelNear(*target, gx, gy, kBlue)) << "the floor in front";
