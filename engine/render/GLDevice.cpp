@@ -550,6 +550,7 @@ class GLDevice final : public RenderDevice {
     constexpr size_t kMostParts = 12;   // beyond, the draw goes whole
     constexpr size_t kMostCovers = 16;  // the largest rectangles are kept
     constexpr float kSmallestCover = 256;  // pixels
+    constexpr float kLeastHidden = 2048;   // pixels (or a quarter of it) a draw is cut into parts for
     std::vector<Piece> pieces;
     for (const Queued& q : queue) {
       if (q.clear) continue;
@@ -579,7 +580,10 @@ class GLDevice final : public RenderDevice {
             for (const Rect& r : left) Subtract(r, c, next);
             if (next.size() <= kMostParts) left.swap(next);
           }
-          if (!(left.size() == 1 && left[0] == bounds)) piece->visible = std::move(left);
+          float shown = 0;
+          for (const Rect& r : left) shown += r.width * r.height;
+          const float hidden = bounds.width * bounds.height - shown;
+          if (hidden >= kLeastHidden || hidden * 4 >= bounds.width * bounds.height) piece->visible = std::move(left);
         }
         if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) continue;
         // Its quads (four corners, two triangles) that cover.

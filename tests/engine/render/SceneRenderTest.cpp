@@ -542,7 +542,7 @@ TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPicture
   size_t wrong = 0;
   for (size_t p = 0; p < screen.size(); ++p) wrong += screen[p] != expected[p] ? 1 : 0;
   EXPECT_EQ(wrong, 0u) << "pixels unlike the picture drawn in full, " << vta::test::SavePicture(reference, "drawn-in-full");
-  const Color32 seeThrough = screen[40 * 64 + 50];
+  const Color32 seeThrough = screen[56 * 64 + 56];
   EXPECT_TRUE(seeThrough.a == 255 && seeThrough.r > 60) << "the half-transparent render texture is blended";
 }
 
