@@ -177,7 +177,10 @@ class GLDevice final : public RenderDevice {
     m_inFrame = false;
   }
 
-  void DrawNow(RenderTexture* target, const DrawCall& call, const Program& program, const ShaderDesc& desc) {
+  // `sentAt`: the draw's indices are in the bound index buffer from that one on, counted in the bound
+  // vertex buffer (the queue's, sent once for all its draws); otherwise its vertices and indices are sent.
+  void DrawNow(RenderTexture* target, const DrawCall& call, const Program& program, const ShaderDesc& desc,
+               std::optional<size_t> sentAt = std::nullopt) {
     const bool needDepth = call.depthTest || call.depthWrite || call.stencil != StencilMode::Off;
     Bind(target, needDepth);
     if (needDepth) ClearPendingDepth(target);
@@ -240,15 +243,14 @@ class GLDevice final : public RenderDevice {
     glColorMask(cw, cw, cw, cw);
 
     glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertices.size_bytes()), call.vertices.data(),
-                 GL_STREAM_DRAW);
     const GLenum mode = call.lines ? GL_LINES : GL_TRIANGLES;
-    if (call.indices.empty()) {
+    if (sentAt) {
+      glDrawElements(mode, static_cast<GLsizei>(call.indices.size()), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(*sentAt * sizeof(uint32_t)));
+    } else if (Send(call.vertices, {}); call.indices.empty()) {
       glDrawArrays(mode, 0, static_cast<GLsizei>(call.vertices.size()));
     } else {
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indices.size_bytes()), call.indices.data(),
-                   GL_STREAM_DRAW);
+      Send({}, call.indices);
       glDrawElements(mode, static_cast<GLsizei>(call.indices.size()), GL_UNSIGNED_INT, nullptr);
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -257,6 +259,17 @@ class GLDevice final : public RenderDevice {
     if (target && call.colorWrite)
       if (auto* gl = static_cast<GLTexture*>(target->Gpu())) gl->opaque = gl->opaque && WritesOpaque(desc, call);
     Drew(target);
+  }
+
+  // Sends vertices and indices (each when not empty) into the device's buffers.
+  void Send(std::span<const RenderVertex> vertices, std::span<const uint32_t> indices) {
+    glBindVertexArray(m_vao);
+    if (!vertices.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
+    }
+    if (!indices.empty())
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
   }
 
   void Download(const RenderTexture& texture) override {
@@ -489,6 +502,13 @@ class GLDevice final : public RenderDevice {
     const auto first = std::find_if(queue.begin(), queue.end(), needsDepth);
     const auto last = std::find_if(queue.rbegin(), queue.rend(), needsDepth);
     const std::vector<Piece> pieces = VisibleParts(queue);
+    // The queue's vertices and indices are sent once, each draw's indices counted from the first vertex
+    // of all; a draw, or each part of one, then draws its range of them.
+    for (const Queued& q : queue)
+      if (!q.clear)
+        for (size_t i = q.firstIndex; i < q.firstIndex + q.indexCount; ++i) m_indices[i] += static_cast<uint32_t>(q.firstVertex);
+    if (!queue.empty()) Send(m_vertices, m_indices);
+    auto sentAt = [this](const DrawCall& call) { return static_cast<size_t>(call.indices.data() - m_indices.data()); };
     auto piece = pieces.begin();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
       Queued& q = *it;
@@ -505,7 +525,7 @@ class GLDevice final : public RenderDevice {
         if (run != piece) {
           DrawCall call = q.call;
           call.indices = q.call.indices.subspan(piece->firstIndex, (run - 1)->endIndex - piece->firstIndex);
-          DrawNow(nullptr, call, *q.program, *q.desc);
+          DrawNow(nullptr, call, *q.program, *q.desc, sentAt(call));
           piece = run;
           continue;
         }
@@ -514,7 +534,7 @@ class GLDevice final : public RenderDevice {
           call.indices = q.call.indices.subspan(piece->firstIndex, piece->endIndex - piece->firstIndex);
           call.scissorTest = true;
           call.scissor = part;
-          DrawNow(nullptr, call, *q.program, *q.desc);
+          DrawNow(nullptr, call, *q.program, *q.desc, sentAt(call));
         }
         ++piece;
       }
