@@ -13,10 +13,12 @@
 #include <cstring>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Time.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
@@ -33,7 +35,8 @@ struct State {
   Backend backend = Backend::Unchosen;
   std::string program;
   std::vector<TtsVoice> voices;
-  // The speech program's voice list, read on a thread of its own (it means starting a process).
+  // The speech program's voice list, read on a thread of its own (it means starting a process), which
+  // holds it in transit (engine/core/Threads.h) until the list is there.
   std::future<std::vector<TtsVoice>> pendingVoices;
   TtsSpeech current;
   bool speaking = false;
@@ -168,7 +171,17 @@ void Choose() {
     s.backend = Backend::Timing;
   }
   if (s.backend == Backend::Espeak) {
-    s.pendingVoices = std::async(std::launch::async, EspeakVoices, s.program);
+    // The list is work in transit until it is there (a frame that waits for such work finds it ready,
+    // whatever the machine's speed): the thread sets it, then lets the token go.
+    std::promise<std::vector<TtsVoice>> list;
+    s.pendingVoices = list.get_future();
+    std::thread([program = s.program, list = std::move(list), transit = InTransit()]() mutable {
+      try {
+        list.set_value(EspeakVoices(program));
+      } catch (...) {
+        list.set_exception(std::current_exception());
+      }
+    }).detach();
     return;
   }
   if (s.backend == Backend::Timing) s.voices = TimingVoices();

@@ -2,7 +2,9 @@
 // folder asset bundles.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "engine/core/Threads.h"
 #include "engine/util/TextCase.h"
 #include "engine/device/playback/TextToSpeech.h"
 #include "engine/io/AssetBundle.h"
@@ -104,6 +106,22 @@ TEST_F(SpeechTest, EspeakRecordingSetsTheSpeechLength) {
   TickSeconds(s.Length + 0.2f);
   EXPECT_FALSE(TextToSpeech::IsSpeaking());
   EXPECT_FALSE(engine::Files::Exists(wav));
+}
+
+// The speech program's voice list is read on a thread of its own; until it is there it is work in transit,
+// so a frame that waits for such work (a road test's, on the virtual clock) finds the voices ready, however
+// long the program takes on the machine (here a slow stand-in for it).
+TEST_F(SpeechTest, TheVoiceListIsInTransitUntilItIsRead) {
+  const std::string program = DataDir() + "/slow-speech";
+  engine::Files::WriteText(program, "#!/bin/sh\nsleep 0.3\necho 'Pty Language Age/Gender VoiceName File'\n"
+                                    "echo ' 5  en-us          --/M      English_(America)  gmw/en-US'\n");
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  engine::Settings::Set("textToSpeech.program", program);
+  UseEngine("espeak-ng");
+  EXPECT_TRUE(TextToSpeech::IsAvailable());  // starts reading the list
+  engine::InTransit::WaitNone();
+  EXPECT_TRUE(TextToSpeech::AreVoicesReady());
+  EXPECT_EQ(TextToSpeech::GetVoiceForCulture("en-US").Culture, "en-US");
 }
 
 TEST(TextCaseTest, UpperCaseByCulture) {
