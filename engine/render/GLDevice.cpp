@@ -590,8 +590,10 @@ class GLDevice final : public RenderDevice {
         DrawCall call = q.call;
         call.indices = q.call.indices.subspan(piece->firstIndex, piece->endIndex - piece->firstIndex);
         const bool writesDepthOrStencil = call.depthWrite || (call.stencil != StencilMode::Off && call.stencil != StencilMode::Test);
-        if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
-          const Rect bounds = Bounds(call);
+        const Rect bounds = Bounds(call);
+        if (bounds.width <= 0 || bounds.height <= 0) {
+          piece->visible.emplace();  // outside its viewport or scissor: no pixel at all
+        } else if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
           // The largest first; one that would cut the draw into too many parts is passed over.
           std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
           std::vector<Rect> left{bounds};
