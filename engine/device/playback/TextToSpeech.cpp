@@ -38,6 +38,7 @@ struct State {
   // The speech program's voice list, read on a thread of its own (it means starting a process), which
   // holds it in transit (engine/core/Threads.h) until the list is there.
   std::future<std::vector<TtsVoice>> pendingVoices;
+  std::thread voiceReader;
   TtsSpeech current;
   bool speaking = false;
   bool started = false;
@@ -51,6 +52,7 @@ struct State {
   // A speech cut short by the engine's end leaves no recording behind.
   ~State() {
     if (speaking && !current.WavPath.empty()) Files::Delete(current.WavPath);
+    if (voiceReader.joinable()) voiceReader.join();
   }
 };
 
@@ -175,13 +177,14 @@ void Choose() {
     // whatever the machine's speed): the thread sets it, then lets the token go.
     std::promise<std::vector<TtsVoice>> list;
     s.pendingVoices = list.get_future();
-    std::thread([program = s.program, list = std::move(list), transit = InTransit()]() mutable {
+    if (s.voiceReader.joinable()) s.voiceReader.join();
+    s.voiceReader = std::thread([program = s.program, list = std::move(list), transit = InTransit()]() mutable {
       try {
         list.set_value(EspeakVoices(program));
       } catch (...) {
         list.set_exception(std::current_exception());
       }
-    }).detach();
+    });
     return;
   }
   if (s.backend == Backend::Timing) s.voices = TimingVoices();
@@ -398,6 +401,7 @@ void TextToSpeech::Reset() {
   s.hookId = 0;
   if (s.pendingVoices.valid()) s.pendingVoices.wait();
   s.pendingVoices = {};
+  if (s.voiceReader.joinable()) s.voiceReader.join();
   s.backend = Backend::Unchosen;
   s.voices.clear();
 }
