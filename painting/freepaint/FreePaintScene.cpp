@@ -86,6 +86,9 @@ void BuildFreePaintScene(engine::Scene& scene) {
   bar->_CloseBtn = Parts::CloseButton(root);
   bar->_TapAudioSource = ui->Object().AddComponent<engine::AudioSource>();
   bar->_TapAudioSource->playOnAwake = false;
+  // The bar comes when the intro ends (FPCameraAnimFinished), not for the frames before the store is ready.
+  for (const auto& group : {bar->_LeftContainer, bar->_MiddleContainer, bar->_RightContainer})
+    if (group) group->SetActive(false);
 
   // The pencil box; its renderer stays active while the box itself is hidden.
   auto* pencils = UI::CreateUIObject("PencilSet", &root)->AddComponent<FPPencilSetRenderer>();
