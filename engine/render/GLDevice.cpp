@@ -509,12 +509,23 @@ class GLDevice final : public RenderDevice {
         for (size_t i = q.firstIndex; i < q.firstIndex + q.indexCount; ++i) m_indices[i] += static_cast<uint32_t>(q.firstVertex);
     if (!queue.empty()) Send(m_vertices, m_indices);
     auto sentAt = [this](const DrawCall& call) { return static_cast<size_t>(call.indices.data() - m_indices.data()); };
+    // The first layer, when it covers the whole screen by itself (a backdrop).
+    const Queued* backdrop = nullptr;
+    for (const Queued& q : queue) {
+      if (q.clear) continue;
+      if (m_screen.offscreen && q.covers && q.joined.empty() && !q.call.depthWrite) backdrop = &q;
+      break;
+    }
     auto piece = pieces.begin();
     for (auto it = queue.begin(); it != queue.end(); ++it) {
       Queued& q = *it;
       m_screenDepthRun = first != queue.end() && it > first && it < last.base() - 1;
       if (q.clear) {
         ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
+        continue;
+      }
+      if (&q == backdrop) {
+        DrawBackdrop(q, *piece++, sentAt(q.call));
         continue;
       }
       // Its draws in order: a run of those drawn whole goes as one, the others part by part.
@@ -723,10 +734,54 @@ class GLDevice final : public RenderDevice {
   // A fingerprint of everything the queued frame's pixels depend on (programs, uniform values, textures
   // contents, vertices, states), or 0 when its picture also depends on what the screen held before (a
   // colour draw before a whole clear or a covering draw, a depth or stencil test before a depth clear).
-  uint64_t FrameHash(const std::vector<Queued>& queue) {
+  // A backdrop that is the same as the one kept (the same draw, textures and screen) is copied from it,
+  // in the parts left visible; a copy of whole pixels gives the pixels drawing it again would, for a
+  // fraction of the rasteriser's work. Another is drawn in full, and kept.
+  void DrawBackdrop(const Queued& q, const Piece& piece, size_t sentAt) {
+    const int w = Screen::Width(), h = Screen::Height();
+    Fingerprint f;
+    f.Put(w), f.Put(h), f.Put(Shader::Revision());
+    AddDraw(f, q);
+    if (f.h != m_backdropHash || w != m_backdropWidth || h != m_backdropHeight) {
+      DrawNow(nullptr, q.call, *q.program, *q.desc, sentAt);
+      if (!m_backdropFbo) {
+        glGenFramebuffers(1, &m_backdropFbo);
+        glGenRenderbuffers(1, &m_backdropColor);
+      }
+      if (w != m_backdropWidth || h != m_backdropHeight) {
+        glBindRenderbuffer(GL_RENDERBUFFER, m_backdropColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_backdropFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backdropColor);
+        m_backdropWidth = w, m_backdropHeight = h;
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenColorFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_backdropFbo);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      m_backdropHash = f.h;
+      Bind(nullptr, false);
+      return;
+    }
+    Bind(nullptr, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backdropFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const std::vector<Rect> whole{Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
+    for (const Rect& r : piece.visible ? *piece.visible : whole) {
+      const auto x0 = static_cast<GLint>(r.x), y0 = static_cast<GLint>(r.y);
+      const auto x1 = static_cast<GLint>(r.xMax()), y1 = static_cast<GLint>(r.yMax());
+      glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    Bind(nullptr, false);
+    Drew(nullptr);
+  }
+
+  // A running fingerprint: eight bytes a step (a frame's vertices are most of what is hashed), the rest
+  // one by one.
+  struct Fingerprint {
     uint64_t h = 1469598103934665603ull;
-    // Eight bytes a step (the frame's vertices are most of what is hashed), the rest one by one.
-    auto add = [&h](const void* data, size_t size) {
+    void Add(const void* data, size_t size) {
       const auto* bytes = static_cast<const unsigned char*>(data);
       size_t i = 0;
       for (; i + 8 <= size; i += 8) {
@@ -735,58 +790,71 @@ class GLDevice final : public RenderDevice {
         h = (std::rotl(h, 23) ^ word) * 0x9E3779B97F4A7C15ull;
       }
       for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    };
-    auto put = [&add](const auto& value) { add(&value, sizeof value); };
+    }
+    template <typename T>
+    void Put(const T& value) { Add(&value, sizeof value); }
+  };
+
+  // Everything a queued draw's pixels depend on: its program, vertices, states, blend factors, uniform
+  // values and textures' contents.
+  void AddDraw(Fingerprint& f, const Queued& q) {
+    const DrawCall& call = q.call;
+    const ShaderDesc* desc = q.desc;
+    const Program& program = *q.program;
+    f.Put(program.id);
+    f.Add(call.vertices.data(), call.vertices.size_bytes());
+    f.Add(call.indices.data(), call.indices.size_bytes());
+    f.Put(call.lines), f.Put(call.depthTest), f.Put(call.depthWrite), f.Put(call.colorWrite), f.Put(call.stencil);
+    f.Put(call.stencilRef), f.Put(call.viewport), f.Put(call.viewProjection), f.Put(call.scissorTest);
+    if (call.scissorTest) f.Put(call.scissor);
+    f.Put(DrawBlendFactor(desc->srcColor, call)), f.Put(DrawBlendFactor(desc->dstColor, call));
+    if (desc->srcAlpha) f.Put(DrawBlendFactor(*desc->srcAlpha, call));
+    if (desc->dstAlpha) f.Put(DrawBlendFactor(*desc->dstAlpha, call));
+    for (const ProgramUniform& u : program.uniforms) {
+      f.Add(u.name.data(), u.name.size());
+      if (u.type == GL_SAMPLER_2D) {
+        const Texture* texture = DrawTexture(call, u.name);
+        if (!texture) {
+          f.Put(uint64_t{0});
+          continue;
+        }
+        const GLTexture& gl = Upload(*texture);
+        f.Put(gl.id), f.Put(gl.generation), f.Put(texture->filterMode), f.Put(texture->wrapMode);
+      } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3 || u.type == GL_FLOAT_VEC2) {
+        f.Put(DrawUniformVector(call, *desc, u.name));
+      } else if (u.type == GL_FLOAT || u.type == GL_INT || u.type == GL_BOOL) {
+        f.Put(DrawUniformFloat(call, *desc, u.name));
+      }
+    }
+  }
+
+  uint64_t FrameHash(const std::vector<Queued>& queue) {
+    Fingerprint f;
     auto whole = [this](Rect r) { return Whole(nullptr, r); };
     bool colourMade = false, depthMade = false;
-    put(Screen::Width());
-    put(Screen::Height());
-    put(Shader::Revision());
+    f.Put(Screen::Width());
+    f.Put(Screen::Height());
+    f.Put(Shader::Revision());
     for (const Queued& q : queue) {
-      put(q.clear);
+      f.Put(q.clear);
       if (q.clear) {
         colourMade = colourMade || (q.clearColor && whole(q.call.viewport));
         depthMade = depthMade || (q.clearDepth && whole(q.call.viewport));
-        put(q.clearDepth);
-        put(q.clearColor);
-        put(q.color);
-        put(q.call.viewport);
+        f.Put(q.clearDepth);
+        f.Put(q.clearColor);
+        f.Put(q.color);
+        f.Put(q.call.viewport);
         continue;
       }
       const DrawCall& call = q.call;
       if (call.colorWrite && !q.covers && !colourMade) return 0;
       colourMade = colourMade || q.covers;
       if ((call.depthTest || call.depthWrite || call.stencil != StencilMode::Off) && !depthMade) return 0;
-      const ShaderDesc* desc = q.desc;
-      const Program& program = *q.program;
-      put(program.id);
-      add(call.vertices.data(), call.vertices.size_bytes());
-      add(call.indices.data(), call.indices.size_bytes());
-      put(call.lines), put(call.depthTest), put(call.depthWrite), put(call.colorWrite), put(call.stencil);
-      put(call.stencilRef), put(call.viewport), put(call.viewProjection), put(call.scissorTest);
-      if (call.scissorTest) put(call.scissor);
-      put(DrawBlendFactor(desc->srcColor, call)), put(DrawBlendFactor(desc->dstColor, call));
-      if (desc->srcAlpha) put(DrawBlendFactor(*desc->srcAlpha, call));
-      if (desc->dstAlpha) put(DrawBlendFactor(*desc->dstAlpha, call));
-      for (const ProgramUniform& u : program.uniforms) {
-        add(u.name.data(), u.name.size());
-        if (u.type == GL_SAMPLER_2D) {
-          const Texture* texture = DrawTexture(call, u.name);
-          if (!texture) {
-            put(uint64_t{0});
-            continue;
-          }
-          const GLTexture& gl = Upload(*texture);
-          put(gl.id), put(gl.generation), put(texture->filterMode), put(texture->wrapMode);
-        } else if (u.type == GL_FLOAT_VEC4 || u.type == GL_FLOAT_VEC3 || u.type == GL_FLOAT_VEC2) {
-          put(DrawUniformVector(call, *desc, u.name));
-        } else if (u.type == GL_FLOAT || u.type == GL_INT || u.type == GL_BOOL) {
-          put(DrawUniformFloat(call, *desc, u.name));
-        }
-      }
+      AddDraw(f, q);
     }
-    return colourMade && h != 0 ? h : 0;
+    return colourMade && f.h != 0 ? f.h : 0;
   }
+
 
   // Whether the draw sets every pixel of the whole screen to a colour that does not depend on what was
   // there: an axis-aligned rectangle over all of clip space, in one plane inside the depth range, drawn
@@ -1051,6 +1119,10 @@ class GLDevice final : public RenderDevice {
   std::string m_description;
   GLuint m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0, m_scratch = 0;
   GLuint m_screenFbo = 0, m_screenColorFbo = 0, m_screenColor = 0, m_screenDepth = 0;
+  // The backdrop kept (see DrawBackdrop) and the fingerprint of its draw.
+  GLuint m_backdropFbo = 0, m_backdropColor = 0;
+  int m_backdropWidth = 0, m_backdropHeight = 0;
+  uint64_t m_backdropHash = 0;
   // While the queue is drawn: the screen keeps its depth buffer bound from the first draw that needs it
   // to the last, so the framebuffer does not change back and forth in between.
   bool m_screenDepthRun = false;

@@ -531,19 +531,32 @@ TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPicture
   sliced("Card", plainCard, {30, 24}, {-10, -6}, Color::White());
   sliced("Spotted", spottedCard, {26, 40}, {18, 2}, Color::White());
 
-  RenderTexture reference(64, 64);
-  reference.Clear(Color32(0, 0, 0, 255));
-  RenderPipeline::RenderCanvas(*canvas, &reference);
-  const auto expected = reference.Pixels();
-  RenderPipeline::RenderFrame(false);
-  int w = 0, h = 0;
-  const std::vector<Color32> screen = RenderDevice::Get().ReadScreen(w, h);
-  ASSERT_EQ(screen.size(), expected.size());
-  size_t wrong = 0;
-  for (size_t p = 0; p < screen.size(); ++p) wrong += screen[p] != expected[p] ? 1 : 0;
-  EXPECT_EQ(wrong, 0u) << "pixels unlike the picture drawn in full, " << vta::test::SavePicture(reference, "drawn-in-full");
-  const Color32 seeThrough = screen[56 * 64 + 56];
-  EXPECT_TRUE(seeThrough.a == 255 && seeThrough.r > 60) << "the half-transparent render texture is blended";
+  // The screen against the same canvas drawn into a render texture, draw by draw in full.
+  auto compare = [&](const char* what) {
+    SCOPED_TRACE(what);
+    RenderTexture reference(64, 64);
+    reference.Clear(Color32(0, 0, 0, 255));
+    RenderPipeline::RenderCanvas(*canvas, &reference);
+    const auto expected = reference.Pixels();
+    RenderDevice::Get().Clear(nullptr, false, true, Color(1, 0, 1, 1), Rect());  // the kept picture is gone
+    RenderPipeline::RenderFrame(false);
+    int w = 0, h = 0;
+    const std::vector<Color32> screen = RenderDevice::Get().ReadScreen(w, h);
+    ASSERT_EQ(screen.size(), expected.size());
+    size_t wrong = 0;
+    for (size_t p = 0; p < screen.size(); ++p) wrong += screen[p] != expected[p] ? 1 : 0;
+    EXPECT_EQ(wrong, 0u) << "pixels unlike the picture drawn in full, " << vta::test::SavePicture(reference, "drawn-in-full");
+    const Color32 seeThrough = screen[56 * 64 + 56];
+    EXPECT_TRUE(seeThrough.a == 255 && seeThrough.r > 60) << "the half-transparent render texture is blended";
+  };
+  compare("drawn first");
+  // The backdrop that covers the whole screen is kept after the first frame and copied from then on, as
+  // long as it stays the same.
+  compare("drawn again");
+  for (int y = 0; y < 8; ++y) gradient->SetPixel32(3, y, Color32(10, 250, 10, 255));
+  gradient->Apply();
+  compare("its texture changed");
+  compare("and drawn again");
 }
 
 // A frame made of the same draws as the one before keeps the screen's picture; whatever its pixels depend
