@@ -251,10 +251,15 @@ void BuildVideoScene(engine::Scene&) {
   ui->ControlsContainer = CreateUIObject("Controls", playerUI);
   engine::Transform* controlsRoot = &ui->ControlsContainer->GetTransform();
   auto* controls = ui->ControlsContainer->AddComponent<VideoControlsRenderer>();
-  auto control = [&](const char* name, const char* icon, theme::ButtonStyle style, engine::Vector2 at) {
-    return theme::MakeButton(name, *controlsRoot, {.label = "", .icon = icon, .style = style, .size = {140, 140}, .position = at}).button;
+  auto themed = [&](const char* name, const char* icon, theme::ButtonStyle style, engine::Vector2 at) {
+    return theme::MakeButton(name, *controlsRoot, {.label = "", .icon = icon, .style = style, .size = {140, 140}, .position = at});
   };
-  controls->PlayButton = control("Play", "play", theme::ButtonStyle::Go, {0, -440});
+  auto control = [&](const char* name, const char* icon, theme::ButtonStyle style, engine::Vector2 at) {
+    return themed(name, icon, style, at).button;
+  };
+  const theme::ThemedButton play = themed("Play", "play", theme::ButtonStyle::Go, {0, -440});
+  controls->PlayButton = play.button;
+  controls->PlayIcon = play.icon;
   controls->NextButton = control("Next", "next", theme::ButtonStyle::Primary, {200, -440});
   controls->PreviousButton = control("Previous", "previous", theme::ButtonStyle::Primary, {-200, -440});
   // The clip's own way back to the grid, in the corner opposite the channel's exit (which stays over the

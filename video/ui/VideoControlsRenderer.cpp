@@ -1,7 +1,9 @@
 #include "video/ui/VideoControlsRenderer.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
+#include "framework/Theme/Theme.h"
 #include "video/model/VideoActions.h"
 #include "video/player/VideoRenderer.h"
 
@@ -35,8 +37,9 @@ void VideoControlsRenderer::Start() {
 }
 
 void VideoControlsRenderer::Update() {
-  if (PlayAnimator && PlayAnimator->IsActiveAndEnabled() && VideoRenderer)
-    PlayAnimator->SetBool("Play", !VideoRenderer->IsPlaying);
+  const bool playing = VideoRenderer && VideoRenderer->IsPlaying;
+  if (PlayAnimator && PlayAnimator->IsActiveAndEnabled() && VideoRenderer) PlayAnimator->SetBool("Play", !playing);
+  if (PlayIcon) PlayIcon->sprite = theme::Icon(playing ? "pause" : "play");
 }
 
 void VideoControlsRenderer::Refresh(Flux::EventPtr refreshEvent) {

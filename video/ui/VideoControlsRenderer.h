@@ -8,6 +8,7 @@
 namespace engine {
 class Animator;
 class Button;
+class Image;
 }  // namespace engine
 
 namespace vta {
@@ -24,6 +25,8 @@ class VideoControlsRenderer : public Flux::FluxStoreRenderer<VideoStore> {
   engine::Ref<vta::VideoRenderer> VideoRenderer;
   // Bool "Play": the play symbol shows while the clip is not playing.
   engine::Ref<engine::Animator> PlayAnimator;
+  // The play button's icon: "pause" while the clip plays, "play" otherwise.
+  engine::Ref<engine::Image> PlayIcon;
 
   void Start() override;
   void Update() override;

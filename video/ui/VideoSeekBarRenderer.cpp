@@ -39,13 +39,18 @@ void VideoSeekBarRenderer::Refresh(Flux::EventPtr refreshEvent) {
       if (m_Slider) m_Slider->SetValue(ready->SeekTime);
       m_PlayerCtrl->SeekFraction(GetSliderValue());
     }
+    // The times are right from the frame the time line appears, not one frame later.
+    if (m_Update) FollowPlayer();
   } else if (Flux::Is<VideoPlayerClosedEvent>(refreshEvent)) {
     m_VideoIsReady = false;
   }
 }
 
 void VideoSeekBarRenderer::Update() {
-  if (!m_Update || !m_VideoIsReady) return;
+  if (m_Update && m_VideoIsReady) FollowPlayer();
+}
+
+void VideoSeekBarRenderer::FollowPlayer() {
   if (m_PlayerCtrl) {
     if (m_Slider) m_Slider->SetValue(PlayerFraction());
     const int length = static_cast<int>(m_PlayerCtrl->Duration() * 1000.0f);

@@ -51,6 +51,8 @@ class VideoSeekBarRenderer : public Flux::FluxStoreRenderer<VideoStore>,
 
  private:
   void ShowTimes(const std::string& text);
+  // The slider and the times from the player's position.
+  void FollowPlayer();
   // The movie player's position as a fraction of its length.
   float PlayerFraction() const;
 };

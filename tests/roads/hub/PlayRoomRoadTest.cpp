@@ -12,10 +12,12 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Slider.h"
+#include "framework/Theme/Theme.h"
 #include "playroom/BubbleControl.h"
 #include "services/accounts/Child.h"
 #include "tests/roads/hub/HubPaths.h"
@@ -242,9 +244,19 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
     const engine::Color32 middle = first->GetPixel32(960, 540);
     EXPECT_LT(middle.r + middle.g + middle.b, 600) << road.KeepEvidence("white-before-the-clip");
   }
+  // From the frame the time line appears it shows the clip's length.
+  ASSERT_TRUE(road.UntilActive("VideoCanvas/VideoPlayerUI/Timeline", 5));
+  EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:00 / 00:03");
+  const engine::Image* playIcon = nullptr;
+  if (const engine::SceneObject* icon = engine::Find("VideoCanvas/VideoPlayerUI/Controls/Play/Face/Icon"))
+    playIcon = icon->GetComponent<engine::Image>();
+  ASSERT_NE(playIcon, nullptr);
   {
-    // The clip fills the screen: towards each corner the frame shows the clip's own picture there.
-    road.Seconds(1);
+    // The clip fills the screen: towards each corner the frame shows the clip's own picture there. The
+    // time counts on, and while the clip plays its button offers to pause it.
+    road.Seconds(1.2f);
+    EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:01 / 00:03");
+    EXPECT_EQ(playIcon->sprite, vta::theme::Icon("pause"));
     const engine::SceneObject* screen = engine::Find("VideoCanvas/VideoPlayerUI/VideoScreen");
     ASSERT_NE(screen, nullptr);
     const auto clip = std::dynamic_pointer_cast<engine::Texture2D>(screen->GetComponent<engine::RawImage>()->texture);
@@ -276,6 +288,18 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
     EXPECT_GT(slider->Value(), 0.75f) << "the clip plays on from where the finger was lifted\n"
                                       << road.KeepEvidence("scrub-not-kept");
     EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:02 / 00:03");
+  }
+  {
+    // A tap on the button pauses the clip, which then offers to play; a second tap plays on.
+    ASSERT_TRUE(road.Tap("VideoCanvas/VideoPlayerUI/Controls/Play"));
+    road.Frames(2);
+    EXPECT_EQ(playIcon->sprite, vta::theme::Icon("play")) << road.KeepEvidence("paused-shows-pause");
+    const std::string paused = road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime");
+    road.Seconds(0.5f);
+    EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), paused);
+    ASSERT_TRUE(road.Tap("VideoCanvas/VideoPlayerUI/Controls/Play"));
+    road.Frames(2);
+    EXPECT_EQ(playIcon->sprite, vta::theme::Icon("pause"));
   }
   // Three seconds of clip, the reward step, and the grid again beside the clip playing on (the playlist
   // loops); back closes the clip, then leaves the channel.
