@@ -136,17 +136,13 @@ UnlockableSong* ApplicationController::GetCurrentSong() {
   return &(*songs)[static_cast<size_t>(currentSong)];
 }
 
-void ApplicationController::UnlockGnomble() {
+bool ApplicationController::UnlockGnomble() {
   const GnombleType gnomble = Utils::FromInstrumentToGnomble(currentInstrument);
   if (unlockWithStars)
     AnalyticsService::TrackGnombleUnlockWithStar(gnomble);
   else
     AnalyticsService::TrackGnombleUnlockWithScan(gnomble);
-  for (InstrumentData& instrument : m_instrumentsTable.instrumentList) {
-    if (instrument.type != currentInstrument || instrument.lockContent.Unlocked()) continue;
-    instrument.lockContent.SetUnlocked(true);
-    Save();
-  }
+  return KeepUnlocked(currentInstrument);
 }
 
 bool ApplicationController::KeepUnlocked(InstrumentType type) {

@@ -82,8 +82,9 @@ class ApplicationController : public engine::Component,
   // Entry CurrentSong of the current lineup, or null.
   UnlockableSong* GetCurrentSong();
 
-  // Unlocks the character of the current instrument (reported on every call).
-  void UnlockGnomble();
+  // Unlocks the character of the current instrument and keeps it as KeepUnlocked does (reported on every
+  // call); false when the save failed and the character is locked again.
+  bool UnlockGnomble();
   // Unlocks the character of that instrument and saves it at once (a card scanned, a character bought);
   // when the save fails the character is locked again and false is returned, so the child is never told
   // of an unlock that the next start would not know.

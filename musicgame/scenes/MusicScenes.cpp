@@ -157,6 +157,7 @@ std::shared_ptr<engine::AnimatorController> Flow() {
   on(map, "Scan", "LoadScanner");
   auto& unlock = state("Unlock", std::make_shared<State_Unlock>());
   on(unlock, "Forward", "LoadSongs");
+  on(unlock, "Map", "LoadMap");
 
   auto& songs = state("SongSelection", std::make_shared<State_Game_SongSelection>());
   on(songs, "Forward", "LoadGame");
@@ -443,6 +444,7 @@ void BuildUnlock(engine::Scene&) {
     reskin->gnombles.emplace_back(figure);
   }
   view->unlockedGnomble = reskin;
+  view->saveErrorPopup = SceneParts::MessagePopup(canvas, "SaveErrorPopup", "save_error_popup");
 }
 
 void BuildSongSelection(engine::Scene&) {

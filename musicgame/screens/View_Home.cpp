@@ -339,6 +339,10 @@ void State_Unlock::OnStateEnter(engine::Animator& animator, const engine::Animat
   m_events.push_back(view->OnUnlockAnimationEnd.ConnectScoped([this] { OnAnimationEnd(); }));
   m_events.push_back(view->OnUnlockCompleted.ConnectScoped([this] { OnCompleted(); }));
   m_events.push_back(view->OnTapToContinue.ConnectScoped([this] { OnCompleted(); }));
+  if (view->saveErrorPopup)
+    m_events.push_back(view->saveErrorPopup->onConfirmButtonPressed.ConnectScoped([this] {
+      Leave([this] { GoMap(); });
+    }));
   m_events.push_back(view->onSkipButtonClick.ConnectScoped([this] {
     View_Unlock* v = viewUnlock.Get();
     if (!v) return;
@@ -368,7 +372,14 @@ void State_Unlock::OnAnimationEnd() {
 }
 
 void State_Unlock::OnCompleted() {
-  if (ApplicationController* app = ApplicationController::Instance()) app->UnlockGnomble();
+  ApplicationController* app = ApplicationController::Instance();
+  // The character is kept before the child is led to its songs: one the save loses stays locked, and the
+  // child is told rather than shown an unlock the next start would not know.
+  if (app && !app->UnlockGnomble()) {
+    engine::Log::Error("Gnombles: the unlocked character could not be saved; it stays locked");
+    if (View_Unlock* view = viewUnlock.Get(); view && view->saveErrorPopup) view->saveErrorPopup->Show();
+    return;
+  }
   Leave([this] { GoForward(); });
 }
 

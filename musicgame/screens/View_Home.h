@@ -164,6 +164,8 @@ class View_Unlock : public StudioKit::Music::UIView, public UnlockScreen {
   engine::Ref<engine::SceneObject> unlockWithScanRoot, unlockWithStarsRoot;
   std::vector<engine::Ref<engine::ParticleSystem>> unlockWithStarsPs;
   engine::Ref<engine::AudioSource> audioTapButton;
+  // Shown when the character could not be saved; confirming leads back to the map.
+  engine::Ref<StudioKit::Music::UIPopup> saveErrorPopup;
 
   void ExtendStart() override;
   void OnSkipButtonClick() { onSkipButtonClick(); }

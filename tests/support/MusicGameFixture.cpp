@@ -1,5 +1,6 @@
 #include "tests/support/MusicGameFixture.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "devtools/VTInterfaceTester.h"
@@ -23,6 +24,7 @@
 #include "musicgame/game/GameSongPlayer.h"
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "studiokit/fade/Faders.h"
+#include "studiokit/save/SaveLoadManager.h"
 #include "studiokit/ui/UIObject.h"
 
 namespace vta::test {
@@ -163,6 +165,18 @@ MusicGameFixture::Lane MusicGameFixture::MakeLane(engine::Transform* parent) {
   lane.controller->melodySpeaker = lane.melody;
   lane.controller->outOfToneSpeaker = lane.wrong;
   return lane;
+}
+
+std::string MusicGameFixture::MakeSaveUnreadable() {
+  EXPECT_TRUE(app->Save());
+  const std::string save = app->GetSaveLoadManager()->ComputeFilePath(
+      Tessant::Gnombles::ApplicationController::SaveFileName,
+      VTExternal::VTExternalInterface::Instance().GetAppContext().ContentSavePath);
+  std::filesystem::remove(save);
+  std::filesystem::create_directories(save + "/unreadable");
+  app->Load();
+  EXPECT_FALSE(app->SaveWasRead());
+  return save;
 }
 
 int MusicGameFixture::Stars() const { return VTInterfaceTester::GetStars(); }

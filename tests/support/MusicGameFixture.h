@@ -80,6 +80,10 @@ class MusicGameFixture : public EngineFixture {
   };
   Lane MakeLane(engine::Transform* parent = nullptr);
 
+  // Saves, then leaves a folder where the save file was (a real read error) and loads it, as a start would:
+  // no save of the run may replace it. Returns the save file's path.
+  std::string MakeSaveUnreadable();
+
   // The host's balance.
   int Stars() const;
   void SetStars(int stars);

@@ -120,13 +120,7 @@ TEST_F(DailyScanTest, AFullPageGivesTheDailyStarsAndTheScreenGoesBack) {
 // While the save file cannot be read no save of the run replaces it: a sticker found then would be gone at
 // the next start, so the pack stays closed, the child is told, and confirming leaves the screen.
 TEST_F(DailyScanTest, ACardFoundWhileTheSaveCannotBeReadOpensNoPackAndSaysSo) {
-  ASSERT_TRUE(app->Save());
-  const std::string save = app->GetSaveLoadManager()->ComputeFilePath(
-      ApplicationController::SaveFileName, VTExternal::VTExternalInterface::Instance().GetAppContext().ContentSavePath);
-  std::filesystem::remove(save);
-  std::filesystem::create_directories(save + "/unreadable");  // a folder where the file was: a read error
-  app->Load();
-  ASSERT_FALSE(app->SaveWasRead());
+  const std::string save = MakeSaveUnreadable();
   OpenDailyScan();
   view->OnIsmiraFound();
   TickSeconds(1.0f);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -109,6 +110,7 @@ class HomeMapUnlockTest : public vta::test::MusicGameFixture {
       auto* figures = engine::SceneObject::Create("Figures")->AddComponent<ReskinnableUnlockableGnomble>();
       figures->gnombles.emplace_back(figure);
       view->unlockedGnomble = figures;
+      view->saveErrorPopup = MakePopup("SaveError");
     });
     StartModule();
     blackFader->m_FadeTime = 0.2f;
@@ -275,6 +277,29 @@ TEST_F(HomeMapUnlockTest, TheUnlockCompletesOnTheFifthTapOfTheInstrument) {
   EXPECT_TRUE(app->IsInstrumentUnlocked(InstrumentType::Keytar));
   TickSeconds(0.5f);
   EXPECT_EQ(State(), "Forward");
+}
+
+// A character that cannot be saved (the save file could not be read this run) is not shown as unlocked: it
+// stays locked, the child is told, and confirming leads back to the map rather than to its songs.
+TEST_F(HomeMapUnlockTest, AnUnlockTheSaveCannotKeepLeavesTheCharacterLockedAndSaysSo) {
+  const std::string save = MakeSaveUnreadable();
+  app->SetCurrentInstrument(InstrumentType::Keytar);
+  app->SetUnlockWithStars(false);
+  Enter("Unlock", std::make_shared<State_Unlock>());
+  View_Unlock* view = View<View_Unlock>();
+  view->skipButton->onClick.Invoke();
+  TickFrames(1);
+  GnomblesInstrument* instrument = view->unlockedInstrument->Current();
+  for (int tap = 1; tap <= 5; ++tap) instrument->Touch();
+  TickSeconds(0.5f);
+  EXPECT_FALSE(app->IsInstrumentUnlocked(InstrumentType::Keytar));
+  EXPECT_TRUE(view->saveErrorPopup->IsVisible()) << "the child is told";
+  EXPECT_EQ(State(), "Screen") << "no songs of a locked character";
+  view->saveErrorPopup->OnConfirmButtonPressed();
+  TickSeconds(0.5f);
+  EXPECT_EQ(State(), "Map");
+  EXPECT_FALSE(app->IsInstrumentUnlocked(InstrumentType::Keytar));
+  EXPECT_TRUE(std::filesystem::is_directory(save + "/unreadable")) << "what could not be read is left alone";
 }
 
 TEST_F(HomeMapUnlockTest, TheSplashGoesHomeAndTheResetDeletesTheSaves) {
