@@ -201,8 +201,7 @@ class ARGameRoad : public vta::test::RoadTest {
           << road.KeepEvidence("close-over-question");
     }
     ASSERT_TRUE(road.UntilActive(letters + "/Selection", 20));
-    road.Seconds(4.5f);
-    ASSERT_TRUE(road.IsActive(letters + "/WordBox"));
+    ASSERT_TRUE(road.UntilActive(letters + "/WordBox", 20));
     EXPECT_SCREEN_OK(road);
     EXPECT_TRUE(EveryLetterIsSeen(road, cubes));
     EXPECT_TRUE(ShowsThePicture(road, module + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", m_coat));
