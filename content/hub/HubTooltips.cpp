@@ -24,18 +24,17 @@ namespace vta {
 void BuildTooltipGuideParts(HubTooltips& guide, engine::Canvas* canvas) {
   engine::Transform& object = guide.GetTransform();
   guide._Canvas = canvas;
-  // The hand: the click tip's look (a sun disc with a pointing hand), standing just under the button it
-  // points at, pointing up at it, so the button stays in sight (the hub's guided buttons are at the top).
+  // The hand: the click tip's look (a sun disc with a pointing hand), standing just beside the button it
+  // points at, pointing at it, so the button stays in sight (SetPosition chooses the side).
   engine::Button* hand = engine::DefaultControls::CreateButton("TooltipHand", &object, {150, 150}, {0, 0}, "");
   if (auto* disc = hand->GetComponent<engine::Image>()) {
     disc->sprite = theme::DiscSprite();
     disc->color = theme::palette::Sun;
   }
   if (engine::Transform* label = hand->GetTransform().Find("Text")) label->Object().SetActive(false);
-  engine::Image* pointer = theme::IconImage("Icon", hand->GetTransform(), "hand", 110, {0, 6}, theme::palette::Ink);
-  pointer->GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 180));
-  static_cast<engine::RectTransform&>(hand->GetTransform()).SetPivot({0.5f, 1.6f});
+  theme::IconImage("Icon", hand->GetTransform(), "hand", 110, {0, 6}, theme::palette::Ink);
   guide._HandButton = hand;
+  guide.PointFrom(true);
   engine::Image* bubble = theme::Panel("TooltipBubble", object, {760, 170}, {0, 300});
   bubble->raycastTarget = false;
   bubble->Object().AddComponent<engine::CanvasGroup>();
@@ -142,7 +141,26 @@ void HubTooltips::ShowKeyMessage(const std::string& key) {
   TextElementExt::SetLocalizedText(_MessageText.Get(), key);
 }
 
+void HubTooltips::PointFrom(bool below) {
+  auto* hand = _HandButton ? _HandButton->GetComponent<engine::RectTransform>() : nullptr;
+  if (!hand) return;
+  hand->SetPivot({0.5f, below ? 1.6f : -0.6f});
+  if (engine::Transform* icon = hand->GetTransform().Find("Icon"))
+    icon->SetLocalRotation(engine::Quaternion::Euler(0, 0, below ? 180.0f : 0.0f));
+}
+
 void HubTooltips::SetPosition(engine::SceneObject& target) {
+  PlaceHand(target);
+  // Under a button in the top half of the screen, pointing up; over one in the bottom half, pointing
+  // down: either way the hand stays on the screen.
+  auto* hand = _HandButton ? _HandButton->GetComponent<engine::RectTransform>() : nullptr;
+  auto* canvasRect = _Canvas ? _Canvas->GetComponent<engine::RectTransform>() : nullptr;
+  if (!hand || !canvasRect) return;
+  const auto corners = canvasRect->GetWorldCorners();
+  PointFrom(hand->GetTransform().Position().y >= (corners[0].y + corners[2].y) * 0.5f);
+}
+
+void HubTooltips::PlaceHand(engine::SceneObject& target) {
   auto* hand = _HandButton ? _HandButton->GetComponent<engine::RectTransform>() : nullptr;
   auto* canvasRect = _Canvas ? _Canvas->GetComponent<engine::RectTransform>() : nullptr;
   if (!hand || !canvasRect) return;

@@ -52,6 +52,8 @@ class HubTooltips : public Flux::FluxBaseRenderer {
   void ExecuteClick();
   void SelectTarget(engine::Button* button);
   void SetPosition(engine::SceneObject& target);
+  // Stands the hand under its target pointing up (`below`), or over it pointing down.
+  void PointFrom(bool below);
   void ShowKeyMessage(const std::string& key);
   engine::Routine PlayVoice(std::string key, float vDuration, float vMinTime);
 
@@ -72,6 +74,7 @@ class HubTooltips : public Flux::FluxBaseRenderer {
   static std::optional<VTToolTipType> FirstUnused(std::initializer_list<VTToolTipType> tips);
 
  private:
+  void PlaceHand(engine::SceneObject& target);
   engine::Routine Sequence(Step step);
 
   engine::TaskHandle _CurrentStepTask;

@@ -146,7 +146,8 @@ TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
 }
 
 // The home button opens the menu over the room, and the room stays seen behind it: the floor either side of
-// the menu's figure is the floor as it was, not a sheet laid over the room.
+// the menu's figure is the floor as it was, not a sheet laid over the room; the tip's hand that comes
+// pointing at the islands button stands on the screen.
 TEST_F(PlayRoomRoad, TheMenuOpensOverTheRoomSeenBehindIt) {
   Road& road = Start(InLanguage("en"));
   EnterRoom(road);
@@ -166,6 +167,9 @@ TEST_F(PlayRoomRoad, TheMenuOpensOverTheRoomSeenBehindIt) {
     EXPECT_LT(std::abs(seen.r - room[i].r) + std::abs(seen.g - room[i].g) + std::abs(seen.b - room[i].b), 60)
         << "at " << sides[i].x << "," << sides[i].y << "\n" << road.KeepEvidence("menu-over-room");
   }
+  EXPECT_SCREEN_OK(road);
+  // The first visit's tip points at the islands button at the menu's foot, on the screen.
+  ASSERT_TRUE(road.UntilActive("PlayRoomCanvas/Tooltips/TooltipHand", 5));
   EXPECT_SCREEN_OK(road);
 }
 
