@@ -1,7 +1,6 @@
 #include "camservice/ARModule.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -35,8 +34,6 @@ void ARModule::SetARView(engine::Camera* arCamera) { ARCamera = arCamera; }
 void ARModule::Initialize() {
   ScreenCenter = engine::Vector2(static_cast<float>(engine::Screen::Width()) * 0.5f,
                                  static_cast<float>(engine::Screen::Height()) * 0.5f);
-  const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-  engine::Random::InitState(static_cast<uint32_t>(std::hash<long long>{}(static_cast<long long>(now))));
   SuggestLight = engine::Random::Range(0, 9) <= 4;
   CurrentStage = ARModuleStage::FindFloor;
   StartCoroutine(FloorStage());

@@ -7,24 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
-#include "engine/math/Random.h"
-#include "engine/util/DateTime.h"
 #include "engine/util/TextCase.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "geoquiz/PlanetActions.h"
 #include "geoquiz/QuestionManager.h"
 
 namespace vta::Planet {
-
-namespace {
-
-// The hash of a date and time as the platform computes it: the low and high halves of its ticks xor-ed.
-uint32_t DateTimeHash(engine::DateTime t) {
-  const int64_t ticks = t.time_since_epoch().count();
-  return static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(static_cast<uint64_t>(ticks) >> 32);
-}
-
-}  // namespace
 
 int PlanetStore::NormalizeChildID(int childId) {
   if (childId > 0) return childId;
@@ -81,7 +69,6 @@ void PlanetStore::Start() { StartCoroutine(StartTask()); }
 
 engine::Routine PlanetStore::StartTask() {
   co_yield nullptr;
-  engine::Random::InitState(DateTimeHash(engine::DateTimes::Now()));
   m_CurrentUiState = PlanetUIState::Intro;
   m_QuestionsDb = GetQuestionsDbByLanguage();
   QuestionManager::LoadQuestions(m_QuestionsDb, m_Database);

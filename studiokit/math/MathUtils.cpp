@@ -1,6 +1,5 @@
 #include "studiokit/math/MathUtils.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/media/Camera.h"
 
 namespace Tessant::StudioKit {
@@ -127,10 +127,8 @@ float MathUtils::QuinticEaseOut(float time, float start, float end, float durati
 
 // ---- random values and bounds
 
-std::mt19937& MathUtils::RandomGenerator() {
-  static std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return random;
-}
+// The engine's generator, so these draws follow random.seed like every other draw of the app.
+std::mt19937& MathUtils::RandomGenerator() { return engine::Random::Generator(); }
 
 int MathUtils::GetRandomSeed() {
   std::uniform_int_distribution<int> range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max() - 1);

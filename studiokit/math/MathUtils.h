@@ -50,7 +50,7 @@ class MathUtils {
   static float QuinticEaseOut(float time, float start, float end, float duration);
 
   // ---- random values and bounds
-  // The helpers' own generator (time-seeded when the program starts).
+  // The engine's generator (engine::Random, seeded from the setting random.seed).
   static std::mt19937& RandomGenerator();
   // A value from the smallest 32-bit integer (inclusive) to the largest (exclusive).
   static int GetRandomSeed();
