@@ -253,3 +253,37 @@ TEST_F(VtaProgramTest, ATapOnTheRoomObjectInFocusOpensItsModule) {
   EXPECT_GT(middle.r, 235);
   EXPECT_GT(middle.b, 235);
 }
+
+// A scene's picture after N frames depends only on what the run is given: two runs with the same
+// random.seed on fresh data folders draw the same pixels. The play room's bubbles and the safari animals'
+// idle moments are placed at random, so these two scenes show it at a frame where the draws are on screen.
+TEST_F(VtaProgramTest, TwoRunsWithTheSameSeedDrawTheSamePicture) {
+  if (!engine::RenderDevice::Available()) GTEST_SKIP() << engine::RenderDevice::Get().Description();
+  struct Case {
+    std::string scene;
+    std::string frames;
+  };
+  const std::vector<Case> cases = {{"PlayRoomScene", "60"}, {"PellowMiniSafariGame", "100"}};
+  for (const Case& c : cases) {
+    std::vector<engine::Color32> pictures[2];
+    for (int run = 0; run < 2; ++run) {
+      const std::string data = m_data + "/" + c.scene + std::to_string(run);
+      const std::string shot = data + ".png";
+      std::string err;
+      ASSERT_EQ(RunProgram(kProgram, Args({"--scene", c.scene, "--frames", c.frames, "--set", "random.seed=5", "--screenshot", shot}, data),
+                           nullptr, &err), 0) << c.scene << err;
+      auto bytes = engine::Files::ReadBytes(shot);
+      ASSERT_TRUE(bytes) << c.scene << err;
+      engine::Texture2D picture;
+      ASSERT_TRUE(picture.LoadImage(*bytes)) << c.scene;
+      pictures[run] = picture.GetPixels32();
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size()) << c.scene;
+    size_t differing = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) {
+      const engine::Color32 a = pictures[0][i], b = pictures[1][i];
+      differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+    }
+    EXPECT_EQ(differing, 0u) << c.scene << ": pixels that differ between the two runs";
+  }
+}

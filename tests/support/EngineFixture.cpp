@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
+#include "engine/io/Settings.h"
 
 namespace vta::test {
 
@@ -30,6 +31,8 @@ void EngineFixture::SetUp() {
   engine::Application::SetConfigurationPath(m_configDir);
   m_engine = std::make_unique<engine::Engine>();
   engine::Clock::SetFixed(kWallClockStartMs);
+  // The same draws on every run and machine; a test may set another seed before its first draw.
+  engine::Settings::Set("random.seed", "1");
 }
 
 void EngineFixture::TearDown() {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh engine for each test: a virtual clock with a fixed frame time, a temporary persistent-data,
-// cache and configuration folder (removed afterwards), a fixed wall clock, and a log capture.
+// cache and configuration folder (removed afterwards), a fixed wall clock, the setting random.seed at 1
+// (the same draws on every run), and a log capture.
 
 #include <gtest/gtest.h>
 
