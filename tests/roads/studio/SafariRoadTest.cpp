@@ -168,7 +168,7 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
     seen << " (" << c.r << "," << c.g << "," << c.b << ")";
   }
   return ::testing::AssertionFailure() << "no " << species << " is drawn where " << path << " stands; the frame shows"
-                                       << seen.str() << " (kept: " << road.KeepEvidence("unseen-animal") << ")";
+                                       << seen.str();
 }
 
 // The round's objective read off its card, the target brought to the middle of the view by dragging and
@@ -182,15 +182,21 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
   road.Seconds(5);
   if (auto r = road.CheckScreen(); !r) return r;
   std::string reason;
-  for (int look = 0; look < 60 && reason != "Great photo!"; ++look) {
+  ::testing::AssertionResult unseen = ::testing::AssertionSuccess();
+  for (int look = 0; look < 90 && reason != "Great photo!"; ++look) {
     std::string aimed;
     if (auto r = AimAt(road, target, aimed); !r) return r << " (look " << look << ")";
     if (!road.IsActive("GameUI/CameraButton")) {
       road.Seconds(0.5f);
       continue;
     }
-    // The child sees what it aims at through the viewfinder.
-    if (auto r = DrawnThere(road, aimed, target); !r) return r;
+    // The child sees what it aims at through the viewfinder before taking the photo: an animal whose
+    // middle a rise of the ground hides as the drive goes on is waited for, not photographed.
+    if (auto r = DrawnThere(road, aimed, target); !r) {
+      unseen = r;
+      road.Seconds(0.5f);
+      continue;
+    }
     if (auto r = road.Tap("GameUI/CameraButton"); !r) return r;
     // The shutter, then the balloon with this photo's reason: no earlier photo's words before it.
     if (const std::string early = road.ShownText("GameUI/FeedbackPanel/Reason"); !early.empty())
@@ -199,6 +205,7 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
     reason = road.ShownText("GameUI/FeedbackPanel/Reason");
     if (reason != "Great photo!") road.Seconds(3);
   }
+  if (reason.empty() && !unseen) return unseen << " (kept: " << road.KeepEvidence("unseen-animal") << ")";
   if (reason != "Great photo!") return ::testing::AssertionFailure() << "no good photo of the " << target << ": " << reason;
   if (auto r = road.CheckScreen(); !r) return r;
   return ShowsItsMessage(road, "GameUI/SavePhotoPopup");
