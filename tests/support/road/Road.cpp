@@ -129,7 +129,19 @@ void Road::Frames(int n) {
   for (int i = 0; i < n; ++i) OneFrame();
 }
 
+// $VTA_ROAD_WAIT_SCALE stretches (or shrinks) every fixed wait and bound of the steps, to find a road
+// that holds only by a thin margin of the app's timeline; 1 when unset or not a positive number.
+static float WaitScale() {
+  static const float scale = [] {
+    const char* v = std::getenv("VTA_ROAD_WAIT_SCALE");
+    const float f = v ? std::strtof(v, nullptr) : 1.0f;
+    return f > 0 && f < 100 ? f : 1.0f;
+  }();
+  return scale;
+}
+
 void Road::Seconds(float seconds) {
+  seconds *= WaitScale();
   const double end = engine::Time::UnscaledElapsed() + seconds;
   while (engine::Time::UnscaledElapsed() < end - 1e-4) OneFrame();
 }
@@ -139,6 +151,7 @@ Road::Result Road::Fail(const std::string& step, const std::string& why) {
 }
 
 Road::Result Road::Until(const std::string& what, const std::function<bool()>& holds, float seconds) {
+  seconds *= WaitScale();
   const double end = engine::Time::UnscaledElapsed() + seconds;
   while (!holds()) {
     if (engine::Time::UnscaledElapsed() >= end)
@@ -188,6 +201,7 @@ std::optional<engine::Vector2> Road::Centre(const std::string& path) const {
 Road::Result Road::WaitForTouch(const std::string& step, const std::string& path, float seconds,
                                 engine::Vector2& point) {
   // As a person waits for a curtain to lift or a panel to fade in before touching what is under it.
+  seconds *= WaitScale();
   const engine::SceneObject* hit = nullptr;
   std::optional<engine::Vector2> centre;
   bool seen = false;

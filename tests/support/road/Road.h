@@ -32,6 +32,7 @@
 //   Frames(n), Seconds(s)                       run frames
 //   UntilActive(path), UntilGone(path),         run frames until it holds, at most `seconds` of the app's
 //   UntilScene(name), Until(what, pred)         time; fails with the reason
+//                                               ($VTA_ROAD_WAIT_SCALE scales these waits and bounds)
 //   Tap(path), TapAt(point)                     touch down and up; a path waits (bounded) until its object is
 //                                               active, can be seen (not faded out) and a touch at its centre
 //                                               reaches it, and fails saying what stands in the way (a hand,
