@@ -14,9 +14,9 @@ namespace engine {
 
 std::unique_ptr<RenderDevice> MakeHeadlessGLDevice(std::string& whyNot) {
   // Pixels must not depend on the machine's graphics card: ask Mesa for its software rasteriser. Nor on
-  // its processor, as far as that goes: the rasteriser compiles its code for the processor it runs on,
-  // and AVX-512 changes that code (other approximations, other rounding) on the machines that have it,
-  // so it keeps to the instructions that every recent x86 processor shares.
+  // its processor, as far as that goes: the rasteriser compiles its code for the processor it runs on
+  // and turns AVX-512 on where there is one, so it is kept to the instructions that every recent x86
+  // processor shares (the override only takes features away).
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setenv("GALLIUM_OVERRIDE_CPU_CAPS", "avx", 0);
   auto getPlatformDisplay =
