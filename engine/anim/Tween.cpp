@@ -533,10 +533,11 @@ std::vector<size_t> Utf8LetterEnds(const std::string& s) {
   return ends;
 }
 
-std::minstd_rand& ShakeRandom() {
-  static std::minstd_rand rng(12345);
-  return rng;
-}
+// One per engine, from the same start, so a shake moves alike in every run, a second engine included.
+struct ShakeRandomState {
+  std::minstd_rand rng{12345};
+};
+std::minstd_rand& ShakeRandom() { return EngineState<ShakeRandomState>().rng; }
 
 }  // namespace detail
 

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -361,6 +362,24 @@ TEST_F(TweenTest, PunchAndShakeEndWhereTheyStarted) {
   EXPECT_GT(tr.LocalScale().x, 1.0f);
   TickSeconds(0.4f);
   EXPECT_EQ(tr.LocalScale(), Vector3(1, 1, 1));
+}
+
+// A shake's swings come from the engine's own draws, so a second engine in the process (the next test,
+// a restarted road) shakes the same way as the first.
+TEST(TweenShakeTest, AShakeMovesAlikeInEveryEngine) {
+  auto path = [] {
+    engine::Engine eng;
+    auto* obj = engine::SceneObject::Create("Gate");
+    Tween::ShakePosition(obj->GetTransform(), 0.5f, {20, 20, 0}, 10, 90, false);
+    std::vector<Vector3> out;
+    for (int i = 0; i < 8; ++i) {
+      eng.RunFrames(1, 1.0f / 30.0f);
+      out.push_back(obj->GetTransform().LocalPosition());
+    }
+    return out;
+  };
+  const std::vector<Vector3> first = path();
+  EXPECT_TRUE(path() == first);
 }
 
 TEST_F(TweenTest, FadeChangesOnlyTheAlpha) {
