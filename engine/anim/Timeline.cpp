@@ -211,12 +211,18 @@ void TimelinePlayer::EvaluateAt(double t, bool atEnd) {
 void TimelinePlayer::PauseActiveClips() {
   auto active = std::move(m_active);
   m_active.clear();
-  for (auto& [clip, track] : active) {
-    if (!clip->behaviour) continue;
-    const double local = clip->clipIn + (std::clamp(m_time, clip->start, clip->End()) - clip->start) * clip->timeScale;
-    ClipContext ctx{*this, *track, *clip, GetGenericBinding(track->name), local, 0.0f};
-    Guarded([&] { clip->behaviour->OnBehaviourPause(ctx); });
-  }
+  auto pause = [this](const TimelineClip& clip, const TimelineTrack& track) {
+    if (!clip.behaviour) return;
+    const double local = clip.clipIn + (std::clamp(m_time, clip.start, clip.End()) - clip.start) * clip.timeScale;
+    ClipContext ctx{*this, track, clip, GetGenericBinding(track.name), local, 0.0f};
+    Guarded([&] { clip.behaviour->OnBehaviourPause(ctx); });
+  };
+  // In the timeline's order, as they play, not in the order of where the clips happen to lie in memory.
+  if (playableAsset)
+    for (const auto& track : playableAsset->tracks)
+      for (const auto& clip : track.clips)
+        if (active.erase(&clip) != 0) pause(clip, track);
+  for (auto& [clip, track] : active) pause(*clip, *track);
 }
 
 void TimelinePlayer::FireSignals(double from, double to, bool includeFrom) {

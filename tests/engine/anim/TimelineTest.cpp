@@ -166,6 +166,22 @@ TEST_F(TimelineTest, PauseResumeStopAndSwitchingOff) {
   EXPECT_EQ(log, (std::vector<std::string>{"play C", "pause C", "play C", "pause C", "play C", "pause C"}));
 }
 
+// A stop pauses the playing clips in the timeline's order (track by track), whatever order their clips
+// were added in, so what the last pause leaves is the same on every run.
+TEST_F(TimelineTest, AStopPausesThePlayingClipsInTheTimelinesOrder) {
+  auto asset = std::make_shared<TimelineAsset>();
+  auto& first = asset->AddTrack("First");
+  auto& second = asset->AddTrack("Second");
+  second.AddClip(0.0, 5.0, std::make_shared<Probe>(&log), "S");
+  first.AddClip(0.0, 5.0, std::make_shared<Probe>(&log), "F1");
+  first.AddClip(0.0, 5.0, std::make_shared<Probe>(&log), "F2");
+  auto* player = MakePlayer(asset);
+  Run(0.5f);
+  log.clear();
+  player->Stop();
+  EXPECT_EQ(log, (std::vector<std::string>{"pause F1", "pause F2", "pause S"}));
+}
+
 TEST_F(TimelineTest, BindingsAndReferencesBelongToEachPlayer) {
   auto asset = std::make_shared<TimelineAsset>();
   auto clip = std::make_shared<engine::AnimationClip>("Slide", 1.0f);
