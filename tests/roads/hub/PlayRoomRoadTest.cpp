@@ -258,8 +258,8 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   {
     // The clip fills the screen: towards each corner the frame shows the clip's own picture there. The
     // time counts on, and while the clip plays its button offers to pause it.
-    road.Seconds(1.2f);
-    EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:01 / 00:03");
+    const std::string time = "VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime";
+    EXPECT_TRUE(road.Until("the time counts on", [&] { return road.ShownText(time) == "00:01 / 00:03"; }, 3));
     EXPECT_EQ(playIcon->sprite, vta::theme::Icon("pause"));
     const engine::SceneObject* screen = engine::Find("VideoCanvas/VideoPlayerUI/VideoScreen");
     ASSERT_NE(screen, nullptr);

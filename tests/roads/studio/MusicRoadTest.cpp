@@ -240,8 +240,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(road.Tap("Home/Scan"));
   ASSERT_TRUE(Reach(road, "GnomblesDailyScan", 20));
   ASSERT_TRUE(road.UntilActive("DailyScan/StarPanel/Star", 30)) << "the card is recognised";
-  road.Seconds(1);
-  EXPECT_EQ(road.ShownText("DailyScan/StarPanel/Count"), "5");
+  EXPECT_TRUE(road.Until("the card's 5 stars are shown", [&] { return road.ShownText("DailyScan/StarPanel/Count") == "5"; }, 3));
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(Reach(road, "GnomblesHome", 30)) << "the stars fly in and the screen returns";
   EXPECT_EQ(std::stoi(Shown("Home/StarCount/Stars")), beforeStars + 5);
