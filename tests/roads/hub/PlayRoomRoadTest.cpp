@@ -45,16 +45,32 @@ class PlayRoomRoad : public vta::test::RoadTest {
   static void OpenTheTelevision(Road& road) {
     for (int i = 0; i < 5; ++i) {
       ASSERT_TRUE(road.Key("RightArrow"));
-      road.Seconds(1.5f);
+      ASSERT_TRUE(CameraAtRest(road));
     }
     OpenInFocus(road);
     ASSERT_TRUE(road.UntilScene("VideoScene", 15));
     ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
     ASSERT_TRUE(road.UntilGone(kCurtain, 10));
   }
+  // Runs frames until the room's camera has stood still for ten frames (it turns to the object in focus).
+  static Road::Result CameraAtRest(Road& road) {
+    engine::Vector3 last;
+    engine::Quaternion lastTurn;
+    int still = -1;
+    return road.Until("the camera comes to rest", [&] {
+      const engine::Camera* camera = engine::Camera::Main();
+      if (!camera) return (still = -1), false;
+      const engine::Vector3 at = camera->GetTransform().Position();
+      const engine::Quaternion turn = camera->GetTransform().Rotation();
+      const bool same = still >= 0 && (at - last).Magnitude() < 1e-4f && engine::Quaternion::Angle(turn, lastTurn) < 0.01f;
+      still = same ? still + 1 : 0;
+      last = at, lastTurn = turn;
+      return still >= 10;
+    }, 5);
+  }
   // Taps the object in focus once the camera has come to rest on it.
   static void OpenInFocus(Road& road) {
-    road.Seconds(1.5f);
+    ASSERT_TRUE(CameraAtRest(road));
     ASSERT_TRUE(road.TapAt(engine::Vector2{960, 540}));
   }
 };
@@ -108,7 +124,7 @@ TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
     if (i > 0) {
       ASSERT_TRUE(road.Key("RightArrow"));
     }
-    road.Seconds(1.5f);
+    ASSERT_TRUE(CameraAtRest(road));
     EXPECT_EQ(road.ShownText(caption), stop.caption);
     const engine::SceneObject* object = engine::Find(stop.object);
     ASSERT_NE(object, nullptr);
@@ -205,7 +221,7 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
     }
     for (int i = 0; i < stop.rightKeys; ++i) {
       ASSERT_TRUE(road.Key("RightArrow"));
-      road.Seconds(1.5f);
+      ASSERT_TRUE(CameraAtRest(road));
     }
     OpenInFocus(road);
     ASSERT_TRUE(road.UntilScene(stop.scene, 15));
