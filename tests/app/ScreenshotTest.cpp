@@ -39,7 +39,9 @@ class ScreenshotTest : public vta::test::EngineFixture {
     record.Save();
   }
   int RunVta(const std::string& args) {
-    const std::string cmd = fmt::format("{} --data-dir {} {} >{}/vta.log 2>&1", VTA_EXECUTABLE, DataDir(), args, DataDir());
+    // One random seed, so what the app places at random is the same on every run.
+    const std::string cmd =
+        fmt::format("{} --data-dir {} --set random.seed=1 {} >{}/vta.log 2>&1", VTA_EXECUTABLE, DataDir(), args, DataDir());
     return std::system(cmd.c_str());
   }
   std::string Log() { return engine::Files::ReadText(DataDir() + "/vta.log").value_or(""); }

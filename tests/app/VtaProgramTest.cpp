@@ -45,11 +45,13 @@ class VtaProgramTest : public ::testing::Test {
  protected:
   void SetUp() override { m_data = vta::test::MakeTempDir("vta-program-"); }
   void TearDown() override { engine::Files::DeleteTree(m_data); }
-  // The data folder, the app server on a loopback port that refuses, so no run reaches outside, and
-  // English whatever the machine's locale (the texts looked for are the English ones).
+  // The data folder, the app server on a loopback port that refuses, so no run reaches outside,
+  // English whatever the machine's locale (the texts looked for are the English ones), and one random
+  // seed, so what the app places at random is where it was on the last run.
   std::vector<std::string> Args(std::vector<std::string> more, const std::string& data = {}) const {
     std::vector<std::string> args = {"--data-dir", data.empty() ? m_data : data, "--set", "services.apiServer=" + m_refusing.Url(""),
-                                     "--set", "services.gatewayServer=" + m_refusing.Url(""), "--set", "device.language=en"};
+                                     "--set", "services.gatewayServer=" + m_refusing.Url(""), "--set", "device.language=en",
+                                     "--set", "random.seed=1"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
@@ -255,7 +257,7 @@ TEST_F(VtaProgramTest, ATapOnTheRoomObjectInFocusOpensItsModule) {
 }
 
 // A scene's picture after N frames depends only on what the run is given: two runs with the same
-// random.seed on fresh data folders draw the same pixels. The play room's bubbles and the safari animals'
+// random.seed (Args) on fresh data folders draw the same pixels. The play room's bubbles and the safari animals'
 // idle moments are placed at random, so these two scenes show it at a frame where the draws are on screen.
 TEST_F(VtaProgramTest, TwoRunsWithTheSameSeedDrawTheSamePicture) {
   if (!engine::RenderDevice::Available()) GTEST_SKIP() << engine::RenderDevice::Get().Description();
@@ -270,7 +272,7 @@ TEST_F(VtaProgramTest, TwoRunsWithTheSameSeedDrawTheSamePicture) {
       const std::string data = m_data + "/" + c.scene + std::to_string(run);
       const std::string shot = data + ".png";
       std::string err;
-      ASSERT_EQ(RunProgram(kProgram, Args({"--scene", c.scene, "--frames", c.frames, "--set", "random.seed=5", "--screenshot", shot}, data),
+      ASSERT_EQ(RunProgram(kProgram, Args({"--scene", c.scene, "--frames", c.frames, "--screenshot", shot}, data),
                            nullptr, &err), 0) << c.scene << err;
       auto bytes = engine::Files::ReadBytes(shot);
       ASSERT_TRUE(bytes) << c.scene << err;
