@@ -254,7 +254,10 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   // A locked fact says how to hear it.
   ASSERT_TRUE(road.Tap(kBoard + "Facts/Lion-Fact-0/Button"));
   EXPECT_TRUE(ShowsItsMessage(road, "MenuUI/GalleryUI/LockedFactPopup"));
-  road.Seconds(1.5f);
+  ASSERT_TRUE(road.Until("the locked fact's message goes by itself", [&] {
+    const engine::SceneObject* popup = engine::Find("MenuUI/GalleryUI/LockedFactPopup");
+    return !popup || !vta::qa::IsSeen(*popup);
+  }, 5));
   // One close button shows, the encyclopedia's, and the back key closes the encyclopedia, not the safari.
   EXPECT_FALSE(road.IsActive("MenuUI/ExitButton")) << "the menu's close button shows over the encyclopedia";
   ASSERT_TRUE(road.Key("Escape"));
