@@ -327,13 +327,25 @@ StoryRoad::Result StoryRoad::PlayCardPairs(Road& road) {
   if (!store || !board) return Failure("no card pairs");
   if (auto ready = road.Until("the cards are dealt", [&] { return board->Ready(); }, 20); !ready) return ready;
   for (int id = 0; id < store->NumCards && store->GameState == MiniGameState::Playing; ++id) {
+    bool some = false;
     for (const auto& card : board->Cards())
       if (card && card->ID == id && !card->IsMatched) {
+        some = true;
+        (void)road.Until("the card is still", [&] { return !card || !card->Animating(); }, 3);
         road.TapAt(OnScreen(card->Object()));
-        road.Seconds(0.3f);
+        if (auto turned = road.Until("the card turns", [&] { return !card || card->IsMatched || !card->IsFaceDown; }, 3); !turned)
+          return turned;
       }
-    road.Seconds(1.2f);
+    if (!some) continue;
+    if (auto matched = road.Until("the pair is matched", [&] {
+          for (const auto& card : board->Cards())
+            if (card && card->ID == id && (!card->IsMatched || card->Animating())) return false;
+          return true;
+        }, 5);
+        !matched)
+      return matched;
   }
+  (void)road.Until("the card pairs end", [&] { return store->GameState == MiniGameState::Closed; }, 10);
   return Ended(store->GameState, "card pairs");
 }
 
@@ -356,6 +368,7 @@ StoryRoad::Result StoryRoad::PlayTileSwap(Road& road) {
   road.Seconds(1);
   const PuzzleFinger finger = RoadFinger(road);
   SolveTileSwap(*board, &finger);
+  (void)road.Until("the tile swap ends", [&] { return store->GameState == MiniGameState::Closed; }, 10);
   return Ended(store->GameState, "tile swap");
 }
 
@@ -370,6 +383,7 @@ StoryRoad::Result StoryRoad::PlayJigsaw(Road& road) {
   road.Seconds(0.5f);
   const PuzzleFinger finger = RoadFinger(road);
   SolveJigsaw(*board, &finger);
+  (void)road.Until("the jigsaw ends", [&] { return store->GameState == MiniGameState::Closed; }, 10);
   return Ended(store->GameState, "jigsaw");
 }
 
