@@ -18,12 +18,22 @@
 #include "engine/media/Texture2D.h"
 #include "musicgame/game/GameNote.h"
 #include "musicgame/song/SongChart.h"
+#include "musicgame/ui/AnimationCompleteEvent.h"
 #include "musicgame/scan/CardArt.h"
 #include "musicgame/ui/ModuleArt.h"
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/road/Road.h"
 
 namespace {
+
+// Runs frames until the album's book has turned its page (a tab tapped while it turns is not taken).
+::testing::AssertionResult PageTurned(vta::test::Road& road) {
+  return road.Until("the page turns", [] {
+    const engine::SceneObject* book = engine::Find("Album/Book");
+    auto* turn = book ? book->GetComponent<Tessant::Gnombles::AnimationCompleteEvent>() : nullptr;
+    return turn && !turn->IsRunning();
+  }, 5);
+}
 
 using vta::test::Road;
 using Tessant::Gnombles::CardArt;
@@ -195,15 +205,15 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(Reach(road, "GnomblesAlbum", 20));
   ASSERT_TRUE(road.Tap("Album/Book/Cover"));
   ASSERT_TRUE(road.UntilActive("Album/Book/PopLeaf/AlbumPage/AddSticker", 5));
-  road.Seconds(1.2f);  // the page turns
+  ASSERT_TRUE(PageTurned(road));
   ASSERT_TRUE(road.Tap("Album/Book/TechnoTab", 5));
   ASSERT_TRUE(road.UntilActive("Album/Book/TechnoLeaf/AlbumPage/AddSticker", 5));
   EXPECT_FALSE(road.IsActive("Album/Book/PopLeaf"));
-  road.Seconds(1.2f);
+  ASSERT_TRUE(PageTurned(road));
   EXPECT_SCREEN_OK(road);
   // A sticker pack bought with stars on the Pop page: charged once, its sticker put in its slot.
   ASSERT_TRUE(road.Tap("Album/Book/PopTab", 5));
-  road.Seconds(1.2f);
+  ASSERT_TRUE(PageTurned(road));
   ASSERT_TRUE(road.Tap("Album/Book/PopLeaf/AlbumPage/AddSticker", 5));
   ASSERT_TRUE(road.UntilActive("Album/AddStickerPopup/Card/Confirm", 5));
   EXPECT_SCREEN_OK(road);
