@@ -59,12 +59,6 @@ constexpr float kScrolledOutSlack = 1.0f;
 
 // ---- geometry and colour ----
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-  return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-}
-
 Rect Inset(const Rect& r, float by) {
   return Rect(r.x + by, r.y + by, std::max(0.0f, r.width - 2 * by), std::max(0.0f, r.height - 2 * by));
 }
@@ -135,7 +129,7 @@ std::optional<Rect> MaskedView(const engine::SceneObject& object) {
     const auto* rectMask = o.GetComponent<engine::RectMask2D>();
     const bool clips = (mask && mask->IsActiveAndEnabled()) || (rectMask && rectMask->IsActiveAndEnabled());
     if (!clips) continue;
-    if (auto r = ScreenRect(o)) clip = clip ? Intersect(*clip, *r) : *r;
+    if (auto r = ScreenRect(o)) clip = clip ? clip->Intersection(*r) : *r;
   }
   return clip;
 }
@@ -190,7 +184,7 @@ class DrawList {
     const auto* mask = o.GetComponent<engine::Mask>();
     const auto* rectMask = o.GetComponent<engine::RectMask2D>();
     if (rect && ((mask && mask->IsActiveAndEnabled()) || (rectMask && rectMask->IsActiveAndEnabled())))
-      clip = Intersect(clip, *rect);
+      clip = clip.Intersection(*rect);
     for (const engine::Transform* child : node.Children()) Visit(*child, clip);
   }
 
@@ -278,7 +272,7 @@ class Checker {
     if (text.DrawColor().a < 0.05f) return false;
     const std::string visible = text.DisplayedText();
     if (visible.find_first_not_of(" \t\r\n") == std::string::npos) return false;
-    const Rect seen = Intersect(Intersect(d.screen, d.clip), m_screen);
+    const Rect seen = d.screen.Intersection(d.clip).Intersection(m_screen);
     return seen.width > 0 && seen.height > 0;
   }
 
@@ -324,7 +318,7 @@ class Checker {
     for (const Drawn& d : m_draw.items) {
       if (d.order >= picture.order) break;
       if (d.graphic->DrawColor().a < 0.05f) continue;
-      const Rect seen = Intersect(Intersect(d.screen, d.clip), m_screen);
+      const Rect seen = d.screen.Intersection(d.clip).Intersection(m_screen);
       if (seen.width > 0 && seen.height > 0) return true;
     }
     return false;
@@ -347,7 +341,7 @@ class Checker {
   bool DrawnOver(const Drawn& picture) const {
     for (const Drawn& d : m_draw.items) {
       if (d.order <= picture.order || d.graphic->DrawColor().a < 0.05f) continue;
-      const Rect seen = Intersect(Intersect(d.screen, d.clip), m_screen);
+      const Rect seen = d.screen.Intersection(d.clip).Intersection(m_screen);
       if (seen.width > 0 && seen.height > 0) return true;
     }
     return false;
@@ -426,7 +420,7 @@ class Checker {
       sx1 = std::max(sx1, p.x);
       sy1 = std::max(sy1, p.y);
     }
-    const Rect letters = Intersect(Intersect(Rect(sx0, sy0, sx1 - sx0, sy1 - sy0), d.clip), m_screen);
+    const Rect letters = Rect(sx0, sy0, sx1 - sx0, sy1 - sy0).Intersection(d.clip).Intersection(m_screen);
     const std::vector<Color32> sample = m_pixels.Sample(letters);
     if (sample.empty()) return;
     // The background is what the edges of the letters' box show: the glyphs touch them only at their

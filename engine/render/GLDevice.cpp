@@ -643,7 +643,7 @@ class GLDevice final : public RenderDevice {
           std::optional<Rect> r = PixelRectangle(quad.vertices, quad.indices, quad.viewProjection, quad.viewport,
                                                  Screen::Width(), Screen::Height());
           if (!r) continue;
-          if (call.scissorTest) *r = RectIntersection(*r, call.scissor);
+          if (call.scissorTest) *r = r->Intersection(call.scissor);
           if (r->width * r->height < kSmallestCover) continue;
           if (q.desc->blend && !(DrawOpaqueButForTexture(*q.desc, quad) && SamplesOpaque(quad))) continue;
           covers.push_back(*r);
@@ -677,8 +677,8 @@ class GLDevice final : public RenderDevice {
     const bool own = call.viewport.width > 0 && call.viewport.height > 0;
     const float vx = own ? std::round(call.viewport.x) : 0, vy = own ? std::round(call.viewport.y) : 0;
     const float vw = own ? std::round(call.viewport.width) : w, vh = own ? std::round(call.viewport.height) : h;
-    Rect view = RectIntersection(Rect(vx, vy, vw, vh), Rect(0, 0, w, h));
-    if (call.scissorTest) view = RectIntersection(view, call.scissor);
+    Rect view = Rect(vx, vy, vw, vh).Intersection(Rect(0, 0, w, h));
+    if (call.scissorTest) view = view.Intersection(call.scissor);
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     const float* m = call.viewProjection.m;
     auto add = [&](const Vector3& p) {
@@ -698,7 +698,7 @@ class GLDevice final : public RenderDevice {
     if (x0 > x1) return Rect(view.x, view.y, 0, 0);
     const float px0 = std::floor(vx + (x0 + 1) * 0.5f * vw) - 1, px1 = std::ceil(vx + (x1 + 1) * 0.5f * vw) + 1;
     const float py0 = std::floor(vy + (y0 + 1) * 0.5f * vh) - 1, py1 = std::ceil(vy + (y1 + 1) * 0.5f * vh) + 1;
-    return RectIntersection(view, Rect(px0, py0, px1 - px0, py1 - py0));
+    return view.Intersection(Rect(px0, py0, px1 - px0, py1 - py0));
   }
 
   // Whether every texel a quad's "_MainTex" gives its fragments has alpha 255: a texture opaque as a whole,

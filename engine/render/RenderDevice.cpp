@@ -86,11 +86,6 @@ std::optional<ClipBox> ClipRectangle(std::span<const RenderVertex> vertices, std
   return box;
 }
 
-Rect RectIntersection(const Rect& a, const Rect& b) {
-  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-  return Rect(x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0));
-}
-
 std::optional<Rect> PixelRectangle(std::span<const RenderVertex> vertices, std::span<const uint32_t> indices,
                                    const ClipMatrix& matrix, Rect viewport, int width, int height) {
   const std::optional<ClipBox> box = ClipRectangle(vertices, indices, matrix);

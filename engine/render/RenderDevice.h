@@ -78,9 +78,6 @@ std::optional<ClipBox> ClipRectangle(std::span<const RenderVertex> vertices, std
 // whole target), gives: a rectangle of whole pixels, the ones whose centres it holds. None when the
 // triangles are not one rectangle or an edge passes so near a row or column of pixel centres that the
 // rasteriser's rounding decides which side they fall on.
-// The rectangle two rectangles share (zero size where they do not meet).
-Rect RectIntersection(const Rect& a, const Rect& b);
-
 std::optional<Rect> PixelRectangle(std::span<const RenderVertex> vertices, std::span<const uint32_t> indices,
                                    const ClipMatrix& matrix, Rect viewport, int width, int height);
 

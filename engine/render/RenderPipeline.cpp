@@ -379,7 +379,7 @@ class CameraPass {
           // The same pixels as the stencil would pass, without filling and testing it.
           if (showsMask) Draw(graphic, clipVertices, clipIndices, inside, clip, true);
           Clip within = clip;
-          within.scissor = clip.scissored ? RectIntersection(clip.scissor, *pixels) : *pixels;
+          within.scissor = clip.scissored ? clip.scissor.Intersection(*pixels) : *pixels;
           within.scissored = true;
           for (Transform* child : node.Children()) Visit(*child, within);
           return;
