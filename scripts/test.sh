@@ -9,16 +9,17 @@ bash scripts/check-includes.sh
 jobs="$(nproc)"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
-# A failed test runs once more: the sanitizers' own machinery (LeakSanitizer's tracer at exit) can fail
-# under load. A test that fails twice fails the run; ctest lists every failed attempt.
-if ! ctest --preset "$preset" -j "$jobs" --repeat until-pass:2; then
+# A failed test runs again, up to three runs in all: the sanitizers' own machinery can fail under load
+# (LeakSanitizer's tracer crashing as it stops the threads at exit, seen twice in a row on one test while
+# the machine was busy). A test that fails three times fails the run; ctest lists every failed attempt.
+if ! ctest --preset "$preset" -j "$jobs" --repeat until-pass:3; then
   # The failures' own words, last, so that the tail of a long log says why: each test's first two failed
   # checks or sanitizer report, one line each.
   echo "== why they failed ($preset; $(uname -m), $(nproc) cpus, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)$(grep -qw avx512f /proc/cpuinfo && echo ', avx512f'))"
   awk '
     function flush() { if (line != "" && seen[test]++ < 2) print test ": " substr(line, 1, 300); line = "" }
     / Testing: / { flush(); test = $3; n = 0 }
-    /: Failure$|^==[0-9]+==ERROR: |^WARNING: ThreadSanitizer|^SUMMARY: / { flush(); n = 3; line = $0; next }
+    /: Failure$|^==[0-9]+==ERROR: |^WARNING: ThreadSanitizer|^SUMMARY: |^Tracer caught|Sanitizer has encountered a fatal error/ { flush(); n = 3; line = $0; next }
     n > 0 { line = line " | " $0; if (--n == 0) flush() }
     END { flush() }
   ' "build/$preset/Testing/Temporary/LastTest.log" | head -20
