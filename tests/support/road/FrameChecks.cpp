@@ -1,0 +1,176 @@
+#include "tests/support/road/FrameChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Bounds.h"
+#include "engine/media/Renderer.h"
+#include "engine/media/Texture2D.h"
+#include "engine/media/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+namespace vta::test::frame {
+namespace {
+
+// The region clipped to the frame.
+Region Clip(const engine::Texture2D& frame, Region r) {
+  const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  const int x1 = std::min(frame.Width(), r.x + r.width), y1 = std::min(frame.Height(), r.y + r.height);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+std::string Describe(Region r) {
+  std::ostringstream s;
+  s << r.width << "x" << r.height << " at " << r.x << "," << r.y;
+  return s.str();
+}
+
+std::string Describe(engine::Color32 c) {
+  std::ostringstream s;
+  s << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << ")";
+  return s.str();
+}
+
+std::string Percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
+
+template <typename F>
+void ForEach(const engine::Texture2D& frame, Region r, F&& f) {
+  for (int y = r.y; y < r.y + r.height; ++y)
+    for (int x = r.x; x < r.x + r.width; ++x) f(x, y);
+}
+
+}  // namespace
+
+Region Around(engine::Vector2 centre, int half) {
+  return {static_cast<int>(std::lround(centre.x)) - half, static_cast<int>(std::lround(centre.y)) - half, 2 * half + 1,
+          2 * half + 1};
+}
+
+Region FromRect(const engine::Rect& rect) {
+  const int x0 = static_cast<int>(std::floor(rect.xMin())), y0 = static_cast<int>(std::floor(rect.yMin()));
+  const int x1 = static_cast<int>(std::ceil(rect.xMax())), y1 = static_cast<int>(std::ceil(rect.yMax()));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Region Of(const std::string& path, int inset) {
+  engine::SceneObject* object = engine::Find(path);
+  if (!object) return {};
+  Region r;
+  if (dynamic_cast<const engine::RectTransform*>(&object->GetTransform()) && object->GetComponentInParent<engine::Canvas>()) {
+    r = FromRect(engine::RectTransformUtility::ScreenRectOf(*object));
+  } else {
+    const engine::Camera* camera = engine::Camera::Main();
+    const auto* renderer = object->GetComponent<engine::Renderer>();
+    if (!camera || !renderer) return {};
+    const engine::Bounds b = renderer->GetBounds();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+      const engine::Vector3 corner(b.center.x + ((i & 1) ? b.extents.x : -b.extents.x),
+                                   b.center.y + ((i & 2) ? b.extents.y : -b.extents.y),
+                                   b.center.z + ((i & 4) ? b.extents.z : -b.extents.z));
+      const engine::Vector3 p = camera->WorldToScreenPoint(corner);
+      if (p.z <= 0) return {};
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    r = FromRect(engine::Rect(x0, y0, x1 - x0, y1 - y0));
+  }
+  r.x += inset, r.y += inset, r.width -= 2 * inset, r.height -= 2 * inset;
+  if (r.width < 0 || r.height < 0) return {};
+  return r;
+}
+
+int Distance(engine::Color32 a, engine::Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+double ShareNear(const engine::Texture2D& frame, Region region, engine::Color32 colour, int tolerance) {
+  const Region r = Clip(frame, region);
+  if (r.width == 0 || r.height == 0) return 0;
+  long near = 0;
+  ForEach(frame, r, [&](int x, int y) { near += Distance(frame.GetPixel32(x, y), colour) <= tolerance; });
+  return static_cast<double>(near) / (static_cast<double>(r.width) * r.height);
+}
+
+double ShareChanged(const engine::Texture2D& before, const engine::Texture2D& after, Region region, int tolerance) {
+  const Region r = Clip(after, Clip(before, region));
+  if (r.width == 0 || r.height == 0) return 0;
+  long changed = 0;
+  ForEach(after, r, [&](int x, int y) { changed += Distance(before.GetPixel32(x, y), after.GetPixel32(x, y)) > tolerance; });
+  return static_cast<double>(changed) / (static_cast<double>(r.width) * r.height);
+}
+
+engine::Color32 MostOf(const engine::Texture2D& frame, Region region) {
+  const Region r = Clip(frame, region);
+  struct Group {
+    engine::Color32 colour;
+    long count;
+  };
+  std::vector<Group> groups;
+  ForEach(frame, r, [&](int x, int y) {
+    const engine::Color32 c = frame.GetPixel32(x, y);
+    for (Group& g : groups)
+      if (Distance(g.colour, c) <= 24) {
+        ++g.count;
+        return;
+      }
+    if (groups.size() < 64) groups.push_back({c, 1});
+  });
+  if (groups.empty()) return {};
+  return std::max_element(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count < b.count; })
+      ->colour;
+}
+
+Result DrawnHere(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, double minShare,
+                 const std::string& what, int tolerance) {
+  const double share = ShareNear(frame, region, colour, tolerance);
+  if (share >= minShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": only " << Percent(share) << " of " << Describe(region) << " shows "
+                                       << Describe(colour) << " (wanted " << Percent(minShare) << "; most of it is "
+                                       << Describe(MostOf(frame, region)) << ")\n"
+                                       << road.KeepEvidence("not-drawn");
+}
+
+Result NotDrawnHere(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, double maxShare,
+                    const std::string& what, int tolerance) {
+  const double share = ShareNear(frame, region, colour, tolerance);
+  if (share <= maxShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": " << Percent(share) << " of " << Describe(region) << " still shows "
+                                       << Describe(colour) << " (at most " << Percent(maxShare) << ")\n"
+                                       << road.KeepEvidence("still-drawn");
+}
+
+Result ChangedHere(Road& road, const engine::Texture2D& before, const engine::Texture2D& after, Region region,
+                   double minShare, const std::string& what, int tolerance) {
+  const double share = ShareChanged(before, after, region, tolerance);
+  if (share >= minShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": only " << Percent(share) << " of " << Describe(region)
+                                       << " changed (wanted " << Percent(minShare) << ")\n"
+                                       << road.KeepEvidence("not-changed");
+}
+
+Result UnchangedHere(Road& road, const engine::Texture2D& before, const engine::Texture2D& after, Region region,
+                     double maxShare, const std::string& what, int tolerance) {
+  const double share = ShareChanged(before, after, region, tolerance);
+  if (share <= maxShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": " << Percent(share) << " of " << Describe(region)
+                                       << " changed (at most " << Percent(maxShare) << ")\n"
+                                       << road.KeepEvidence("changed");
+}
+
+Result NotFlat(Road& road, const engine::Texture2D& frame, Region region, const std::string& what, double maxFlatShare) {
+  const Region r = Clip(frame, region);
+  if (r.width == 0 || r.height == 0)
+    return ::testing::AssertionFailure() << what << ": the region " << Describe(region) << " is off the frame";
+  const engine::Color32 most = MostOf(frame, r);
+  const double share = ShareNear(frame, r, most, 24);
+  if (share <= maxFlatShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": " << Percent(share) << " of " << Describe(r) << " is one colour "
+                                       << Describe(most) << " (at most " << Percent(maxFlatShare) << ")\n"
+                                       << road.KeepEvidence("flat");
+}
+
+}  // namespace vta::test::frame

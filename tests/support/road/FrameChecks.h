@@ -1,0 +1,70 @@
+#pragma once
+// Checks on the drawn frame that roads share: is something drawn here, in this colour, did this part of
+// the screen change (a stroke), stay as it was (an undo), or is it empty (a black room, a white camera).
+//
+//   auto before = road.Picture();
+//   ASSERT_TRUE(road.Drag({600, 500}, {1200, 500}, 12));
+//   auto after = road.Picture();
+//   EXPECT_TRUE(frame::ChangedHere(road, *before, *after, frame::Around({900, 500}, 30), 0.3, "the stroke"));
+//   EXPECT_TRUE(frame::DrawnHere(road, *after, frame::Around({900, 500}, 6), brush, 0.5, "the brush colour"));
+//   EXPECT_TRUE(frame::NotFlat(road, *after, frame::Of("Canvas/Panel/Picture"), "the picture"));
+//
+// Regions are screen pixels from the bottom left, like a road's points; a region is clipped to the frame.
+// Colours match within `tolerance`, the sum of the red, green and blue differences. A check that fails keeps
+// the frame and the scene tree (Road::KeepEvidence) and says what it saw.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/math/Math.h"
+#include "tests/support/road/Road.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace vta::test::frame {
+
+using Result = ::testing::AssertionResult;
+
+struct Region {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A square of side 2*half+1 around a point.
+Region Around(engine::Vector2 centre, int half);
+// A rectangle of screen pixels (as RectTransformUtility::ScreenRectOf gives it).
+Region FromRect(const engine::Rect& rect);
+// The screen rectangle of a UI object, or where the main camera sees a 3D object's renderer bounds;
+// empty when it is not there. `inset` shrinks it on every side (stay clear of an outline).
+Region Of(const std::string& path, int inset = 0);
+
+// The sum of the red, green and blue differences.
+int Distance(engine::Color32 a, engine::Color32 b);
+
+// The share (0..1) of the region's pixels within `tolerance` of `colour`.
+double ShareNear(const engine::Texture2D& frame, Region region, engine::Color32 colour, int tolerance = 40);
+// The share of the region's pixels that differ by more than `tolerance` between two frames.
+double ShareChanged(const engine::Texture2D& before, const engine::Texture2D& after, Region region, int tolerance = 40);
+// The colour most of the region shows (its pixels grouped within 24 of each other).
+engine::Color32 MostOf(const engine::Texture2D& frame, Region region);
+
+// At least `minShare` of the region shows `colour`.
+Result DrawnHere(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, double minShare,
+                 const std::string& what, int tolerance = 40);
+// At most `maxShare` of the region shows `colour` (the stroke is gone, the sign not shown).
+Result NotDrawnHere(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour,
+                    double maxShare, const std::string& what, int tolerance = 40);
+// At least `minShare` of the region changed between the two frames.
+Result ChangedHere(Road& road, const engine::Texture2D& before, const engine::Texture2D& after, Region region,
+                   double minShare, const std::string& what, int tolerance = 40);
+// At most `maxShare` of the region changed between the two frames.
+Result UnchangedHere(Road& road, const engine::Texture2D& before, const engine::Texture2D& after, Region region,
+                     double maxShare, const std::string& what, int tolerance = 40);
+// The region is not one flat colour: no single colour covers more than `maxFlatShare` of it (a picture, a
+// figure, a board is drawn there, not a blank, black or white sheet).
+Result NotFlat(Road& road, const engine::Texture2D& frame, Region region, const std::string& what,
+               double maxFlatShare = 0.9);
+
+}  // namespace vta::test::frame
