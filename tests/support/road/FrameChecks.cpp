@@ -40,7 +40,7 @@ std::string Describe(engine::Color32 c) {
 std::string Percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
 
 template <typename F>
-void ForEach(const engine::Texture2D& frame, Region r, F&& f) {
+void ForEach(Region r, F&& f) {
   for (int y = r.y; y < r.y + r.height; ++y)
     for (int x = r.x; x < r.x + r.width; ++x) f(x, y);
 }
@@ -91,7 +91,7 @@ double ShareNear(const engine::Texture2D& frame, Region region, engine::Color32 
   const Region r = Clip(frame, region);
   if (r.width == 0 || r.height == 0) return 0;
   long near = 0;
-  ForEach(frame, r, [&](int x, int y) { near += Distance(frame.GetPixel32(x, y), colour) <= tolerance; });
+  ForEach(r, [&](int x, int y) { near += Distance(frame.GetPixel32(x, y), colour) <= tolerance; });
   return static_cast<double>(near) / (static_cast<double>(r.width) * r.height);
 }
 
@@ -99,7 +99,7 @@ double ShareChanged(const engine::Texture2D& before, const engine::Texture2D& af
   const Region r = Clip(after, Clip(before, region));
   if (r.width == 0 || r.height == 0) return 0;
   long changed = 0;
-  ForEach(after, r, [&](int x, int y) { changed += Distance(before.GetPixel32(x, y), after.GetPixel32(x, y)) > tolerance; });
+  ForEach(r, [&](int x, int y) { changed += Distance(before.GetPixel32(x, y), after.GetPixel32(x, y)) > tolerance; });
   return static_cast<double>(changed) / (static_cast<double>(r.width) * r.height);
 }
 
@@ -110,7 +110,7 @@ engine::Color32 MostOf(const engine::Texture2D& frame, Region region) {
     long count;
   };
   std::vector<Group> groups;
-  ForEach(frame, r, [&](int x, int y) {
+  ForEach(r, [&](int x, int y) {
     const engine::Color32 c = frame.GetPixel32(x, y);
     for (Group& g : groups)
       if (Distance(g.colour, c) <= 24) {
