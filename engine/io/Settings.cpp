@@ -96,6 +96,11 @@ nlohmann::json ReadJsonFile(const std::string& path) {
   }
   try {
     nlohmann::json root = nlohmann::json::parse(*text);
+    if (!root.is_object()) {
+      Log::Error("Settings file " + path + " holds " + root.type_name() +
+                 " where an object of settings is expected; it is ignored and the defaults apply");
+      return nlohmann::json::object();
+    }
     DropTooDeepValues(root, path);
     return root;
   } catch (const std::exception& e) {

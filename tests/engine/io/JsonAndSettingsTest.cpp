@@ -203,6 +203,22 @@ TEST_F(SettingsFilesTest, AValueNestedFarDeeperThanAnySettingIsRefusedWithItsDef
   EXPECT_EQ(CountLogged(LogLevel::Error, "nests deeper than"), 2);
 }
 
+TEST_F(SettingsFilesTest, AUserFileThatIsNoObjectIsIgnoredAndSaysSo) {
+  const std::string path = DataDir() + "/settings.json";
+  const std::string shipped = Settings::GetString("app.identifier");
+  int told = 0;
+  for (const char* text : {R"([{"app":{"identifier":"lost"}}])", R"("app.identifier")", "42", "null"}) {
+    SCOPED_TRACE(text);
+    Files::WriteText(path, text);
+    ::setenv("VTA_CONFIG", path.c_str(), 1);
+    Settings::Reload();
+    EXPECT_EQ(Settings::GetString("app.identifier"), shipped) << "the shipped defaults apply";
+    EXPECT_EQ(CountLogged(LogLevel::Error, "Settings file " + path + " holds"), ++told) << "one line per read";
+    ::unsetenv("VTA_CONFIG");
+    Settings::Reload();
+  }
+}
+
 TEST(FilesTest, AReadErrorIsReportedNotThrownAndToldApartFromAMissingFile) {
   const std::string dir = vta::test::MakeTempDir("vta-files-");
   std::string error = "stale";
