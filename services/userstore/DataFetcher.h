@@ -1,16 +1,18 @@
 #pragma once
-// Fetch and parse: runs a service request, parses the answer's body on a worker thread and hands the
-// parser (with its Json and Result) to the finish callback on the main thread. The parser must not touch
-// scene objects, stores or the dispatcher.
+// Fetch and parse: runs a service request, or loads a URL's text through the resource cache, parses the
+// answer on a worker thread and hands the parser (with its Json and Result) to the finish callback on the
+// main thread. The parser must not touch scene objects, stores or the dispatcher.
 //
 //   DataFetcher<std::vector<Country>> fetcher;
 //   fetcher.Fetch(std::make_shared<SvCountryList>(), std::make_shared<CountryParser>(),
 //                 [](std::shared_ptr<IParse<std::vector<Country>>> parser) { ... }, [] { ... });
+//   fetcher.Fetch("https://example.test/countries.json", std::make_shared<CountryParser>(), ..., ...);
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "content/cache/CacheManager.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/BaseServiceRequest.h"
 #include "services/IParse.h"
@@ -28,6 +30,28 @@ class DataFetcher {
   FinishCallback m_OnRunFinishedCallback;
   FailCallback m_OnFailedCallback;
   Parser m_Parser;
+
+  // Loads the URL's text through the resource cache (memory, disk, then the network) and parses it;
+  // onFailed (when given) is called when the cache gives up on the URL, and also when there is no cache.
+  void Fetch(const std::string& url, Parser parser, FinishCallback onFinished, FailCallback onFailed) {
+    m_Parser = std::move(parser);
+    m_OnRunFinishedCallback = std::move(onFinished);
+    CacheManager* cache = CacheManager::Instance();
+    if (!cache) {
+      if (onFailed) onFailed();
+      return;
+    }
+    cache->LoadResource(
+        url, VTExternal::ResourceType::TEXT,
+        [parser = m_Parser, onFinished = m_OnRunFinishedCallback](uint64_t, VTExternal::HostObject resource) {
+          const std::string* text = std::any_cast<std::string>(&resource);
+          ParseOnWorker(parser, text ? *text : std::string(), onFinished);
+        },
+        [onFailed = std::move(onFailed)](uint64_t) {
+          if (onFailed) onFailed();
+        },
+        nullptr);
+  }
 
   // Sends the request through the routine runner. A canceled request calls nothing; code 200 parses the
   // body and calls onFinished with the parser; code 481 calls onFinished with none; any other code calls

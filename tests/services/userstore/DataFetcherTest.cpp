@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/cache/CacheManager.h"
+#include "content/manager/ContentTemplates.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/SvRequests.h"
 #include "services/accounts/Country.h"
@@ -20,10 +22,18 @@ class DataFetcherTest : public ServiceClientFixture {
   void SetUp() override {
     ServiceClientFixture::SetUp();
     RegisterToolkitTemplates(Eng().Templates());
-    Server().Route("GET", "v1/country/list", Credential::None, [this](const LoggedRequest&) {
-      return Reply{status, R"({"result":{"countries":[{"id":2,"name":"spain","sms":false},{"id":1,"name":"Austria","sms":true}]}})", {}};
-    });
+    RegisterContentTemplates(Eng().Templates());
+    for (const char* path : {"v1/country/list", "files/countries.json"})
+      Server().Route("GET", path, Credential::None, [this](const LoggedRequest&) {
+        return Reply{status, kCountries, {}};
+      });
   }
+  void TearDown() override {
+    CacheManager::WaitForPendingWrites();
+    ServiceClientFixture::TearDown();
+  }
+  static constexpr const char* kCountries =
+      R"({"result":{"countries":[{"id":2,"name":"spain","sms":false},{"id":1,"name":"Austria","sms":true}]}})";
   int status = 200;
 };
 
@@ -49,6 +59,43 @@ TEST_F(DataFetcherTest, CallbacksFollowTheAnswersCode) {
     ASSERT_TRUE(RunUntil([&] { return called != "none"; }, 30));
     EXPECT_EQ(called, c.called);
     EXPECT_EQ(countries, c.countries);
+  }
+}
+
+// By URL the text comes through the resource cache: parsed when it arrives, a failure when the cache gives
+// up, and a second fetch of the same address answered without asking the server again.
+TEST_F(DataFetcherTest, ByUrlTheCachedTextIsParsedOrTheFailureCalled) {
+  for (const int answer : {200, 404}) {
+    SCOPED_TRACE(answer);
+    status = answer;
+    const std::string url = Api("files/countries.json") + "?case=" + std::to_string(answer);
+    std::string called = "none";
+    std::shared_ptr<IParse<std::vector<Country>>> parsed;
+    DataFetcher<std::vector<Country>> fetcher;
+    fetcher.Fetch(url, std::make_shared<CountryParser>(),
+                  [&](std::shared_ptr<IParse<std::vector<Country>>> parser) {
+                    called = "finished";
+                    parsed = parser;
+                  },
+                  [&] { called = "failed"; });
+    ASSERT_TRUE(RunUntil([&] { return called != "none"; }, 60));
+    if (answer != 200) {
+      EXPECT_EQ(called, "failed");
+      continue;
+    }
+    ASSERT_EQ(called, "finished");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Json, kCountries);
+    ASSERT_EQ(parsed->Result.size(), 2u);
+
+    const size_t asked = Server().Requests().size();
+    called = "none";
+    DataFetcher<std::vector<Country>> again;
+    again.Fetch(url, std::make_shared<CountryParser>(), [&](auto parser) { called = parser ? "finished" : "empty"; },
+                [&] { called = "failed"; });
+    ASSERT_TRUE(RunUntil([&] { return called != "none"; }, 10));
+    EXPECT_EQ(called, "finished");
+    EXPECT_EQ(Server().Requests().size(), asked) << "the cached copy answers";
   }
 }
 
