@@ -50,6 +50,7 @@
 #include "services/accounts/LocalClock.h"
 #include "services/accounts/User.h"
 #include "shell/navigation/AppNavigationStore.h"
+#include "shell/navigation/AppNavigator.h"
 
 namespace vta {
 
@@ -947,8 +948,10 @@ void ContentManager::TrackAnalyticsScreen(const std::string& screenName) {
 
 void ContentManager::OpenScene(const std::string& sceneName, std::function<void()> onFinish,
                                bool hideTransisitionAnimation) {
-  VTDispatcher::Instance().Dispatch(
-      std::make_shared<VTOpenContentScene>(sceneName, std::move(onFinish), hideTransisitionAnimation));
+  // The content whose scene runs now is the one asking.
+  const AppNavigator* navigator = AppNavigator::Instance();
+  VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenContentScene>(
+      sceneName, std::move(onFinish), hideTransisitionAnimation, navigator ? navigator->LoadedContent() : nullptr));
 }
 
 void ContentManager::ClearMemory() {

@@ -43,16 +43,21 @@ class VTOpenContent : public VTActionEvent {
 };
 
 // Load another scene of the active content (the host's OpenScene). Navigation store [0]; navigator.
+// From: the content whose scene asked (the host sets it; null when unknown). A request that arrives while
+// a move runs is kept for its end only when it comes from the content that move opens.
 class VTOpenContentScene : public VTActionEvent {
  public:
   VTOpenContentScene() = default;
-  VTOpenContentScene(std::string sceneName, std::function<void()> onFinish, bool hideTransisitionAnimation)
+  VTOpenContentScene(std::string sceneName, std::function<void()> onFinish, bool hideTransisitionAnimation,
+                     std::shared_ptr<vta::ContentInfo> from = nullptr)
       : SceneName(std::move(sceneName)),
         OnFinish(std::move(onFinish)),
-        HideTransisitionAnimation(hideTransisitionAnimation) {}
+        HideTransisitionAnimation(hideTransisitionAnimation),
+        From(std::move(from)) {}
   std::string SceneName;
   std::function<void()> OnFinish;
   bool HideTransisitionAnimation = false;
+  std::shared_ptr<vta::ContentInfo> From;
 };
 
 // Go to the play room. Navigation store [0]; navigator.

@@ -55,7 +55,10 @@ void AppNavigationStore::OnDispatch(Flux::ActionPtr action) {
     return;
   }
   if (IsTransitioning) {
-    if (auto scene = Flux::As<VTOpenContentScene>(action)) m_PendingScene = scene;
+    // Only the content being opened may queue its next scene: a module still running under the curtain
+    // while the child leaves it must not pull the move back into its own scene.
+    if (auto scene = Flux::As<VTOpenContentScene>(action); scene && scene->From && scene->From == ActiveContent)
+      m_PendingScene = scene;
     return;
   }
 

@@ -77,7 +77,8 @@ void AppNavigator::Refresh(Flux::EventPtr refreshEvent) {
   if (m_PerformingSceneTransition) {
     // The store is free again just before the navigator is: a module's scene asked for in between (its
     // first scene's start-up) is carried out once the move has ended. Other moves are dropped.
-    if (auto scene = Flux::As<VTOpenContentScene>(refreshEvent)) m_PendingScene = scene;
+    if (auto scene = Flux::As<VTOpenContentScene>(refreshEvent); scene && scene->From && scene->From == m_OpeningContent)
+      m_PendingScene = scene;
     return;
   }
   if (auto open = Flux::As<VTOpenContent>(refreshEvent)) {
@@ -98,6 +99,7 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
                                                std::function<void()> onFinish, bool hideTransitionAnimation) {
   if (m_PerformingSceneTransition) co_return;
   m_PerformingSceneTransition = true;
+  m_OpeningContent = content;
   bool goBack = false;
 
   const std::string fromScene = ActiveSceneName();
@@ -148,6 +150,7 @@ engine::Routine AppNavigator::OpenContentScene(std::shared_ptr<ContentInfo> cont
   }
 
   m_PerformingSceneTransition = false;
+  m_OpeningContent = nullptr;
   FinishedOpeningScene();
   if (onFinish) onFinish();
   if (goBack) {

@@ -72,6 +72,8 @@ class AppNavigator : public engine::Component, public Flux::IFluxStoreObserver {
   bool m_PerformingSceneTransition = false;
   // The active content's scene asked for while a move ran; opened when it has ended.
   std::shared_ptr<VTOpenContentScene> m_PendingScene;
+  // The content the running move opens; none between moves and while a service opens.
+  std::shared_ptr<ContentInfo> m_OpeningContent;
   std::shared_ptr<ContentInfo> m_LoadedContent;
   std::string m_ServiceReturnScene;
   std::string m_ServiceScene;  // the scene of the app service opened last

@@ -40,6 +40,45 @@ TEST_F(StoreTest, WhileTransitioningOnlyTheEndOfTheSceneChangeIsTaken) {
   EXPECT_EQ(BreadcrumbFromTop(), (std::vector<std::shared_ptr<ContentInfo>>{planet, playRoom}));
 }
 
+// A scene asked for during a move is kept for the move's end only when the content being opened asks
+// (its first scene's start-up); one from the content being left, from another, or from nobody known is
+// dropped.
+TEST_F(StoreTest, ASceneAskedForDuringAMoveIsKeptOnlyFromTheContentBeingOpened) {
+  struct Case {
+    const char* name;
+    bool leaving;  // the move goes back to the room; else it opens the planet
+    bool fromPlanet;  // the planet asks; else the story
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"the module opened asks", false, true, true},
+      {"another content asks", false, false, false},
+      {"the module being left asks", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Dispatch(std::make_shared<VTOpenPlayRoom>());
+    Finish();
+    if (c.leaving) {
+      Dispatch(Open(planet));
+      Finish();
+      Dispatch(std::make_shared<VTOpenPreviousContent>());
+    } else {
+      Dispatch(Open(planet));
+    }
+    recorder.Clear();
+    ASSERT_TRUE(store->IsTransitioning);
+    Dispatch(std::make_shared<VTOpenContentScene>("PlanetMap", nullptr, false, c.fromPlanet ? planet : story));
+    Dispatch(std::make_shared<VTOpenContentScene>("PlanetMap", nullptr, false));
+    EXPECT_TRUE(recorder.Events<VTOpenContentScene>().empty());
+    Finish();
+    EXPECT_EQ(recorder.Events<VTOpenContentScene>().size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(store->IsTransitioning, c.kept);
+    EXPECT_EQ(store->ActiveContent, c.leaving ? playRoom : planet);
+    if (c.kept) Finish();
+  }
+}
+
 TEST_F(StoreTest, OpeningTheActiveContentAgainPushesNothing) {
   Dispatch(Open(planet));
   Finish();

@@ -199,18 +199,45 @@ TEST_F(NavigatorTest, AMoveAskedForWhileAnotherRunsIsDropped) {
   EXPECT_EQ(navigator->LoadedContent(), story);
 }
 
-TEST_F(NavigatorTest, AModulesSceneAskedForWhileItsFirstOneOpensFollowsOnceTheMoveHasEnded) {
-  // A module's first scene asks for its next one at once (its start-up), while the move into it runs.
+// A module's scene asked for through the host while a move runs: its first scene asking for its next one
+// (its start-up) follows once the move into it has ended; a module asking while the child leaves it (the
+// move back to the room under way, its scene still running under the curtain) is dropped.
+TEST_F(NavigatorTest, AModulesSceneAskedForDuringAMoveFollowsOnlyWhenItIsTheContentBeingOpened) {
   Eng().Scenes().Register("SafariMenu", [](engine::Scene&) {});
   int called = 0;
-  Eng().Scenes().Register("SafariScene", [this, &called](engine::Scene&) {
-    Dispatch(std::make_shared<VTOpenContentScene>("SafariMenu", [&called] { ++called; }, true));
+  bool startUp = true;
+  Eng().Scenes().Register("SafariScene", [this, &called, &startUp](engine::Scene&) {
+    if (startUp) manager->OpenScene("SafariMenu", [&called] { ++called; }, true);
   });
-  Dispatch(Open(safari));
-  TickSeconds(6.0f);
-  EXPECT_EQ(ActiveScene(), "SafariMenu");
-  EXPECT_EQ(called, 1);
-  EXPECT_EQ(navigator->LoadedContent(), safari);
+  for (const bool bundled : {false, true}) {
+    SCOPED_TRACE(bundled ? "a downloaded module" : "a module of the app");
+    if (bundled) {
+      MakeBundle("safari_bundle", "SafariScene");
+      safari->BundleName = "safari_bundle";
+      safari->InStreamingAssets = true;
+    }
+    called = 0;
+    startUp = true;
+    Dispatch(Open(safari));
+    TickSeconds(6.0f);
+    EXPECT_EQ(ActiveScene(), "SafariMenu");
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(navigator->LoadedContent(), safari);
+
+    // Close: the move back to the room starts, and the module asks for a scene under the curtain.
+    startUp = false;
+    Dispatch(std::make_shared<VTOpenPreviousContent>());
+    TickSeconds(0.3f);
+    ASSERT_TRUE(curtain->IsShowing());
+    manager->OpenScene("SafariMenu", [&called] { ++called; }, true);
+    TickSeconds(8.0f);
+    EXPECT_EQ(ActiveScene(), "PlayRoomScene");
+    EXPECT_EQ(store->ActiveContent, playRoom);
+    EXPECT_EQ(navigator->LoadedContent(), playRoom);
+    EXPECT_FALSE(store->IsTransitioning);
+    EXPECT_FALSE(navigator->PerformingSceneTransition());
+    EXPECT_EQ(called, 1);
+  }
 }
 
 TEST_F(NavigatorTest, CameraServiceReturnsToTheSceneItOpenedFromWithTheContentsOrientation) {
