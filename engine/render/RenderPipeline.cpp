@@ -125,6 +125,18 @@ class CameraPass {
       case CameraClearFlags::Nothing:
         break;
     }
+    // The camera's canvases, by sorting order. Those that sort below its world (a negative order: a sky
+    // behind the play area) are its backdrop and go first, under everything it sees; the rest go over it.
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+      if (!c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsScreenSpaceOverlay()) continue;
+      if (c->EventCamera() != &m_camera || !Sees(c->Object())) continue;
+      canvases.push_back(c);
+    }
+    SortCanvases(canvases);
+    const auto firstOver = std::find_if(canvases.begin(), canvases.end(), [](Canvas* c) { return c->sortingOrder >= 0; });
+    for (auto c = canvases.begin(); c != firstOver; ++c) RenderCanvas(**c, m_target, m_matrix, m_viewport);
+
     std::vector<Drawable> items;
     const Vector3 eye = m_camera.GetTransform().Position();
     for (Renderer* r : FindObjectsOfType<Renderer>()) {
@@ -145,15 +157,7 @@ class CameraPass {
     for (const Drawable& item : items) DrawRenderer(*item.renderer, item.blended);
     for (TextMesh* text : FindObjectsOfType<TextMesh>())
       if (text->IsActiveAndEnabled() && Sees(text->Object())) DrawTextMesh(*text);
-
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
-      if (!c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsScreenSpaceOverlay()) continue;
-      if (c->EventCamera() != &m_camera || !Sees(c->Object())) continue;
-      canvases.push_back(c);
-    }
-    SortCanvases(canvases);
-    for (Canvas* c : canvases) RenderCanvas(*c, m_target, m_matrix, m_viewport);
+    for (auto c = firstOver; c != canvases.end(); ++c) RenderCanvas(**c, m_target, m_matrix, m_viewport);
   }
 
   static void SortCanvases(std::vector<Canvas*>& canvases) {

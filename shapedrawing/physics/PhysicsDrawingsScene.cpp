@@ -236,6 +236,7 @@ void BuildPhysicsDrawingsScene(engine::Scene& scene) {
   // The label of the last recognised shape: the first text of the scene.
   engine::Text* label = UI::CreateText("ShapeLabel", &root, "", {600, 100});
   vta::theme::Style(*label, vta::theme::type::Title);
+  label->alignment = engine::TextAnchor::MiddleCenter;
   if (auto* rect = dynamic_cast<engine::RectTransform*>(&label->GetTransform())) rect->SetAnchoredPosition({0, 460});
   auto* bar = ui->Object().AddComponent<PDTopLayerRenderer>();
   bar->_ResetBtn = BarButton(root, "ResetButton", {-870, 450}, "paint", vta::theme::ButtonStyle::Sun);

@@ -719,3 +719,37 @@ TEST_F(SceneRenderTest, AKnownSceneDrawsEachOfItsParts) {
   EXPECT_GT(lit(50, 150, 5, 35), 10) << "Hebrew line";
   EXPECT_EQ(lit(150, 200, 0, 80), 0) << "nothing white elsewhere";
 }
+
+// A camera's canvas that sorts below its world (a sky behind a play area) is drawn first, under the lines,
+// blended and opaque meshes the camera sees; a canvas of the usual order is drawn over them.
+TEST_F(SceneRenderTest, ACamerasCanvasBelowItsWorldIsItsBackdropAndTheOthersCoverIt) {
+  target = std::make_shared<RenderTexture>(200, 200, 24);
+  Screen::SetResolution(200, 200);
+  Camera* cam = MakeCamera();
+  auto cameraCanvas = [cam](const std::string& name, int order, Vector2 size, Vector2 at, Color colour) {
+    Canvas* canvas = ui::CreateCanvas(name, order);
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 50;
+    Canvas::ForceUpdateCanvases();
+    ui::CreateImage("Image", &canvas->GetTransform(), size, at)->color = colour;
+  };
+  cameraCanvas("Sky", -100, {400, 400}, {0, 0}, Color::Blue());
+  SceneObject* o = SceneObject::Create("Stroke");
+  auto* line = o->AddComponent<LineRenderer>();
+  line->SetPositions({{-4, 0, 0}, {4, 0, 0}});
+  line->SetWidth(1, 1);
+  line->SetColors(Color::Green(), Color::Green());
+  MakeMesh("Shape", Mesh::Quad(2, 2), {0, 3, 0}, std::make_shared<Material>("Standard"))
+      ->GetComponent<MeshRenderer>()->SharedMaterial()->SetColor("_Color", kRed);
+  cameraCanvas("Bar", 10, {40, 40}, {60, 0}, Color(1, 1, 0, 1));
+  Canvas::ForceUpdateCanvases();
+
+  RenderPipeline::RenderFrame(false);
+  auto px = [](float world) { return static_cast<int>((world + 5.0f) / 10.0f * 200.0f); };
+  EXPECT_TRUE(PixelNear(*target, px(-3), px(0), kGreen)) << "the line over the sky " << vta::test::SavePicture(*target, "Backdrop");
+  EXPECT_GT(target->GetPixel32(px(0), px(3)).r, 60) << "the opaque mesh over the sky";
+  EXPECT_LT(target->GetPixel32(px(0), px(3)).b, 60) << "the opaque mesh over the sky";
+  EXPECT_TRUE(PixelNear(*target, px(-3), px(-3), kBlue)) << "the sky elsewhere";
+  EXPECT_TRUE(PixelNear(*target, px(3), px(0), kYellow)) << "the bar's canvas over the line";
+}

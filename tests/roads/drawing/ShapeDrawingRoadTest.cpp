@@ -1,5 +1,6 @@
 // The shape-drawing roads from the main menu, by input only: physics drawings (a circle, a triangle and a
-// square drawn by finger are recognised and fall; a stroke lifted over a button falls too) and animated
+// square drawn by finger show while they are drawn, are recognised and fall, and the frame shows each
+// shape where its body lies; a stroke lifted over a button falls too), in English and Hebrew, and animated
 // drawings (a figure drawn step by step comes alive and the sheet moves on), each left by its close button.
 
 #include <gtest/gtest.h>
@@ -11,9 +12,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
+#include "engine/media/Texture2D.h"
 #include "engine/physics2d/Collider2D.h"
 #include "shapedrawing/animated/ADSheets.h"
 #include "tests/roads/drawing/DrawingRoad.h"
+#include "tests/support/road/FrameChecks.h"
 
 namespace vta::test {
 namespace {
@@ -22,19 +27,25 @@ using engine::Vector2;
 
 class ShapeDrawingRoads : public DrawingRoad {
  protected:
-  // A finger stroke through world points of the canvas plane, a frame for every tenth of a world unit so
-  // the activity's pointer keeps up with the finger.
-  static Result Stroke(Road& road, const std::vector<Vector2>& points) {
-    auto screen = [](Vector2 world) {
-      const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
-      return Vector2{p.x, p.y};
-    };
-    if (Result r = road.PressAt(screen(points.front())); !r) return r;
+  // Where the main camera shows a point of the canvas plane.
+  static Vector2 Screen(Vector2 world) {
+    const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
+    return Vector2{p.x, p.y};
+  }
+  // A finger put down and led through world points of the canvas plane, a frame for every tenth of a world
+  // unit so the activity's pointer keeps up with the finger; still held.
+  static Result Draw(Road& road, const std::vector<Vector2>& points) {
+    if (Result r = road.PressAt(Screen(points.front())); !r) return r;
     for (size_t i = 1; i < points.size(); ++i) {
       const int frames = std::max(1, static_cast<int>(std::ceil(Vector2::Distance(points[i - 1], points[i]) / 0.1f)));
-      if (Result r = road.Move(screen(points[i]), frames); !r) return r;
+      if (Result r = road.Move(Screen(points[i]), frames); !r) return r;
     }
     road.Frames(3);
+    return ::testing::AssertionSuccess();
+  }
+  // The same stroke, lifted.
+  static Result Stroke(Road& road, const std::vector<Vector2>& points) {
+    if (Result r = Draw(road, points); !r) return r;
     return road.Release();
   }
   // The outline of a regular polygon (closed: the first corner again at the end).
@@ -56,6 +67,28 @@ class ShapeDrawingRoads : public DrawingRoad {
     if (!collider) return std::nullopt;
     return collider->GetBounds().center.y;
   }
+  // The recognised shape of the newest drawing, by its path.
+  static std::string NewestShapePath() {
+    engine::SceneObject* holder = engine::Find("ShapesHolder");
+    if (!holder || holder->GetTransform().ChildCount() == 0) return {};
+    engine::Transform& newest = *holder->GetTransform().GetChild(holder->GetTransform().ChildCount() - 1);
+    return "ShapesHolder/" + newest.Object().Name() + "/Shape";
+  }
+  // The frame shows the newest drawing's shape in its colour where its body lies.
+  static Result ShapeShown(Road& road) {
+    const std::string path = NewestShapePath();
+    engine::SceneObject* shape = path.empty() ? nullptr : engine::Find(path);
+    auto* renderer = shape ? shape->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (!renderer || !renderer->SharedMaterial()) return ::testing::AssertionFailure() << "no recognised shape";
+    const frame::Region body = frame::Of(path);
+    if (body.width < 40 || body.height < 40)
+      return ::testing::AssertionFailure() << "the shape is not in view (" << body.width << " x " << body.height << ")";
+    const auto picture = road.Picture();
+    if (!picture) return ::testing::AssertionFailure() << "no frame";
+    const engine::Color32 colour = renderer->SharedMaterial()->GetColor("_Color");
+    return frame::DrawnHere(road, *picture, frame::Around({body.x + body.width * 0.5f, body.y + body.height * 0.5f}, 12),
+                            colour, 0.9, "the shape where its body lies");
+  }
   // The newest drawing moves down in the next 0.4 s.
   static Result Falls(Road& road) {
     const std::optional<float> before = NewestDrawingHeight();
@@ -70,8 +103,12 @@ class ShapeDrawingRoads : public DrawingRoad {
 
 constexpr const char* kPhysicsCanvas = "PhysicsDrawingsCanvas/";
 
-TEST_F(ShapeDrawingRoads, PhysicsDrawingsRecogniseDrawnShapesThatFallAndAStrokeLiftedOverAButton) {
-  Road& road = Start();
+class PhysicsDrawingsRoad : public ShapeDrawingRoads, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PhysicsDrawingsRoad, DrawnShapesShowWhileDrawnAreRecognisedFallAndShowWhereTheyLie) {
+  RoadOptions options;
+  options.language = GetParam();
+  Road& road = Start(options);
   ASSERT_TRUE(OpenStation(road, "PhysicsDraw", "DrawingsPhysicsScene"));
   road.Seconds(1.5f);  // the intro ends before strokes are taken
   EXPECT_SCREEN_OK(road);
@@ -85,12 +122,23 @@ TEST_F(ShapeDrawingRoads, PhysicsDrawingsRecogniseDrawnShapesThatFallAndAStrokeL
       {"Triangle", Polygon(3, 2.2f, {0, 1}, 90)},
       {"Circle", Polygon(32, 2.0f, {-5, 1}, 0)},
   };
+  const engine::Color32 ink(0, 0, 0, 255);  // the line's colour while it is drawn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(Stroke(road, c.stroke));
+    ASSERT_TRUE(Draw(road, c.stroke));
+    // The line under the finger, along the whole stroke: at the middle of every side drawn so far.
+    const auto drawing = road.Picture();
+    ASSERT_TRUE(drawing);
+    const size_t step = std::max<size_t>(1, (c.stroke.size() - 1) / 4);
+    for (size_t i = 0; i + 1 < c.stroke.size(); i += step)
+      EXPECT_TRUE(frame::DrawnHere(road, *drawing, frame::Around(Screen((c.stroke[i] + c.stroke[i + 1]) * 0.5f), 3), ink,
+                                   0.8, "the stroke while it is drawn"))
+          << "side " << i;
+    ASSERT_TRUE(road.Release());
     road.Frames(1);
     EXPECT_EQ(road.ShownText(std::string(kPhysicsCanvas) + "ShapeLabel"), c.name);
     EXPECT_TRUE(Falls(road));
+    EXPECT_TRUE(ShapeShown(road));
   }
   ASSERT_TRUE(road.UntilActive(std::string(kPhysicsCanvas) + "ResetButton", 2));
   road.Seconds(1);
@@ -108,6 +156,8 @@ TEST_F(ShapeDrawingRoads, PhysicsDrawingsRecogniseDrawnShapesThatFallAndAStrokeL
   ASSERT_TRUE(road.Tap(std::string(kPhysicsCanvas) + "CloseButton"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PhysicsDrawingsRoad, ::testing::Values("en", "he"));
 
 constexpr const char* kAnimatedCanvas = "AnimatedDrawingsCanvas/";
 
