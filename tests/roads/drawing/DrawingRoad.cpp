@@ -73,6 +73,8 @@ DrawingRoad::Result DrawingRoad::TapObject(Road& road, const std::string& name) 
   return steps::TapRoomObject(road, name);
 }
 
+engine::Vector2 DrawingRoad::ScreenOf(engine::Vector2 world) { return OnScreen({world.x, world.y, 0}); }
+
 DrawingRoad::Result DrawingRoad::StrokeWorld(Road& road, engine::Vector2 from, engine::Vector2 to, int frames) {
   return road.Drag(OnScreen({from.x, from.y, 0}), OnScreen({to.x, to.y, 0}), frames);
 }

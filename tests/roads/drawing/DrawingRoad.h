@@ -37,6 +37,8 @@ class DrawingRoad : public RoadTest {
   Result FocusStation(Road& road, const std::string& station);
   // A tap where the main camera shows the room object of that name.
   Result TapObject(Road& road, const std::string& name);
+  // Where the main camera shows a world point of the activity's canvas plane.
+  static engine::Vector2 ScreenOf(engine::Vector2 world);
   // A finger stroke through world points of the activity's canvas plane (as the main camera shows them).
   Result StrokeWorld(Road& road, engine::Vector2 from, engine::Vector2 to, int frames = 8);
   // The child's saved pictures of a content (its folder under the content save path), newest first.

@@ -28,6 +28,7 @@
 #include "geoquiz/globe/CameraController.h"
 #include "geoquiz/globe/VehicleController.h"
 #include "tests/roads/drawing/DrawingRoad.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
@@ -36,6 +37,20 @@ namespace {
 class DrawingRoads : public DrawingRoad {};
 
 constexpr const char* kFreeBar = "FreePaintCanvas/";
+
+// The brush's starting blue as the sheet shows it (the stamp's soft edge blends it with the paper).
+constexpr engine::Color32 kBrushBlue{0, 0, 255, 255};
+constexpr int kBlueTolerance = 120;
+
+// The free drawing on the room's wall shows the child's blue stroke on its white sheet.
+::testing::AssertionResult TheDrawingHangsOnTheWall(Road& road) {
+  const frame::Region wall = frame::Of("FreeDrawing", 2);
+  const auto seen = road.Picture();
+  if (!seen) return ::testing::AssertionFailure() << "no picture";
+  if (auto sheet = frame::DrawnHere(road, *seen, wall, {255, 255, 255, 255}, 0.3, "the drawing's sheet on the wall", 90); !sheet)
+    return sheet;
+  return frame::DrawnHere(road, *seen, wall, kBrushBlue, 0.01, "the drawing's stroke on the wall", kBlueTolerance);
+}
 
 // Pixels of the picture in the brush's starting blue.
 int BluePixels(const engine::Texture2D& t) {
@@ -52,33 +67,62 @@ TEST_F(DrawingRoads, FreePaintAStrokeUndoneRedoneSavedAndReopenedIsTheSamePictur
   ASSERT_TRUE(road.Tap(std::string(kFreeBar) + "MiddleGroup/PencilButton"));
   road.Seconds(0.5f);
   EXPECT_SCREEN_OK(road);
-  ASSERT_TRUE(StrokeWorld(road, {-0.5f, -0.1f}, {0.4f, 0.2f}));
+  // The stroke is seen where the finger went, in the brush's blue; undo takes it off the sheet, redo
+  // brings it back.
+  const engine::Vector2 from{-0.5f, -0.1f}, to{0.4f, 0.2f};
+  const frame::Region along = frame::Around(ScreenOf((from + to) * 0.5f), 4);
+  const auto blank = road.Picture();
+  ASSERT_TRUE(blank);
+  ASSERT_TRUE(StrokeWorld(road, from, to));
   road.Frames(2);
+  const auto stroked = road.Picture();
+  ASSERT_TRUE(stroked);
+  EXPECT_TRUE(frame::DrawnHere(road, *stroked, along, kBrushBlue, 0.8, "the stroke", kBlueTolerance));
   ASSERT_TRUE(road.Tap(std::string(kFreeBar) + "RightGroup/PrevButton"));
   road.Frames(2);
+  const auto undone = road.Picture();
+  ASSERT_TRUE(undone);
+  EXPECT_TRUE(frame::NotDrawnHere(road, *undone, along, kBrushBlue, 0.05, "the stroke after undo", kBlueTolerance));
+  EXPECT_TRUE(frame::UnchangedHere(road, *blank, *undone, along, 0.05, "the sheet after undo"));
   ASSERT_TRUE(road.Tap(std::string(kFreeBar) + "RightGroup/NextButton"));
   road.Frames(2);
+  const auto redone = road.Picture();
+  ASSERT_TRUE(redone);
+  EXPECT_TRUE(frame::DrawnHere(road, *redone, along, kBrushBlue, 0.8, "the stroke after redo", kBlueTolerance));
   const auto first = CloseAndTakeTheSaved(road, std::string(kFreeBar) + "CloseButton", "DrawingsFree");
   ASSERT_TRUE(first);
   const auto saved = SavedPictures(road, "DrawingsFree");
   EXPECT_EQ(first->Width(), 640);
   EXPECT_GT(BluePixels(*first), 500) << "the stroke, back after undo and redo";
 
-  // The drawing hangs in the room; a tap on it opens it again, replayed as it was painted.
-  road.Seconds(1);
+  // The drawing hangs on the room's wall, seen with its stroke; out of the app and in again it still
+  // hangs there, and a tap on it opens it again, replayed as it was painted.
+  ASSERT_TRUE(steps::UntilTheRoom(road));
   ASSERT_TRUE(road.UntilActive("FreeDrawing", 10));
-  ASSERT_TRUE(FocusStation(road, "FreeDraw"));
-  ASSERT_TRUE(TapObject(road, "FreeDrawing"));
-  ASSERT_TRUE(road.UntilScene("DrawingsFreeScene", 20));
-  ASSERT_TRUE(road.UntilActive(std::string(kFreeBar) + "MiddleGroup", 10));
-  ASSERT_TRUE(road.Tap(std::string(kFreeBar) + "MiddleGroup/PencilButton"));
-  road.Seconds(1);
-  ASSERT_TRUE(road.Tap(std::string(kFreeBar) + "CloseButton"));
-  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
-  const auto again = SavedPictures(road, "DrawingsFree");
-  ASSERT_EQ(again.size(), 1u) << "the same drawing, saved again under its name";
-  EXPECT_EQ(again[0], saved[0]);
-  const auto second = Decode(again[0]);
+  ASSERT_TRUE(FocusStation(road, "MagicDraw"));
+  EXPECT_TRUE(TheDrawingHangsOnTheWall(road));
+  Road& again = Restart();
+  ASSERT_TRUE(again.Tap(steps::kMenu + "PlayRoomButton", 60));
+  ASSERT_TRUE(steps::UntilTheRoom(again));
+  ASSERT_TRUE(again.UntilActive("FreeDrawing", 10));
+  ASSERT_TRUE(FocusStation(again, "MagicDraw"));
+  EXPECT_TRUE(TheDrawingHangsOnTheWall(again));
+  ASSERT_TRUE(TapObject(again, "FreeDrawing"));
+  ASSERT_TRUE(again.UntilScene("DrawingsFreeScene", 20));
+  ASSERT_TRUE(again.UntilActive(std::string(kFreeBar) + "MiddleGroup", 10));
+  ASSERT_TRUE(again.Tap(std::string(kFreeBar) + "MiddleGroup/PencilButton"));
+  again.Seconds(1);
+  {
+    const auto reopened = again.Picture();
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(frame::DrawnHere(again, *reopened, along, kBrushBlue, 0.8, "the stroke reopened", kBlueTolerance));
+  }
+  ASSERT_TRUE(again.Tap(std::string(kFreeBar) + "CloseButton"));
+  ASSERT_TRUE(again.UntilScene("PlayRoomScene", 20));
+  const auto kept = SavedPictures(again, "DrawingsFree");
+  ASSERT_EQ(kept.size(), 1u) << "the same drawing, saved again under its name";
+  EXPECT_EQ(kept[0], saved[0]);
+  const auto second = Decode(kept[0]);
   ASSERT_TRUE(second);
   EXPECT_LT(MeanDifference(*first, *second), 2.0f);
 }
@@ -190,8 +234,16 @@ TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
   ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/PlayButton", 15));
   road.Seconds(1);
   EXPECT_SCREEN_OK(road);
-  // A brush stroke on the paper round the sun; then the bucket (which starts the page over) fills it.
+  // A brush stroke on the paper round the sun, seen in the brush's blue where the finger went; then the
+  // bucket (which starts the page over) fills it.
   ASSERT_TRUE(StrokeWorld(road, {-0.85f, -0.4f}, {-0.6f, -0.42f}));
+  road.Frames(2);
+  {
+    const auto stroked = road.Picture();
+    ASSERT_TRUE(stroked);
+    EXPECT_TRUE(frame::DrawnHere(road, *stroked, frame::Around(ScreenOf({-0.72f, -0.41f}), 3), kBrushBlue, 0.8,
+                                 "the brush stroke", kBlueTolerance));
+  }
   ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/BucketButton"));
   road.Seconds(0.5f);
   const auto paper = engine::Camera::Main()->WorldToScreenPoint({-0.8f, -0.4f, 0});
@@ -203,10 +255,15 @@ TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
   EXPECT_FALSE(corner.r > 230 && corner.g > 230 && corner.b > 230) << "the filled paper";
   EXPECT_TRUE(middle.r > 230 && middle.g > 230 && middle.b > 230) << "the sun's middle";
 
-  // The 3D mode on the page: the chick, turned, zoomed, tapped and talking back.
+  // The 3D mode on the page coloured anew (the activity opens on a fresh page): the chick, dressed in
+  // it, turned, zoomed, tapped and talking back.
   ASSERT_TRUE(OpenStation(road, "MagicDraw", "DrawingsMagicScene", false));
   ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/PlayButton", 15));
   road.Seconds(0.5f);
+  ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/BucketButton"));
+  road.Seconds(0.5f);
+  ASSERT_TRUE(road.TapAt({paper.x, paper.y}));
+  road.Frames(2);
   ASSERT_TRUE(road.Tap(std::string(kMagicBar) + "RightGroup/3DButton"));
   ASSERT_TRUE(road.UntilActive("Model3D/AnimalPivot/Chick", 5));
   auto* mode = engine::FindObjectOfType<VTMagicPaintings::MPMagicDrawingModeRenderer>();
@@ -220,6 +277,13 @@ TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
   const engine::Vector2 body = onView(chick.Position() + engine::Vector3(0, 0.45f, 0));
   road.Seconds(0.5f);
   EXPECT_SCREEN_OK(road);
+  {
+    // The chick wears the child's page: its paper, filled in the bucket's blue, round the sun's outline.
+    const auto shown = road.Picture();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(frame::DrawnInHue(road, *shown, frame::Of("Model3D/AnimalPivot/Chick", 0, view), kBrushBlue, 0.2,
+                                  "the chick in the child's page"));
+  }
   const engine::Quaternion facing = chick.LocalRotation();
   ASSERT_TRUE(road.Drag(body, body + engine::Vector2(300, 0), 8));
   EXPECT_GT(engine::Quaternion::Angle(facing, chick.LocalRotation()), 30.0f) << "turned by the drag";

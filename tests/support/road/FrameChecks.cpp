@@ -58,26 +58,32 @@ Region FromRect(const engine::Rect& rect) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Region Of(const std::string& path, int inset) {
+Region Of(const std::string& path, int inset, const engine::Camera* camera) {
   engine::SceneObject* object = engine::Find(path);
   if (!object) return {};
   Region r;
-  if (dynamic_cast<const engine::RectTransform*>(&object->GetTransform()) && object->GetComponentInParent<engine::Canvas>()) {
+  if (!camera && dynamic_cast<const engine::RectTransform*>(&object->GetTransform()) &&
+      object->GetComponentInParent<engine::Canvas>()) {
     r = FromRect(engine::RectTransformUtility::ScreenRectOf(*object));
   } else {
-    const engine::Camera* camera = engine::Camera::Main();
-    const auto* renderer = object->GetComponent<engine::Renderer>();
-    if (!camera || !renderer) return {};
-    const engine::Bounds b = renderer->GetBounds();
+    if (!camera) camera = engine::Camera::Main();
+    if (!camera) return {};
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (int i = 0; i < 8; ++i) {
-      const engine::Vector3 corner(b.center.x + ((i & 1) ? b.extents.x : -b.extents.x),
-                                   b.center.y + ((i & 2) ? b.extents.y : -b.extents.y),
-                                   b.center.z + ((i & 4) ? b.extents.z : -b.extents.z));
-      const engine::Vector3 p = camera->WorldToScreenPoint(corner);
-      if (p.z <= 0) return {};
-      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    bool any = false;
+    for (const engine::Renderer* renderer : object->GetComponentsInChildren<engine::Renderer>()) {
+      if (!renderer->Object().ActiveInHierarchy()) continue;
+      const engine::Bounds b = renderer->GetBounds();
+      for (int i = 0; i < 8; ++i) {
+        const engine::Vector3 corner(b.center.x + ((i & 1) ? b.extents.x : -b.extents.x),
+                                     b.center.y + ((i & 2) ? b.extents.y : -b.extents.y),
+                                     b.center.z + ((i & 4) ? b.extents.z : -b.extents.z));
+        const engine::Vector3 p = camera->WorldToScreenPoint(corner);
+        if (p.z <= 0) return {};
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        any = true;
+      }
     }
+    if (!any) return {};
     r = FromRect(engine::Rect(x0, y0, x1 - x0, y1 - y0));
   }
   r.x += inset, r.y += inset, r.width -= 2 * inset, r.height -= 2 * inset;
@@ -101,6 +107,28 @@ double ShareChanged(const engine::Texture2D& before, const engine::Texture2D& af
   long changed = 0;
   ForEach(r, [&](int x, int y) { changed += Distance(before.GetPixel32(x, y), after.GetPixel32(x, y)) > tolerance; });
   return static_cast<double>(changed) / (static_cast<double>(r.width) * r.height);
+}
+
+double ShareInHue(const engine::Texture2D& frame, Region region, engine::Color32 colour, double tolerance) {
+  const Region r = Clip(frame, region);
+  if (r.width == 0 || r.height == 0) return 0;
+  const auto proportions = [](engine::Color32 c, double out[3]) {
+    const double sum = std::max(1, c.r + c.g + c.b);
+    out[0] = c.r / sum, out[1] = c.g / sum, out[2] = c.b / sum;
+  };
+  double want[3];
+  proportions(colour, want);
+  long near = 0;
+  ForEach(r, [&](int x, int y) {
+    const engine::Color32 c = frame.GetPixel32(x, y);
+    const int sum = c.r + c.g + c.b;
+    if (sum < 60 || sum > 720) return;  // black and white have every hue
+    double seen[3];
+    proportions(c, seen);
+    near += std::abs(seen[0] - want[0]) <= tolerance && std::abs(seen[1] - want[1]) <= tolerance &&
+            std::abs(seen[2] - want[2]) <= tolerance;
+  });
+  return static_cast<double>(near) / (static_cast<double>(r.width) * r.height);
 }
 
 engine::Color32 MostOf(const engine::Texture2D& frame, Region region) {
@@ -132,6 +160,26 @@ Result DrawnHere(Road& road, const engine::Texture2D& frame, Region region, engi
                                        << Describe(colour) << " (wanted " << Percent(minShare) << "; most of it is "
                                        << Describe(MostOf(frame, region)) << ")\n"
                                        << road.KeepEvidence("not-drawn");
+}
+
+Result DrawnInHue(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, double minShare,
+                  const std::string& what, double tolerance) {
+  const double share = ShareInHue(frame, region, colour, tolerance);
+  if (share >= minShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": only " << Percent(share) << " of " << Describe(region)
+                                       << " shows the hue of " << Describe(colour) << " (wanted " << Percent(minShare)
+                                       << "; most of it is " << Describe(MostOf(frame, region)) << ")\n"
+                                       << road.KeepEvidence("not-drawn");
+}
+
+Result NotDrawnInHue(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour,
+                     double maxShare, const std::string& what, double tolerance) {
+  const double share = ShareInHue(frame, region, colour, tolerance);
+  if (share <= maxShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": " << Percent(share) << " of " << Describe(region)
+                                       << " still shows the hue of " << Describe(colour) << " (at most "
+                                       << Percent(maxShare) << ")\n"
+                                       << road.KeepEvidence("still-drawn");
 }
 
 Result NotDrawnHere(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, double maxShare,

@@ -21,6 +21,7 @@
 #include "tests/support/road/Road.h"
 
 namespace engine {
+class Camera;
 class Texture2D;
 }
 
@@ -36,9 +37,10 @@ struct Region {
 Region Around(engine::Vector2 centre, int half);
 // A rectangle of screen pixels (as RectTransformUtility::ScreenRectOf gives it).
 Region FromRect(const engine::Rect& rect);
-// The screen rectangle of a UI object, or where the main camera sees a 3D object's renderer bounds;
-// empty when it is not there. `inset` shrinks it on every side (stay clear of an outline).
-Region Of(const std::string& path, int inset = 0);
+// The screen rectangle of a UI object, or where a camera (the main one unless named) sees a 3D object's
+// renderer bounds (with those of its children: a figure of parts); empty when it is not there. `inset`
+// shrinks it on every side (stay clear of an outline).
+Region Of(const std::string& path, int inset = 0, const engine::Camera* camera = nullptr);
 
 // The sum of the red, green and blue differences.
 int Distance(engine::Color32 a, engine::Color32 b);
@@ -47,12 +49,22 @@ int Distance(engine::Color32 a, engine::Color32 b);
 double ShareNear(const engine::Texture2D& frame, Region region, engine::Color32 colour, int tolerance = 40);
 // The share of the region's pixels that differ by more than `tolerance` between two frames.
 double ShareChanged(const engine::Texture2D& before, const engine::Texture2D& after, Region region, int tolerance = 40);
+// The share of the region's pixels of `colour`'s hue whatever the light on it: their red, green and blue in
+// the same proportions (each share of the sum within `tolerance`, 0..1), neither black nor white. A lit
+// 3D part in its own colour is recognised in its light and in its shade.
+double ShareInHue(const engine::Texture2D& frame, Region region, engine::Color32 colour, double tolerance = 0.08);
 // The colour most of the region shows (its pixels grouped within 24 of each other).
 engine::Color32 MostOf(const engine::Texture2D& frame, Region region);
 
 // At least `minShare` of the region shows `colour`.
 Result DrawnHere(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, double minShare,
                  const std::string& what, int tolerance = 40);
+// At least `minShare` of the region shows `colour`'s hue, in any light (a lit figure, a painted model).
+Result DrawnInHue(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, double minShare,
+                  const std::string& what, double tolerance = 0.08);
+// At most `maxShare` of the region shows `colour`'s hue (another figure than this one stands there).
+Result NotDrawnInHue(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour,
+                     double maxShare, const std::string& what, double tolerance = 0.08);
 // At most `maxShare` of the region shows `colour` (the stroke is gone, the sign not shown).
 Result NotDrawnHere(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour,
                     double maxShare, const std::string& what, int tolerance = 40);

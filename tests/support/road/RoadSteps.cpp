@@ -37,6 +37,11 @@ std::optional<engine::Vector3> OnScreen(const std::string& path) {
 
 }  // namespace
 
+Road::Result UntilTheRoom(Road& road, float seconds) {
+  if (auto room = road.UntilScene("PlayRoomScene", seconds); !room) return room;
+  return road.UntilGone(kCurtain, seconds);
+}
+
 Road::Result BringIntoView(Road& road, const std::string& station) {
   constexpr int kTurns = 12;        // more than the room has stations
   constexpr float kNear = 40.0f;    // pixels from the middle

@@ -12,11 +12,14 @@ namespace vta::test::steps {
 inline constexpr const char* kWarningButton = "Canvas/ARWarning/ConfirmButton";
 inline constexpr const char* kIntroSkip = "Canvas/IntroVideo/SkipButton";
 inline const std::string kMenu = "Templates/VTMainMenu/Canvas/";
+inline constexpr const char* kCurtain = "Templates/Transition Handler/DefaultTransition";
 
 // A first start to the main menu: the parents' warning accepted, the intro skipped when it plays.
 Road::Result FirstStartToTheMenu(Road& road);
 // The main menu shown (its buttons there and the start's pictures gone), waiting at most `seconds`.
 Road::Result UntilTheMenu(Road& road, float seconds = 20);
+// The play room loaded and shown: its curtain lifted.
+Road::Result UntilTheRoom(Road& road, float seconds = 20);
 // The play room turned by its arrow key, the camera left to settle after each turn, until the room
 // object at `station` stands in the middle of the screen.
 Road::Result BringIntoView(Road& road, const std::string& station);
