@@ -1,7 +1,8 @@
 // The shape-drawing roads from the main menu, by input only: physics drawings (a circle, a triangle and a
 // square drawn by finger show while they are drawn, are recognised and fall, and the frame shows each
 // shape where its body lies; a stroke lifted over a button falls too), in English and Hebrew, and animated
-// drawings (a figure drawn step by step comes alive and the sheet moves on), each left by its close button.
+// drawings (a figure drawn step by step, each stroke seen where it was drawn, comes alive and the sheet
+// moves on), each left by its close button.
 
 #include <gtest/gtest.h>
 
@@ -174,10 +175,19 @@ TEST_F(ShapeDrawingRoads, AnimatedDrawingsAFigureDrawnStepByStepComesAliveAndThe
   engine::Transform& paper = engine::Find("AnimatedDrawingsCanvas")->GetTransform().Find("PaperSheet")->GetTransform();
   const engine::Vector3 home = paper.LocalPosition();
 
-  // One stroke for each of the fish's three steps, guided by the step pictures.
+  // One stroke for each of the fish's three steps, guided by the step pictures: each is seen in black
+  // where the finger went.
   for (float y : {2.0f, 0.0f, -2.0f}) {
+    SCOPED_TRACE(y);
+    const auto before = road.Picture();
+    ASSERT_TRUE(before);
     ASSERT_TRUE(Stroke(road, {{-2, y}, {2, y}}));
     road.Frames(2);
+    const auto after = road.Picture();
+    ASSERT_TRUE(after);
+    const frame::Region line = frame::Around(ScreenOf({0.7f, y}), 2);
+    EXPECT_TRUE(frame::ChangedHere(road, *before, *after, line, 0.6, "the stroke"));
+    EXPECT_TRUE(frame::DrawnHere(road, *after, line, {0, 0, 0, 255}, 0.6, "the stroke in black", 120));
   }
   ASSERT_TRUE(road.Until("the fish is drawn", [&] { return sheet->IsDone; }, 2));
   engine::SceneObject* figure = sheet->Result();
@@ -187,7 +197,15 @@ TEST_F(ShapeDrawingRoads, AnimatedDrawingsAFigureDrawnStepByStepComesAliveAndThe
   engine::Transform* tail = figure->GetTransform().Find("Tail/Tail");
   ASSERT_TRUE(tail);
   const engine::Vector3 before = tail->Position();
-  road.Seconds(0.3f);
+  {
+    // The fish lives: the frame shows its strokes move.
+    const frame::Region fish = frame::Of(figure->GetTransform().Path());
+    const auto now = road.Picture();
+    road.Seconds(0.3f);
+    const auto later = road.Picture();
+    ASSERT_TRUE(now && later);
+    EXPECT_TRUE(frame::ChangedHere(road, *now, *later, fish, 0.03, "the fish moving"));
+  }
   EXPECT_GT(engine::Vector3::Distance(before, tail->Position()), 0.05f) << "the figure moves";
   road.Seconds(0.9f);
   EXPECT_LT(paper.LocalPosition().y, home.y - 900) << "the sheet went down";
