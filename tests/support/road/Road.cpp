@@ -440,4 +440,10 @@ Road& RoadTest::Current() {
   return *m_road;
 }
 
+std::string LanguageName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name;
+  for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 }  // namespace vta::test

@@ -217,7 +217,40 @@ class RoadTest : public ::testing::Test {
   std::unique_ptr<Road> m_road;
 };
 
+// A road run once per language, where a language changes what the road shows (its words, a
+// right-to-left layout, Arabic letters joined): a value-parameterised road whose parameter is the device
+// language. The instances are named after their language ("MenuRoad.TheMenuShows/he").
+//
+//   class MenuRoad : public vta::test::LanguageRoadTest {};
+//   TEST_P(MenuRoad, TheMenuShows) {
+//     Road& road = Start(InLanguage());
+//     ...
+//   }
+//   VTA_ROAD_LANGUAGES(MenuRoad, "en", "he", "ar");
+//
+// Keep to the languages whose text or layout the road really meets: every language is a whole run, under
+// the sanitizers too.
+class LanguageRoadTest : public RoadTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  // `options` with this run's device language.
+  static RoadOptions InLanguage(RoadOptions options = {}) {
+    options.language = GetParam();
+    return options;
+  }
+  static const std::string& Language() { return GetParam(); }
+  // Hebrew and Arabic read from right to left.
+  static bool RightToLeft() { return GetParam() == "he" || GetParam() == "ar"; }
+};
+
+// An instance's name: its language.
+std::string LanguageName(const ::testing::TestParamInfo<std::string>& info);
+
 }  // namespace vta::test
+
+// Runs every TEST_P of `suite` (a LanguageRoadTest) in each of the languages given ("en", "he", ...).
+#define VTA_ROAD_LANGUAGES(suite, ...)                                                                      \
+  INSTANTIATE_TEST_SUITE_P(Languages, suite, ::testing::Values<std::string>(__VA_ARGS__), \
+                           ::vta::test::LanguageName)
 
 // The screen check on the road's current frame, as one line.
 #define EXPECT_SCREEN_OK(road) EXPECT_TRUE((road).CheckScreen())
