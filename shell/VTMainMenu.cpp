@@ -163,7 +163,14 @@ void VTMainMenu::OnDestroy() {
 
 void VTMainMenu::RefreshStars() {
   auto child = Child::Current();
-  TextElementExt::SetLocalizedTextLiteral(m_StarCounterText.Get(), std::to_string(child ? child->Stars() : 0));
+  m_shownStars = child ? child->Stars() : 0;
+  TextElementExt::SetLocalizedTextLiteral(m_StarCounterText.Get(), std::to_string(m_shownStars));
+}
+
+void VTMainMenu::Update() {
+  if (!Active || !m_started) return;
+  auto child = Child::Current();
+  if ((child ? child->Stars() : 0) != m_shownStars) RefreshStars();
 }
 
 void VTMainMenu::Show() {

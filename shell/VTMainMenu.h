@@ -101,6 +101,8 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu>, public MainMenuOverlay
   engine::SceneObject* AvatarClone() const { return m_AvatarClone.Get(); }
 
   void Start() override;
+  // While shown, the star count follows the child's stars (a purchase or a parent's change meanwhile).
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -127,6 +129,7 @@ class VTMainMenu : public ComponentSingleton<VTMainMenu>, public MainMenuOverlay
   std::string m_LoadedAvatar;  // the avatar template now shown (empty: none)
   engine::Ref<engine::SceneObject> m_AvatarClone;
   int m_BrandedContentID = kNoBrandedContent;
+  int m_shownStars = -1;  // the count the star counter shows
   bool m_started = false;
   int m_showCount = 0;
   engine::Connection m_sceneLoaded;
