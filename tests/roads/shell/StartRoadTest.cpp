@@ -1,10 +1,8 @@
 // Starting the app as a child's parent does: the first start (the parents' warning, the intro video, the
-// main menu) and a later start on the data the first one left.
+// main menu) and a later start on the data the first one left. The log-in by touch is a road of
+// ShellRoadTest.cpp, in each of the app's scripts.
 
-#include "engine/core/SceneObject.h"
-#include "engine/ui/controls/InputField.h"
 #include "tests/support/road/Road.h"
-#include "tests/support/road/RoadSteps.h"
 
 namespace {
 
@@ -30,23 +28,6 @@ TEST_F(StartRoad, AFirstStartShowsTheWarningThenTheIntroThenTheMenuAndALaterStar
   Road& later = Restart();
   ASSERT_TRUE(later.UntilActive(kMenuPlayRoom, 20));
   EXPECT_FALSE(later.IsActive(kWarningButton));
-}
-
-// A parent opens the parents' area behind the gate (its numbers read off the screen) and types an
-// address into the log-in form, letter by letter, correcting a slip.
-TEST_F(StartRoad, AParentPassesTheGateAndTypesIntoTheLogIn) {
-  Road& road = Start();
-  ASSERT_TRUE(vta::test::steps::FirstStartToTheMenu(road));
-  ASSERT_TRUE(road.Tap(vta::test::steps::kMenu + "ParentalButton"));
-  ASSERT_TRUE(vta::test::steps::PassTheParentGate(road));
-  ASSERT_TRUE(road.UntilScene("UserDashboardScene"));
-  ASSERT_TRUE(road.Tap("Dashboard/AccessTab", 5));
-  const std::string email = "Dashboard/Access/LoginPanel/EmailField";
-  ASSERT_TRUE(road.Tap(email, 5));
-  ASSERT_TRUE(road.Type("parent@example.orx\bg"));
-  auto* field = engine::Find(email)->GetComponent<engine::InputField>();
-  ASSERT_NE(field, nullptr);
-  EXPECT_EQ(field->GetText(), "parent@example.org");
 }
 
 }  // namespace
