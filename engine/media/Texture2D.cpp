@@ -87,7 +87,7 @@ void Texture2D::SetPixel32(int x, int y, Color32 color) {
   CheckReadable();
   if (!InBounds(x, y)) return;
   m_pixels[Index(x, y)] = color;
-  Touch();
+  Touch(y, y + 1);
 }
 
 std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, m_width, m_height); }
@@ -133,7 +133,7 @@ void Texture2D::SetPixels(int x, int y, int blockWidth, int blockHeight, std::sp
   size_t i = 0;
   for (int row = y; row < y + blockHeight; ++row)
     for (int col = x; col < x + blockWidth; ++col) m_pixels[Index(col, row)] = Color32(colors[i++]);
-  Touch();
+  Touch(y, y + blockHeight);
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> colors) { SetPixels32(0, 0, m_width, m_height, colors); }
@@ -146,7 +146,7 @@ void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
     std::copy_n(colors.begin() + static_cast<ptrdiff_t>(row) * blockWidth, blockWidth,
                 m_pixels.begin() + Index(x, y + row));
   }
-  Touch();
+  Touch(y, y + blockHeight);
 }
 
 void Texture2D::Fill(Color32 color) {
@@ -223,8 +223,37 @@ void Texture2D::Scale(int width, int height, FilterMode mode) {
   Touch();
 }
 
+void Texture2D::Touch(int first, int last) {
+  m_dirty = true;
+  first = std::max(first, 0), last = std::min(last, m_height);
+  if (first >= last) return;
+  if (m_touchedFirst >= m_touchedLast) {
+    m_touchedFirst = first, m_touchedLast = last;
+  } else {
+    m_touchedFirst = std::min(m_touchedFirst, first), m_touchedLast = std::max(m_touchedLast, last);
+  }
+}
+
+std::pair<int, int> Texture2D::RowsChangedSince(uint64_t version) const {
+  if (version >= m_version) return {0, 0};
+  if (m_version - version > kRowHistory) return {0, m_height};
+  int first = m_height, last = 0;
+  for (uint64_t v = version + 1; v <= m_version; ++v) {
+    const Rows& rows = m_rowHistory[v % kRowHistory];
+    if (rows.version != v) return {0, m_height};
+    if (rows.first < rows.last) first = std::min(first, rows.first), last = std::max(last, rows.last);
+  }
+  return first < last ? std::pair{first, last} : std::pair{0, 0};
+}
+
 void Texture2D::Apply(bool /*updateMipmaps*/, bool makeNoLongerReadable) {
   ++m_version;
+  // Rows written without a row range (whole-texture changes, writes through Pixels() or the stored
+  // pixels) count as every row.
+  const bool rowsKnown = !m_touchedAll && m_touchedFirst < m_touchedLast;
+  m_rowHistory[m_version % kRowHistory] = {m_version, rowsKnown ? m_touchedFirst : 0, rowsKnown ? m_touchedLast : m_height};
+  m_touchedAll = false;
+  m_touchedFirst = m_touchedLast = 0;
   m_dirty = false;
   if (makeNoLongerReadable) m_readable = false;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -62,6 +63,9 @@ class Texture {
   std::span<Color32> StoredPixels() const { return m_pixels; }
   // Counts changes of content that the device must upload again.
   virtual uint64_t ContentVersion() const { return 0; }
+  // The rows [first, last) whose content changed after `version` (one the device uploaded earlier): the
+  // device sends only those. All rows when it cannot tell.
+  virtual std::pair<int, int> RowsChangedSince(uint64_t /*version*/) const { return {0, m_height}; }
 
  protected:
   virtual void SyncPixels() const {}
@@ -142,6 +146,9 @@ class Texture2D : public Texture {
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
   uint64_t Version() const { return m_version; }
   uint64_t ContentVersion() const override { return m_version; }
+  std::pair<int, int> RowsChangedSince(uint64_t version) const override;
+  // For a writer through StoredPixels(): the rows [first, last) it changed, so that only they are sent.
+  void RowsWritten(int first, int last) { Touch(first, last); }
   bool HasPendingChanges() const { return m_dirty; }
 
   void FlipVertically();
@@ -167,13 +174,30 @@ class Texture2D : public Texture {
  private:
   void CheckReadable() const;
   void CheckBlock(int x, int y, int w, int h) const;
-  void Touch() { m_dirty = true; }
+  // A change of every row, or of the rows [first, last) alone.
+  void Touch() {
+    m_dirty = true;
+    m_touchedAll = true;
+  }
+  void Touch(int first, int last);
+  // Writes through Pixels() are not followed row by row.
+  void PixelsWritten() override { Touch(); }
 
   TextureFormat m_format = TextureFormat::RGBA32;
   bool m_mipChain = false;
   bool m_readable = true;
   bool m_dirty = false;
   uint64_t m_version = 0;
+  // The rows changed since the last Apply, and those each of the last few Applies sent (so the device can
+  // send only what changed since the version it holds).
+  bool m_touchedAll = false;
+  int m_touchedFirst = 0, m_touchedLast = 0;
+  struct Rows {
+    uint64_t version = 0;
+    int first = 0, last = 0;
+  };
+  static constexpr int kRowHistory = 4;
+  Rows m_rowHistory[kRowHistory];
 };
 
 // Image coding without a texture: RGBA8 rows, top row first (as image files store them) unless asked

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -1010,10 +1012,16 @@ class GLDevice final : public RenderDevice {
       }
       if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
     } else if (rt ? rt->CpuWritten() : gl->uploaded != texture.ContentVersion()) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width, gl->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                      texture.StoredPixels().data());
+      // Only the rows that changed since what the device holds (a fill, a stroke's band, a new glyph).
+      const auto [first, last] = rt ? std::pair{0, gl->height} : texture.RowsChangedSince(gl->uploaded);
+      const std::span<const Color32> pixels = texture.StoredPixels();
+      const std::span<const Color32> rows =
+          pixels.subspan(static_cast<size_t>(first) * gl->width, static_cast<size_t>(last - first) * gl->width);
+      if (last > first)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, gl->width, last - first, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
       gl->uploaded = texture.ContentVersion();
-      gl->opaque = Opaque(texture.StoredPixels());
+      // An opaque texture stays opaque when the rows sent are; one that was not is looked at whole.
+      gl->opaque = gl->opaque && last - first < gl->height ? Opaque(rows) : Opaque(pixels);
       ++gl->generation;
       if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
     }

@@ -164,6 +164,7 @@ class Fonts {
           for (int col = 0; col < slot.w; ++col)
             pixels[static_cast<size_t>(y) * kAtlasSize + slot.x + col] = Color32(255, 255, 255, src[col]);
         }
+        m_atlas.RowsWritten(slot.y, slot.y + slot.h);
         m_dirty = true;
       }
     }

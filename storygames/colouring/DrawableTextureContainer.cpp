@@ -136,6 +136,8 @@ bool FloodFillBorder(DrawableTextureContainer& container, int x, int y, engine::
   // rows above and below it.
   std::vector<Point> seeds;
   seeds.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+  // What the fill painted: only that part of the picture is sent again.
+  int paintedLeft = width, paintedRight = -1, paintedBottom = height, paintedTop = -1;
   while (!seeds.empty()) {
     const Point p = seeds.back();
     seeds.pop_back();
@@ -145,6 +147,8 @@ bool FloodFillBorder(DrawableTextureContainer& container, int x, int y, engine::
     while (left > 0 && joins(row[left - 1])) --left;
     while (right + 1 < width && joins(row[right + 1])) ++right;
     std::fill(row + left, row + right + 1, fill);
+    paintedLeft = std::min(paintedLeft, left), paintedRight = std::max(paintedRight, right);
+    paintedBottom = std::min<int>(paintedBottom, p.y), paintedTop = std::max<int>(paintedTop, p.y);
     for (const int next : {p.y + 1, p.y - 1}) {
       if (next < 0 || next >= height) continue;
       const engine::Color32* line = &container.At(0, next);
@@ -156,7 +160,8 @@ bool FloodFillBorder(DrawableTextureContainer& container, int x, int y, engine::
       }
     }
   }
-  container.AddDirtyZone(0, 0, width, height);
+  if (paintedRight >= paintedLeft)
+    container.AddDirtyZone(paintedLeft, paintedBottom, paintedRight - paintedLeft + 1, paintedTop - paintedBottom + 1);
   return true;
 }
 

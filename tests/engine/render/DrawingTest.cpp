@@ -462,3 +462,53 @@ TEST(NullRenderDevice, DrawsNothingAndSaysSo) {
   }
   RenderDevice::Install(std::move(previous));
 }
+
+// A texture whose rows change is sent again only in those rows, and what is drawn is the texture whole:
+// the rows sent and the rows kept, after one change, after several, and after more than the device can
+// follow (then all of it).
+TEST_F(DrawingTest, ATextureChangedInSomeRowsIsDrawnWholeAfterSendingThoseRows) {
+  auto picture = std::make_shared<Texture2D>(16, 16);
+  picture->filterMode = FilterMode::Point;
+  picture->Fill(Color32(0, 0, 255, 255));
+  picture->Apply();
+  RenderTexture canvas(16, 16);
+  auto draw = [&] {
+    RenderTexture::SetActive(&canvas);
+    GL::Clear(true, true, Color(0, 0, 0, 1));
+    GL::PushMatrix();
+    GL::LoadPixelMatrix(0, 16, 0, 16);
+    EXPECT_TRUE(Graphics::DrawTexture(Rect(0, 0, 16, 16), *picture));
+    GL::PopMatrix();
+    RenderTexture::SetActive(nullptr);
+    const auto pixels = canvas.Pixels();
+    return std::vector<Color32>(pixels.begin(), pixels.end());
+  };
+  ASSERT_EQ(draw(), picture->GetPixels32());
+  const uint64_t sent = picture->Version();
+  const std::vector<Color32> red(16 * 2, Color32(255, 0, 0, 255)), green(4 * 3, Color32(0, 255, 0, 255));
+  picture->SetPixels32(0, 3, 16, 2, red);
+  picture->Apply();
+  EXPECT_EQ(picture->RowsChangedSince(sent), std::pair(3, 5));
+  EXPECT_EQ(draw(), picture->GetPixels32()) << "one band";
+
+  picture->SetPixels32(2, 10, 4, 3, green);
+  picture->Apply();
+  picture->SetPixel32(7, 1, Color32(255, 255, 255, 255));
+  picture->Apply();
+  EXPECT_EQ(picture->RowsChangedSince(picture->Version() - 2), std::pair(1, 13)) << "two changes since";
+  EXPECT_EQ(draw(), picture->GetPixels32()) << "two bands at once";
+
+  for (int i = 0; i < 6; ++i) {
+    picture->SetPixel32(i, 15, Color32(255, 255, 0, 255));
+    picture->Apply();
+  }
+  EXPECT_EQ(picture->RowsChangedSince(picture->Version() - 6), std::pair(0, 16)) << "more than it follows";
+  EXPECT_EQ(draw(), picture->GetPixels32()) << "many changes";
+
+  picture->Pixels()[0] = Color32(0, 0, 0, 255);
+  picture->SetPixels32(0, 8, 16, 2, red);
+  picture->Apply();
+  EXPECT_EQ(picture->RowsChangedSince(picture->Version() - 1), std::pair(0, 16)) << "a write through Pixels()";
+  EXPECT_EQ(draw(), picture->GetPixels32()) << "a write through Pixels()";
+  EXPECT_EQ(picture->RowsChangedSince(picture->Version()), std::pair(0, 0));
+}

@@ -144,7 +144,7 @@ TEST(DrawingUtilitiesTest, TheFillStopsAtLinesAndDissimilarColoursAndPaintsEachP
   EXPECT_EQ(page.At(8, 2), (Color32{196, 196, 196, 255})) << "grey 196 stops the fill";
   EXPECT_EQ(page.At(10, 2), kWhite);
   EXPECT_TRUE(page.Dirty());
-  EXPECT_EQ(page.DirtyRegion().ToString(), "Dirty area (x,y) = 0,0 Width: 12, Height: 5");
+  EXPECT_EQ(page.DirtyRegion().ToString(), "Dirty area (x,y) = 0,0 Width: 8, Height: 5") << "what the fill painted";
   const uint64_t before = page.GetTexture()->Version();
   EXPECT_FALSE(page.Dirty());
   EXPECT_EQ(page.GetTexture()->GetPixel32(7, 2), red);
@@ -258,10 +258,26 @@ TEST(DrawingUtilitiesTest, TheFillPaintsExactlyTheReferenceRegionOnEveryPage) {
       DrawableTextureContainer filled = Container(page.texture, page.convert);
       for (const auto& [x, y] : page.seeds) {
         SCOPED_TRACE(testing::Message() << page.name << " at " << x << "," << y << " with " << int{fill.g});
+        const std::vector<Color32> before = filled.Pixels;
         const std::vector<Color32> expected = ReferenceFill(filled, x, y, fill);
         const bool line = DrawingUtilities::IsLine(filled.At(x, y));
+        const uint64_t shown = filled.GetTexture()->Version();
         EXPECT_EQ(filled.UsePaintBucketTool(x, y, fill), !line);
         ASSERT_EQ(filled.Pixels, expected);
+        // The picture shows the fill, and only the rows it painted are sent again.
+        const std::shared_ptr<engine::Texture2D> texture = filled.GetTexture();
+        ASSERT_EQ(texture->GetPixels32(), expected);
+        int first = filled.Height, last = 0;
+        for (int row = 0; row < filled.Height; ++row)
+          for (int column = 0; column < filled.Width; ++column)
+            if (before[static_cast<size_t>(row * filled.Width + column)] != expected[static_cast<size_t>(row * filled.Width + column)])
+              first = std::min(first, row), last = std::max(last, row + 1);
+        const std::pair<int, int> sent = texture->RowsChangedSince(shown);
+        if (first < last) {
+          EXPECT_EQ(sent, std::pair(first, last));
+        } else {
+          EXPECT_EQ(sent.second - sent.first, 0) << "nothing painted, nothing sent";
+        }
       }
     }
   }
