@@ -522,12 +522,20 @@ View* BuildLaneView(const char* name) {
       {InteractionAreaType::Miss, -1.9f},  {InteractionAreaType::Good, -2.5f},  {InteractionAreaType::Perfect, -2.886f},
       {InteractionAreaType::Good2, -3.3f}, {InteractionAreaType::Miss2, -3.9f}, {InteractionAreaType::TooFar, -4.8f}};
   // The tutorial's own zones: the arrow shows before the hit zones and goes after them, and a note that
-  // went by unhit comes again.
+  // went by unhit comes again. It comes at the metronome's next window, up to a beat later, and scrolls on
+  // meanwhile by a beat's length (one world unit at any tempo): the tutorial's too-far zone lies beyond
+  // that, or it would switch the note off before it comes again.
+  constexpr float kRepeatX = -4.3f;
   const std::pair<InteractionAreaType, float> tutorialZones[] = {{InteractionAreaType::TutorialShowArrow, -1.2f},
                                                                  {InteractionAreaType::TutorialHideArrow, -3.6f},
-                                                                 {InteractionAreaType::TutorialRepeat, -4.3f}};
+                                                                 {InteractionAreaType::TutorialRepeat, kRepeatX}};
   std::vector<std::pair<InteractionAreaType, float>> all(std::begin(zones), std::end(zones));
-  if constexpr (std::is_same_v<View, View_GameTutorial>) all.insert(all.end(), std::begin(tutorialZones), std::end(tutorialZones));
+  if constexpr (std::is_same_v<View, View_GameTutorial>) {
+    all.insert(all.end(), std::begin(tutorialZones), std::end(tutorialZones));
+    constexpr float kBeatLength = 1.0f, kZoneAndNoteWidths = 0.5f + 0.2f, kMargin = 0.5f;
+    for (auto& [type, x] : all)
+      if (type == InteractionAreaType::TooFar) x = kRepeatX - kBeatLength - kZoneAndNoteWidths - kMargin;
+  }
   for (auto [type, x] : all) {
     engine::SceneObject* zone = engine::SceneObject::Create("Zone" + std::to_string(static_cast<int>(type)));
     zone->GetTransform().SetPosition({x, 0, 0});
@@ -592,20 +600,44 @@ void BuildGameTutorial(engine::Scene&) {
   view->tutorialCompletedPanel->SetActive(false);
   GameSongPlayer& lane = *view->songPlayer;
   view->metronome = lane.metronome = engine::SceneObject::Create("Metronome")->AddComponent<engine::AudioSource>();
+  // Each step's arrow points at its key from the left: shown, it nudges towards the key; hidden, it is gone.
+  constexpr float kArrowX = -4.05f;
+  auto still = [](float value) { return engine::AnimationCurve::Constant(0, 1, value); };
+  auto hiddenLook = std::make_shared<engine::AnimationClip>("ArrowHidden", 0.1f);
+  auto shownLook = std::make_shared<engine::AnimationClip>("ArrowShown", 0.8f, true);
+  engine::AnimationCurve nudge;
+  for (auto [t, x] : {std::pair{0.0f, kArrowX - 0.12f}, {0.4f, kArrowX + 0.12f}, {0.8f, kArrowX - 0.12f}}) nudge.AddKey(t, x);
+  shownLook->SetCurve("", engine::AnimatedProperty::LocalPositionX, nudge);
+  for (auto axis : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY, engine::AnimatedProperty::LocalScaleZ}) {
+    hiddenLook->SetCurve("", axis, still(0));
+    shownLook->SetCurve("", axis, still(1));
+  }
   auto arrow = std::make_shared<engine::AnimatorController>("Arrow");
   arrow->AddParameter("Show", engine::AnimatorControllerParameterType::Trigger);
   arrow->AddParameter("Hide", engine::AnimatorControllerParameterType::Trigger);
-  auto& hidden = arrow->AddState("Hidden");
-  auto& shown = arrow->AddState("Shown");
+  auto& hidden = arrow->AddState("Hidden", hiddenLook);
+  auto& shown = arrow->AddState("Shown", shownLook);
+  arrow->SetDefaultState("Hidden");
+  // Each state takes its own trigger too, the hidden one first: a "Hide" told to an arrow already hidden
+  // (every arrow is told at each repeat, the next step's before it is ever shown) must not stay pending
+  // and hide the arrow again as soon as it is shown.
+  hidden.AddTransition("Hidden").When(engine::AnimatorConditionMode::If, "Hide");
   hidden.AddTransition("Shown").When(engine::AnimatorConditionMode::If, "Show");
   shown.AddTransition("Hidden").When(engine::AnimatorConditionMode::If, "Hide");
+  shown.AddTransition("Shown").When(engine::AnimatorConditionMode::If, "Show");
+  // A flat arrow facing the camera, pointing right: its shaft and its head.
+  auto arrowMesh = std::make_shared<engine::Mesh>();
+  arrowMesh->vertices = {{-0.35f, -0.09f, 0}, {-0.35f, 0.09f, 0}, {0.05f, 0.09f, 0}, {0.05f, -0.09f, 0},
+                         {0.05f, -0.26f, 0},  {0.05f, 0.26f, 0},  {0.38f, 0, 0}};
+  arrowMesh->normals.assign(arrowMesh->vertices.size(), {0, 0, -1});
+  arrowMesh->triangles = {0, 1, 2, 0, 2, 3, 4, 5, 6};
   // The keys in tutorial step order: pink, yellow, turquoise, purple.
   for (const char* colour : {"Pink", "Yellow", "Turquoise", "Purple"}) {
     engine::SceneObject* hint = engine::SceneObject::Create(std::string("Arrow") + colour);
     const float at = colour == std::string("Pink") ? -1.5f : colour == std::string("Yellow") ? -0.5f
                                                        : colour == std::string("Turquoise") ? 0.5f : 1.5f;
-    hint->GetTransform().SetPosition({-4.0f, at, -0.6f});
-    SceneParts::Shape(*hint, engine::Mesh::Sphere(0.25f), vta::theme::palette::Sun);
+    hint->GetTransform().SetPosition({kArrowX, at, -0.6f});
+    SceneParts::Shape(*hint, arrowMesh, vta::theme::palette::Sun);
     hint->SetActive(false);
     lane.arrowsAC.emplace_back(hint->AddComponent<engine::Animator>(arrow));
     lane.buttonsAudioSource.emplace_back(engine::SceneObject::Create(std::string("KeySound") + colour)->AddComponent<engine::AudioSource>());

@@ -3,6 +3,7 @@
 // their stars, and home and back again with everything earned still there. And a card or a purchase while
 // the game's save cannot be read: the child is told, nothing is unlocked and nothing is spent.
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/media/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -22,6 +24,7 @@
 #include "musicgame/scan/CardArt.h"
 #include "musicgame/ui/ModuleArt.h"
 #include "tests/roads/studio/StudioRoads.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 
 namespace {
@@ -121,15 +124,20 @@ bool ShowsPicture(const std::string& path, int size) {
   return check ? road.CheckScreen() : ::testing::AssertionSuccess();
 }
 
-TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
-  const TemporaryFolder root;
-  const std::string camera = CardFolder(root.path);
+// A first start in `language` with Lumiva's card in front of the camera.
+vta::test::RoadOptions WithTheCard(const TemporaryFolder& root, const std::string& language = "en") {
   vta::test::RoadOptions options;
-  options.cameraSource = camera;
+  options.language = language;
+  options.cameraSource = CardFolder(root.path);
   // The parent lets the app use the camera when the device asks. A camera of ten pictures a second: the
   // scanner judges every one before the next frame, and fewer keep the road short.
   options.settings = {{"permissions.granted", "android.permission.CAMERA"}, {"camera.fps", "10"}};
-  Road& road = Start(options);
+  return options;
+}
+
+// From the room through the first visit's tour: Lumiva's card unlocks her, and her first song, chosen
+// before any play, opens the lane's tutorial.
+void ThroughTheTourToTheTutorial(Road& road) {
   ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
 
   // Home: the volume hint first, then the welcome stars.
@@ -170,6 +178,12 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   EXPECT_TRUE(ShowsPicture("SongSelection/CharacterFace", Tessant::Gnombles::ModuleArt::kFaceSize));
   ASSERT_TRUE(road.Tap("SongSelection/SongsList/Song1"));
   ASSERT_TRUE(Reach(road, "GnomblesGameTutorial", 20));
+}
+
+TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
+  const TemporaryFolder root;
+  Road& road = Start(WithTheCard(root));
+  ASSERT_NO_FATAL_FAILURE(ThroughTheTourToTheTutorial(road));
   ASSERT_TRUE(road.Tap("GameTutorial/Skip"));
   ASSERT_TRUE(Reach(road, "GnomblesGame", 20));
 
@@ -311,6 +325,80 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   EXPECT_EQ(again.ShownText("Album/Book/PopLeaf/AlbumPage/Unlocked"), "3") << "the stickers bought and won are kept";
 }
 
+using Tessant::Gnombles::GameNote;
+
+// The tutorial's note of that colour while it is shown on the lane, or null.
+GameNote* ShownNote(NoteType colour) {
+  for (GameNote* note : engine::FindObjectsOfType<GameNote>())
+    if (note->GetNoteType() == colour && note->GetGraphics() && note->GetGraphics()->ActiveInHierarchy()) return note;
+  return nullptr;
+}
+float NoteX(NoteType colour) {
+  const GameNote* note = ShownNote(colour);
+  return note ? note->GetTransform().Position().x : NAN;
+}
+// Where the main camera shows the note.
+engine::Vector2 OnScreen(const GameNote& note) {
+  const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(note.GetGraphics()->GetTransform().Position());
+  return {p.x, p.y};
+}
+// The note at the keys (where a tap on its key is judged best), for a tap.
+::testing::AssertionResult AtTheKeys(Road& road, NoteType colour) {
+  return road.Until(ToString(colour) + " note at the keys", [colour] {
+    const float x = NoteX(colour);
+    return x <= -2.75f && x >= -3.05f;
+  }, 10);
+}
+
+class MusicTutorialRoad : public MusicRoad, public ::testing::WithParamInterface<const char*> {};
+
+// The lane's tutorial: the first note let go by comes back each time, drawn on the lane again, until it is
+// hit; then the other three, each hit in turn, and the tutorial is done and leads to the song.
+TEST_P(MusicTutorialRoad, ANoteLetGoByComesBackUntilItIsHitAndTheTutorialEnds) {
+  const TemporaryFolder root;
+  Road& road = Start(WithTheCard(root, GetParam()));
+  ASSERT_NO_FATAL_FAILURE(ThroughTheTourToTheTutorial(road));
+
+  namespace frame = vta::test::frame;
+  std::shared_ptr<engine::Texture2D> gone;  // the note gone by, its arrow hidden
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE("let go by, time " + std::to_string(pass));
+    ASSERT_TRUE(road.Until("the pink note goes by the keys", [] { return NoteX(NoteType::Pink) < -3.9f; }, 10));
+    gone = road.Picture();
+    ASSERT_TRUE(road.Until("the pink note comes back", [] { return NoteX(NoteType::Pink) > 1.0f; }, 3));
+    const GameNote* note = ShownNote(NoteType::Pink);
+    ASSERT_TRUE(note);
+    const auto back = road.Picture();
+    ASSERT_TRUE(gone && back);
+    EXPECT_TRUE(frame::ChangedHere(road, *gone, *back, frame::Around(OnScreen(*note), 8), 0.6, "the note back on its lane"));
+    const engine::Color32 seen = frame::MostOf(*back, frame::Around(OnScreen(*note), 8));
+    EXPECT_TRUE(seen.r > seen.g + 40 && seen.r > seen.b) << "the note is drawn pink: " << int(seen.r) << "," << int(seen.g)
+                                                         << "," << int(seen.b);
+  }
+  for (NoteType colour : {NoteType::Pink, NoteType::Yellow, NoteType::Turquoise, NoteType::Purple}) {
+    SCOPED_TRACE(ToString(colour));
+    ASSERT_TRUE(AtTheKeys(road, colour));
+    if (colour == NoteType::Pink) {
+      // The arrow beside the key points at it while the note comes.
+      const auto atTheKeys = road.Picture();
+      const auto arrow = road.Centre("ArrowPink");
+      ASSERT_TRUE(atTheKeys && arrow);
+      EXPECT_TRUE(frame::ChangedHere(road, *gone, *atTheKeys, frame::Around(*arrow, 4), 0.8, "the key's arrow shown"));
+    }
+    ASSERT_TRUE(road.Tap("Key" + ToString(colour)));
+  }
+  ASSERT_TRUE(road.UntilActive("GameTutorial/TutorialCompleted", 3)) << "the four notes are hit";
+  road.Seconds(0.5f);
+  const auto done = road.Picture();
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(frame::NotFlat(road, *done, frame::Of("GameTutorial/TutorialCompleted", 20),
+                             "the tutorial's completed panel with its text", 0.97));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(Reach(road, "GnomblesGame", 20)) << "the tutorial leads to the song";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MusicTutorialRoad, ::testing::Values("en", "he"));
+
 // The save file that the music game wrote under the app's data folder ("" when there is none).
 std::string MusicSave(const std::string& dataFolder) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder))
@@ -320,9 +408,7 @@ std::string MusicSave(const std::string& dataFolder) {
 
 TEST_F(MusicRoad, ACardOrAPurchaseWhileTheSaveCannotBeReadUnlocksNothingAndSaysSo) {
   const TemporaryFolder root;
-  vta::test::RoadOptions options;
-  options.cameraSource = CardFolder(root.path);
-  options.settings = {{"permissions.granted", "android.permission.CAMERA"}, {"camera.fps", "10"}};
+  const vta::test::RoadOptions options = WithTheCard(root);
   Road& road = Start(options);
   ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
   ASSERT_TRUE(road.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
