@@ -102,7 +102,11 @@ engine::Routine ARFallbackModule::BypassStage() {
   StartCoroutine(StartGameStage(false, Surprise.Get()));
 }
 
-void ARFallbackModule::Update() { CameraFeedView::Update(m_CamTexture.get(), CamFeed.Get(), RatioFitter.Get()); }
+void ARFallbackModule::Update() {
+  CameraFeedView::Update(m_CamTexture.get(), CamFeed.Get(), RatioFitter.Get());
+  // The cubes and the surprise stay whole on the screen, however many the answer needs.
+  if (RotateCamera && ArGameEnvironment) RotateCamera->KeepInView(ArGameEnvironment->PlayPoints(), KeepInViewMargin);
+}
 
 void ARFallbackModule::OnDestroy() {
   if (m_PlayBound && Play) Play->onClick.RemoveListener(m_PlayListener);

@@ -32,6 +32,8 @@ class ARFallbackModule : public ARBaseModule {
   static constexpr float OrbitSpeed = 0.25f;
   static constexpr float OrbitMinRot = -3600.0f;
   static constexpr float OrbitMaxRot = 3600.0f;
+  // The share of each half of the view kept free around the cubes and the surprise.
+  static constexpr float KeepInViewMargin = 0.08f;
 
   engine::Ref<engine::Camera> SceneCamera;
   engine::Ref<engine::RawImage> CamFeed;

@@ -24,6 +24,10 @@
 #include "engine/media/TextMesh.h"
 #include "engine/render/Shader.h"
 #include "engine/space/Collider.h"
+#include "engine/space/Rigidbody.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationCurve.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -183,18 +187,24 @@ void BuildSurpriseToken(SceneObject& root) {
 void BuildBoard(SceneObject& root, const IslandLook& look) {
   auto* board = root.AddComponent<ARGameEnvironment>();
   Transform& t = root.GetTransform();
-  board->BoardMesh = MeshPart("Ground", t, engine::Mesh::Cube({4.6f, 0.12f, 3.0f}), look.ground, {0, -0.06f, 0});
+  // The ground: the cubes' places in front, the surprise's own place behind them (the camera looks down
+  // on the board from its front, so the surprise stands in view over the back row).
+  const Vector3 ground(4.6f, 0.12f, 3.9f);
+  constexpr float kGroundMiddle = 0.45f;
+  board->BoardMesh = MeshPart("Ground", t, engine::Mesh::Cube(ground), look.ground, {0, -0.06f, kGroundMiddle});
+  board->BoardMesh->Object().AddComponent<engine::BoxCollider>()->size = ground;
+  board->BoardMesh->Object().SetTag(ARBaseCube::FloorTag);
   engine::MeshRenderer* terrain =
-      MeshPart("Terrain3D", t, engine::Mesh::Sphere(0.5f, 32, 16), look.terrain, {0, -0.55f, 0});
-  terrain->GetTransform().SetLocalScale(Vector3(6.4f, 1.0f, 4.4f));
+      MeshPart("Terrain3D", t, engine::Mesh::Sphere(0.5f, 32, 16), look.terrain, {0, -0.55f, kGroundMiddle});
+  terrain->GetTransform().SetLocalScale(Vector3(6.4f, 1.0f, 5.3f));
   board->Terrain3D = &terrain->Object();
   board->SurpriseBoardCenter = SceneObject::Create("SurpriseCenter", &t);
   board->SurpriseBoardCenter->GetTransform().SetLocalPosition(Vector3(0, 0, 0));
   board->SurpriseBoardSide = SceneObject::Create("SurpriseSide", &t);
-  board->SurpriseBoardSide->GetTransform().SetLocalPosition(Vector3(-1.5f, 0, 1.7f));
+  board->SurpriseBoardSide->GetTransform().SetLocalPosition(Vector3(0, 0, 1.85f));
   board->CubesContainer = &SceneObject::Create("Cubes", &t)->GetTransform();
   // Five by three places, 0.9 apart (a cube in front leaves the middle of the one behind it in view from
-  // the orbit camera), the cubes' centres on the ground.
+  // the orbit camera), the cubes resting on the ground.
   board->AnchorStart = &SceneObject::Create("AnchorStart", &t)->GetTransform();
   board->AnchorStart->SetLocalPosition(Vector3(-2.25f, 0, -1.35f));
   board->AnchorEnd = &SceneObject::Create("AnchorEnd", &t)->GetTransform();
@@ -213,16 +223,116 @@ void BuildBoard(SceneObject& root, const IslandLook& look) {
   board->Celebration = celebration;
 }
 
-// A cube with its value on five faces (all but the bottom), the text readable from outside.
+// What a cube's animator states show, set by their clips' curves: the sign on the face nearest the camera
+// (green once found, red when wrong, sunny yellow for a hint; the cube's FaceContainer holds the three
+// plates, just under the letter) and the cube's motion (a hop, a shake, a turn of the body and the faces).
+class CubeLook : public engine::Component {
+ public:
+  enum Sign { None = 0, Correct = 1, Fail = 2, Hint = 3 };
+  engine::Ref<engine::SceneObject> Plates[4];
+  std::vector<engine::Ref<engine::Transform>> Moving;
+  Vector3 Offset;
+  float Turn = 0;
+
+  void Show(float sign) {
+    const int shown = engine::Mathf::RoundToInt(sign);
+    for (int i = 1; i < 4; ++i)
+      if (Plates[i] && Plates[i]->ActiveSelf() != (i == shown)) Plates[i]->SetActive(i == shown);
+  }
+  void Place() {
+    for (auto& t : Moving) {
+      if (!t) continue;
+      t->SetLocalPosition(Offset);
+      t->SetLocalEulerAngles(Vector3(0, Turn, 0));
+    }
+  }
+
+  // A curve of the clip that drives one of the look's values.
+  static engine::AnimationClip::Setter Sets(void (*apply)(CubeLook&, float)) {
+    return [apply](SceneObject& root, float value) {
+      if (auto* look = root.GetComponent<CubeLook>()) apply(*look, value);
+    };
+  }
+};
+
+engine::AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
+  std::vector<engine::Keyframe> frames;
+  for (const auto& [t, v] : keys) frames.emplace_back(t, v);
+  return engine::AnimationCurve(std::move(frames));
+}
+
+// The faces' animator: resting until a trigger; "Correct" and "Fail" show their sign with a hop or a shake,
+// the hints "Jump" and "Spin" show the hint's sign with two hops or a turn; each lasts until the cube sets
+// "Hidden" again (ARBaseCube::AnimationTime).
+std::shared_ptr<engine::AnimatorController> CubeFacesController() {
+  auto controller = std::make_shared<engine::AnimatorController>("CubeFaces");
+  controller->AddParameter("Hidden", engine::AnimatorControllerParameterType::Bool, 1.0f);
+  const auto sign = CubeLook::Sets([](CubeLook& l, float v) { l.Show(v); });
+  const auto lift = CubeLook::Sets([](CubeLook& l, float v) {
+    l.Offset.y = v;
+    l.Place();
+  });
+  const auto shake = CubeLook::Sets([](CubeLook& l, float v) {
+    l.Offset.x = v;
+    l.Place();
+  });
+  const auto turn = CubeLook::Sets([](CubeLook& l, float v) {
+    l.Turn = v;
+    l.Place();
+  });
+  struct Look {
+    const char* name;
+    CubeLook::Sign sign;
+    engine::AnimationCurve lift, shake, turn;
+  };
+  const float end = ARBaseCube::AnimationTime;
+  const std::vector<Look> looks = {
+      {"Idle", CubeLook::None, Keys({{0, 0}}), Keys({{0, 0}}), Keys({{0, 0}})},
+      {"Correct", CubeLook::Correct, Keys({{0, 0}, {0.2f, 0.3f}, {0.45f, 0}, {end, 0}}), Keys({{0, 0}}), Keys({{0, 0}})},
+      {"Fail", CubeLook::Fail, Keys({{0, 0}}),
+       Keys({{0, 0}, {0.08f, 0.09f}, {0.2f, -0.09f}, {0.32f, 0.07f}, {0.44f, -0.07f}, {0.56f, 0.04f}, {0.68f, 0}, {end, 0}}),
+       Keys({{0, 0}})},
+      {"Jump", CubeLook::Hint, Keys({{0, 0}, {0.2f, 0.35f}, {0.4f, 0}, {0.6f, 0.25f}, {0.8f, 0}, {end, 0}}), Keys({{0, 0}}),
+       Keys({{0, 0}})},
+      {"Spin", CubeLook::Hint, Keys({{0, 0}, {0.5f, 0.15f}, {1.0f, 0}, {end, 0}}), Keys({{0, 0}}),
+       engine::AnimationCurve::Linear(0, 0, 1.0f, 360.0f)},
+  };
+  for (const Look& look : looks) {
+    const bool resting = look.sign == CubeLook::None;
+    auto clip = std::make_shared<engine::AnimationClip>(look.name, resting ? 1.0f : end, resting);
+    clip->SetCurve("", sign, engine::AnimationCurve::Constant(0, clip->length, static_cast<float>(look.sign)));
+    clip->SetCurve("", lift, look.lift);
+    clip->SetCurve("", shake, look.shake);
+    clip->SetCurve("", turn, look.turn);
+    engine::AnimatorState& state = controller->AddState(look.name, clip);
+    if (resting) continue;
+    controller->AddParameter(look.name, engine::AnimatorControllerParameterType::Trigger);
+    controller->AddAnyStateTransition(look.name).When(engine::AnimatorConditionMode::If, look.name);
+    state.AddTransition("Idle").When(engine::AnimatorConditionMode::If, "Hidden");
+  }
+  controller->SetDefaultState("Idle");
+  return controller;
+}
+
+// A cube with its value on five faces (all but the bottom), the text readable from outside. It drops onto
+// the board (the ground is tagged Floor) upright, and its sounds are made here.
 template <class Cube>
 Cube* BuildCube(SceneObject& root, Color body) {
   constexpr float kSize = 0.5f;
   auto* cube = root.AddComponent<Cube>();
   root.AddComponent<engine::BoxCollider>()->size = Vector3(kSize, kSize, kSize);
+  auto* rigidbody = root.AddComponent<engine::Rigidbody>();
+  rigidbody->constraints = engine::FreezeRotation | engine::FreezePositionX | engine::FreezePositionZ;
+  cube->Rigidbody = rigidbody;
+  cube->AudioSource = root.AddComponent<engine::AudioSource>();
+  cube->AudioSource->playOnAwake = false;
+  cube->ValidSound = theme::Chime("CubeFound", {660.0f, 880.0f, 1320.0f}, 0.1f);
+  cube->InvalidSound = theme::Chime("CubeWrong", {330.0f, 247.0f}, 0.16f);
+  cube->SmokeSound = theme::Chime("CubeSmoke", {523.0f, 392.0f, 262.0f}, 0.05f);
+  cube->DropClip = theme::Chime("CubeDrop", {196.0f}, 0.07f);
   const char* shader = std::is_same_v<Cube, ARCubeColor> ? kCubeColorShader : "Standard";
   cube->MeshRenderer = MeshPart("Body", root.GetTransform(), engine::Mesh::Cube({kSize, kSize, kSize}), body, {}, shader);
   SceneObject* faces = SceneObject::Create("Faces", &root.GetTransform());
-  cube->FaceContainer = faces;
   struct Side {
     Vector3 position;
     Vector3 euler;
@@ -241,7 +351,22 @@ Cube* BuildCube(SceneObject& root, Color body) {
     letterFace->Text = text;
     cube->FaceList.push_back(letterFace);
   }
-  cube->FaceAnimator = Parameters(root, "CubeFaces", {"Hidden"}, {"Correct", "Fail", "Jump", "Spin"});
+  // The signs: plates just under the letter of whichever face the cube's FaceContainer follows (a face's
+  // inside is its +z).
+  auto* look = root.AddComponent<CubeLook>();
+  SceneObject* signs = SceneObject::Create("Sign", &root.GetTransform());
+  cube->FaceContainer = signs;
+  const std::pair<CubeLook::Sign, Color> plates[] = {
+      {CubeLook::Correct, theme::palette::Grass}, {CubeLook::Fail, theme::palette::Coral}, {CubeLook::Hint, theme::palette::Sun}};
+  for (const auto& [sign, color] : plates) {
+    static constexpr const char* kNames[] = {"", "Correct", "Fail", "Hint"};
+    engine::MeshRenderer* plate = MeshPart(kNames[sign], signs->GetTransform(), engine::Mesh::Quad(kSize * 0.92f, kSize * 0.92f),
+                                           color, {0, 0, 0.003f}, "Unlit/Texture");
+    plate->Object().SetActive(false);
+    look->Plates[sign] = &plate->Object();
+  }
+  look->Moving = {&cube->MeshRenderer->GetTransform(), &faces->GetTransform()};
+  cube->FaceAnimator = root.AddComponent<engine::Animator>(CubeFacesController());
   cube->RandomAnimName = {"Jump", "Spin"};
   if constexpr (std::is_same_v<Cube, ARCubeColor>) cube->Renderer = cube->MeshRenderer;
   return cube;
@@ -308,6 +433,35 @@ void BuildWordRow(SceneObject& root) {
   layout->childForceExpandHeight = false;
 }
 
+// The AR aim's animator: "Pressed" flashes the aim (a pop) green for a cube that was right and red when
+// "Fail" is set, then it rests in its own colour; "Fill" is the gaze's progress.
+std::shared_ptr<engine::AnimatorController> AimController() {
+  auto controller = std::make_shared<engine::AnimatorController>("Aim");
+  controller->AddParameter("Fail", engine::AnimatorControllerParameterType::Bool);
+  controller->AddParameter("Pressed", engine::AnimatorControllerParameterType::Trigger);
+  controller->AddParameter("Fill", engine::AnimatorControllerParameterType::Float);
+  const auto look = [](bool pressed) {
+    return [pressed](SceneObject& aim, float pop) {
+      auto* image = aim.GetComponent<engine::Image>();
+      auto* animator = aim.GetComponent<engine::Animator>();
+      if (image)
+        image->color = !pressed ? theme::palette::OnFill
+                       : animator && animator->GetBool("Fail") ? theme::palette::Coral
+                                                               : theme::palette::Grass;
+      aim.GetTransform().SetLocalScale(Vector3(pop, pop, 1));
+    };
+  };
+  auto resting = std::make_shared<engine::AnimationClip>("Idle", 1.0f, true);
+  resting->SetCurve("", look(false), engine::AnimationCurve::Constant(0, 1, 1));
+  auto pressed = std::make_shared<engine::AnimationClip>("Pressed", 0.6f, false);
+  pressed->SetCurve("", look(true), Keys({{0, 1}, {0.15f, 1.3f}, {0.35f, 1}, {0.6f, 1}}));
+  controller->AddState("Idle", resting);
+  controller->AddState("Pressed", pressed).AddTransition("Idle", true).ExitTime(1.0f);
+  controller->AddAnyStateTransition("Pressed").When(engine::AnimatorConditionMode::If, "Pressed");
+  controller->SetDefaultState("Idle");
+  return controller;
+}
+
 void BuildLettersOverlay(SceneObject& root, ARCubesRenderer&) {
   engine::Canvas* canvas = CreateCanvas("LettersCanvas", 12);
   Transform& t = canvas->GetTransform();
@@ -328,7 +482,7 @@ void BuildLettersOverlay(SceneObject& root, ARCubesRenderer&) {
   engine::Image* aim = theme::IconImage("ARTarget", t, "scan", 160, {0, 0}, theme::palette::OnFill);
   raycaster->CenterTarget = aim;
   aim->type = engine::Image::Type::Filled;
-  raycaster->TargetAnimator = Parameters(aim->Object(), "Aim", {"Fail"}, {"Pressed"}, {"Fill"});
+  raycaster->TargetAnimator = aim->Object().AddComponent<engine::Animator>(AimController());
   ui->AimAnimator = raycaster->TargetAnimator;
   aim->Object().SetActive(false);
   raycaster->ARTarget = &aim->Object();

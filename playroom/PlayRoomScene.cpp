@@ -134,23 +134,6 @@ engine::SceneObject* Picture(engine::Scene& scene, const std::string& name, Vect
   return o;
 }
 
-// A short chime of rising notes (frequencies in Hz), fading out: the room's open and focus sounds.
-std::shared_ptr<engine::AudioClip> Chime(const std::string& name, std::initializer_list<float> notes, float noteSeconds) {
-  constexpr int kRate = 22050;
-  const int perNote = static_cast<int>(noteSeconds * kRate);
-  std::vector<float> samples;
-  samples.reserve(perNote * notes.size());
-  for (float frequency : notes)
-    for (int i = 0; i < perNote; ++i) {
-      const float t = static_cast<float>(i) / kRate;
-      const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(perNote);
-      samples.push_back(0.3f * fade * std::sin(2 * engine::Mathf::PI * frequency * t));
-    }
-  auto clip = engine::AudioClip::Create(name, static_cast<int>(samples.size()), 1, kRate);
-  clip->SetData(samples, 0);
-  return clip;
-}
-
 // A bubble of the overlay's pastime: a tinted disc with a shine, popped by a tap.
 void BuildBubble(engine::SceneObject& root) {
   auto* rect = root.AddComponent<engine::RectTransform>();
@@ -509,14 +492,14 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   navigation->_CameraGO = cameraObject;
   navigation->_InputManager = input;
   navigation->_AudioSource = audio;
-  navigation->_FocusClip = Chime("PlayRoomFocus", {880.0f}, 0.12f);
+  navigation->_FocusClip = theme::Chime("PlayRoomFocus", {880.0f}, 0.12f);
   // A first visit starts at the magic easel; a swipe moves to the next or previous object.
   navigation->_FirstTimeRandom = false;
   navigation->NavMethod = PlayRoomCameraNavigation::NavigationMethod::UserInterface;
   auto* main = navObject->AddComponent<PlayRoomMainRenderer>();
   main->_CameraNavigation = navigation;
   main->_AudioSource = audio;
-  main->_OpenClip = Chime("PlayRoomOpen", {660.0f, 880.0f, 1320.0f}, 0.1f);
+  main->_OpenClip = theme::Chime("PlayRoomOpen", {660.0f, 880.0f, 1320.0f}, 0.1f);
 
   BuildOverlay(navigation, main);
   if (!engine::EventSystem::Current()) {

@@ -9,6 +9,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/media/Mesh.h"
+#include "engine/media/Renderer.h"
+#include "engine/space/Collider.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/Toolkit/extensions/ListExtensions.h"
 
@@ -94,6 +96,12 @@ void ARGameEnvironment::InitEnvironment(bool is3D) {
     }
   }
   ListExtensions::Shuffle(SpawnPoints);
+  // The middle of the board first (its width is what a portrait screen has least of), each column's places
+  // in their drawn order; then clear of each other.
+  const float middle = (AnchorStart && AnchorEnd) ? (AnchorStart->Position().x + AnchorEnd->Position().x) * 0.5f : 0.0f;
+  std::stable_sort(SpawnPoints.begin(), SpawnPoints.end(), [middle, d](const engine::Vector3& a, const engine::Vector3& b) {
+    return engine::Mathf::RoundToInt(std::fabs(a.x - middle) / d) < engine::Mathf::RoundToInt(std::fabs(b.x - middle) / d);
+  });
   SpawnPoints = ClearOfEachOtherFirst(SpawnPoints, d);
   SetBool(SpawnAnimator, "Board", true);
 }
@@ -108,6 +116,23 @@ void ARGameEnvironment::PlaceSurpriseLeftSide(engine::SceneObject* surprise) {
 void ARGameEnvironment::ShowSurprise(engine::SceneObject* surprise, std::function<void()> onComplete, int surpriseID) {
   Surprise = surprise;
   StartCoroutine(ShowSurpriseAnimation(std::move(onComplete), surpriseID));
+}
+
+std::vector<engine::Vector3> ARGameEnvironment::PlayPoints() const {
+  std::vector<engine::Vector3> points;
+  const auto corners = [&points](const engine::Bounds& b) {
+    for (int i = 0; i < 8; ++i)
+      points.push_back(b.center + engine::Vector3(i & 1 ? b.extents.x : -b.extents.x, i & 2 ? b.extents.y : -b.extents.y,
+                                                  i & 4 ? b.extents.z : -b.extents.z));
+  };
+  if (CubesContainer)
+    for (engine::Transform* cube : CubesContainer->Children())
+      if (cube->Object().ActiveInHierarchy())
+        if (const auto* collider = cube->Object().GetComponent<engine::Collider>()) corners(collider->GetBounds());
+  if (Surprise && Surprise->ActiveInHierarchy())
+    for (const engine::Renderer* renderer : Surprise->GetComponentsInChildren<engine::Renderer>())
+      if (renderer->IsActiveAndEnabled()) corners(renderer->GetBounds());
+  return points;
 }
 
 void ARGameEnvironment::ShowCelebration() { StartCoroutine(ShowCelebrationAnimation()); }

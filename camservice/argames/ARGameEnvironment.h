@@ -63,6 +63,9 @@ class ARGameEnvironment : public engine::Component {
   void ShowSurprise(engine::SceneObject* surprise, std::function<void()> onComplete, int surpriseID);
   // The final celebration (8.5 s), ending with ARFinalAnimationComplete.
   void ShowCelebration();
+  // Where what the child plays with stands: the corners of the boxes of the cubes in play and of the
+  // surprise, in world space (the fallback view keeps them all inside the screen).
+  std::vector<engine::Vector3> PlayPoints() const;
 
   void Update() override;
 

@@ -1,5 +1,6 @@
 #include "camservice/argames/ARGameRotateAround.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/device/input/Input.h"
@@ -17,12 +18,14 @@ void ARGameRotateAround::Initialize(engine::Transform* target, engine::Camera* c
   Speed = speed;
   MinRot = minRot;
   MaxRot = maxRot;
+  if (camera) m_FitFieldOfView = camera->fieldOfView;
   Place(engine::Quaternion::Euler(xAngle, yAngle, 0.0f));
   CanRotate = true;
 }
 
 void ARGameRotateAround::Place(const engine::Quaternion& r) {
   if (!Target) return;
+  m_Rotation = r;
   engine::Transform& t = GetTransform();
   t.SetLocalPosition(Target->Position() - r * engine::Vector3::Forward() * Distance);
   t.SetLocalRotation(r);
@@ -46,6 +49,24 @@ void ARGameRotateAround::Update() {
       Place(engine::Quaternion::Euler(XAngle, engine::Mathf::Clamp(Input.x + YAngle, MinRot, MaxRot), 0.0f));
     }
   }
+}
+
+void ARGameRotateAround::KeepInView(const std::vector<engine::Vector3>& points, float margin) {
+  if (!Target || !Camera || points.empty()) return;
+  const float halfHeight = std::tan(m_FitFieldOfView * 0.5f * engine::Mathf::Deg2Rad) * (1.0f - margin);
+  const float halfWidth = halfHeight * Camera->Aspect();
+  if (halfHeight <= 0.0f || halfWidth <= 0.0f) return;
+  // In the camera's frame a point at (x, y, z) from the target is seen at depth Distance + z; it is inside
+  // the view once that depth reaches |x| / halfWidth and |y| / halfHeight.
+  const engine::Quaternion toCamera = engine::Quaternion::Inverse(m_Rotation);
+  float needed = Distance;
+  for (const engine::Vector3& point : points) {
+    const engine::Vector3 p = toCamera * (point - Target->Position());
+    needed = std::max(needed, std::max(std::fabs(p.x) / halfWidth, std::fabs(p.y) / halfHeight) - p.z);
+  }
+  if (std::fabs(needed - Distance) < 1e-3f) return;
+  Distance = needed;
+  Place(m_Rotation);
 }
 
 }  // namespace vta

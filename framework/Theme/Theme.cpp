@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
@@ -583,6 +584,22 @@ engine::SceneObject* Figure(const std::string& name, engine::Transform* parent, 
       break;
   }
   return root;
+}
+
+std::shared_ptr<engine::AudioClip> Chime(const std::string& name, std::initializer_list<float> notes, float noteSeconds) {
+  constexpr int kRate = 22050;
+  const int perNote = std::max(1, static_cast<int>(noteSeconds * kRate));
+  std::vector<float> samples;
+  samples.reserve(static_cast<size_t>(perNote) * notes.size());
+  for (float frequency : notes)
+    for (int i = 0; i < perNote; ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(perNote);
+      samples.push_back(0.3f * fade * std::sin(2 * engine::Mathf::PI * frequency * t));
+    }
+  auto clip = engine::AudioClip::Create(name, static_cast<int>(samples.size()), 1, kRate);
+  clip->SetData(samples, 0);
+  return clip;
 }
 
 }  // namespace vta::theme

@@ -32,6 +32,7 @@
 //   and tiles are services/accounts/AvatarLook.h.
 // - Back: put appbase's BackKey on a screen's close or back button and the back key (Escape) presses it.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ class Image;
 class RectTransform;
 class SceneObject;
 class Sprite;
+class AudioClip;
 class Text;
 class Transform;
 enum class TextAnchor;
@@ -180,6 +182,12 @@ ThemedDialog Dialog(const std::string& name, engine::Transform& parent, engine::
 std::shared_ptr<engine::Sprite> CurtainSprite();
 // Gives a full-screen image the curtain's look.
 void StyleCurtain(engine::Image& image);
+
+// ----- Sounds -------------------------------------------------------------------------------------------
+
+// A short chime of notes (frequencies in Hz, in order), each fading out over noteSeconds: the app's small
+// sounds of taps, finds, misses and drops.
+std::shared_ptr<engine::AudioClip> Chime(const std::string& name, std::initializer_list<float> notes, float noteSeconds);
 
 // ----- Figures ------------------------------------------------------------------------------------------
 

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "camservice/QRCodec.h"
+#include "camservice/argames/letters/ARBaseCube.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "framework/Theme/Theme.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
@@ -21,6 +25,7 @@
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 
 namespace {
@@ -99,6 +104,28 @@ engine::Color32 MostOfThePicture(const std::string& png) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether every cube stands whole inside the screen, as the main camera sees its box.
+::testing::AssertionResult EveryCubeIsWhole(Road& road, const std::string& cubes) {
+  const engine::SceneObject* container = engine::Find(cubes);
+  const engine::Camera* camera = engine::Camera::Main();
+  if (!container || !camera) return ::testing::AssertionFailure() << cubes << " is not in view";
+  for (const engine::Transform* cube : container->GetTransform().Children()) {
+    const auto* box = cube->Object().GetComponent<engine::Collider>();
+    if (!box || !cube->Object().ActiveInHierarchy()) continue;
+    const engine::Bounds b = box->GetBounds();
+    for (int i = 0; i < 8; ++i) {
+      const engine::Vector3 corner = b.center + engine::Vector3(i & 1 ? b.extents.x : -b.extents.x,
+                                                                i & 2 ? b.extents.y : -b.extents.y,
+                                                                i & 4 ? b.extents.z : -b.extents.z);
+      const engine::Vector3 v = camera->WorldToViewportPoint(corner);
+      if (v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1 || v.z <= 0)
+        return ::testing::AssertionFailure() << cube->Object().Name() << " is cut by the screen's edge (kept: "
+                                             << road.KeepEvidence("cut-cube") << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 class ARGameRoad : public vta::test::RoadTest {
  protected:
   void TearDown() override {
@@ -154,6 +181,13 @@ class ARGameRoad : public vta::test::RoadTest {
     return options;
   }
 
+  // A first start on fresh folders, the server knowing the surprise, the camera seeing its code.
+  Road& StartWithTheCode(const std::string& language, bool ar = false) {
+    m_folders.push_back(vta::test::RoadFolders::Fresh());
+    ServeTheSurprise();
+    return StartOn(m_folders.back(), WithCodeCamera(language, ar));
+  }
+
   // From the menu to the scanner, which sees the code at once.
   void Scan(Road& road) {
     ASSERT_TRUE(road.Tap(kWarningButton, 20));
@@ -204,6 +238,7 @@ class ARGameRoad : public vta::test::RoadTest {
     ASSERT_TRUE(road.UntilActive(letters + "/WordBox", 20));
     EXPECT_SCREEN_OK(road);
     EXPECT_TRUE(EveryLetterIsSeen(road, cubes));
+    EXPECT_TRUE(EveryCubeIsWhole(road, cubes));
     EXPECT_TRUE(ShowsThePicture(road, module + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", m_coat));
 
     SpellTheAnswer(road, cubes);
@@ -227,9 +262,7 @@ class ARGameRoad : public vta::test::RoadTest {
 TEST_F(ARGameRoad, ASurpriseCodeUnlocksTheSurpriseAndItsLettersGameIsWonByTaps) {
   for (const char* language : {"en", "he"}) {
     SCOPED_TRACE(language);
-    m_folders.push_back(vta::test::RoadFolders::Fresh());
-    ServeTheSurprise();
-    Road& road = StartOn(m_folders.back(), WithCodeCamera(language));
+    Road& road = StartWithTheCode(language);
     Scan(road);
 
     // Unlocked and shown over the camera picture until the child plays.
@@ -249,9 +282,7 @@ TEST_F(ARGameRoad, ASurpriseCodeUnlocksTheSurpriseAndItsLettersGameIsWonByTaps) 
 TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameGoesOnInTheFallbackView) {
   for (const char* language : {"en", "he"}) {
     SCOPED_TRACE(language);
-    m_folders.push_back(vta::test::RoadFolders::Fresh());
-    ServeTheSurprise();
-    Road& road = StartOn(m_folders.back(), WithCodeCamera(language, true));
+    Road& road = StartWithTheCode(language, true);
     Scan(road);
 
     ASSERT_TRUE(road.UntilActive(std::string(kARModule) + "/GamePlaceholder/Nature", 30));
@@ -280,6 +311,58 @@ TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameGoesOnInT
     ASSERT_TRUE(road.Until("the fact is told", [&] { return road.ShownText(told) == "It lives in a pride."; }, 30));
     road.Seconds(0.5f);
     EXPECT_SCREEN_OK(road);
+  }
+}
+
+// A wrong cube protests where the child looks: the face turned to the camera shows the red sign and the
+// cube shakes, then it rests again and stays in play; left alone, the cube the answer needs next shows the
+// hint's yellow sign and hops or turns. No cube's animation complains in the log.
+TEST_F(ARGameRoad, AWrongCubeShowsItsSignAndTheNeededCubeItsHint) {
+  for (const char* language : {"en", "he"}) {
+    SCOPED_TRACE(language);
+    Road& road = StartWithTheCode(language);
+    Scan(road);
+    ASSERT_TRUE(road.Tap(kPlay, 30));
+    const std::string letters = std::string(kFallback) + "/GamePlaceholder/Letters/Root/LettersCanvas";
+    const std::string cubes = std::string(kFallback) + "/GamePlaceholder/Nature/Cubes";
+    ASSERT_TRUE(road.UntilActive(letters + "/Selection", 60));
+    ASSERT_TRUE(road.UntilActive(letters + "/WordBox", 20));
+
+    // L is wanted first: N is wrong.
+    const std::string wrong = cubes + "/Letter_N";
+    const auto point = road.Centre(wrong);
+    ASSERT_TRUE(point.has_value());
+    const auto before = road.Picture();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(road.TapAt(*point));
+    road.Seconds(0.9f);  // past the shake, the sign still up
+    const auto signed_ = road.Picture();
+    ASSERT_TRUE(signed_);
+    const engine::Color32 red(vta::theme::palette::Coral);
+    const auto face = vta::test::frame::Around(*point, 18);
+    EXPECT_TRUE(vta::test::frame::NotDrawnHere(road, *before, face, red, 0.05, "the wrong cube before the tap", 60));
+    EXPECT_TRUE(vta::test::frame::DrawnHere(road, *signed_, face, red, 0.3, "the wrong cube's sign", 60));
+    EXPECT_SCREEN_OK(road);
+    road.Seconds(1.5f);
+    EXPECT_TRUE(vta::test::frame::NotDrawnHere(road, *road.Picture(), face, red, 0.05, "the sign once it has gone", 60));
+    EXPECT_TRUE(road.IsActive(wrong)) << "a wrong cube stays in play";
+
+    // The hint comes by itself within ten seconds of play, on the cube wanted.
+    const engine::SceneObject* needed = engine::Find(cubes + "/Letter_L");
+    ASSERT_TRUE(needed);
+    const vta::ARBaseCube* cube = needed->GetComponent<vta::ARBaseCube>();
+    ASSERT_TRUE(cube && cube->FaceAnimator);
+    ASSERT_TRUE(road.Until("the hint plays", [&] {
+      const auto state = cube->FaceAnimator->GetCurrentAnimatorStateInfo(0);
+      return state.IsName("Jump") || state.IsName("Spin");
+    }, 15));
+    road.Seconds(1.1f);  // the hop or the turn done, the sign up
+    const auto hinted = road.Centre(cubes + "/Letter_L");
+    ASSERT_TRUE(hinted.has_value());
+    EXPECT_TRUE(vta::test::frame::DrawnHere(road, *road.Picture(), vta::test::frame::Around(*hinted, 18),
+                                            engine::Color32(vta::theme::palette::Sun), 0.3, "the hint's sign", 60));
+    EXPECT_SCREEN_OK(road);
+    EXPECT_EQ(road.CountLogged(engine::LogLevel::Error, "Cannot parent"), 0);
   }
 }
 
