@@ -34,7 +34,31 @@ struct Shape {
   Vector2 a, b;      // centre / end points / box half size in b
   float r = 0;       // radius (circle, capsule width, box corner, polygon rounding)
   std::vector<Vector2> points;
+  Vector2 lo, hi;    // the corners of the box the shape lies in
 };
+
+// The box a shape lies in: outside it, it covers nothing.
+Shape Bounded(Shape s) {
+  switch (s.kind) {
+    case Shape::Kind::Circle:
+      s.lo = {s.a.x - s.r, s.a.y - s.r}, s.hi = {s.a.x + s.r, s.a.y + s.r};
+      break;
+    case Shape::Kind::Capsule:
+      s.lo = {std::min(s.a.x, s.b.x) - s.r, std::min(s.a.y, s.b.y) - s.r};
+      s.hi = {std::max(s.a.x, s.b.x) + s.r, std::max(s.a.y, s.b.y) + s.r};
+      break;
+    case Shape::Kind::Box:
+      s.lo = {s.a.x - s.b.x, s.a.y - s.b.y}, s.hi = {s.a.x + s.b.x, s.a.y + s.b.y};
+      break;
+    case Shape::Kind::Polygon:
+      s.lo = s.hi = s.points.empty() ? Vector2{} : s.points.front();
+      for (const Vector2& p : s.points)
+        s.lo = {std::min(s.lo.x, p.x), std::min(s.lo.y, p.y)}, s.hi = {std::max(s.hi.x, p.x), std::max(s.hi.y, p.y)};
+      s.lo = {s.lo.x - s.r, s.lo.y - s.r}, s.hi = {s.hi.x + s.r, s.hi.y + s.r};
+      break;
+  }
+  return s;
+}
 
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
@@ -70,15 +94,17 @@ float Distance(const Shape& s, Vector2 p) {
   return 1;
 }
 
-Shape Circle(float x, float y, float r, bool cut = false) { return {Shape::Kind::Circle, cut, {x, y}, {}, r, {}}; }
+Shape Circle(float x, float y, float r, bool cut = false) {
+  return Bounded({Shape::Kind::Circle, cut, {x, y}, {}, r, {}, {}, {}});
+}
 Shape Line(float x0, float y0, float x1, float y1, float w, bool cut = false) {
-  return {Shape::Kind::Capsule, cut, {x0, y0}, {x1, y1}, w, {}};
+  return Bounded({Shape::Kind::Capsule, cut, {x0, y0}, {x1, y1}, w, {}, {}, {}});
 }
 Shape Box(float x, float y, float hw, float hh, float r = 0, bool cut = false) {
-  return {Shape::Kind::Box, cut, {x, y}, {hw, hh}, r, {}};
+  return Bounded({Shape::Kind::Box, cut, {x, y}, {hw, hh}, r, {}, {}, {}});
 }
 Shape Poly(std::vector<Vector2> points, float round = 0, bool cut = false) {
-  return {Shape::Kind::Polygon, cut, {}, {}, round, std::move(points)};
+  return Bounded({Shape::Kind::Polygon, cut, {}, {}, round, std::move(points), {}, {}});
 }
 
 std::vector<Vector2> StarPoints(float cx, float cy, float outer, float inner) {
@@ -91,28 +117,55 @@ std::vector<Vector2> StarPoints(float cx, float cy, float outer, float inner) {
   return p;
 }
 
+// The box a whole shape list lies in.
+struct Box2 {
+  Vector2 lo, hi;
+  bool Near(Vector2 p, float margin) const {
+    return p.x >= lo.x - margin && p.x <= hi.x + margin && p.y >= lo.y - margin && p.y <= hi.y + margin;
+  }
+};
+Box2 BoxOf(const std::vector<Shape>& shapes) {
+  Box2 box{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+  for (const Shape& s : shapes)
+    if (!s.cut)
+      box.lo = {std::min(box.lo.x, s.lo.x), std::min(box.lo.y, s.lo.y)},
+      box.hi = {std::max(box.hi.x, s.hi.x), std::max(box.hi.y, s.hi.y)};
+  return box;
+}
+
 // Coverage of a shape list at a point: each shape adds or cuts in turn.
 float Coverage(const std::vector<Shape>& shapes, Vector2 p, float pixel) {
   float coverage = 0;
   for (const Shape& s : shapes) {
+    // A pixel more than half a pixel outside the shape's box gets nothing of it (a margin of a whole one).
+    if (p.x < s.lo.x - pixel || p.x > s.hi.x + pixel || p.y < s.lo.y - pixel || p.y > s.hi.y + pixel) continue;
     const float c = std::clamp(0.5f - Distance(s, p) / pixel, 0.0f, 1.0f);
     coverage = s.cut ? std::min(coverage, 1 - c) : std::max(coverage, c);
   }
   return coverage;
 }
+// The same, for a list whose box is known: nothing outside it (cuts only take away).
+float Coverage(const std::vector<Shape>& shapes, const Box2& box, Vector2 p, float pixel) {
+  return box.Near(p, pixel) ? Coverage(shapes, p, pixel) : 0.0f;
+}
 
-std::shared_ptr<engine::Texture2D> Paint(int width, int height, const std::function<Color(Vector2)>& pixel,
-                                         const std::string& name) {
+uint8_t Byte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// A picture painted pixel by pixel: `pixel` gives the colour at a point of the unit square (the pixel's
+// centre). Written straight into the texture's pixels.
+template <class PixelAt>
+std::shared_ptr<engine::Texture2D> Paint(int width, int height, const PixelAt& pixel, const std::string& name) {
   auto texture = std::make_shared<engine::Texture2D>(width, height);
   texture->name = name;
   texture->filterMode = engine::FilterMode::Bilinear;
   texture->wrapMode = engine::TextureWrapMode::Clamp;
-  std::vector<Color> pixels(static_cast<size_t>(width) * height);
+  const std::span<engine::Color32> pixels = texture->Pixels();
+  const float du = 1.0f / static_cast<float>(width), dv = 1.0f / static_cast<float>(height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      pixels[static_cast<size_t>(y) * width + x] =
-          pixel({(static_cast<float>(x) + 0.5f) / static_cast<float>(width), (static_cast<float>(y) + 0.5f) / static_cast<float>(height)});
-  texture->SetPixels(pixels);
+    for (int x = 0; x < width; ++x) {
+      const Color c = pixel(Vector2{(static_cast<float>(x) + 0.5f) * du, (static_cast<float>(y) + 0.5f) * dv});
+      pixels[static_cast<size_t>(y) * width + x] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    }
   texture->Apply(false);
   return texture;
 }
@@ -121,8 +174,9 @@ constexpr int kIconPixels = 128;
 
 std::shared_ptr<engine::Sprite> PaintIcon(const std::string& name, const std::vector<Shape>& shapes) {
   const float pixel = 1.0f / kIconPixels;
+  const Box2 box = BoxOf(shapes);
   auto texture = Paint(kIconPixels, kIconPixels, [&](Vector2 p) {
-    return Color(1, 1, 1, Coverage(shapes, p, pixel));
+    return Color(1, 1, 1, Coverage(shapes, box, p, pixel));
   }, "Icon " + name);
   auto sprite = engine::Sprite::Create(texture);
   sprite->name = name;
@@ -208,15 +262,26 @@ std::shared_ptr<engine::Sprite> Backdrop(Scenery scenery) {
       Circle(0.18f, 0.8f * k, 0.05f * r), Circle(0.18f + 0.05f * r, 0.8f * k + 0.02f * r, 0.06f * r),
       Circle(0.18f + 0.1f * r, 0.8f * k - 0.01f * r, 0.045f * r), Circle(0.55f, 0.92f * k, 0.035f * r),
       Circle(0.55f + 0.04f * r, 0.92f * k + 0.02f * r, 0.045f * r), Circle(0.55f + 0.08f * r, 0.92f * k, 0.03f * r)};
+  const Box2 sunBox = BoxOf(sun), cloudsBox = BoxOf(clouds);
+  // The hills' heights by column and the sky's colour by row, worked out once.
+  const float wave = tall ? 0.5f : 1.0f;  // fewer waves across a narrow picture
+  std::vector<float> hills1(static_cast<size_t>(w)), hills2(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+    hills1[static_cast<size_t>(x)] = (tall ? 0.14f : 0.22f) + 0.06f * k * std::sin(u * 6.2f * wave + 0.6f) / (tall ? k : 1.0f);
+    hills2[static_cast<size_t>(x)] = (tall ? 0.08f : 0.12f) + 0.05f * std::sin(u * 9.0f * wave + 2.2f) / (tall ? k : 1.0f);
+  }
+  std::vector<Color> sky(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    sky[static_cast<size_t>(y)] = Color::Lerp(bottom, top, std::pow((static_cast<float>(y) + 0.5f) / static_cast<float>(h), 0.8f));
   auto texture = Paint(w, h, [&](Vector2 p) {
     const Vector2 q{p.x, p.y * k};
-    Color c = Color::Lerp(bottom, top, std::pow(p.y, 0.8f));
+    const auto column = static_cast<size_t>(std::clamp(static_cast<int>(p.x * static_cast<float>(w)), 0, w - 1));
+    Color c = sky[static_cast<size_t>(std::clamp(static_cast<int>(p.y * static_cast<float>(h)), 0, h - 1))];
     const float px = 1.0f / w;
-    c = Color::Lerp(c, palette::Sun, Coverage(sun, q, px) * 0.9f);
-    c = Color::Lerp(c, Color(1, 1, 1), Coverage(clouds, q, px * 1.5f) * 0.85f);
-    const float wave = tall ? 0.5f : 1.0f;  // fewer waves across a narrow picture
-    const float hill1 = (tall ? 0.14f : 0.22f) + 0.06f * k * std::sin(p.x * 6.2f * wave + 0.6f) / (tall ? k : 1.0f);
-    const float hill2 = (tall ? 0.08f : 0.12f) + 0.05f * std::sin(p.x * 9.0f * wave + 2.2f) / (tall ? k : 1.0f);
+    c = Color::Lerp(c, palette::Sun, Coverage(sun, sunBox, q, px) * 0.9f);
+    c = Color::Lerp(c, Color(1, 1, 1), Coverage(clouds, cloudsBox, q, px * 1.5f) * 0.85f);
+    const float hill1 = hills1[column], hill2 = hills2[column];
     if (p.y < hill1) c = Color::Lerp(c, Shade(palette::Grass, 1.08f), std::clamp((hill1 - p.y) * h, 0.0f, 1.0f));
     if (p.y < hill2) c = Color::Lerp(c, Shade(palette::Grass, 0.88f), std::clamp((hill2 - p.y) * h, 0.0f, 1.0f));
     c.a = 1;
@@ -453,10 +518,21 @@ engine::Image* Panel(const std::string& name, engine::Transform& parent, engine:
 }
 
 std::shared_ptr<engine::Sprite> BackgroundSprite(Scenery scenery) {
-  static const std::shared_ptr<engine::Sprite> sky = Backdrop(Scenery::Sky);
-  static const std::shared_ptr<engine::Sprite> evening = Backdrop(Scenery::Evening);
-  static const std::shared_ptr<engine::Sprite> tall = Backdrop(Scenery::TallSky);
-  return scenery == Scenery::Evening ? evening : scenery == Scenery::TallSky ? tall : sky;
+  // Each painted once, when first asked for.
+  switch (scenery) {
+    case Scenery::Evening: {
+      static const std::shared_ptr<engine::Sprite> evening = Backdrop(Scenery::Evening);
+      return evening;
+    }
+    case Scenery::TallSky: {
+      static const std::shared_ptr<engine::Sprite> tall = Backdrop(Scenery::TallSky);
+      return tall;
+    }
+    default: {
+      static const std::shared_ptr<engine::Sprite> sky = Backdrop(Scenery::Sky);
+      return sky;
+    }
+  }
 }
 
 namespace {
@@ -514,10 +590,11 @@ std::shared_ptr<engine::Sprite> CurtainSprite() {
       size = size > 0.04f ? 0.025f : size + 0.006f;
     }
     const int w = 480, h = 270;
+    const Box2 starsBox = BoxOf(stars);
     auto texture = Paint(w, h, [&](Vector2 p) {
       Color c = Color::Lerp(Shade(palette::Curtain, 0.8f), palette::Curtain, p.y);
       const Vector2 q{p.x, 0.5f + (p.y - 0.5f) * h / w};
-      c = Color::Lerp(c, palette::Sun, Coverage(stars, q, 1.0f / w));
+      c = Color::Lerp(c, palette::Sun, Coverage(stars, starsBox, q, 1.0f / w));
       c.a = 1;
       return c;
     }, "Curtain");
