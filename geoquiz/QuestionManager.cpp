@@ -21,7 +21,6 @@ struct State {
   std::vector<Question> availableLocal;
   bool nextIsRemote = true;
   int remoteCounter = 0;
-  std::mt19937 ownRandom{0x9e3779b9u};
 };
 State& S() { return engine::EngineState<State>(); }
 
@@ -65,7 +64,7 @@ int QuestionManager::GetRandomNumberExcluding(const std::set<int>& exclude, int 
     if (!exclude.count(n)) allowed.push_back(n);
   if (allowed.empty()) return min;
   std::uniform_int_distribution<size_t> pick(0, allowed.size() - 1);
-  return allowed[pick(S().ownRandom)];
+  return allowed[pick(engine::Random::Generator())];
 }
 
 void QuestionManager::GenerateRemoteQuestions(std::map<Continents, std::vector<std::string>>& pool) {

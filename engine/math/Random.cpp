@@ -30,6 +30,8 @@ void Random::InitState(uint32_t seed) {
   state.generator.seed(seed);
   state.seeded = true;
 }
+bool Random::SeededBySetting() { return Settings::GetInt("random.seed", 0) != 0; }
+
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
   return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(Generator());

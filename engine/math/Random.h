@@ -11,6 +11,9 @@ namespace engine {
 class Random {
  public:
   static void InitState(uint32_t seed);
+  // Whether the setting random.seed fixes the draws: then a caller that would reseed from the clock
+  // leaves the generator alone, so a seeded run draws alike every time.
+  static bool SeededBySetting();
   // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   static int Range(int minInclusive, int maxExclusive);
   // A float in [minInclusive, maxInclusive].

@@ -188,6 +188,7 @@ engine::Routine PlayRoomMainRenderer::OpenReasonToRegister() {
 }
 
 void PlayRoomMainRenderer::SetRandomSeed() {
+  if (engine::Random::SeededBySetting()) return;
   using namespace std::chrono;
   engine::DateTime now = engine::DateTimes::Now();
   auto days = floor<std::chrono::days>(now);

@@ -11,7 +11,6 @@
 #include "engine/media/Sprite.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/util/DateTime.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
@@ -190,8 +189,6 @@ void ArkanoidTableRenderer::LoadAssets() {
   ArkanoidStore* store = m_GStore.Get();
   if (!store) return;
   m_Built = true;
-  const int64_t ticks = engine::DateTimes::Now().time_since_epoch().count();
-  engine::Random::InitState(static_cast<uint32_t>(std::hash<int64_t>{}(ticks)));
 
   PoolManager::CreatePool(POOL_POWERUPS, m_PowerUpTemplate, 2, false, 0, m_RecycleBin.Get());
   if (PoolingSystem::Pool* effects = PoolManager::GetPool(POOL_EFFECTS))

@@ -326,7 +326,6 @@ void QuizGameRenderer::InitQuiz() {
     return;
   }
   std::vector<QuizAnswerPtr> answers = quiz->AnswerList;
-  engine::Random::InitState(static_cast<uint32_t>(engine::Clock::Ticks()));
   Shuffle(answers);
 
   if (!PoolManager::ContainsPool(POOL_ITEMS))

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
+#include "engine/math/Random.h"
 #include "engine/device/input/Input.h"
 #include "engine/media/Camera.h"
 #include "engine/media/ParticleSystem.h"
@@ -226,8 +226,8 @@ SlidePuzzlePieceRenderer* SlidePuzzleBoardRenderer::PieceAt(int column, int row)
 void SlidePuzzleBoardRenderer::ScramblePuzzlePieces() {
   SlidePuzzleStore* store = m_store.Get();
   if (!store || m_Board.empty()) return;
-  const auto ticks = static_cast<uint64_t>(engine::Clock::Ticks());
-  std::mt19937 random(static_cast<uint32_t>(ticks ^ (ticks >> 32)));
+  // The engine's generator: random.seed decides the scramble (0: the device does).
+  std::mt19937& random = engine::Random::Generator();
   // Cells numbered column by column: cell = c * rows + r.
   const int n = m_Rows * m_Columns;
   auto cell = [this](int index) -> engine::Ref<SlidePuzzlePieceRenderer>& {
