@@ -16,6 +16,7 @@ class VTConstants {
   static constexpr const char* NetworkError = "ERROR_MESSAGE_NETWORK_NOT_AVAILABLE";
   static constexpr const char* EmailNotVerified = "ERROR_MESSAGE_EMAIL_NOT_VERIFIED";
   static constexpr const char* Forbidden = "ERROR_MESSAGE_FORBIDDEN";
+  static constexpr const char* PageNotReached = "ERROR_MESSAGE_PAGE_NOT_REACHED";
   static constexpr const char* GenericError = "ERROR_MESSAGE_GENERIC";
   static constexpr const char* NoAuthorizationCamera = "NO_CAMERA_AUTHORIZED";
 

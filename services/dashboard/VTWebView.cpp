@@ -11,6 +11,7 @@
 #include "engine/io/Settings.h"
 #include "engine/net/Url.h"
 #include "framework/App/VTActions.h"
+#include "framework/App/VTConstants.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "services/ServiceManager.h"
@@ -81,11 +82,13 @@ engine::Routine VTWebView::OpenRoutine(std::string address) {
   // A newer page took this one's place while the address was checked.
   if (!viewRef || m_WebView.Get() != viewRef.Get()) co_return;
 
-  // No HTTP answer at all (unreachable, timed out, transport failure): the page cannot be shown.
-  if (code < 0) {
+  // No HTTP answer at all (unreachable, timed out, transport failure) or a refusal: the page cannot be
+  // shown, and the parent is told which of the two it was before the dashboard closes.
+  const bool refused = code == 401 || code == 403;
+  if (code < 0 || refused) {
     engine::Ref<VTWebView> self(this);
     if (MessageBox* box = MessageBox::Instance()) {
-      box->ShowMessage("ERROR_MESSAGE_FORBIDDEN", [self, viewRef] {
+      box->ShowMessage(refused ? VTConstants::Forbidden : VTConstants::PageNotReached, [self, viewRef] {
         CloseDashboard();
         if (self && viewRef) self->RemoveWebView(viewRef.Get());
       });

@@ -96,11 +96,11 @@ TEST_F(DashboardWebViewTest, ANewPageReplacesTheWebViewOfTheLastOne) {
   EXPECT_EQ(holder->Object().GetComponents<engine::WebView>().size(), 1u);
 }
 
-TEST_F(DashboardWebViewTest, AnUnreachablePageShowsForbiddenAndItsOkClosesTheDashboard) {
+TEST_F(DashboardWebViewTest, AnUnreachablePageSaysSoAndItsOkClosesTheDashboard) {
   RefusingPort refused;
   holder->OpenWebView(refused.Url("/en/welcome"));
   ASSERT_TRUE(RunUntil([&] { return MessageShown(); }, 30));
-  EXPECT_EQ(MessageBox::Instance()->m_TextMessage->text, "ERROR_MESSAGE_FORBIDDEN");
+  EXPECT_EQ(MessageBox::Instance()->m_TextMessage->text, "ERROR_MESSAGE_PAGE_NOT_REACHED");
   ASSERT_NE(holder->Current(), nullptr);
   EXPECT_TRUE(holder->Current()->LoadedUrls().empty());
   engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
