@@ -68,6 +68,7 @@ class VideoPreparePlayerAction final : public VTAction {
 
 class VideoRewardAction final : public VTAction {
  public:
+  std::string VideoId;
   std::function<void()> OnComplete;
 };
 
@@ -124,8 +125,11 @@ class VideoPlayerPreparedEvent final : public VTEvent {
 
 class VideoRewardedEvent final : public VTEvent {
  public:
-  explicit VideoRewardedEvent(std::function<void()> onComplete) : OnComplete(std::move(onComplete)) {}
+  VideoRewardedEvent(std::function<void()> onComplete, bool paysStar)
+      : OnComplete(std::move(onComplete)), PaysStar(paysStar) {}
   std::function<void()> OnComplete;
+  // Whether the clip pays its star: only the first time the child watches it through.
+  bool PaysStar = true;
 };
 
 class VideoFinishedEvent final : public VTEvent {

@@ -1,5 +1,6 @@
 #include "video/model/VideoContentDatabase.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/io/Files.h"
@@ -32,6 +33,15 @@ VideoProgress& VideoContentDatabase::GetProgress(const std::string& id) {
     if (it->VideoId == id) return *it;
   Data.m_VideosProgress.push_back(VideoProgress{id, 0, 0});
   return Data.m_VideosProgress.back();
+}
+
+bool VideoContentDatabase::PayStarOnce(int childId, const std::string& videoId) {
+  auto child = std::find_if(Data.m_StarsPaid.begin(), Data.m_StarsPaid.end(),
+                            [&](const VideoStarsPaid& paid) { return paid.ChildId == childId; });
+  if (child == Data.m_StarsPaid.end()) child = Data.m_StarsPaid.insert(Data.m_StarsPaid.end(), VideoStarsPaid{childId, {}});
+  if (std::find(child->VideoIds.begin(), child->VideoIds.end(), videoId) != child->VideoIds.end()) return false;
+  child->VideoIds.push_back(videoId);
+  return true;
 }
 
 void VideoContentDatabase::SaveToDisk() {

@@ -24,9 +24,17 @@ struct VideoProgress {
   VTA_FIELDS(VideoId, SeekTime, WatchedTime)
 };
 
+// The clips that have paid a child its star: each pays once per child, however often it is watched.
+struct VideoStarsPaid {
+  int ChildId = 0;
+  std::vector<std::string> VideoIds;
+  VTA_FIELDS(ChildId, VideoIds)
+};
+
 struct VideoProgressData {
   std::vector<VideoProgress> m_VideosProgress;
-  VTA_FIELDS(m_VideosProgress)
+  std::vector<VideoStarsPaid> m_StarsPaid;
+  VTA_FIELDS(m_VideosProgress, m_StarsPaid)
 };
 
 class VideoContentDatabase {
@@ -44,6 +52,9 @@ class VideoContentDatabase {
   // The last entry with that id; when there is none, a new entry {id, 0, 0} is appended in memory (it
   // reaches the file with the next save).
   VideoProgress& GetProgress(const std::string& id);
+  // Whether the clip may pay the child its star: true the first time for that child (noted in memory; it
+  // reaches the file with the next save), false ever after.
+  bool PayStarOnce(int childId, const std::string& videoId);
   // Writes the whole list; a failed write is logged and leaves the previous file as it was.
   void SaveToDisk();
 

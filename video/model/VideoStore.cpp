@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTStoreType.h"
+#include "services/accounts/Child.h"
 #include "video/model/VideoActions.h"
 
 namespace vta {
@@ -132,7 +133,11 @@ void VideoStore::OnDispatch(Flux::ActionPtr action) {
   } else if (auto prepare = Flux::As<VideoPreparePlayerAction>(action)) {
     EmitChanges(std::make_shared<VideoPlayerPreparedEvent>(prepare->Surface));
   } else if (auto reward = Flux::As<VideoRewardAction>(action)) {
-    EmitChanges(std::make_shared<VideoRewardedEvent>(reward->OnComplete));
+    // A clip pays the child its star once: watching it again (the channel loops) pays nothing.
+    const std::shared_ptr<Child> child = Child::Current();
+    const bool pays = Database.PayStarOnce(child ? child->ChildID() : Child::GuestChildID, reward->VideoId);
+    if (pays) Database.SaveToDisk();
+    EmitChanges(std::make_shared<VideoRewardedEvent>(reward->OnComplete, pays));
   } else if (auto finish = Flux::As<VideoFinishAction>(action)) {
     EmitChanges(std::make_shared<VideoFinishedEvent>(finish->VideoId, finish->TotalWatched, finish->Watched));
   } else if (auto lost = Flux::As<VideoNoInternet>(action)) {

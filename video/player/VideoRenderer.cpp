@@ -259,6 +259,7 @@ void VideoRenderer::OnFinished() {
   if (watched >= MinWatchToReward && CurrentVideo().HasStarReward) {
     engine::Ref<VideoRenderer> self(this);
     auto reward = std::make_shared<VideoRewardAction>();
+    reward->VideoId = CurrentId();
     reward->OnComplete = [self] {
       if (self) self->GoToNextVideo();
     };

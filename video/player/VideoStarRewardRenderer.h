@@ -19,7 +19,7 @@ class VideoStarRewardRenderer : public Flux::FluxStoreRenderer<VideoStore> {
   void AwardStars(std::function<void()> onComplete);
 
  private:
-  engine::Routine Award(std::function<void()> onComplete);
+  engine::Routine Award(std::function<void()> onComplete, bool paysStar);
 };
 
 }  // namespace vta

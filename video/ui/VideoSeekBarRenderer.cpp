@@ -69,13 +69,16 @@ void VideoSeekBarRenderer::ShowTimes(const std::string& text) {
 
 void VideoSeekBarRenderer::OnPointerDown(engine::PointerEventData&) {
   m_Update = false;
+  // A clip the child had paused stays paused once the bar is let go; a playing one plays on.
+  m_ResumeAfterSeek = m_VideoRenderer && m_VideoRenderer->IsPlaying;
   if (m_VideoRenderer) m_VideoRenderer->PausePlayer();
 }
 
 void VideoSeekBarRenderer::OnPointerUp(engine::PointerEventData&) {
   if (m_PlayerCtrl) m_PlayerCtrl->SeekFraction(GetSliderValue());
   m_Update = true;
-  if (m_VideoRenderer) m_VideoRenderer->ResumePlayer();
+  if (m_VideoRenderer && m_ResumeAfterSeek) m_VideoRenderer->ResumePlayer();
+  m_ResumeAfterSeek = false;
 }
 
 void VideoSeekBarRenderer::OnPointerEnter(engine::PointerEventData&) { m_Update = false; }

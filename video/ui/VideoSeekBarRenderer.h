@@ -35,6 +35,7 @@ class VideoSeekBarRenderer : public Flux::FluxStoreRenderer<VideoStore>,
   engine::Ref<engine::MoviePlayer> m_PlayerCtrl;
   bool m_VideoIsReady = false;
   bool m_Update = true;
+  bool m_ResumeAfterSeek = false;  // the clip played when the finger went down on the bar
 
   // "{0:D2}:{1:D2}" of whole minutes and seconds.
   static std::string FormatTime(int milliseconds);

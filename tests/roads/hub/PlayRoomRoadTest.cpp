@@ -238,9 +238,17 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
   }
 }
 
+// The seconds the clip's time line shows as played ("00:12 / 00:20": 12).
+int ShownSeconds(Road& road) {
+  const std::string shown = road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime");
+  if (shown.size() < 5 || shown[2] != ':') return -1;
+  return std::atoi(shown.substr(0, 2).c_str()) * 60 + std::atoi(shown.substr(3, 2).c_str());
+}
+
 // The television offline: the shipped channel shows its six categories, a clip of one, under its title,
-// plays to its end and pays its star, and back leads to the room.
-TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
+// plays (its bar slid while it plays and while it is paused) to its end and pays its star once: watched
+// again as the channel loops, it pays nothing; back leads to the room.
+TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStarOnce) {
   Road& road = Start(InLanguage("en"));
   EnterRoom(road);
   OpenTheTelevision(road);
@@ -266,7 +274,7 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
   }
   // From the frame the time line appears it shows the clip's length.
   ASSERT_TRUE(road.UntilActive("VideoCanvas/VideoPlayerUI/Timeline", 5));
-  EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:00 / 00:03");
+  EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:00 / 00:20");
   const engine::Image* playIcon = nullptr;
   if (const engine::SceneObject* icon = engine::Find("VideoCanvas/VideoPlayerUI/Controls/Play/Face/Icon"))
     playIcon = icon->GetComponent<engine::Image>();
@@ -275,7 +283,7 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
     // The clip fills the screen: towards each corner the frame shows the clip's own picture there. The
     // time counts on, and while the clip plays its button offers to pause it.
     const std::string time = "VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime";
-    EXPECT_TRUE(road.Until("the time counts on", [&] { return road.ShownText(time) == "00:01 / 00:03"; }, 3));
+    EXPECT_TRUE(road.Until("the time counts on", [&] { return road.ShownText(time) == "00:01 / 00:20"; }, 3));
     EXPECT_EQ(playIcon->sprite, vta::theme::Icon("pause"));
     const engine::SceneObject* screen = engine::Find("VideoCanvas/VideoPlayerUI/VideoScreen");
     ASSERT_NE(screen, nullptr);
@@ -300,30 +308,54 @@ TEST_F(PlayRoomRoad, TheTelevisionPlaysAShippedClipOfflineAndPaysItsStar) {
     const engine::Rect bar = engine::RectTransformUtility::ScreenRectOf(*timeline);
     const float y = bar.y + bar.height / 2;
     ASSERT_TRUE(road.PressAt({bar.x + bar.width * 0.1f, y}));
-    ASSERT_TRUE(road.Move({bar.x + bar.width * 0.85f, y}, 6));
+    ASSERT_TRUE(road.Move({bar.x + bar.width * 0.6f, y}, 6));
     road.Frames(4);
-    EXPECT_NEAR(slider->Value(), 0.85f, 0.1f) << "the bar follows the finger";
+    EXPECT_NEAR(slider->Value(), 0.6f, 0.1f) << "the bar follows the finger";
     ASSERT_TRUE(road.Release());
     road.Frames(3);
-    EXPECT_GT(slider->Value(), 0.75f) << "the clip plays on from where the finger was lifted\n"
-                                      << road.KeepEvidence("scrub-not-kept");
-    EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), "00:02 / 00:03");
+    EXPECT_GT(slider->Value(), 0.5f) << "the clip plays on from where the finger was lifted\n"
+                                     << road.KeepEvidence("scrub-not-kept");
+    EXPECT_NEAR(ShownSeconds(road), 12, 1);
+    EXPECT_EQ(playIcon->sprite, vta::theme::Icon("pause"));
+    const int lifted = ShownSeconds(road);
+    EXPECT_TRUE(road.Until("the time counts on", [&] { return ShownSeconds(road) == lifted + 1; }, 3));
   }
   {
-    // A tap on the button pauses the clip, which then offers to play; a second tap plays on.
+    // A tap on the button pauses the clip, which then offers to play; the bar slid back while paused
+    // leaves it paused, offering to play, until a second tap plays on.
+    const std::string time = "VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime";
     ASSERT_TRUE(road.Tap("VideoCanvas/VideoPlayerUI/Controls/Play"));
     road.Frames(2);
     EXPECT_EQ(playIcon->sprite, vta::theme::Icon("play")) << road.KeepEvidence("paused-shows-pause");
-    const std::string paused = road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime");
+    const std::string paused = road.ShownText(time);
     road.Seconds(0.5f);
-    EXPECT_EQ(road.ShownText("VideoCanvas/VideoPlayerUI/Timeline/TimeCard/CurrentTime"), paused);
+    EXPECT_EQ(road.ShownText(time), paused);
+    const engine::Rect bar = engine::RectTransformUtility::ScreenRectOf(*engine::Find("VideoCanvas/VideoPlayerUI/Timeline"));
+    const float y = bar.y + bar.height / 2;
+    ASSERT_TRUE(road.PressAt({bar.x + bar.width * 0.6f, y}));
+    ASSERT_TRUE(road.Move({bar.x + bar.width * 0.25f, y}, 6));
+    ASSERT_TRUE(road.Release());
+    road.Frames(3);
+    EXPECT_EQ(playIcon->sprite, vta::theme::Icon("play")) << road.KeepEvidence("slid-while-paused-shows-pause");
+    const std::string slid = road.ShownText(time);
+    EXPECT_NEAR(ShownSeconds(road), 5, 1) << slid;
+    road.Seconds(0.5f);
+    EXPECT_EQ(road.ShownText(time), slid) << "the clip stays paused";
+    EXPECT_SCREEN_OK(road);
     ASSERT_TRUE(road.Tap("VideoCanvas/VideoPlayerUI/Controls/Play"));
     road.Frames(2);
     EXPECT_EQ(playIcon->sprite, vta::theme::Icon("pause"));
   }
-  // Three seconds of clip, the reward step, and the grid again beside the clip playing on (the playlist
-  // loops); back closes the clip, then leaves the channel.
-  ASSERT_TRUE(road.Until("the star is paid", [&] { return vta::Child::Current()->Stars() == starsBefore + 1; }, 15));
+  // The clip to its end and round again (the playlist loops; seconds skipped by the bar are not watched),
+  // the reward step: one star. Round once more: the clip has paid, and pays nothing.
+  ASSERT_TRUE(road.Until("the star is paid", [&] { return vta::Child::Current()->Stars() == starsBefore + 1; }, 45));
+  {
+    const auto* slider = engine::Find("VideoCanvas/VideoPlayerUI/Timeline")->GetComponent<engine::Slider>();
+    ASSERT_TRUE(road.Until("the clip nears its end", [&] { return slider->Value() > 0.9f; }, 25));
+    ASSERT_TRUE(road.Until("the clip starts again", [&] { return slider->Value() < 0.2f; }, 10));
+    road.Seconds(1.5f);  // past the reward step
+    EXPECT_EQ(vta::Child::Current()->Stars(), starsBefore + 1) << "a clip watched again pays no star";
+  }
   ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 10));
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilGone("VideoCanvas/VideoPlayerUI", 5));

@@ -99,12 +99,12 @@ TEST_F(VideoDatabaseTest, CreatesTheFileAndAddsUnknownClipsOnlyInMemory) {
   VideoContentDatabase db(ContentManager::GetPersistentDir(ContentType::UserDashboard));
   db.LoadOrCreateDatabase();
   ASSERT_TRUE(engine::Files::Exists(DbPath()));
-  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[]})");
+  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[],"m_StarsPaid":[]})");
 
   VideoProgress& fresh = db.GetProgress("5");
   EXPECT_EQ(fresh.SeekTime, 0);
   EXPECT_EQ(fresh.WatchedTime, 0);
-  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[]})");
+  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[],"m_StarsPaid":[]})");
   db.SaveToDisk();
 
   VideoContentDatabase again(ContentManager::GetPersistentDir(ContentType::UserDashboard));
@@ -125,13 +125,29 @@ TEST_F(VideoDatabaseTest, ReadsTheLastEntryOfAClip) {
   EXPECT_EQ(db.Data.m_VideosProgress.size(), 3u);
 }
 
+TEST_F(VideoDatabaseTest, AClipPaysEachChildItsStarOnceAndTheFileKeepsIt) {
+  VideoContentDatabase db(ContentManager::GetPersistentDir(ContentType::UserDashboard));
+  db.LoadOrCreateDatabase();
+  EXPECT_TRUE(db.PayStarOnce(-1, "301"));
+  EXPECT_FALSE(db.PayStarOnce(-1, "301")) << "watched again";
+  EXPECT_TRUE(db.PayStarOnce(-1, "302"));
+  EXPECT_TRUE(db.PayStarOnce(7, "301")) << "another child";
+  db.SaveToDisk();
+
+  VideoContentDatabase again(ContentManager::GetPersistentDir(ContentType::UserDashboard));
+  again.LoadOrCreateDatabase();
+  EXPECT_FALSE(again.PayStarOnce(-1, "301"));
+  EXPECT_FALSE(again.PayStarOnce(7, "301"));
+  EXPECT_TRUE(again.PayStarOnce(7, "302"));
+}
+
 TEST_F(VideoDatabaseTest, ABrokenFileIsKeptAsideAndReplacedByAnEmptyOne) {
   engine::Files::CreateDirectories(engine::Files::Directory(DbPath()));
   engine::Files::WriteText(DbPath(), R"({"m_VideosProgress":[{"VideoId":"1",)");
   VideoContentDatabase db(ContentManager::GetPersistentDir(ContentType::UserDashboard));
   db.LoadOrCreateDatabase();
   EXPECT_TRUE(db.Data.m_VideosProgress.empty());
-  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[]})");
+  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[],"m_StarsPaid":[]})");
   bool kept = false;
   for (const std::string& name : engine::Files::List(engine::Files::Directory(DbPath())))
     if (name.rfind("VideoDb.json.broken", 0) == 0) kept = true;
@@ -151,7 +167,7 @@ TEST_F(VideoDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) 
   db.SaveToDisk();
   engine::Files::FailReadsOf(std::nullopt);
   EXPECT_EQ(UnreadCopyOf(DbPath()), progress);
-  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[{"VideoId":"2","SeekTime":0,"WatchedTime":5}]})");
+  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[{"VideoId":"2","SeekTime":0,"WatchedTime":5}],"m_StarsPaid":[]})");
 }
 
 // The store opened as the launcher opens the service: its context in the active service record.
