@@ -70,8 +70,11 @@ void BuildScannerUI(QRBaseModule& module, engine::Transform& canvas) {
   theme::ThemedButton daily = theme::MakeButton("GenerateQR", canvas, {.label = "QR", .icon = "scan", .size = {240, 140}});
   Corner(daily, {1, 0}, {-160, 110});
   module.GenerateQRButton = daily.button;
-  engine::Text* notice = CreateText("GeneratedNotice", &canvas, "", {500, 60});
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&notice->GetTransform())) rect->SetAnchoredPosition({0, 320});
+  // What became of the daily code: saved to the gallery, or not allowed there.
+  engine::Image* notice = theme::Panel("GeneratedNotice", canvas, {1000, 150});
+  static_cast<engine::RectTransform&>(notice->GetTransform()).SetAnchoredPosition({0, 320});
+  engine::Text* said = theme::Label("Text", notice->GetTransform(), "", theme::type::Body, {960, 130});
+  said->alignment = engine::TextAnchor::MiddleCenter;
   notice->Object().SetActive(false);
   module.GenerateQRText = &notice->Object();
 }

@@ -198,13 +198,16 @@ engine::Routine QRBaseModule::GenerateQRCode() {
   picture->SetPixels32(m_BarcodeWriter->Write(VTConstants::QRCodeLinkBiz() + QRConstants::QRDailyName));
   picture->Apply();
   co_yield nullptr;
-  if (GallerySaver::SaveImageToGallery(*picture, GalleryAlbum, GalleryFileName) == GallerySaver::Permission::Granted) {
-    co_yield engine::WaitForSeconds{0.2f};
-    if (GenerateQRText) GenerateQRText->SetActive(true);
-    co_yield nullptr;
-  } else {
-    co_yield nullptr;
+  // The child is told either way: the code is in the gallery, or the device does not let it be saved.
+  const bool saved =
+      GallerySaver::SaveImageToGallery(*picture, GalleryAlbum, GalleryFileName) == GallerySaver::Permission::Granted;
+  co_yield engine::WaitForSeconds{0.2f};
+  if (GenerateQRText) {
+    GenerateQRText->SetActive(true);
+    if (auto* text = GenerateQRText->GetComponentInChildren<engine::Text>())
+      TextElementExt::SetLocalizedText(text, saved ? QRConstants::DailySaved : QRConstants::DailyNotAllowed, false);
   }
+  co_yield nullptr;
   picture.reset();
   co_yield nullptr;
   if (GenerateQRButton) GenerateQRButton->SetInteractable(true);

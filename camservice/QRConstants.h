@@ -6,6 +6,8 @@ namespace vta {
 struct QRConstants {
   // Prompt of the QR modules.
   static constexpr const char* PlaceQRCode = "QR_PLACE";
+  static constexpr const char* DailySaved = "QR_DAILY_SAVED";
+  static constexpr const char* DailyNotAllowed = "QR_DAILY_NOT_ALLOWED";
   // The daily code.
   static constexpr const char* QRDailyName = "dailyqrcode";
   // Message of a code used in the last 24 hours.

@@ -516,15 +516,17 @@ void BuildGallery(engine::Scene& scene) {
   blocker->Object().SetActive(false);
   gallery->m_Blocker = blocker;
 
-  RectTransform* purchase = ui::CreateRect("PurchasePanel", rootRect, {760, 480});
+  RectTransform* purchase = ui::CreateRect("PurchasePanel", rootRect, {860, 580});
   gallery->m_PurchaseAnimator = purchase->Object().AddComponent<engine::Animator>(PurchaseController());
-  engine::Image* window = theme::Panel("Window", *purchase, {760, 480});
+  engine::Image* window = theme::Panel("Window", *purchase, {860, 580});
   window->Object().SetActive(false);
-  theme::IconImage("Star", *window->GetRectTransform(), "star", 110, {-110, 110}, theme::palette::Sun);
-  gallery->m_AvatarCostStars = Label("Price", window->GetRectTransform(), {260, 110}, {60, 110}, theme::type::Display);
+  theme::IconImage("Star", *window->GetRectTransform(), "star", 110, {-110, 160}, theme::palette::Sun);
+  gallery->m_AvatarCostStars = Label("Price", window->GetRectTransform(), {260, 110}, {60, 160}, theme::type::Display);
+  gallery->m_AvatarCostInfo = Label("Info", window->GetRectTransform(), {780, 120}, {0, 30}, theme::type::Body);
+  gallery->m_AvatarCostInfo->alignment = engine::TextAnchor::MiddleCenter;
   auto buy = theme::MakeButton("BuyButton", *window->GetRectTransform(),
                                {.label = "OK", .icon = "check", .style = theme::ButtonStyle::Go, .size = {440, 150},
-                                .position = {0, -110}});
+                                .position = {0, -160}});
   buy.label->Object().AddComponent<VTLocalizedText>()->LocalizedKey = "COMMON_OK";
   gallery->m_PurchaseBtn = buy.button;
 }

@@ -452,10 +452,21 @@ class Checker {
   void CheckControls() {
     const float dpi = engine::Screen::Dpi() > 0 ? engine::Screen::Dpi() : 160.0f;
     const float minPixels = kMinTargetDp * dpi / 160.0f;
+    auto reaches = [](const engine::SceneObject* hit, const engine::SceneObject& o) {
+      return hit && hit->GetTransform().IsChildOf(&o.GetTransform());
+    };
     auto check = [&](const engine::SceneObject& o, Vector2 centre, Rect rect, bool seen) {
       const bool onScreen = Inside(m_screen, centre);
       const engine::SceneObject* hit = onScreen ? WhatATapReaches(centre) : nullptr;
-      const bool reachesIt = hit && hit->GetTransform().IsChildOf(&o.GetTransform());
+      bool reachesIt = reaches(hit, o);
+      // A scrim over the whole screen (a tap beside a panel closes it) is tapped around what lies over it.
+      if (!reachesIt && hit && Covers(rect, m_screen))
+        for (int i = 1; i < 8 && !reachesIt; ++i)
+          for (int j = 1; j < 8 && !reachesIt; ++j)
+            if (reaches(WhatATapReaches({rect.x + rect.width * i / 8, rect.y + rect.height * j / 8}), o)) {
+              reachesIt = true;
+              hit = &o;
+            }
       // A control drawn fully transparent is not there for the person, unless it still takes the tap.
       if (!seen) {
         if (reachesIt) Add("control", &o, "it cannot be seen, yet a tap at its centre reaches it");

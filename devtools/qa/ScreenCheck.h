@@ -10,8 +10,9 @@
 //               and larger)
 //   "control"   an active control (button, toggle, slider, input field, a 3D object that takes taps)
 //               has its centre off screen, a touch target under 48 dp on its smaller side (screen.dpi), or
-//               is not what a tap at its centre reaches (one scrolled out of its masked view, its centre
-//               outside or within a pixel of the view's edge, is not there to be tapped and is not judged)
+//               is not what a tap at its centre reaches (a scrim over the whole screen: a tap anywhere
+//               around what lies over it; one scrolled out of its masked view, its centre outside or
+//               within a pixel of the view's edge, is not there to be tapped and is not judged)
 //   "blank"     one colour covers almost the whole frame, or an opaque full-screen picture lies over the
 //               scene and nothing shows over it; a curtain that is moving and the backdrop of what shows
 //               over it (a dialog with its controls, a screen) are let through, and what lies under them is

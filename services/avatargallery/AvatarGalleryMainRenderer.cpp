@@ -134,6 +134,7 @@ void AvatarGalleryMainRenderer::Refresh(Flux::EventPtr refreshEvent) {
       m_Blocker->SetEnabled(true);
     }
     if (m_AvatarCostStars) m_AvatarCostStars->text = std::to_string(panel->StarCost);
+    TextElementExt::SetLocalizedText(m_AvatarCostInfo.Get(), PriceInfoKey, false, {std::to_string(panel->StarCost)});
     if (m_PurchaseAnimator) m_PurchaseAnimator->SetBool(s_PanelOn(), true);
   } else if (auto select = Flux::As<VTSelectAvatar>(refreshEvent)) {
     auto child = Child::Current();
@@ -166,6 +167,8 @@ void AvatarGalleryMainRenderer::OnAvatarPurchase() {
   auto child = Child::Current();
   if (!child) return;
   if (child->Stars() < m_SelectedAvatarCost) {
+    TextElementExt::SetLocalizedText(m_AvatarCostInfo.Get(), MissingStarsKey, false,
+                                     {std::to_string(m_SelectedAvatarCost - child->Stars())});
     // A shake already running has the former position; a second one must not take its jolted one.
     if (m_AvatarCostStars && !m_Shaking) {
       auto* rect = m_AvatarCostStars->Object().GetComponent<engine::RectTransform>();

@@ -33,11 +33,15 @@ class AvatarGalleryMainRenderer : public Flux::FluxBaseRenderer {
  public:
   static constexpr float SnapSeconds = 1.0f;
   static constexpr const char* PurchaseReason = "Purchased Avatar {0}";
+  static constexpr const char* PriceInfoKey = "AVATAR_PRICE_INFO";
+  static constexpr const char* MissingStarsKey = "AVATAR_MISSING_STARS";
 
   AvatarGalleryModelRendererDict m_ModelRenderers;
   engine::Ref<engine::RectTransform> m_UIContainer;
   engine::Ref<engine::Text> m_UserStars;
   engine::Ref<engine::Text> m_AvatarCostStars;
+  // What the price means for the child: the offer, or how many stars are still missing.
+  engine::Ref<engine::Text> m_AvatarCostInfo;
   engine::Ref<engine::ScrollRect> m_ScrollRect;
   engine::Ref<engine::Animator> m_PurchaseAnimator;
   engine::Ref<engine::Button> m_PurchaseBtn;

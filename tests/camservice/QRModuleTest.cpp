@@ -205,7 +205,7 @@ TEST_F(QRModuleTest, DailyCodePictureIsSavedToTheAlbumAndDecodesBack) {
     module->OnGenerateQRCode();  // while the picture is being made: nothing more
     EXPECT_FALSE(button->Interactable());
     TickSeconds(0.5f);
-    EXPECT_EQ(notice->ActiveSelf(), granted);
+    EXPECT_TRUE(notice->ActiveSelf()) << "the child is told either way";
     EXPECT_TRUE(button->Interactable());
 
     const std::string album = engine::Files::Combine(gallery, QRBaseModule::GalleryAlbum);

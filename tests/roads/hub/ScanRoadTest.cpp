@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "appbase/localization/VTLanguageManager.h"
 #include "camservice/QRCodec.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -129,6 +130,43 @@ TEST_F(ScanRoad, TheScannerClosesByItsButtonAndByBack) {
   ASSERT_TRUE(road.UntilActive(kScannerPrompt, 10));
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
+}
+
+// The scanner's daily-code button says what became of the code: saved in the gallery when the device lets
+// pictures be saved, and when it does not, that the code could not be saved (in the child's language).
+TEST_F(ScanRoad, TheDailyCodeButtonSaysWhetherTheCodeWasSaved) {
+  const std::string gallery = vta::test::MakeTempDir("vta-scan-gallery-");
+  const std::string folder = CameraFolder("");
+  struct Case {
+    const char* language;
+    bool allowed;
+    const char* key;
+  } cases[] = {{"en", false, "QR_DAILY_NOT_ALLOWED"}, {"he", true, "QR_DAILY_SAVED"}, {"he", false, "QR_DAILY_NOT_ALLOWED"}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.allowed ? " allowed" : " not allowed"));
+    RoadOptions options = WithCamera(c.language, folder);
+    options.settings = {{"permissions.granted", std::string("android.permission.CAMERA") +
+                                                    (c.allowed ? ",android.permission.WRITE_EXTERNAL_STORAGE" : "")},
+                        {"device.galleryPath", gallery}};
+    Road& road = first ? Start(options) : Restart(options);
+    if (first) {
+      OpenScanner(road);
+    } else {
+      ASSERT_TRUE(road.UntilActive(kMenuScan, 20));
+      ScanAgain(road);
+    }
+    first = false;
+    const std::string notice = "QRFallbackModule/Canvas/GeneratedNotice";
+    ASSERT_TRUE(road.Tap("QRFallbackModule/Canvas/GenerateQR"));
+    ASSERT_TRUE(road.UntilActive(notice, 3));
+    EXPECT_EQ(road.ShownText(notice + "/Text"), vta::VTLanguageManager::Instance()->GetTextValue(c.key));
+    EXPECT_SCREEN_OK(road);
+    ASSERT_TRUE(road.UntilGone(notice, 6)) << "the notice goes by itself";
+    ASSERT_TRUE(road.Tap(kScannerClose));
+    ASSERT_TRUE(road.UntilScene("PlayRoomScene", 10));
+  }
+  engine::Files::DeleteTree(gallery);
 }
 
 }  // namespace

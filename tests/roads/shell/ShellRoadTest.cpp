@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appbase/dialogs/ScreenlockHelper.h"
+#include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/io/Base64.h"
 #include "engine/core/SceneObject.h"
@@ -308,9 +309,24 @@ TEST_P(ShellRoad, AChildChoosesAnAvatarAndTheMenuShowsIt) {
   // The avatars still to be bought carry a lock; the free ones none.
   EXPECT_TRUE(road.IsActive("AvatarGallery/Scroll/Content/Warrior/Lock"));
   EXPECT_FALSE(road.IsActive("AvatarGallery/Scroll/Content/Pilot/Lock"));
-  // A locked avatar opens its price; back closes the price, not the gallery.
+  // A locked avatar opens its price, which says what it offers; OK with too few stars says, in the
+  // child's language, how many are missing. Back closes the price, not the gallery.
   ASSERT_TRUE(road.Tap("AvatarGallery/Scroll/Content/Warrior/Button"));
   ASSERT_TRUE(road.UntilActive("AvatarGallery/PurchasePanel/Window/BuyButton", 2));
+  {
+    const vta::VTLanguageManager& words = *vta::VTLanguageManager::Instance();
+    const std::string info = "AvatarGallery/PurchasePanel/Window/Info";
+    const std::string price = road.ShownText("AvatarGallery/PurchasePanel/Window/Price");
+    EXPECT_EQ(road.ShownText(info), vta::TextElementExt::Format(words.GetTextValue("AVATAR_PRICE_INFO"), {price}));
+    road.Seconds(0.5f);
+    ASSERT_TRUE(road.Tap("AvatarGallery/PurchasePanel/Window/BuyButton"));
+    road.Seconds(0.5f);
+    const int missing = std::stoi(price) - vta::Child::Current()->Stars();
+    ASSERT_GT(missing, 0);
+    EXPECT_EQ(road.ShownText(info),
+              vta::TextElementExt::Format(words.GetTextValue("AVATAR_MISSING_STARS"), {std::to_string(missing)}));
+    EXPECT_SCREEN_OK(road);
+  }
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilGone("AvatarGallery/PurchasePanel/Window", 2));
   EXPECT_EQ(road.ActiveSceneName(), "AvatarGalleryScene");
