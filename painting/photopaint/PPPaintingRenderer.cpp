@@ -1,5 +1,8 @@
 #include "painting/photopaint/PPPaintingRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/media/Texture2D.h"
 #include "painting/engine/PaintHost.h"
 #include "painting/photopaint/PPStore.h"
@@ -30,6 +33,35 @@ std::shared_ptr<engine::Texture2D> PPPaintingRenderer::FlipTexture(const engine:
       flipped[static_cast<size_t>(x + y * w)] = source[static_cast<size_t>(sx + sy * w)];
     }
   output->SetPixels32(flipped);
+  output->Apply();
+  return output;
+}
+
+engine::Rect PPPaintingRenderer::FillWindow(int width, int height, float aspect) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  if (width <= 0 || height <= 0 || aspect <= 0) return engine::Rect(0, 0, w, h);
+  if (w / h > aspect) {
+    const float keep = std::round(h * aspect);
+    return engine::Rect(std::floor((w - keep) / 2), 0, keep, h);
+  }
+  const float keep = std::round(w / aspect);
+  return engine::Rect(0, std::floor((h - keep) / 2), w, keep);
+}
+
+std::shared_ptr<engine::Texture2D> PPPaintingRenderer::Cropped(const std::shared_ptr<engine::Texture2D>& input,
+                                                               float aspect) {
+  if (!input) return input;
+  const int w = input->Width(), h = input->Height();
+  const engine::Rect window = FillWindow(w, h, aspect);
+  const int x0 = static_cast<int>(window.x), y0 = static_cast<int>(window.y);
+  const int cw = static_cast<int>(window.width), ch = static_cast<int>(window.height);
+  if (cw == w && ch == h) return input;
+  const std::vector<engine::Color32> source = input->GetPixels32();
+  std::vector<engine::Color32> part(static_cast<size_t>(cw) * static_cast<size_t>(ch));
+  for (int y = 0; y < ch; ++y)
+    std::copy_n(source.begin() + (static_cast<ptrdiff_t>(y0 + y) * w + x0), cw, part.begin() + static_cast<ptrdiff_t>(y) * cw);
+  auto output = std::make_shared<engine::Texture2D>(cw, ch);
+  output->SetPixels32(part);
   output->Apply();
   return output;
 }
@@ -76,10 +108,12 @@ void PPPaintingRenderer::DispatchStartedReplay() { PPDispatcher::Instance().Disp
 void PPPaintingRenderer::DispatchEndedReplay() { PPDispatcher::Instance().Dispatch(std::make_shared<PPEndedReplay>()); }
 
 std::shared_ptr<engine::Texture> PPPaintingRenderer::SaveBackground() {
-  if (!m_BackTexture || !m_Store) return m_BackTexture;
-  if (m_Store->CameraVFlip || m_Store->CameraHFlip)
-    return FlipTexture(*m_BackTexture, m_Store->CameraVFlip, m_Store->CameraHFlip);
-  return m_BackTexture;
+  // The picture shows the photo as the screen does: cut to the canvas's shape, never stretched.
+  const engine::Vector2 canvas = PaintCanvasSize();
+  const std::shared_ptr<engine::Texture2D> photo = Cropped(m_BackTexture, canvas.y > 0 ? canvas.x / canvas.y : 0.0f);
+  if (!photo || !m_Store) return photo;
+  if (m_Store->CameraVFlip || m_Store->CameraHFlip) return FlipTexture(*photo, m_Store->CameraVFlip, m_Store->CameraHFlip);
+  return photo;
 }
 
 bool PPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {

@@ -27,6 +27,11 @@ class PPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
   void Reset();
   // A mirrored copy: `horizontal` swaps columns, `vertical` rows; both turn it by 180 degrees.
   static std::shared_ptr<engine::Texture2D> FlipTexture(const engine::Texture2D& input, bool vertical, bool horizontal);
+  // The part of a picture of `width` x `height` pixels that fills a frame of `aspect` (width / height)
+  // without stretching it: all of one side, the other cut evenly at both ends (pixels from the bottom left).
+  static engine::Rect FillWindow(int width, int height, float aspect);
+  // A copy of that part of the picture (the picture itself when the window is all of it).
+  static std::shared_ptr<engine::Texture2D> Cropped(const std::shared_ptr<engine::Texture2D>& input, float aspect);
   void ReplayDrawToRenderTexture(engine::RenderTexture& renderTexture, engine::Vector3 worldPosition,
                                  const engine::Texture& texture, float lineWidth) {
     DrawToRenderTexture(renderTexture, worldPosition, texture, lineWidth);

@@ -1,5 +1,7 @@
 #include "painting/photopaint/PPScreen.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -64,7 +66,19 @@ void PPPhotographyRenderer::SetScreenScale(bool horizontalFlip, bool verticalFli
 }
 
 void PPPhotographyRenderer::ShowLivePicture() {
-  if (_CurCameraScreenMaterial && _CameraFeedTexture) _CurCameraScreenMaterial->SetMainTexture(_CameraFeedTexture->Texture());
+  if (_CurCameraScreenMaterial && _CameraFeedTexture) ShowOnScreen(_CameraFeedTexture->Texture());
+}
+
+void PPPhotographyRenderer::ShowOnScreen(const std::shared_ptr<engine::Texture>& picture) {
+  if (!_CurCameraScreenMaterial) return;
+  _CurCameraScreenMaterial->SetMainTexture(picture);
+  // The picture fills the screen quad at its own aspect ratio: what overflows is cut off evenly.
+  if (!picture || picture->Width() <= 0 || picture->Height() <= 0 || _OriginalScale.y == 0) return;
+  const float w = static_cast<float>(picture->Width()), h = static_cast<float>(picture->Height());
+  const engine::Rect window =
+      PPPaintingRenderer::FillWindow(picture->Width(), picture->Height(), std::fabs(_OriginalScale.x / _OriginalScale.y));
+  _CurCameraScreenMaterial->SetTextureScale("_MainTex", {window.width / w, window.height / h});
+  _CurCameraScreenMaterial->SetTextureOffset("_MainTex", {window.x / w, window.y / h});
 }
 
 void PPPhotographyRenderer::Update() {
@@ -90,7 +104,7 @@ void PPPhotographyRenderer::TakePhoto() {
   if (frame.size() == static_cast<size_t>(w) * static_cast<size_t>(h)) photo->SetPixels32(frame);
   photo->Apply();
   _CapturedTexture = photo;
-  if (_CurCameraScreenMaterial) _CurCameraScreenMaterial->SetTexture("_MainTex", photo);
+  ShowOnScreen(photo);
   _CameraFeedTexture->Stop();
   _CameraIsRecording = false;
   if (_DrawingContainer) _DrawingContainer->SetActive(true);
@@ -104,7 +118,7 @@ void PPPhotographyRenderer::Refresh(Flux::EventPtr refreshEvent) {
     if (_CameraScreen) _CameraScreen->Object().SetActive(true);
     if (store->PayloadTexture) {
       SetScreenScale(store->CameraHFlip, store->CameraVFlip);
-      if (_CurCameraScreenMaterial) _CurCameraScreenMaterial->SetMainTexture(store->PayloadTexture);
+      ShowOnScreen(store->PayloadTexture);
       if (auto* painter = _PaintingRenderer.Get()) painter->Initialize(_BrushPaintAudio.Get(), store->PayloadTexture);
     } else {
       if (!engine::Permissions::HasUserAuthorizedPermission(kCameraPermission))

@@ -73,6 +73,8 @@ class PPPhotographyRenderer : public Flux::FluxStoreRenderer<PPStore> {
   void SetScreenScale(bool horizontalFlip, bool verticalFlip);
   void StartCamera();
   void ShowLivePicture();
+  // The picture on the screen quad, filling it at the picture's own aspect ratio (cut, not stretched).
+  void ShowOnScreen(const std::shared_ptr<engine::Texture>& picture);
   void TakePhoto();
 };
 

@@ -73,6 +73,30 @@ TEST(FlipTextureTest, EachFlagMirrorsOneAxisAndBothTurnThePictureRound) {
   }
 }
 
+TEST(FillWindowTest, KeepsOneSideWholeAndCutsTheOtherEvenly) {
+  struct Case {
+    int width, height;
+    float aspect;
+    engine::Rect window;
+  };
+  for (const Case& c : {Case{640, 480, 16.0f / 9, {0, 60, 640, 360}}, Case{1920, 1080, 4.0f / 3, {240, 0, 1440, 1080}},
+                        Case{320, 180, 16.0f / 9, {0, 0, 320, 180}}, Case{5, 5, 0, {0, 0, 5, 5}}}) {
+    const engine::Rect w = PPPaintingRenderer::FillWindow(c.width, c.height, c.aspect);
+    EXPECT_TRUE(w == c.window) << c.width << "x" << c.height << " at " << c.aspect << ": " << w.x << "," << w.y << " " << w.width << "x" << w.height;
+  }
+  // The copy is that part of the picture, its rows in place.
+  auto input = std::make_shared<engine::Texture2D>(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) input->SetPixel32(x, y, engine::Color32(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 0, 255));
+  auto part = PPPaintingRenderer::Cropped(input, 2.0f);
+  ASSERT_EQ(part->Width(), 4);
+  ASSERT_EQ(part->Height(), 2);
+  EXPECT_EQ(part->GetPixel32(3, 0).r, 3);
+  EXPECT_EQ(part->GetPixel32(3, 0).g, 1);
+  EXPECT_EQ(part->GetPixel32(0, 1).g, 2);
+  EXPECT_EQ(PPPaintingRenderer::Cropped(input, 1.0f), input);
+}
+
 class PhotographyPaintTest : public RenderFixture {
  protected:
   void SetUp() override {

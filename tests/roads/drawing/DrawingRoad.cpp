@@ -1,5 +1,7 @@
 #include "tests/roads/drawing/DrawingRoad.h"
 
+#include "tests/support/road/FrameChecks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "engine/ui/controls/Button.h"
 #include "geoquiz/panels/AnswerRenderer.h"
 #include "geoquiz/panels/QuestionRenderer.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
@@ -132,15 +135,7 @@ float DrawingRoad::MeanDifference(const engine::Texture2D& a, const engine::Text
 std::string DrawingRoad::PictureFolder(const std::string& under) {
   const std::string folder = under + "/camera";
   engine::Files::CreateDirectories(folder);
-  constexpr int kW = 320, kH = 240;
-  engine::Texture2D picture(kW, kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      picture.SetPixel32(x, y, y > kH * 3 / 4 ? engine::Color32(40, 60, 230, 255)
-                                : x < kW / 2  ? engine::Color32(220, 40, 40, 255)
-                                              : engine::Color32(40, 200, 60, 255));
-  const std::vector<uint8_t> png = picture.EncodeToPNG();
-  engine::Files::WriteBytes(folder + "/frame.png", png);
+  engine::Files::WriteBytes(folder + "/frame.png", frame::TestCard::Picture()->EncodeToPNG());
   return folder;
 }
 

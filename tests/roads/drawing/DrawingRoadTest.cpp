@@ -131,26 +131,55 @@ TEST_F(DrawingRoads, FreePaintAStrokeUndoneRedoneSavedAndReopenedIsTheSamePictur
 
 constexpr const char* kPhotoBar = "PhotographyPaintCanvas/";
 
-TEST_F(DrawingRoads, PhotoPaintShowsThePhotoAsItSavesIt) {
+// The photo on the screen and in the saved picture is the camera's picture at its own aspect ratio (the
+// 4:3 card fills the 16:9 screen, cut above and below, never stretched): the card's sun round in the
+// middle, its red half on the left and its green half on the right, and the stroke where it was painted.
+class PhotoPaintRoad : public DrawingRoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PhotoPaintRoad, ShowsAndSavesThePhotoAtItsAspectRatio) {
+  using frame::TestCard;
   const std::string pictures = PictureFolder(Folders().data + "/..");
   RoadOptions options = Granted();
+  options.language = GetParam();
   options.cameraSource = pictures;
   Road& road = Start(options);
   ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
   ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder/ScreenshotButton", 15));
   ASSERT_TRUE(road.UntilActive(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder", 5));
   ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder/PencilButton"));
-  ASSERT_TRUE(StrokeWorld(road, {-0.6f, -0.2f}, {0.5f, -0.3f}));
+  ASSERT_TRUE(StrokeWorld(road, {-0.6f, -0.3f}, {0.5f, -0.3f}));
   road.Frames(2);
   EXPECT_SCREEN_OK(road);
   const auto shown = road.Picture();
   ASSERT_TRUE(shown);
+  // The card is 320 x 240; on the 1920 x 1080 screen its width fills the screen (6 screen pixels a
+  // card pixel), and in the 640 x 360 picture twice over.
+  const engine::Color32 brush(0, 0, 255, 255);
+  struct Seen {
+    const engine::Texture2D& picture;
+    float scale;
+    const char* what;
+  };
   const auto picture = CloseAndTakeTheSaved(road, std::string(kPhotoBar) + "CloseButton", "DrawingsPhoto");
   ASSERT_TRUE(picture);
-  // Below the top bar the screen and the saved picture agree: the photo the same way round, the stroke
-  // where it was painted.
-  EXPECT_LT(MeanDifference(*picture, *shown, 0, 0.8f), 25.0f);
+  for (const Seen& seen : {Seen{*shown, 6, "on the screen"}, Seen{*picture, 2, "in the saved picture"}}) {
+    SCOPED_TRACE(seen.what);
+    const engine::Vector2 middle{seen.picture.Width() / 2.0f, seen.picture.Height() / 2.0f};
+    const int half = static_cast<int>(10 * seen.scale);
+    EXPECT_TRUE(frame::DrawnRound(road, seen.picture, middle, TestCard::SunRadius(240) * seen.scale, TestCard::Sun, "the card's sun"));
+    EXPECT_TRUE(frame::DrawnHere(road, seen.picture, frame::Around(middle + engine::Vector2{-110 * seen.scale, 0}, half),
+                                 TestCard::Left, 0.9, "the card's left half"));
+    EXPECT_TRUE(frame::DrawnHere(road, seen.picture, frame::Around(middle + engine::Vector2{110 * seen.scale, 0}, half),
+                                 TestCard::Right, 0.9, "the card's right half"));
+    // The stroke across the lower part (0.3 of the screen quad's half height of 0.54 below the middle),
+    // from about a fifth of the width to three quarters.
+    EXPECT_TRUE(frame::DrawnHere(road, seen.picture, frame::Around({middle.x, middle.y * (1 - 0.3f / 0.54f)}, static_cast<int>(3 * seen.scale)),
+                                 brush, 0.5, "the stroke"));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PhotoPaintRoad, ::testing::Values("en", "he"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A device without a camera: photo paint opens on its no-camera screen whether or not the camera
 // permission was ever granted (there is no camera to allow), and offers no photo.

@@ -221,4 +221,38 @@ Result NotFlat(Road& road, const engine::Texture2D& frame, Region region, const 
                                        << road.KeepEvidence("flat");
 }
 
+std::shared_ptr<engine::Texture2D> TestCard::Picture(int width, int height) {
+  auto picture = std::make_shared<engine::Texture2D>(width, height);
+  const float cx = static_cast<float>(width) / 2, cy = static_cast<float>(height) / 2, r = SunRadius(height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+      picture->SetPixel32(x, y, dx * dx + dy * dy <= r * r ? Sun : x < width / 2 ? Left : Right);
+    }
+  picture->Apply();
+  return picture;
+}
+
+Result DrawnRound(Road& road, const engine::Texture2D& frame, engine::Vector2 centre, float radius,
+                  engine::Color32 colour, const std::string& what, int tolerance) {
+  std::ostringstream wrong;
+  const engine::Vector2 axes[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (const engine::Vector2 axis : axes)
+    for (const float at : {0.8f, 1.25f}) {
+      const engine::Vector2 p = centre + axis * (radius * at);
+      const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+      if (x < 0 || y < 0 || x >= frame.Width() || y >= frame.Height()) {
+        wrong << " " << x << "," << y << " is off the frame;";
+        continue;
+      }
+      const engine::Color32 seen = frame.GetPixel32(x, y);
+      const bool inside = Distance(seen, colour) <= tolerance;
+      if (inside != (at < 1)) wrong << " " << x << "," << y << (at < 1 ? " (inside)" : " (outside)") << " shows " << Describe(seen) << ";";
+    }
+  if (wrong.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": no round disc of " << Describe(colour) << " with radius " << radius
+                                       << " at " << centre.x << "," << centre.y << ":" << wrong.str() << "\n"
+                                       << road.KeepEvidence("not-round");
+}
+
 }  // namespace vta::test::frame

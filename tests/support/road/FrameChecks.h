@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -41,6 +42,21 @@ Region FromRect(const engine::Rect& rect);
 // renderer bounds (with those of its children: a figure of parts); empty when it is not there. `inset`
 // shrinks it on every side (stay clear of an outline).
 Region Of(const std::string& path, int inset = 0, const engine::Camera* camera = nullptr);
+
+// A picture of known colours for a road's camera: red on the left half, green on the right, and a round
+// yellow sun in the middle whose diameter is a third of the height. Bottom row first, like a texture's.
+struct TestCard {
+  static constexpr engine::Color32 Left{220, 40, 40, 255}, Right{40, 200, 60, 255}, Sun{250, 210, 40, 255};
+  static std::shared_ptr<engine::Texture2D> Picture(int width = 320, int height = 240);
+  // The sun's radius in a picture of that height.
+  static float SunRadius(int height) { return static_cast<float>(height) / 6.0f; }
+};
+
+// A round disc of `colour` at `centre` with `radius` pixels: its colour just inside the rim along both
+// axes and the other colours just outside it, so a picture stretched or squeezed (the disc an ellipse),
+// or shown elsewhere, fails.
+Result DrawnRound(Road& road, const engine::Texture2D& frame, engine::Vector2 centre, float radius,
+                  engine::Color32 colour, const std::string& what, int tolerance = 60);
 
 // The sum of the red, green and blue differences.
 int Distance(engine::Color32 a, engine::Color32 b);
