@@ -50,21 +50,8 @@ void BuildScannerUI(QRBaseModule& module, engine::Transform& canvas) {
       BoolController("QRMessageBox", QRBaseModule::HiddenParameter, true, false, "Shown", "Hidden", 0.3f));
   module.MessageText = theme::Label("Message", *box, "", theme::type::Body, {860, 140});
   module.MessageText->alignment = engine::TextAnchor::MiddleCenter;
-  engine::RectTransform* frame = CreateRect("ScanFrame", &canvas, {600, 600});
-  // The frame the prompt speaks of: a bright bracket at each corner, over the camera picture.
-  constexpr float kHalf = 300, kArm = 130, kThick = 18;
-  for (int corner = 0; corner < 4; ++corner) {
-    const float sx = corner % 2 ? 1.0f : -1.0f, sy = corner < 2 ? 1.0f : -1.0f;
-    const std::string name = "Corner" + std::to_string(corner);
-    for (bool across : {true, false}) {
-      const engine::Vector2 size = across ? engine::Vector2{kArm, kThick} : engine::Vector2{kThick, kArm};
-      const engine::Vector2 at{sx * (kHalf - size.x / 2), sy * (kHalf - size.y / 2)};
-      engine::Image* bar = engine::DefaultControls::CreateImage(name + (across ? "Across" : "Down"), &frame->GetTransform(), size, at);
-      theme::Rounded(*bar, kThick / 2);
-      bar->color = theme::palette::Sun;
-      bar->raycastTarget = false;
-    }
-  }
+  // The frame the prompt speaks of, over the camera picture.
+  engine::RectTransform* frame = theme::ScanFrame("ScanFrame", canvas, 600);
   module.QRAnimator = frame->Object().AddComponent<engine::Animator>(
       BoolController("QRScanFrame", QRBaseModule::ValidParameter, false, true, "Valid", "Scanning", 0.5f));
   theme::ThemedButton daily = theme::MakeButton("GenerateQR", canvas, {.label = "QR", .icon = "scan", .size = {240, 140}});

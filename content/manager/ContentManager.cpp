@@ -382,10 +382,17 @@ void ContentManager::ClearOldContent() {
       const std::string path = item.path().string();
       if (!containsAny(path, bundleNames)) fs::remove(item.path());
     }
+    // A folder named after a child id (the safari keeps each child's photos there) is the child's, not an
+    // old content's: it stays.
+    auto isChildFolder = [](const std::string& name) {
+      const size_t digits = !name.empty() && name[0] == '-' ? 1 : 0;
+      return name.size() > digits &&
+             std::all_of(name.begin() + static_cast<ptrdiff_t>(digits), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
     const fs::path dataRoot = fs::path(engine::Application::PersistentDataPath()) / FolderName;
     if (fs::exists(dataRoot)) {
       for (const auto& item : fs::directory_iterator(dataRoot)) {
-        if (!item.is_directory()) continue;
+        if (!item.is_directory() || isChildFolder(item.path().filename().string())) continue;
         const std::string path = item.path().string();
         if (!containsAny(path, typeNames)) fs::remove_all(item.path());
       }

@@ -517,6 +517,25 @@ engine::Image* Panel(const std::string& name, engine::Transform& parent, engine:
   return shadow;
 }
 
+engine::RectTransform* ScanFrame(const std::string& name, engine::Transform& parent, float side,
+                                 engine::Vector2 position) {
+  engine::RectTransform* frame = engine::DefaultControls::CreateRect(name, &parent, {side, side}, position);
+  const float half = side / 2, arm = side * 13 / 60, thick = 18;
+  for (int corner = 0; corner < 4; ++corner) {
+    const float sx = corner % 2 ? 1.0f : -1.0f, sy = corner < 2 ? 1.0f : -1.0f;
+    const std::string part = "Corner" + std::to_string(corner);
+    for (bool across : {true, false}) {
+      const engine::Vector2 size = across ? engine::Vector2{arm, thick} : engine::Vector2{thick, arm};
+      const engine::Vector2 at{sx * (half - size.x / 2), sy * (half - size.y / 2)};
+      engine::Image* bar = engine::DefaultControls::CreateImage(part + (across ? "Across" : "Down"), &frame->GetTransform(), size, at);
+      Rounded(*bar, thick / 2);
+      bar->color = palette::Sun;
+      bar->raycastTarget = false;
+    }
+  }
+  return frame;
+}
+
 std::shared_ptr<engine::Sprite> BackgroundSprite(Scenery scenery) {
   // Each painted once, when first asked for.
   switch (scenery) {

@@ -158,6 +158,11 @@ void StyleButton(engine::Button& button, ButtonStyle style, std::string_view ico
 
 // ----- Panels, dialogs, backgrounds, curtain ------------------------------------------------------------
 
+// The frame a scanner asks the child to hold a code in: a bright bracket at each corner of a square of
+// `side` pixels, centred at `position`, taking no taps.
+engine::RectTransform* ScanFrame(const std::string& name, engine::Transform& parent, float side,
+                                 engine::Vector2 position = {});
+
 // A rounded card with a soft shadow, centred at `position`.
 engine::Image* Panel(const std::string& name, engine::Transform& parent, engine::Vector2 size,
                      engine::Vector2 position = {}, engine::Color color = palette::Card);

@@ -107,6 +107,8 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::SystemSetting);
+  // Leaving the drive keeps where it got to (the menu reads the file again when it opens).
+  if (ApplicationController* app = App()) app->Save();
   if (m_mode == RenderingMode::AR)
     if (StudioKit::DeviceCameraController* camera = webcamController.Get()) camera->StopCamera();
 }
@@ -180,6 +182,9 @@ void GameManager::UnlockCurrentLevel() {
     if (AnimalData* species = app->GetAnimalTable().GetAnimalData(level->targetType))
       species->unlockableContent.SetUnlocked(true);
   }
+  // What the child photographed is kept at once: the menu reads the file again, and the app may be closed
+  // before any later write.
+  app->Save();
 }
 
 void GameManager::SetTargetEngaged(NPCBase* npc) { target = engine::Ref<NPCBase>(npc); }

@@ -86,7 +86,12 @@ void QRCodeDetector::DecodeLoop() {
         bytes.size() >= static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(pixelBytes)) {
       ZXing::DecodeHints hints;
       hints.setFormats(ZXing::BarcodeFormat::QRCode);
-      const ZXing::Result result = ZXing::ReadBarcode({bytes.data(), width, height, layout}, hints);
+      // The camera's pixels come bottom row first (a texture's order): the view walks the rows from the
+      // last in memory, the picture's top, or every code would be read mirrored (and not at all).
+      const int rowBytes = width * pixelBytes;
+      const ZXing::ImageView view(bytes.data() + static_cast<size_t>(height - 1) * static_cast<size_t>(rowBytes), width,
+                                  height, layout, -rowBytes, pixelBytes);
+      const ZXing::Result result = ZXing::ReadBarcode(view, hints);
       if (result.isValid() && result.format() == ZXing::BarcodeFormat::QRCode && !result.text().empty()) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_Code = result.text();

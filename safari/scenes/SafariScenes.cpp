@@ -46,6 +46,7 @@
 #include "studiokit/camera/DeviceCameraController.h"
 #include "studiokit/flow/FSM_SceneLoader.h"
 #include "studiokit/l10n/Localizers.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
@@ -915,8 +916,20 @@ void BuildQRScene(engine::Scene&) {
   engine::SceneObject* scannerObject = DC::CreateUIObject("Scanner", &scanPanel->GetTransform());
   auto* scanner = scannerObject->AddComponent<View_ScannerQR>();
   scanner->_ContentRoot_Instructions = DC::CreateUIObject("Instructions", &scannerObject->GetTransform());
-  scanner->_ContentRoot_Scanner = DC::CreateUIObject("CameraPicture", &scannerObject->GetTransform());
-  scanner->_DeviceCameraController = scannerObject->AddComponent<StudioKit::DeviceCameraController>();
+  // The camera's picture over the whole screen at its own aspect ratio (cut at the edges, never
+  // stretched), under the frame the tutorial asks the child to hold the card in. The picture's parent is
+  // the rectangle the camera controller mirrors for a front camera.
+  engine::RectTransform* picture = DC::CreateRect("CameraPicture", &scannerObject->GetTransform(), {1920, 1080});
+  scanner->_ContentRoot_Scanner = &picture->Object();
+  // Dark until the camera's first picture arrives.
+  engine::Image* waiting = DC::CreateImage("Waiting", &picture->GetTransform(), {1920, 1080});
+  waiting->color = vta::theme::palette::Ink;
+  waiting->raycastTarget = false;
+  engine::RectTransform* feedRect = DC::CreateRect("Feed", &picture->GetTransform(), {1920, 1080});
+  feedRect->Object().AddComponent<engine::RawImage>()->raycastTarget = false;
+  feedRect->Object().AddComponent<engine::AspectRatioFitter>()->SetAspectMode(engine::AspectRatioFitter::AspectMode::EnvelopeParent);
+  scanner->_DeviceCameraController = feedRect->Object().AddComponent<StudioKit::DeviceCameraController>();
+  vta::theme::ScanFrame("ScanFrame", picture->GetTransform(), 600);
   ui->qrScanner = scanner;
   SafariButton("HelpButton", root, {140, 140}, {860, 440}, {}, "?")->onClick.AddListener([ui] { ui->OnHelpButtonClicked(); });
   SafariButton("ExitButton", root, {140, 140}, {-860, 440}, "close", {}, vta::theme::ButtonStyle::Close)->onClick.AddListener([ui] { ui->OnExitClicked(); });

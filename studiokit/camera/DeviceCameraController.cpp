@@ -51,6 +51,8 @@ void DeviceCameraController::SetActiveCamera(std::shared_ptr<engine::DeviceCamer
   if (engine::RawImage* image = m_Image.Get()) {
     image->texture = m_CameraTextureActive->Texture();
     if (image->material) image->material->SetTexture("_MainTex", image->texture);
+    // Until the camera delivers a picture there is nothing to show (not a white sheet).
+    image->SetEnabled(image->texture != nullptr);
   }
 }
 
@@ -101,6 +103,7 @@ void DeviceCameraController::Update() {
       if (auto* texture = dynamic_cast<engine::Texture2D*>(image->texture.get()))
         texture->filterMode = engine::FilterMode::Trilinear;
       if (image->material) image->material->SetTexture("_MainTex", image->texture);
+      image->SetEnabled(image->texture != nullptr);
     }
     m_VectorRotation = -static_cast<float>(camera.VideoRotationAngle());
     image->GetTransform().SetLocalEulerAngles({0, 0, m_VectorRotation});
@@ -110,9 +113,10 @@ void DeviceCameraController::Update() {
     fitter->SetAspectRatio(static_cast<float>(camera.Width()) / static_cast<float>(camera.Height()));
   if (engine::RectTransform* parent = m_ParentRect.Get())
     parent->SetLocalScale(m_CameraDeviceActive.isFrontFacing ? m_ScaleFixed : m_ScaleDefault);
-  if (!m_CameraPixels)
-    m_CameraPixels = std::make_unique<std::vector<engine::Color32>>(static_cast<size_t>(camera.Width()) *
-                                                                    static_cast<size_t>(camera.Height()));
+  // One buffer of the picture's size; a camera that changes its resolution gets a new one.
+  const size_t pixels = static_cast<size_t>(camera.Width()) * static_cast<size_t>(camera.Height());
+  if (!m_CameraPixels || m_CameraPixels->size() != pixels)
+    m_CameraPixels = std::make_unique<std::vector<engine::Color32>>(pixels);
 }
 
 }  // namespace Tessant::StudioKit

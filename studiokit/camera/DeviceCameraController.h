@@ -2,8 +2,8 @@
 // The live picture of a device camera on an interface image, upright and unmirrored whatever the camera's
 // mounting, at the camera's aspect ratio; it also hands out the current picture as pixels. It sits on the
 // raw image that shows the picture, beside an aspect-ratio fitter, under a parent rectangle that it
-// mirrors for a front camera. The back camera is the first of the platform's list and the front camera
-// the last (one camera is both).
+// mirrors for a front camera; the image is switched off while the camera has no picture yet. The back
+// camera is the first of the platform's list and the front camera the last (one camera is both).
 
 #include <memory>
 #include <vector>

@@ -284,5 +284,20 @@ TEST_F(ContentDownloadTest, NothingHappensUnlessTheStoredStateAsksForADownload) 
   EXPECT_THROW(manager->UpdateContent(ContentType::Planet, {}, {}, {}, {}), std::runtime_error);
 }
 
+// The start's clean-up takes the folders of contents no longer in the database, and keeps the folders of
+// the contents there and each child's own folder (the safari's photos).
+TEST_F(ContentRegistryTest, StartKeepsTheChildrensFoldersAndClearsOldContents) {
+  const std::string root = engine::Application::PersistentDataPath() + "/" + ContentManager::FolderName + "/";
+  for (const char* file : {"OldGame/save.vta", "-1/Screens/-1_photo.png", "42/Screens/42_photo.png", "DrawingsFree/x.jpg"})
+  {
+    engine::Files::CreateDirectories(std::filesystem::path(root + file).parent_path().string());
+    engine::Files::WriteText(root + file, "kept?");
+  }
+  Start({Descriptor(100, ContentType::DrawingsFree, ContentBootType::Static, "bundle", 1)});
+  EXPECT_FALSE(engine::Files::Exists(root + "OldGame"));
+  for (const char* file : {"-1/Screens/-1_photo.png", "42/Screens/42_photo.png", "DrawingsFree/x.jpg"})
+    EXPECT_TRUE(engine::Files::Exists(root + file)) << file;
+}
+
 }  // namespace
 }  // namespace vta::test

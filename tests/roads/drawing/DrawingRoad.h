@@ -52,7 +52,8 @@ class DrawingRoad : public RoadTest {
   // rows from `fromRow` up to `toRow` (fractions of the height from the bottom).
   static float MeanDifference(const engine::Texture2D& a, const engine::Texture2D& b, float fromRow = 0,
                               float toRow = 1);
-  // A folder of one PNG picture for the camera: the road library's test card (frame::TestCard).
+  // A folder of one PNG picture for the camera under `under` (the road's own folders, so no other test
+  // writes it): the road library's test card (frame::TestCard).
   static std::string PictureFolder(const std::string& under);
   // A 16-bit mono WAV file: silence, a tone of `hertz` for `seconds`, silence.
   static std::string SpeechWav(const std::string& under, float hertz, float seconds);

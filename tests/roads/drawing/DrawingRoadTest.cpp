@@ -138,7 +138,7 @@ class PhotoPaintRoad : public DrawingRoad, public ::testing::WithParamInterface<
 
 TEST_P(PhotoPaintRoad, ShowsAndSavesThePhotoAtItsAspectRatio) {
   using frame::TestCard;
-  const std::string pictures = PictureFolder(Folders().data + "/..");
+  const std::string pictures = PictureFolder(Folders().data);
   RoadOptions options = Granted();
   options.language = GetParam();
   options.cameraSource = pictures;
@@ -204,7 +204,7 @@ TEST_F(DrawingRoads, PhotoPaintWithoutACameraOffersNoPhoto) {
 // A camera the child's device has but may not use: the room stays and says the camera is not allowed.
 TEST_F(DrawingRoads, PhotoPaintWithTheCameraRefusedStaysInTheRoomAndSaysWhy) {
   RoadOptions options;
-  options.cameraSource = PictureFolder(Folders().data + "/..");
+  options.cameraSource = PictureFolder(Folders().data);
   Road& road = Start(options);
   ASSERT_TRUE(steps::OpenFromThePlayRoom(road, "CameraDraw", "PlayRoomScene", true));
   ASSERT_TRUE(TapObject(road, "CameraDraw"));

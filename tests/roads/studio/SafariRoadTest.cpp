@@ -1,7 +1,9 @@
 // The photo safari as a child plays it: opened from the play room's shelf, its menu and encyclopedia, out
 // to the room and in again, then each drive of the round of levels (intro, tutorial, objective, the target
 // aimed at by dragging the view and photographed, its facts), the quiz to the congratulations, and the
-// encyclopedia showing what was photographed and heard, before and after going out and in again.
+// encyclopedia showing what was photographed and heard, before and after going out and in again; what was
+// photographed kept at a restart; and the printed card that opens the safari and, through its camera gate,
+// its camera game.
 
 #include <algorithm>
 #include <cctype>
@@ -12,10 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "camservice/QRCodec.h"
 #include "devtools/qa/ScreenCheck.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/capture/DeviceCamera.h"
+#include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
+#include "safari/animals/Animals.h"
 #include "tests/roads/studio/StudioRoads.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 
 namespace {
@@ -174,16 +181,42 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
 // The round's objective read off its card, the target brought to the middle of the view by dragging and
 // photographed (the camera button comes when an animal is near enough in view; the child tries again, the
 // drive going on, while the photo is turned down), up to the question whether to keep the photo.
-::testing::AssertionResult TakeAGoodPhoto(Road& road) {
+// What a child reads in the drive: the species names (with the animals' object names) and the balloon's
+// words for a good photo and for an animal looking away.
+struct DriveWords {
+  const char* language;
+  std::vector<std::pair<std::string, std::string>> species;  // shown name -> object name
+  std::string greatPhoto, lookingAway;
+};
+const DriveWords& WordsIn(const std::string& language) {
+  static const std::vector<DriveWords> words = {
+      {"en",
+       {{"lion", "Lion"}, {"elephant", "Elephant"}, {"giraffe", "Giraffe"}, {"rhino", "Rhino"}, {"meerkat", "Meerkat"}},
+       "Great photo!",
+       "looking away"},
+      {"he",
+       {{"אריה", "Lion"}, {"פיל", "Elephant"}, {"ג'ירפה", "Giraffe"}, {"קרנף", "Rhino"}, {"סוריקטה", "Meerkat"}},
+       "תמונה נהדרת!",
+       "לא מסתכל למצלמה"},
+  };
+  for (const DriveWords& w : words)
+    if (language == w.language) return w;
+  return words.front();
+}
+
+::testing::AssertionResult TakeAGoodPhoto(Road& road, const std::string& language = "en") {
+  const DriveWords& words = WordsIn(language);
   if (auto r = road.UntilActive("GameUI/AnimalCards/ObjectiveCard/Name", 10); !r) return r;
-  std::string target = road.ShownText("GameUI/AnimalCards/ObjectiveCard/Name");
-  if (target.empty()) return ::testing::AssertionFailure() << "the objective card names no species";
-  target[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
+  const std::string shown = road.ShownText("GameUI/AnimalCards/ObjectiveCard/Name");
+  std::string target;
+  for (const auto& [name, object] : words.species)
+    if (name == shown) target = object;
+  if (target.empty()) return ::testing::AssertionFailure() << "the objective card names no species: \"" << shown << "\"";
   road.Seconds(5);
   if (auto r = road.CheckScreen(); !r) return r;
   std::string reason;
   ::testing::AssertionResult unseen = ::testing::AssertionSuccess();
-  for (int look = 0; look < 90 && reason != "Great photo!"; ++look) {
+  for (int look = 0; look < 90 && reason != words.greatPhoto; ++look) {
     std::string aimed;
     if (auto r = AimAt(road, target, aimed); !r) return r << " (look " << look << ")";
     if (!road.IsActive("GameUI/CameraButton")) {
@@ -203,17 +236,26 @@ bool Dark(const engine::Color& c) { return std::max({c.r, c.g, c.b}) < 0.3f; }
       return ::testing::AssertionFailure() << "the balloon says \"" << early << "\" before the photo's verdict";
     (void)road.Until("the photo's reason", [&] { return !road.ShownText("GameUI/FeedbackPanel/Reason").empty(); }, 3);
     reason = road.ShownText("GameUI/FeedbackPanel/Reason");
-    if (reason != "Great photo!") road.Seconds(3);
+    // An animal that shows the camera its side or its face is not "looking away".
+    if (reason.find(words.lookingAway) != std::string::npos) {
+      const engine::SceneObject* animal = engine::Find(aimed);
+      const auto* judged = animal ? animal->GetComponent<Tessant::PellowMiniSafari::Animal>() : nullptr;
+      if (judged && judged->GetAngle() <= 100)
+        return ::testing::AssertionFailure() << "the " << target << " turned " << judged->GetAngle()
+                                             << " degrees from the camera is refused: " << reason << " (kept: "
+                                             << road.KeepEvidence("side-on-refused") << ")";
+    }
+    if (reason != words.greatPhoto) road.Seconds(3);
   }
   if (reason.empty() && !unseen) return unseen << " (kept: " << road.KeepEvidence("unseen-animal") << ")";
-  if (reason != "Great photo!") return ::testing::AssertionFailure() << "no good photo of the " << target << ": " << reason;
+  if (reason != words.greatPhoto) return ::testing::AssertionFailure() << "no good photo of the " << target << ": " << reason;
   if (auto r = road.CheckScreen(); !r) return r;
   return ShowsItsMessage(road, "GameUI/SavePhotoPopup");
 }
 
 // A good photo, kept in the pictures, which the popup after it says.
-::testing::AssertionResult PhotographTheTarget(Road& road) {
-  if (auto r = TakeAGoodPhoto(road); !r) return r;
+::testing::AssertionResult PhotographTheTarget(Road& road, const std::string& language = "en") {
+  if (auto r = TakeAGoodPhoto(road, language); !r) return r;
   if (auto r = road.Tap("GameUI/SavePhotoPopup/Confirm", 6); !r) return r;
   return ShowsItsMessage(road, "GameUI/SavedPhotoPopup");
 }
@@ -360,16 +402,32 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   }
 }
 
+// A first start to the first drive's objective: the safari from the room's shelf, its 3D game, the intro
+// popup confirmed, the intro drive skipped and the first drive's tutorial closed.
+::testing::AssertionResult ToTheFirstDrive(Road& road) {
+  if (auto r = vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariMenu"); !r) return r;
+  if (auto r = AtTheMenu(road); !r) return r;
+  if (auto r = road.Tap("MenuUI/MainPopup/Play3DButton"); !r) return r;
+  if (auto r = road.Tap("GameUI/IntroPopup/Confirm", 20); !r) return r;
+  if (auto r = road.Tap("GameUI/SkipButton"); !r) return r;
+  return road.Tap("GameUI/TutorialPopup/Close", 60);
+}
+
+// The pictures written in the data folder (`photosOnly`: the safari's own, in the child's photo folder;
+// else also the device gallery's copies).
+std::vector<std::string> PicturesWritten(Road& road, bool photosOnly) {
+  std::vector<std::string> pictures;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(road.Folders().data))
+    if (entry.path().extension() == ".png" && (!photosOnly || entry.path().parent_path().filename() == "Screens"))
+      pictures.push_back(entry.path().string());
+  return pictures;
+}
+
 // A device that keeps its pictures to itself: the photo is won, the child asks to keep it, the safari says
 // why it cannot and writes nothing, and the facts follow when the child goes on without it.
 TEST_F(SafariRoad, APhotoTheDeviceWillNotKeepIsExplainedAndNothingIsWritten) {
   Road& road = Start();
-  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariMenu"));
-  ASSERT_TRUE(AtTheMenu(road));
-  ASSERT_TRUE(road.Tap("MenuUI/MainPopup/Play3DButton"));
-  ASSERT_TRUE(road.Tap("GameUI/IntroPopup/Confirm", 20));
-  ASSERT_TRUE(road.Tap("GameUI/SkipButton"));
-  ASSERT_TRUE(road.Tap("GameUI/TutorialPopup/Close", 60));
+  ASSERT_TRUE(ToTheFirstDrive(road));
   ASSERT_TRUE(TakeAGoodPhoto(road));
   ASSERT_TRUE(road.Tap("GameUI/SavePhotoPopup/Confirm", 6));
   ASSERT_TRUE(ShowsItsMessage(road, "GameUI/StoragePermissionPopup"));
@@ -377,28 +435,138 @@ TEST_F(SafariRoad, APhotoTheDeviceWillNotKeepIsExplainedAndNothingIsWritten) {
   // The question stays for another choice; the child goes on without the photo.
   ASSERT_TRUE(road.Tap("GameUI/SavePhotoPopup/Close", 6));
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariEduContent", 10));
-  std::vector<std::string> pictures;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(road.Folders().data))
-    if (entry.path().extension() == ".png") pictures.push_back(entry.path().string());
+  const std::vector<std::string> pictures = PicturesWritten(road, false);
   EXPECT_TRUE(pictures.empty()) << pictures.front();
 }
 
-// The camera game the first time: the QR gate, whose tutorial says what to show the camera.
-TEST_F(SafariRoad, TheQrGatesHelpSaysWhatToShowTheCamera) {
+class SafariInTwoLanguages : public vta::test::RoadTest, public ::testing::WithParamInterface<const char*> {};
+
+// A photographed animal, and its photo, are kept when the app is closed at once and opened again: the
+// encyclopedia shows the species in its colours, and the photo is in the pictures.
+TEST_P(SafariInTwoLanguages, WhatWasPhotographedIsKeptAtARestart) {
   vta::test::RoadOptions options;
+  options.language = GetParam();
+  options.settings = {{"permissions.granted", "android.permission.WRITE_EXTERNAL_STORAGE"}};
+  Road& road = Start(options);
+  ASSERT_TRUE(ToTheFirstDrive(road));
+  ASSERT_TRUE(PhotographTheTarget(road, GetParam()));
+  const std::vector<std::string> photos = PicturesWritten(road, true);
+  ASSERT_EQ(photos.size(), 1u) << ::testing::PrintToString(photos);
+
+  // Closed while the drive still shows, and opened again.
+  Road& again = Restart(options);
+  ASSERT_TRUE(vta::test::steps::UntilTheMenu(again));
+  ASSERT_TRUE(again.Tap(vta::test::steps::kMenu + "PlayRoomButton"));
+  ASSERT_TRUE(vta::test::steps::OpenFromThePlayRoom(again, kSafariShelf, "PellowMiniSafariMenu", false));
+  ASSERT_TRUE(AtTheMenu(again));
+  ASSERT_TRUE(again.Tap("MenuUI/MainPopup/GalleryButton"));
+  again.Seconds(1);
+  EXPECT_FALSE(again.IsActive(kBoard + "Icons/Lion-Icon/Lock")) << "the photographed lion is locked again";
+  for (const std::string& picture : {kBoard + "AnimalImage", kBoard + "Icons/Lion-Icon/Icon"}) {
+    const auto colour = ColourAt(again, picture);
+    EXPECT_TRUE(colour && LooksLike(*colour, Coat::Warm)) << picture << " shows the lion's silhouette";
+  }
+  EXPECT_TRUE(again.IsActive(kBoard + "Icons/Elephant-Icon/Lock")) << "a species not photographed stays locked";
+  EXPECT_SCREEN_OK(again);
+  // The photo is still there, as it was written: a picture of the drive, not a blank.
+  EXPECT_EQ(PicturesWritten(again, true), photos);
+  const auto bytes = engine::Files::ReadBytes(photos.front());
+  ASSERT_TRUE(bytes) << photos.front();
+  engine::Texture2D photo(2, 2);
+  ASSERT_TRUE(photo.LoadImage(*bytes)) << photos.front();
+  EXPECT_GT(photo.Width(), 100);
+  EXPECT_TRUE(vta::test::frame::NotFlat(again, photo, {0, 0, photo.Width(), photo.Height()}, "the kept photo", 0.8));
+}
+
+// The safari's printed card: held to the hub's scanner it opens the safari, and held to the camera gate of
+// the safari's camera game it opens that game. The gate shows what the camera sees, at its aspect ratio.
+class SafariCardRoad : public SafariInTwoLanguages {
+ protected:
+  // What the camera sees from now on (a picture bottom row first, as a texture holds it).
+  static void CameraSees(const engine::Texture2D& picture) {
+    engine::ImageCodec::Image image;
+    image.width = picture.Width();
+    image.height = picture.Height();
+    image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const engine::Color32 c = picture.GetPixel32(x, image.height - 1 - y);
+        uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+      }
+    engine::DeviceCamera::PushTestFrame(image);
+  }
+  static void CameraSeesTheCard() {
+    // The card on a grey table, as the camera sees it held out in front of it.
+    static const engine::Texture2D card = [] {
+      engine::Texture2D picture(640, 480);
+      picture.SetPixels32(std::vector<engine::Color32>(640 * 480, engine::Color32(150, 150, 145, 255)));
+      const std::vector<engine::Color32> code = vta::QRBarcodeWriter(300, 300).Write("http://qr.corvanta.biz/VTSAFARI");
+      for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) picture.SetPixel32(170 + x, 90 + y, code[static_cast<size_t>(y) * 300 + static_cast<size_t>(x)]);
+      return picture;
+    }();
+    CameraSees(card);
+  }
+};
+
+TEST_P(SafariCardRoad, OnePrintedCardOpensTheSafariAndItsCameraGame) {
+  vta::test::RoadOptions options;
+  options.language = GetParam();
+  options.cameraSource = "test";
   options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
   Road& road = Start(options);
-  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariMenu"));
+  CameraSeesTheCard();
+  ASSERT_TRUE(vta::test::steps::FirstStartToTheMenu(road));
+  ASSERT_TRUE(road.Tap(vta::test::steps::kMenu + "QRButton"));
+  ASSERT_TRUE(road.UntilScene("CamServiceScene", 10));
+  // The parents' word on the camera, the first time.
+  ASSERT_TRUE(road.Until("the scanner or its warning", [&] {
+    return road.IsActive("Templates/MessageBox/Root/Content/OkButton") || road.ActiveSceneName() != "CamServiceScene";
+  }, 10));
+  if (road.IsActive("Templates/MessageBox/Root/Content/OkButton")) {
+    ASSERT_TRUE(road.Tap("Templates/MessageBox/Root/Content/OkButton"));
+  }
+  // The card held still before the scanner: each frame of the camera shows it.
+  ASSERT_TRUE(road.Until("the card opens the safari", [&] {
+    CameraSeesTheCard();
+    return road.ActiveSceneName() == "PellowMiniSafariMenu";
+  }, 30));
+
+  // The card put away, the camera sees the table: the test card of known colours.
+  CameraSees(*vta::test::frame::TestCard::Picture());
   ASSERT_TRUE(AtTheMenu(road));
   ASSERT_TRUE(road.Tap("MenuUI/MainPopup/PlayARButton"));
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariQR", 20));
-  // The first time the gate says it by itself; closed, its help button says it again.
+  // The first time the gate says by itself what to show the camera.
   EXPECT_TRUE(ShowsItsMessage(road, "QRCodeUI/TutorialPopup"));
   ASSERT_TRUE(road.Tap("QRCodeUI/TutorialPopup/Close"));
   road.Seconds(1);
+  // The gate shows the camera's picture over the whole screen at its own shape: the 320 x 240 picture's
+  // width fills the 1920 pixels (6 to a picture pixel), its sun round in the middle, red on the left and
+  // green on the right.
+  using vta::test::frame::TestCard;
+  const auto gate = road.Picture();
+  ASSERT_TRUE(gate);
+  EXPECT_TRUE(vta::test::frame::DrawnRound(road, *gate, {960, 540}, TestCard::SunRadius(240) * 6, TestCard::Sun, "the camera's sun"));
+  EXPECT_TRUE(vta::test::frame::DrawnHere(road, *gate, vta::test::frame::Around({300, 540}, 40), TestCard::Left, 0.9, "the picture's left"));
+  EXPECT_TRUE(vta::test::frame::DrawnHere(road, *gate, vta::test::frame::Around({1620, 540}, 40), TestCard::Right, 0.9, "the picture's right"));
+  EXPECT_SCREEN_OK(road);
+  // Its help button says it again.
   ASSERT_TRUE(road.Tap("QRCodeUI/HelpButton"));
   EXPECT_TRUE(ShowsItsMessage(road, "QRCodeUI/TutorialPopup"));
+  ASSERT_TRUE(road.Tap("QRCodeUI/TutorialPopup/Close"));
+
+  // The same card held to the gate opens the camera game, after the stars it pays.
+  CameraSeesTheCard();
+  ASSERT_TRUE(road.UntilActive("QRCodeUI/StarPointsPanel/Stars", 10));
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariGame", 20));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, SafariInTwoLanguages, ::testing::Values("en", "he"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, SafariCardRoad, ::testing::Values("en", "he"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The safari speaks the child's language: in each language of the app other than English, the menu's
 // buttons, the quit question and the word on a camera the device keeps to itself are in that language's

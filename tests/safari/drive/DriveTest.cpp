@@ -190,9 +190,15 @@ TEST_F(DriveTest, StoryRoundsFollowTheLevelTableAndAWinUnlocksLevelAndSpecies) {
   EXPECT_EQ(events, (std::vector<std::string>{"TotalRounds||1"}));
   EXPECT_TRUE(levels.levels[4].lockableContent.Unlocked());
   EXPECT_TRUE(app.GetAnimalTable().GetAnimalData(levels.levels[4].targetType)->unlockableContent.Unlocked());
-  EXPECT_FALSE(fs::exists(app.SaveFilePath())) << "a win alone writes nothing";
+  // The win is written at once: what the file holds comes back over a change made since.
+  AnimalData& species = *app.GetAnimalTable().GetAnimalData(levels.levels[4].targetType);
+  species.unlockableContent.SetUnlocked(false);
+  app.Load();
+  EXPECT_TRUE(species.unlockableContent.Unlocked()) << "the photographed species is not in the file";
+  EXPECT_EQ(data.GetCurrentLevel(), 15);
 
   // The next round wraps the progress, drops the pending quiz and writes the file.
+  fs::remove(app.SaveFilePath());
   EXPECT_EQ(manager.GetCurrentStoryLevel(), &levels.levels[0]);
   EXPECT_EQ(data.GetCurrentLevel(), 0);
   EXPECT_EQ(data.GetQuizQuestionIndex(), -1);
@@ -201,6 +207,8 @@ TEST_F(DriveTest, StoryRoundsFollowTheLevelTableAndAWinUnlocksLevelAndSpecies) {
 
 TEST_F(DriveTest, EndlessRoundsDrawAnUnlockedSpeciesOtherThanTheLastOne) {
   ApplicationController& app = StartModule();
+  // Without story levels (the registered level records go with them, so nothing is saved).
+  app.enableSaveGame = false;
   app.GetLevelTable().levels.clear();
   for (AnimalData& a : app.GetAnimalTable().animalList)
     a.unlockableContent.SetUnlocked(a.type == EAnimalType::Lion || a.type == EAnimalType::Rhino);

@@ -138,7 +138,8 @@ TEST_F(QRGateTest, OtherTextsAreIgnored) {
   QRCodeUI& ui = EnterTheScanner();
   ui.GetTutorialPopup()->closeButton->onClick.Invoke();
   TickFrames(2);
-  for (const std::string& other : {std::string("vtsafari"), std::string("https://example.org/VTSAFARI")}) {
+  for (const std::string& other : {std::string("VTSAFARI"), std::string("http://qr.corvanta.biz/vtsafari"),
+                                   std::string("https://example.org/VTSAFARI")}) {
     ShowCode(other, 120);
     EXPECT_EQ(FlowState(), "QRCodeScan") << other;
   }

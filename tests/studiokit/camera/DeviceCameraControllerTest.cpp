@@ -85,6 +85,12 @@ TEST_F(DeviceCameraControllerTest, TheBackCameraUprightWithItsBuffer) {
   EXPECT_EQ(frame->size(), 160u * 120u);
   EXPECT_EQ((*frame)[0].r, 200);
   EXPECT_EQ(controller->GetCameraFrame(), frame) << "the same buffer every time";
+  // A camera that changes its resolution: the buffer follows, the size and the pixels agree.
+  Deliver(240, 320);
+  ASSERT_EQ(controller->GetCameraWidth(), 320);
+  ASSERT_NE(controller->GetCameraFrame(), nullptr);
+  EXPECT_EQ(controller->GetCameraFrame()->size(), 320u * 240u);
+  Deliver(120, 160);
 
   controller->StopCamera();
   EXPECT_EQ(controller->GetCameraFrame(), nullptr);
