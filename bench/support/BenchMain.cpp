@@ -27,8 +27,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      // A benchmark timed in real time (work spread over threads) is compared in real time.
-      const double time = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+      // A benchmark timed in real time (work spread over threads, whole processes) is compared in real time.
+      const bool realTime = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time";
+      const double time = realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
       if (run.run_type == Run::RT_Iteration) {
         times[run.benchmark_name()] = time;
       } else if (run.aggregate_name == "median") {

@@ -173,11 +173,23 @@ std::shared_ptr<engine::Texture2D> Paint(int width, int height, const PixelAt& p
 constexpr int kIconPixels = 128;
 
 std::shared_ptr<engine::Sprite> PaintIcon(const std::string& name, const std::vector<Shape>& shapes) {
+  // White, its shapes in the alpha; only the pixels near the shapes' box are worked out.
   const float pixel = 1.0f / kIconPixels;
   const Box2 box = BoxOf(shapes);
-  auto texture = Paint(kIconPixels, kIconPixels, [&](Vector2 p) {
-    return Color(1, 1, 1, Coverage(shapes, box, p, pixel));
-  }, "Icon " + name);
+  auto texture = std::make_shared<engine::Texture2D>(kIconPixels, kIconPixels);
+  texture->name = "Icon " + name;
+  texture->filterMode = engine::FilterMode::Bilinear;
+  texture->wrapMode = engine::TextureWrapMode::Clamp;
+  texture->Fill(engine::Color32(255, 255, 255, 0));
+  const std::span<engine::Color32> pixels = texture->Pixels();
+  auto first = [&](float at) { return std::clamp(static_cast<int>(std::floor((at - pixel) * kIconPixels)), 0, kIconPixels); };
+  auto last = [&](float at) { return std::clamp(static_cast<int>(std::ceil((at + pixel) * kIconPixels)), 0, kIconPixels); };
+  for (int y = first(box.lo.y); y < last(box.hi.y); ++y)
+    for (int x = first(box.lo.x); x < last(box.hi.x); ++x) {
+      const Vector2 p{(static_cast<float>(x) + 0.5f) * pixel, (static_cast<float>(y) + 0.5f) * pixel};
+      pixels[static_cast<size_t>(y) * kIconPixels + x].a = Byte(Coverage(shapes, p, pixel));
+    }
+  texture->Apply(false);
   auto sprite = engine::Sprite::Create(texture);
   sprite->name = name;
   return sprite;
