@@ -140,7 +140,7 @@ class ARGameRoad : public vta::test::RoadTest {
     ASSERT_FALSE(m_picture.empty()) << "the shipped lion picture";
     const std::string files = Server().BaseUrl() + vta::test::AppServerDouble::ApiRoot + "files/";
     const std::string catalog =
-        R"({"Timestamp":"100","SurpriseList":[{"SurpriseID":5,"Name":"Lion","AssetName":"Lion","IslandType":1,)"
+        R"({"Timestamp":"100","SurpriseList":[{"SurpriseID":5,"Name":"Lion","AssetName":"Lion","IslandType":1,"IslandPositionID":101,)"
         R"("Is2D":true,"ThumbnailLink":")" + files + R"(lion","RemoteThumbVersion":1,"GameType":1,"QRCodes":["LION-1"]}]})";
     Server().Route("GET", "v3/surprisery", Credential::None, [catalog](const LoggedRequest&) {
       return Reply{200, catalog, {}};
@@ -251,6 +251,8 @@ class ARGameRoad : public vta::test::RoadTest {
     ASSERT_FALSE(road.IsActive(kFallback));
     ASSERT_TRUE(road.UntilGone(kCurtain, 20));
     EXPECT_SCREEN_OK(road);
+    // The won surprise has its place on the island (the catalog's position 101 of the nature island).
+    EXPECT_TRUE(road.UntilActive("GridManager/SurprisePoint_101_0/Surprise2DToken", 10));
   }
 
   std::string m_pictures;
