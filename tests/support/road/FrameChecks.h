@@ -36,6 +36,8 @@ struct Region {
 
 // A square of side 2*half+1 around a point.
 Region Around(engine::Vector2 centre, int half);
+// The whole frame.
+inline Region Whole() { return {0, 0, 1 << 20, 1 << 20}; }
 // A rectangle of screen pixels (as RectTransformUtility::ScreenRectOf gives it).
 Region FromRect(const engine::Rect& rect);
 // The screen rectangle of a UI object, or where a camera (the main one unless named) sees a 3D object's

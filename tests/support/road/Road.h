@@ -219,9 +219,9 @@ class RoadTest : public ::testing::Test {
 
 // A road run once per language, where a language changes what the road shows (its words, a
 // right-to-left layout, Arabic letters joined): a value-parameterised road whose parameter is the device
-// language. The instances are named after their language ("MenuRoad.TheMenuShows/he").
+// language. The instances are named after their language ("Languages/MenuRoad.TheMenuShows/he").
 //
-//   class MenuRoad : public vta::test::LanguageRoadTest {};
+//   class MenuRoad : public vta::test::LanguageRoadTest {};        // or InLanguages<SomeRoadFixture>
 //   TEST_P(MenuRoad, TheMenuShows) {
 //     Road& road = Start(InLanguage());
 //     ...
@@ -230,17 +230,20 @@ class RoadTest : public ::testing::Test {
 //
 // Keep to the languages whose text or layout the road really meets: every language is a whole run, under
 // the sanitizers too.
-class LanguageRoadTest : public RoadTest, public ::testing::WithParamInterface<std::string> {
+template <class Fixture = RoadTest>
+class InLanguages : public Fixture, public ::testing::WithParamInterface<std::string> {
  protected:
+  using Param = ::testing::WithParamInterface<std::string>;
   // `options` with this run's device language.
   static RoadOptions InLanguage(RoadOptions options = {}) {
-    options.language = GetParam();
+    options.language = Param::GetParam();
     return options;
   }
-  static const std::string& Language() { return GetParam(); }
+  static const std::string& Language() { return Param::GetParam(); }
   // Hebrew and Arabic read from right to left.
-  static bool RightToLeft() { return GetParam() == "he" || GetParam() == "ar"; }
+  static bool RightToLeft() { return Language() == "he" || Language() == "ar"; }
 };
+using LanguageRoadTest = InLanguages<>;
 
 // An instance's name: its language.
 std::string LanguageName(const ::testing::TestParamInfo<std::string>& info);
