@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/media/Camera.h"
@@ -21,6 +22,7 @@
 #include "playroom/BubbleControl.h"
 #include "services/accounts/Child.h"
 #include "tests/roads/hub/HubPaths.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 
 namespace {
@@ -103,8 +105,8 @@ TEST_F(PlayRoomRoad, TheRoomIsSeenAndItsBubblesPop) {
   EXPECT_TRUE(!bubble->ActiveInHierarchy() || popped->Position().y < before) << before << " " << popped->Position().y;
 }
 
-// Each object in turn is named in words on the card under it, and stands whole on the floor: across the
-// bottom of its body the frame shows the object, not the floor behind it drawn over it.
+// Each of the room's eleven objects in turn is named in words on the card under it, and stands whole on
+// the floor: across the bottom of its body the frame shows the object, not the floor behind it drawn over it.
 TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
   struct Stop {
     const char* object;
@@ -114,6 +116,7 @@ TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
       {"MagicDraw", "Magic paintings"}, {"FreeDraw", "Free painting"},          {"CameraDraw", "Paint a photo"},
       {"PhysicsDraw", "Shapes that fall"}, {"AnimatedDraw", "Drawings come alive"}, {"Videos", "Videos"},
       {"Surpriseland", "Surprise islands"}, {"Planet", "Globe quiz"},            {"BrandedContent1", "Stories and games"},
+      {"BrandedContent2", "Stories and games"}, {"BrandedContent3", "Stories and games"},  // the studio shelves
   };
   const std::string caption = "PlayRoomCanvas/Buttons/Caption/Text";
   Road& road = Start(InLanguage("en"));
@@ -189,33 +192,50 @@ TEST_F(PlayRoomRoad, TheMenuOpensOverTheRoomSeenBehindIt) {
   EXPECT_SCREEN_OK(road);
 }
 
-// Objects brought into focus by the arrow keys and by a swipe open their activities, and the way back
-// (the back key where the activity has it, else its close button) returns to the room, which keeps the
-// object last opened in focus.
-TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoom) {
-  // How the child leaves an activity: the back key, its close button, or (on the islands) the back key to
-  // the menu and the menu's play-room button.
+// Every object of the room, brought into focus by the arrow keys or a swipe, opens its activity, which is
+// seen (the screen check, and a frame that is not one flat colour: an activity that opens black fails);
+// the way back (the back key where the activity has it, its close button, or its quit question) returns to
+// the room, which keeps the object last opened in focus.
+// In Hebrew too: every activity's words and right-to-left layout pass the screen check.
+class PlayRoomInLanguages : public vta::test::InLanguages<PlayRoomRoad> {};
+
+TEST_P(PlayRoomInLanguages, ObjectsInFocusOpenTheirActivitiesWhichAreSeenAndTheWayBackLeadsToTheRoom) {
+  // How the child leaves an activity: each step the back key ("") or a tap on a path.
   struct Stop {
-    bool swipe;          // a swipe to the next object, else `rightKeys` presses of the right arrow
-    int rightKeys;
+    int rightKeys;       // presses of the right arrow to the object; -1: a swipe to the next one
     const char* scene;   // what opens
-    const char* back;    // "" for the back key, else the path to tap after it (or alone)
-    bool backKeyFirst;
+    const char* ready;   // there once the activity is shown and takes input ("": the curtain and any loading
+                         // screen gone)
+    bool sheet;          // it opens on a blank sheet
+    std::vector<const char*> back;
+    // Where the activity's own picture shows (not its panels): the middle of the screen unless said.
+    vta::test::frame::Region seen = vta::test::frame::Around({960, 540}, 250);
   };
+  // The drawing sheet's warm white.
+  constexpr engine::Color32 kPaper{250, 245, 232, 255};
+  const char* loading = "StoryPlayerScene/NonCustomizableStoryRoot/StoryOverlayCanvas/Loading/LoadingContainer";
   const Stop stops[] = {
-      {false, 0, "DrawingsMagicScene", "MagicPaintingsCanvas/CloseButton", false},  // the first object
-      {true, 0, "DrawingsFreeScene", "FreePaintCanvas/CloseButton", false},
-      {false, 2, "DrawingsPhysicsScene", "PhysicsDrawingsCanvas/CloseButton", false},  // past the photo corner
-      {false, 1, "DrawingsAnimatedScene", "AnimatedDrawingsCanvas/CloseButton", false},
-      {false, 1, "VideoScene", "", true},                                            // the television
-      {false, 1, "SurpriselandScene", kMenuPlayRoom, true},
-      {false, 2, "StoryPlayerScene", "", true},                                      // the story shelf
+      {0, "DrawingsMagicScene", "MagicPaintingsCanvas/CloseButton", false, {"MagicPaintingsCanvas/CloseButton"}},  // the first
+      {-1, "DrawingsFreeScene", "FreePaintCanvas/CloseButton", true, {"FreePaintCanvas/CloseButton"}},
+      // The photo corner, on a device without a camera: its no-camera screen.
+      {1, "DrawingsPhotoScene", "PhotographyPaintCanvas/CloseButton", false, {"PhotographyPaintCanvas/CloseButton"}},
+      {1, "DrawingsPhysicsScene", "PhysicsDrawingsCanvas/CloseButton", false, {"PhysicsDrawingsCanvas/CloseButton"}},
+      {1, "DrawingsAnimatedScene", "AnimatedDrawingsCanvas/CloseButton", true, {"AnimatedDrawingsCanvas/CloseButton"}},
+      {1, "VideoScene", "VideoCanvas/MainMenu/Categories/Space", false, {""}},  // the television
+      {1, "SurpriselandScene", "", false, {"", kMenuPlayRoom}},
+      // The globe, below the welcome panel.
+      {1, "PlanetScene", "PlanetCanvas/WelcomePanel/Root/Next", false, {"PlanetCanvas/Exit"},
+       vta::test::frame::Around({960, 360}, 120)},
+      {1, "StoryPlayerScene", "", false, {""}},  // the story shelf
+      {1, "GnomblesHome", "Home/VolumeHint/VolumePopup/Card/Confirm", false,  // the music shelf
+       {"Home/VolumeHint/VolumePopup/Card/Confirm", "Home/Close", "Home/QuitPopup/Card/Confirm"}},
+      {1, "PellowMiniSafariMenu", "MenuUI/ExitButton", false, {"MenuUI/ExitButton", "MenuUI/QuitPopup/Confirm"}},  // the safari
   };
-  Road& road = Start(InLanguage("en"));
+  Road& road = Start(InLanguage());
   EnterRoom(road);
   for (const Stop& stop : stops) {
     SCOPED_TRACE(stop.scene);
-    if (stop.swipe) {
+    if (stop.rightKeys < 0) {
       // The finger moves left: the next object comes into view.
       ASSERT_TRUE(road.Drag(engine::Vector2{1200, 300}, engine::Vector2{800, 300}, 6));
     }
@@ -224,19 +244,28 @@ TEST_F(PlayRoomRoad, ObjectsInFocusOpenTheirActivitiesAndTheWayBackLeadsToTheRoo
       ASSERT_TRUE(CameraAtRest(road));
     }
     OpenInFocus(road);
-    ASSERT_TRUE(road.UntilScene(stop.scene, 15));
+    ASSERT_TRUE(road.UntilScene(stop.scene, 20));
     ASSERT_TRUE(road.UntilGone(kCurtain, 10));
+    ASSERT_TRUE(stop.ready[0] ? road.UntilActive(stop.ready, 20) : road.UntilGone(loading, 20));
     road.Seconds(1.5f);
-    if (stop.backKeyFirst) {
-      ASSERT_TRUE(road.Key("Escape"));
+    EXPECT_SCREEN_OK(road);
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    ASSERT_TRUE(frame);
+    // The activity's own picture is drawn: its page, globe or game (not one flat colour, as where its
+    // world is not drawn), or the blank sheet of a drawing activity.
+    if (stop.sheet)
+      EXPECT_TRUE(vta::test::frame::DrawnHere(road, *frame, stop.seen, kPaper, 0.9, std::string(stop.scene) + ": the sheet"));
+    else
+      EXPECT_TRUE(vta::test::frame::NotFlat(road, *frame, stop.seen, stop.scene));
+    for (const char* step : stop.back) {
+      ASSERT_TRUE(step[0] ? road.Tap(step) : road.Key("Escape")) << (step[0] ? step : "the back key");
     }
-    if (stop.back[0]) {
-      ASSERT_TRUE(road.Tap(stop.back));
-    }
-    ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
+    ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
     ASSERT_TRUE(road.UntilGone(kCurtain, 10));
   }
 }
+
+VTA_ROAD_LANGUAGES(PlayRoomInLanguages, "en", "he");
 
 // The seconds the clip's time line shows as played ("00:12 / 00:20": 12).
 int ShownSeconds(Road& road) {
