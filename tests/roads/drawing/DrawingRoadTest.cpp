@@ -356,7 +356,9 @@ TEST_F(DrawingRoads, MagicPaintingsColouredPageIsSavedAndItsAnimalTalksBack) {
 
 // ---- the globe quiz ----
 
-class GlobeQuizRoad : public DrawingRoad {
+// The quiz in English, and in Hebrew (right to left) and Arabic (joined letters): its panels, questions and
+// answers in the child's language pass the screen check.
+class GlobeQuizRoad : public InLanguages<DrawingRoad> {
  protected:
   static Planet::PlanetStore* Store() {
     return Planet::PlanetStore::InstanceExists() ? Planet::PlanetStore::Instance() : nullptr;
@@ -376,8 +378,8 @@ class GlobeQuizRoad : public DrawingRoad {
   }
 };
 
-TEST_F(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPressedDuringTheCircuit) {
-  Road& road = Start();
+TEST_P(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPressedDuringTheCircuit) {
+  Road& road = Start(InLanguage());
   ASSERT_TRUE(OpenStation(road, "Planet", "PlanetScene"));
   ASSERT_TRUE(road.UntilActive("PlanetCanvas/WelcomePanel/Root/Next", 10));
   ASSERT_TRUE(road.UntilGone("Templates/Transition Handler/DefaultTransition", 10));  // the curtain lifted
@@ -437,6 +439,8 @@ TEST_F(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
   EXPECT_LT((camera->GetTransform().Position() - vehicle->GetTransform().Position()).Magnitude(), 0.01f)
       << "the camera rides with the vehicle";
 }
+
+VTA_ROAD_LANGUAGES(GlobeQuizRoad, "en", "he", "ar");
 
 }  // namespace
 }  // namespace vta::test
