@@ -1,7 +1,8 @@
 // The islands and the avatar as a child meets them from the main menu: each island opens with the child's
 // avatar on it; the avatar walks to a tap and by the joystick; a star walked to is paid once and stays
-// claimed after the child leaves by the menu and comes back; another avatar chosen in the gallery is the
-// figure of the menu, the play room and the islands.
+// claimed after the child leaves by the menu and comes back, and after the app is opened again; another
+// avatar chosen in the gallery is the figure seen in the menu, the play room and the islands, and stays
+// chosen when the app is opened again.
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/media/Texture2D.h"
 #include "services/accounts/Child.h"
 #include "tests/roads/hub/HubPaths.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 
 namespace {
@@ -25,6 +27,14 @@ constexpr const char* kIslandsWindow = "Templates/VTMainMenu/Canvas/Islands/Card
 constexpr const char* kMapButton = "SurpriseLandCanvas/IslandUI/MapButton";
 constexpr const char* kJoystick = "SurpriseLandCanvas/IslandUI/Joystick";
 constexpr const char* kStar = "GridManager/Normal";
+constexpr const char* kMenuAvatarFigure = "Templates/VTMainMenu/Canvas/Avatar";
+
+// The suit each avatar wears (its own colour, the largest part of the figure), as lit parts show it in
+// any light: the diver's blue, the pilot's leather brown.
+engine::Color32 SuitOf(const std::string& kind) {
+  return kind == "Pilot" ? engine::Color32{140, 89, 46, 255} : engine::Color32{26, 89, 191, 255};
+}
+std::string OtherThan(const std::string& kind) { return kind == "Pilot" ? "Scuba" : "Pilot"; }
 
 class IslandsRoad : public vta::test::RoadTest {
  protected:
@@ -38,6 +48,22 @@ class IslandsRoad : public vta::test::RoadTest {
     ASSERT_TRUE(road.UntilActive(kMapButton, 5));
   }
   static const engine::SceneObject* Avatar(const std::string& kind) { return engine::Find("Avatar_" + kind); }
+
+  // The avatar's figure standing in a screen rectangle of the menu or the room (it fills the height, feet
+  // at the bottom): the middle of its body shows that avatar's suit, not another's.
+  static ::testing::AssertionResult FigureShown(Road& road, const std::string& container, const std::string& kind) {
+    const vta::test::frame::Region box = vta::test::frame::Of(container);
+    if (box.height == 0) return ::testing::AssertionFailure() << "no " << container;
+    const int side = box.height / 14;
+    const vta::test::frame::Region body = vta::test::frame::Around(
+        {static_cast<float>(box.x + box.width / 2), static_cast<float>(box.y + box.height * 0.55f)}, side);
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    if (!frame) return ::testing::AssertionFailure() << "no picture";
+    if (auto shown = vta::test::frame::DrawnInHue(road, *frame, body, SuitOf(kind), 0.6, kind + "'s suit in " + container); !shown)
+      return shown;
+    return vta::test::frame::NotDrawnInHue(road, *frame, body, SuitOf(OtherThan(kind)), 0.05,
+                                           OtherThan(kind) + "'s suit in " + container);
+  }
   static int Stars() { return vta::Child::Current()->Stars(); }
 
   // Whether the child sees the avatar: a figure at least a tenth of the screen tall, drawn over the ground
@@ -72,7 +98,9 @@ class IslandsRoad : public vta::test::RoadTest {
     if (tall < 108 || difference < 40)
       return ::testing::AssertionFailure() << "the avatar is " << tall << " px tall, its body differs from the ground by "
                                            << difference << "\n" << road.KeepEvidence("avatar-unseen");
-    return ::testing::AssertionSuccess();
+    // The body in the frame wears this avatar's suit.
+    return vta::test::frame::DrawnInHue(road, *frame, vta::test::frame::Of(avatar->GetTransform().Path() + "/Body", 4),
+                                        SuitOf(kind), 0.4, kind + "'s suit on the island");
   }
 };
 
@@ -119,8 +147,8 @@ TEST_F(IslandsRoad, TheAvatarWalksAndAStarIsPaidOnceAndStaysClaimed) {
   const engine::Vector3 star = engine::Find(kStar)->GetTransform().Position();
   auto walkTo = [&](engine::Vector3 ground) {
     const engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(ground);
-    ASSERT_TRUE(road.TapAt({p.x, p.y}));
-    road.Seconds(4);
+    ASSERT_TRUE(Current().TapAt({p.x, p.y}));
+    Current().Seconds(4);
   };
   walkTo(star + engine::Vector3{1.5f, -0.5f, -1.5f});
   walkTo(star + engine::Vector3{0.2f, -0.5f, 0.1f});
@@ -139,9 +167,21 @@ TEST_F(IslandsRoad, TheAvatarWalksAndAStarIsPaidOnceAndStaysClaimed) {
   walkTo(star + engine::Vector3{0.2f, -0.5f, 0.1f});
   road.Seconds(2);
   EXPECT_EQ(Stars(), paid);
+
+  // Out of the app and in again: the star stays claimed, and the stars paid stay the child's.
+  Road& again = Restart();
+  ASSERT_TRUE(again.UntilActive(kMenuIslands, 20));
+  OpenIsland(again, "Nature");
+  EXPECT_EQ(Stars(), paid);
+  EXPECT_FALSE(again.IsActive(kStar)) << "the claimed star is there again";
+  again.Seconds(2);
+  walkTo(star + engine::Vector3{1.5f, -0.5f, -1.5f});
+  walkTo(star + engine::Vector3{0.2f, -0.5f, 0.1f});
+  again.Seconds(2);
+  EXPECT_EQ(Stars(), paid);
 }
 
-TEST_F(IslandsRoad, AnotherAvatarIsTheFigureOfTheMenuTheRoomAndTheIslands) {
+TEST_F(IslandsRoad, AnotherAvatarIsTheFigureOfTheMenuTheRoomAndTheIslandsAndStaysChosen) {
   Road& road = Start(InLanguage("en"));
   ASSERT_TRUE(road.Tap(kWarningButton, 20));
   ASSERT_TRUE(road.Tap(kMenuAvatar, 60));
@@ -150,15 +190,24 @@ TEST_F(IslandsRoad, AnotherAvatarIsTheFigureOfTheMenuTheRoomAndTheIslands) {
   ASSERT_TRUE(road.Tap("AvatarGallery/Scroll/Content/Pilot/Button"));
   road.Seconds(1);
   EXPECT_SCREEN_OK(road);
-  EXPECT_NE(engine::Find("PilotModel/Figure"), nullptr);  // the gallery's own figure of it
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
   ASSERT_TRUE(road.UntilGone(kCurtain, 10));
-  EXPECT_NE(engine::Find("PlayRoomCanvas/Buttons/AvatarContainer/AvatarSimple_Pilot/Figure"), nullptr);
+  EXPECT_TRUE(FigureShown(road, "PlayRoomCanvas/Buttons/AvatarContainer", "Pilot"));
   ASSERT_TRUE(road.Tap(kRoomHome));
-  ASSERT_TRUE(road.UntilActive("Templates/VTMainMenu/Canvas/Avatar/AvatarSimple_Pilot/Figure", 5));
+  ASSERT_TRUE(road.UntilActive(kMenuAvatarFigure, 5));
+  road.Seconds(1);
+  EXPECT_TRUE(FigureShown(road, kMenuAvatarFigure, "Pilot"));
   OpenIsland(road, "Nature");
-  EXPECT_NE(Avatar("Pilot"), nullptr);
+  EXPECT_TRUE(AvatarSeen(road, "Pilot"));
+
+  // Out of the app and in again: the menu and the islands still show the pilot.
+  Road& again = Restart();
+  ASSERT_TRUE(again.UntilActive(kMenuIslands, 20));
+  again.Seconds(2);
+  EXPECT_TRUE(FigureShown(again, kMenuAvatarFigure, "Pilot"));
+  OpenIsland(again, "Nature");
+  EXPECT_TRUE(AvatarSeen(again, "Pilot"));
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "musicgame/song/SongChart.h"
 #include "musicgame/ui/AnimationCompleteEvent.h"
 #include "musicgame/scan/CardArt.h"
-#include "musicgame/ui/ModuleArt.h"
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
@@ -110,11 +109,11 @@ std::string Shown(const std::string& path) {
   return text ? text->text : std::string();
 }
 
-// The image at `path` shows one of the module's shipped pictures of that size (not a plain rectangle).
-bool ShowsPicture(const std::string& path, int size) {
-  engine::SceneObject* o = engine::Find(path);
-  engine::Image* image = o ? o->GetComponent<engine::Image>() : nullptr;
-  return image && image->sprite && image->sprite->GetTexture() && image->sprite->GetTexture()->Width() == size;
+// The image at `path` shows its picture in the frame, as the child sees it.
+::testing::AssertionResult ShowsPicture(Road& road, const std::string& path) {
+  const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+  if (!frame) return ::testing::AssertionFailure() << "no picture";
+  return vta::test::frame::PictureShown(road, *frame, path, path);
 }
 
 // The scene is loaded and shown, and (unless told not to) passes the screen check.
@@ -175,7 +174,7 @@ void ThroughTheTourToTheTutorial(Road& road) {
   ASSERT_TRUE(Reach(road, "GnomblesSongSelection", 20));
   // The instrument's card, then the first song: before the first play comes the lane's tutorial.
   ASSERT_TRUE(road.Tap("SongSelection/EducationalContent/Continue"));
-  EXPECT_TRUE(ShowsPicture("SongSelection/CharacterFace", Tessant::Gnombles::ModuleArt::kFaceSize));
+  EXPECT_TRUE(ShowsPicture(road, "SongSelection/CharacterFace"));
   ASSERT_TRUE(road.Tap("SongSelection/SongsList/Song1"));
   ASSERT_TRUE(Reach(road, "GnomblesGameTutorial", 20));
 }
@@ -188,7 +187,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(Reach(road, "GnomblesGame", 20));
 
   // The song: each note's key is tapped as the note reaches it, until the song is over.
-  EXPECT_TRUE(ShowsPicture("Game/Feedback", Tessant::Gnombles::ModuleArt::kFaceSize)) << "the character's face reacts to the notes";
+  EXPECT_TRUE(ShowsPicture(road, "Game/Feedback")) << "the character's face reacts to the notes";
   const int played = PlayTheSong(road);
   EXPECT_GT(played, 10) << "notes came down the lane and were tapped";
   ASSERT_TRUE(Reach(road, "GnomblesPerformance", 20));
@@ -203,7 +202,7 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   ASSERT_TRUE(road.UntilActive("Album/CurrentSticker/Confirm", 10));
   road.Seconds(0.5f);
   EXPECT_TRUE(road.IsActive("Album/TourArrow")) << "the tour's last screen points at OK";
-  EXPECT_TRUE(ShowsPicture("Album/CurrentSticker/Sticker", Tessant::Gnombles::ModuleArt::kStickerSize)) << "the new sticker is seen";
+  EXPECT_TRUE(ShowsPicture(road, "Album/CurrentSticker/Sticker")) << "the new sticker is seen";
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("Album/CurrentSticker/Confirm"));
   ASSERT_TRUE(road.Tap("Album/KeepPlaying/NotNow", 10));

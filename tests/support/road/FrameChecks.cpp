@@ -11,7 +11,10 @@
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -253,6 +256,63 @@ Result DrawnRound(Road& road, const engine::Texture2D& frame, engine::Vector2 ce
   return ::testing::AssertionFailure() << what << ": no round disc of " << Describe(colour) << " with radius " << radius
                                        << " at " << centre.x << "," << centre.y << ":" << wrong.str() << "\n"
                                        << road.KeepEvidence("not-round");
+}
+
+Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
+                    double minShare, int tolerance) {
+  engine::SceneObject* object = engine::Find(path);
+  if (!object) return ::testing::AssertionFailure() << what << ": no " << path;
+  std::shared_ptr<engine::Texture2D> picture;
+  engine::Rect source;
+  engine::Color tint{1, 1, 1, 1};
+  bool keepAspect = false;
+  if (const auto* image = object->GetComponent<engine::Image>(); image && image->sprite && image->sprite->GetTexture()) {
+    picture = image->sprite->GetTexture();
+    source = image->sprite->TextureRect();
+    tint = image->color;
+    keepAspect = image->preserveAspect;
+  } else if (const auto* raw = object->GetComponent<engine::RawImage>()) {
+    picture = std::dynamic_pointer_cast<engine::Texture2D>(raw->texture);
+    if (picture) source = engine::Rect(0, 0, static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
+    tint = raw->color;
+  }
+  if (!picture || source.width < 1 || source.height < 1)
+    return ::testing::AssertionFailure() << what << ": " << path << " has no picture";
+  engine::Rect shown = engine::RectTransformUtility::ScreenRectOf(*object);
+  if (keepAspect) {
+    const float aspect = source.width / source.height;
+    if (shown.width / shown.height > aspect) {
+      const float width = shown.height * aspect;
+      shown = engine::Rect(shown.x + (shown.width - width) / 2, shown.y, width, shown.height);
+    } else {
+      const float height = shown.width / aspect;
+      shown = engine::Rect(shown.x, shown.y + (shown.height - height) / 2, shown.width, height);
+    }
+  }
+  constexpr int kGrid = 24;
+  int samples = 0, matching = 0;
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      const float u = (static_cast<float>(i) + 0.5f) / kGrid, v = (static_cast<float>(j) + 0.5f) / kGrid;
+      const engine::Color32 own = picture->GetPixel32(static_cast<int>(source.x + u * source.width),
+                                                      static_cast<int>(source.y + v * source.height));
+      if (own.a < 250) continue;  // what shows through is not the picture's
+      const int x = static_cast<int>(shown.x + u * shown.width), y = static_cast<int>(shown.y + v * shown.height);
+      if (x < 0 || y < 0 || x >= frame.Width() || y >= frame.Height()) continue;
+      const auto channel = [](uint8_t c, float t) { return static_cast<int>(std::lround(c * std::clamp(t, 0.0f, 1.0f))); };
+      const engine::Color32 expected(static_cast<uint8_t>(channel(own.r, tint.r)), static_cast<uint8_t>(channel(own.g, tint.g)),
+                                     static_cast<uint8_t>(channel(own.b, tint.b)), 255);
+      ++samples;
+      matching += Distance(frame.GetPixel32(x, y), expected) <= tolerance;
+    }
+  if (samples == 0) return ::testing::AssertionFailure() << what << ": " << path << " is off the frame or has no opaque pixel";
+  const double share = static_cast<double>(matching) / samples;
+  if (share >= minShare) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": only " << Percent(share) << " of " << samples << " points of "
+                                       << path << "'s picture are seen as it is (wanted " << Percent(minShare)
+                                       << "; most of its rectangle is "
+                                       << Describe(MostOf(frame, FromRect(shown))) << ")\n"
+                                       << road.KeepEvidence("picture-unseen");
 }
 
 }  // namespace vta::test::frame

@@ -97,4 +97,11 @@ Result UnchangedHere(Road& road, const engine::Texture2D& before, const engine::
 Result NotFlat(Road& road, const engine::Texture2D& frame, Region region, const std::string& what,
                double maxFlatShare = 0.9);
 
+// The picture of the UI image at `path` (an Image's sprite, a RawImage's texture) is seen as it is: over
+// the image's screen rectangle (the picture's own shape inside it when the image keeps its aspect) the frame
+// shows the picture's opaque pixels, tinted by the image's colour, at `minShare` of a grid of samples. A
+// blank, a flat rectangle, another picture or one hidden under something else fails.
+Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
+                    double minShare = 0.7, int tolerance = 60);
+
 }  // namespace vta::test::frame
