@@ -126,6 +126,23 @@ engine::Color32 MostOfThePicture(const std::string& png) {
   return ::testing::AssertionSuccess();
 }
 
+// Whether the frame shows each cube in its own colour where it stands.
+::testing::AssertionResult EveryCubeIsDrawn(Road& road, const std::string& cubes) {
+  const engine::SceneObject* container = engine::Find(cubes);
+  const auto frame = road.Picture();
+  if (!container || !frame) return ::testing::AssertionFailure() << cubes << " is not in view";
+  int drawn = 0;
+  for (const engine::Transform* cube : container->GetTransform().Children()) {
+    if (!cube->Object().ActiveInHierarchy()) continue;
+    const std::string body = cubes + "/" + cube->Object().Name() + "/Body";
+    if (auto shown = vta::test::frame::PartShown(road, *frame, body, "the cube " + cube->Object().Name(), 0.3); !shown)
+      return shown;
+    ++drawn;
+  }
+  if (drawn == 0) return ::testing::AssertionFailure() << "no cube stands in " << cubes;
+  return ::testing::AssertionSuccess();
+}
+
 class ARGameRoad : public vta::test::RoadTest {
  protected:
   void TearDown() override {
@@ -239,6 +256,7 @@ class ARGameRoad : public vta::test::RoadTest {
     EXPECT_SCREEN_OK(road);
     EXPECT_TRUE(EveryLetterIsSeen(road, cubes));
     EXPECT_TRUE(EveryCubeIsWhole(road, cubes));
+    EXPECT_TRUE(EveryCubeIsDrawn(road, cubes));
     EXPECT_TRUE(ShowsThePicture(road, module + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", m_coat));
 
     SpellTheAnswer(road, cubes);
@@ -304,6 +322,10 @@ TEST_F(ARGameRoad, OnAPhoneWithARTheSurpriseIsShownOnTheFloorAndTheGameGoesOnInT
     EXPECT_GT(black, 0);
     EXPECT_GT(white, 0);
     EXPECT_EQ(coloured, 0) << "a row under the board that is not the camera's picture";
+    // Over the camera's picture the board stands in its own colour and the surprise shows its picture.
+    EXPECT_TRUE(vta::test::frame::PartShown(road, *frame, std::string(kARModule) + "/GamePlaceholder/Nature/Ground",
+                                            "the board over the camera's picture", 0.5));
+    EXPECT_TRUE(ShowsThePicture(road, kARSurprise, m_coat));
 
     ASSERT_TRUE(road.UntilActive(std::string(kFallback) + "/GamePlaceholder/Nature/SurpriseSide/SurpriseToken", 20));
     EXPECT_FALSE(road.IsActive(kARModule));

@@ -23,6 +23,7 @@
 #include "services/accounts/Child.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/road/FrameChecks.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 
 namespace {
@@ -70,6 +71,14 @@ class PlayRoomRoad : public vta::test::RoadTest {
       return still >= 10;
     }, 5);
   }
+  // The room is drawn under its buttons: the object in focus on entering (the magic easel) stands there in
+  // its own colours, not a black or empty sheet.
+  static ::testing::AssertionResult RoomSeen(Road& road) {
+    if (auto rest = CameraAtRest(road); !rest) return rest;
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    if (!frame) return ::testing::AssertionFailure() << "no picture";
+    return vta::test::frame::NotFlat(road, *frame, vta::test::frame::Of("MagicDraw"), "the room object in focus", 0.6);
+  }
   // Taps the object in focus once the camera has come to rest on it.
   static void OpenInFocus(Road& road) {
     ASSERT_TRUE(CameraAtRest(road));
@@ -90,6 +99,7 @@ TEST_F(PlayRoomRoad, TheRoomIsSeenAndItsBubblesPop) {
       ASSERT_TRUE(road.UntilGone(kCurtain, 10));
     }
     EXPECT_SCREEN_OK(road);
+    EXPECT_TRUE(RoomSeen(road));
   }
   // A bubble rises; a tap pops it, and it goes back to the bin.
   Road& road = Current();

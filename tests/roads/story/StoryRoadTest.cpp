@@ -1,6 +1,6 @@
 // The sample story as a child reads it: opened from the play room's shelf, read page by page with Next,
 // every game page played to its end by touch alone, a page back with Previous, and Close back to the play
-// room; reopened, it offers the page the child had reached.
+// room; reopened, and after the app is opened again, it offers the page the child had reached.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryPageRenderer.h"
 #include "tests/roads/story/StoryRoad.h"
+#include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
 namespace {
@@ -79,9 +80,14 @@ TEST_P(StoryRoadTest, TheSampleStoryIsReadToItsLastPageWithEveryGamePlayed) {
   ASSERT_TRUE(TapNavigation(road, StoryActionType::ExitStory));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
 
-  // Reopened from the shelf, the story starts at the last milestone the child reached.
+  // Reopened from the shelf, the story starts at the last milestone the child reached; so it does when the
+  // app is opened again (what was kept is read back from the child's saved progress).
   ASSERT_TRUE(OpenStoryFromTheShelf(road, false));
   EXPECT_TRUE(UntilPageShown(road, lastMilestone));
+  Road& again = Restart();
+  ASSERT_TRUE(again.Tap(steps::kMenu + "PlayRoomButton", 60));
+  ASSERT_TRUE(OpenStoryFromTheShelf(again, false));
+  EXPECT_TRUE(UntilPageShown(again, lastMilestone));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoryRoadTest, ::testing::Values("en", "he"));

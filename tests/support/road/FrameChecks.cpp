@@ -11,6 +11,7 @@
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Material.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -256,6 +257,19 @@ Result DrawnRound(Road& road, const engine::Texture2D& frame, engine::Vector2 ce
   return ::testing::AssertionFailure() << what << ": no round disc of " << Describe(colour) << " with radius " << radius
                                        << " at " << centre.x << "," << centre.y << ":" << wrong.str() << "\n"
                                        << road.KeepEvidence("not-round");
+}
+
+Result PartShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
+                 double minShare, int inset, const engine::Camera* camera) {
+  engine::SceneObject* object = engine::Find(path);
+  const auto* renderer = object ? object->GetComponent<engine::Renderer>() : nullptr;
+  const std::shared_ptr<engine::Material> material = renderer ? renderer->SharedMaterial() : nullptr;
+  if (!material) return ::testing::AssertionFailure() << what << ": no " << path << " with a material";
+  const engine::Color c = material->color();
+  const auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  const Region region = Of(path, inset, camera);
+  if (region.width == 0 || region.height == 0) return ::testing::AssertionFailure() << what << ": " << path << " is not in view";
+  return DrawnInHue(road, frame, region, engine::Color32(channel(c.r), channel(c.g), channel(c.b), 255), minShare, what);
 }
 
 Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,

@@ -97,6 +97,12 @@ Result UnchangedHere(Road& road, const engine::Texture2D& before, const engine::
 Result NotFlat(Road& road, const engine::Texture2D& frame, Region region, const std::string& what,
                double maxFlatShare = 0.9);
 
+// The 3D part at `path` (a mesh in one colour: a board, a cube's body, a figure's suit) is seen in its own
+// colour, in its light and shade: at least `minShare` of its screen region (as `camera`, else the main one,
+// sees its bounds; `inset` pixels in from them) shows the hue of its material's colour.
+Result PartShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
+                 double minShare = 0.3, int inset = 0, const engine::Camera* camera = nullptr);
+
 // The picture of the UI image at `path` (an Image's sprite, a RawImage's texture) is seen as it is: over
 // the image's screen rectangle (the picture's own shape inside it when the image keeps its aspect) the frame
 // shows the picture's opaque pixels, tinted by the image's colour, at `minShare` of a grid of samples. A
