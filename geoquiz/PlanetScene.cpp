@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -381,27 +382,37 @@ void BuildPresentation(engine::Scene& scene, engine::Transform* canvas, PlanetRe
   engine::RectTransform* bar = DC::CreateRect("Progress", canvas, {600, 40}, {0, 480});
   auto* progress = bar->Object().AddComponent<WorldProgressionRenderer>();
   progress->m_ParentRectTransform = bar;
-  engine::Image* fill = DC::CreateImage("Fill", &bar->GetTransform(), {600, 40});
+  // The bar: a pale rounded track with the route still to go drawn along its middle, filled from the
+  // right end by the share not yet travelled, and the stretch travelled from the left end, a pill in the
+  // sun's colour; the percentage reads on both.
+  engine::Image* track = DC::CreateImage("Track", &bar->GetTransform(), {600, 40});
+  theme::Rounded(*track, 20);
+  track->color = theme::palette::Card;
+  track->raycastTarget = false;
+  engine::Image* fill = DC::CreateImage("Fill", &bar->GetTransform(), {560, 8});
   fill->type = engine::Image::Type::Filled;
   fill->fillMethod = engine::Image::FillMethod::Horizontal;
   fill->fillOrigin = 1;
-  fill->color = theme::palette::Sun;
-  theme::Rounded(*fill, 20);
+  fill->color = theme::palette::Sky;
+  fill->raycastTarget = false;
   progress->m_ProgressImage = fill;
-  engine::RectTransform* travelled = DC::CreateRect("Travelled", &bar->GetTransform(), {0, 40});
-  travelled->SetAnchors({0, 0.5f}, {0, 0.5f});
-  travelled->SetPivot({0, 0.5f});
-  progress->m_ProgressRouteTransform = travelled;
-  progress->m_ProgressTextShadow = Label("PercentShadow", &bar->GetTransform(), {200, 40}, {2, -42});
-  progress->m_ProgressText = Label("Percent", &bar->GetTransform(), {200, 40}, {0, -40});
+  engine::Image* travelled = DC::CreateImage("Travelled", &bar->GetTransform(), {0, 40});
+  theme::Rounded(*travelled, 20);
+  travelled->GetRectTransform()->SetAnchors({0, 0.5f}, {0, 0.5f});
+  travelled->GetRectTransform()->SetPivot({0, 0.5f});
+  travelled->color = theme::palette::Sun;
+  travelled->raycastTarget = false;
+  progress->m_ProgressRouteTransform = travelled->GetRectTransform();
+  progress->m_ProgressTextShadow = Label("PercentShadow", &bar->GetTransform(), {200, 40}, {1, -1});
+  progress->m_ProgressText = Label("Percent", &bar->GetTransform(), {200, 40}, {0, 0});
   // The bar and its percentage take the touch, a target the size of a finger.
   progress->m_OpenButton = DC::CreateButton("Open", &bar->GetTransform(), {600, 130}, {0, -30});
   // The whole bar takes the touch; the button itself is seen through.
   progress->m_OpenButton->GetComponent<engine::Image>()->color = engine::Color::Clear();
   // It takes taps once the tour's buttons show (before, the welcome pages lie over it).
   progress->m_OpenButton->SetInteractable(false);
-  if (auto* text = progress->m_ProgressText.Get()) theme::Style(*text, theme::type::Body, theme::palette::OnFill);
-  if (auto* shadow = progress->m_ProgressTextShadow.Get()) theme::Style(*shadow, theme::type::Body, engine::Color::Clear());
+  if (auto* text = progress->m_ProgressText.Get()) theme::Style(*text, theme::type::Caption, theme::palette::Ink);
+  if (auto* shadow = progress->m_ProgressTextShadow.Get()) theme::Style(*shadow, theme::type::Caption, engine::Color::Clear());
 
   engine::RectTransform* zone = DC::CreateRect("ZoneChange", canvas, {1920, 1080});
   auto* banner = zone->Object().AddComponent<ZoneChangeRenderer>();
@@ -467,20 +478,65 @@ std::shared_ptr<engine::Sprite> MascotSprite() {
   return engine::Sprite::Create(texture);
 }
 
+// The mascot's moves about where it stands: it bobs while idle, squashes and stretches while it talks,
+// leaps and lands on a jump, squints on a blink, rocks side to side on a wave and leans over, breathing
+// slowly, while it sleeps.
+std::shared_ptr<engine::AnimatorController> MascotAnimation(engine::Vector2 home) {
+  using engine::AnimatedProperty;
+  using Mode = engine::AnimatorConditionMode;
+  struct Move {
+    const char* state;
+    float length;
+    bool loop;
+    std::vector<std::pair<float, float>> rise, scaleX, scaleY, tilt;  // (time, value) keys
+  };
+  const Move moves[] = {
+      {"Mascot_idle", 2.0f, true, {{0, 0}, {1, 8}, {2, 0}}, {{0, 1}}, {{0, 1}}, {{0, 0}}},
+      {"Mascot_talk", 0.4f, true, {{0, 0}}, {{0, 1}, {0.2f, 0.96f}, {0.4f, 1}}, {{0, 1}, {0.2f, 1.07f}, {0.4f, 1}}, {{0, 0}}},
+      {PlanetMascotRenderer::JumpStateName, 0.8f, false, {{0, 0}, {0.3f, 90}, {0.6f, 0}, {0.7f, 6}, {0.8f, 0}},
+       {{0, 1}, {0.6f, 1}, {0.65f, 1.1f}, {0.8f, 1}}, {{0, 1}, {0.6f, 1}, {0.65f, 0.88f}, {0.8f, 1}}, {{0, 0}}},
+      {"Mascot_blink", 0.35f, false, {{0, 0}}, {{0, 1}, {0.17f, 1.05f}, {0.35f, 1}}, {{0, 1}, {0.17f, 0.85f}, {0.35f, 1}}, {{0, 0}}},
+      {"Mascot_wave", 1.5f, false, {{0, 0}}, {{0, 1}}, {{0, 1}}, {{0, 0}, {0.375f, 12}, {0.75f, -12}, {1.125f, 12}, {1.5f, 0}}},
+      {"Mascot_sleep", 3.0f, true, {{0, -12}}, {{0, 1}, {1.5f, 1.04f}, {3, 1}}, {{0, 1}, {1.5f, 1.04f}, {3, 1}}, {{0, 14}}},
+  };
+  auto curve = [](const std::vector<std::pair<float, float>>& points, float offset) {
+    engine::AnimationCurve c;
+    for (auto [t, v] : points) c.AddKey(t, v + offset);
+    return c;
+  };
+  auto controller = std::make_shared<engine::AnimatorController>("Mascot");
+  for (const char* b : {"Talk", "Sleep", "Standby"}) controller->AddParameter(b, P::Bool);
+  for (const char* t : {"Jump", "Wave", "Blink"}) controller->AddParameter(t, P::Trigger);
+  for (const Move& m : moves) {
+    auto clip = std::make_shared<engine::AnimationClip>(m.state, m.length, m.loop);
+    clip->SetCurve("", AnimatedProperty::LocalPositionX, curve({{0, 0}}, home.x));
+    clip->SetCurve("", AnimatedProperty::LocalPositionY, curve(m.rise, home.y));
+    clip->SetCurve("", AnimatedProperty::LocalScaleX, curve(m.scaleX, 0));
+    clip->SetCurve("", AnimatedProperty::LocalScaleY, curve(m.scaleY, 0));
+    clip->SetCurve("", AnimatedProperty::LocalEulerZ, curve(m.tilt, 0));
+    controller->AddState(m.state, clip);
+  }
+  controller->SetDefaultState("Mascot_idle");
+  auto& states = controller->Layers()[0].stateMachine;
+  controller->AddAnyStateTransition(PlanetMascotRenderer::JumpStateName).When(Mode::If, "Jump");
+  engine::AnimatorState& idle = *states.FindState("Mascot_idle");
+  idle.AddTransition("Mascot_talk").When(Mode::If, "Talk");
+  states.FindState("Mascot_talk")->AddTransition("Mascot_idle").When(Mode::IfNot, "Talk");
+  idle.AddTransition("Mascot_sleep").When(Mode::If, "Sleep");
+  states.FindState("Mascot_sleep")->AddTransition("Mascot_idle").When(Mode::IfNot, "Sleep");
+  idle.AddTransition("Mascot_blink").When(Mode::If, "Blink");
+  idle.AddTransition("Mascot_wave").When(Mode::If, "Wave");
+  for (const char* once : {PlanetMascotRenderer::JumpStateName, "Mascot_blink", "Mascot_wave"})
+    states.FindState(once)->AddTransition("Mascot_idle", true);
+  return controller;
+}
+
 PlanetMascotRenderer* BuildMascot(engine::Transform* canvas) {
   engine::Image* image = DC::CreateImage("Mascot", canvas, {220, 220}, {-800, -380});
   image->sprite = MascotSprite();
   image->raycastTarget = false;
   engine::SceneObject& object = image->Object();
-  auto controller = std::make_shared<engine::AnimatorController>("Mascot");
-  for (const char* b : {"Talk", "Sleep", "Standby"}) controller->AddParameter(b, P::Bool);
-  for (const char* t : {"Jump", "Wave", "Blink"}) controller->AddParameter(t, P::Trigger);
-  controller->AddState("Mascot_idle", 1.0f, true);
-  controller->AddState(PlanetMascotRenderer::JumpStateName, 0.8f);
-  controller->SetDefaultState("Mascot_idle");
-  controller->AddAnyStateTransition(PlanetMascotRenderer::JumpStateName).When(engine::AnimatorConditionMode::If, "Jump");
-  controller->Layers()[0].stateMachine.FindState(PlanetMascotRenderer::JumpStateName)->AddTransition("Mascot_idle", true);
-  auto* animator = object.AddComponent<engine::Animator>(controller);
+  auto* animator = object.AddComponent<engine::Animator>(MascotAnimation(image->GetRectTransform()->AnchoredPosition()));
   auto* source = object.AddComponent<engine::AudioSource>();
   source->playOnAwake = false;
   auto* mascot = object.AddComponent<PlanetMascotRenderer>();
@@ -493,6 +549,74 @@ PlanetMascotRenderer* BuildMascot(engine::Transform* canvas) {
   mascot->m_SnoringClip = AudioClipSetting{PlanetSounds::Glide("Snore", 70, 90, 1.6f, 0.3f, 0.6f), 1.0f, 1.0f, true};
   mascot->m_SpaceshipClip = AudioClipSetting{PlanetSounds::Glide("Spaceship", 200, 1200, 1.5f, 0.3f, 4), 1.0f, 1.0f, false};
   return mascot;
+}
+
+// An answer button's looks. Idle: the usual fill. Chosen, by the button's own press: right turns it green
+// with a tick and a little pop, wrong red with a cross and a flinch; the white answer keeps 4.5:1 on
+// each. "Disabled" (the right answer was chosen elsewhere) shrinks it away. "Correct" says which sign a
+// press shows; the button's own tint is off, so a button never greys its answer out.
+engine::Animator* AnswerAnimator(engine::Button& button) {
+  using engine::AnimatedProperty;
+  using engine::AnimationCurve;
+  button.transition = engine::Selectable::Transition::None;
+  engine::Transform& root = button.GetTransform();
+  for (const auto& [name, icon, colour] : {std::tuple{"Right", "check", theme::palette::Leaf}, {"Wrong", "close", theme::palette::Coral}}) {
+    engine::Image* disc = DC::CreateImage(name, &root, {84, 84}, {170, 44});
+    disc->sprite = theme::DiscSprite();
+    disc->color = colour;
+    disc->raycastTarget = false;
+    theme::IconImage("Icon", disc->GetTransform(), icon, 56);
+    disc->Object().SetActive(false);
+  }
+  auto look = [](const char* name, float length, bool loop, engine::Color fill, float right, float wrong,
+                 AnimationCurve scale) {
+    auto clip = std::make_shared<engine::AnimationClip>(name, length, loop);
+    clip->SetCurve("", [fill](engine::SceneObject& o, float) {
+      if (auto* image = o.GetComponent<engine::Image>()) image->color = fill;
+    }, AnimationCurve::Constant(0, length, 1));
+    clip->SetCurve("Right", AnimatedProperty::Active, AnimationCurve::Constant(0, length, right));
+    clip->SetCurve("Wrong", AnimatedProperty::Active, AnimationCurve::Constant(0, length, wrong));
+    clip->SetCurve("", AnimatedProperty::LocalScaleX, scale);
+    clip->SetCurve("", AnimatedProperty::LocalScaleY, scale);
+    return clip;
+  };
+  auto keys = [](std::initializer_list<std::pair<float, float>> points) {
+    AnimationCurve curve;
+    for (auto [t, v] : points) curve.AddKey(t, v);
+    return curve;
+  };
+  const engine::Color usual = theme::Fill(theme::ButtonStyle::Primary);
+  auto controller = std::make_shared<engine::AnimatorController>("Answer");
+  for (const auto& [parameter, type] : {std::pair{"Correct", P::Bool}, {"Interactable", P::Bool}, {"Disabled", P::Trigger}, {"Chosen", P::Trigger}})
+    controller->AddParameter(parameter, type);
+  auto& idle = controller->AddState("Idle", look("Idle", 1, true, usual, 0, 0, AnimationCurve::Constant(0, 1, 1)));
+  auto& right = controller->AddState("Right", look("Right", 0.4f, false, theme::palette::Leaf, 1, 0, keys({{0, 1}, {0.15f, 1.12f}, {0.4f, 1}})));
+  auto& wrong = controller->AddState("Wrong", look("Wrong", 0.3f, false, theme::palette::Coral, 0, 1, keys({{0, 1}, {0.1f, 0.9f}, {0.3f, 1}})));
+  controller->AddState("Gone", look("Gone", 0.3f, false, usual, 0, 0, keys({{0, 1}, {0.3f, 0}})));
+  controller->SetDefaultState("Idle");
+  idle.AddTransition("Right").When(engine::AnimatorConditionMode::If, "Chosen").When(engine::AnimatorConditionMode::If, "Correct");
+  idle.AddTransition("Wrong").When(engine::AnimatorConditionMode::If, "Chosen").When(engine::AnimatorConditionMode::IfNot, "Correct");
+  for (engine::AnimatorState* from : {&idle, &wrong}) from->AddTransition("Gone").When(engine::AnimatorConditionMode::If, "Disabled");
+  (void)right;
+  auto* animator = button.Object().AddComponent<engine::Animator>(controller);
+  button.onClick.AddListener([animator] { animator->SetTrigger("Chosen"); });
+  return animator;
+}
+
+// Shown a moment after a right answer: a tick in a green disc among stars.
+void BuildSuccess(engine::Transform& panel) {
+  engine::RectTransform* success = DC::CreateRect("Success", &panel, {600, 600});
+  engine::Image* disc = DC::CreateImage("Disc", &success->GetTransform(), {300, 300});
+  disc->sprite = theme::DiscSprite();
+  disc->color = theme::palette::Leaf;
+  disc->raycastTarget = false;
+  theme::IconImage("Tick", disc->GetTransform(), "check", 200);
+  for (int i = 0; i < 6; ++i) {
+    const float a = 6.2831855f * static_cast<float>(i) / 6.0f + 0.5f;
+    theme::IconImage("Star" + std::to_string(i), success->GetTransform(), "star", 80,
+                     {230 * std::cos(a), 230 * std::sin(a)}, theme::palette::Sun);
+  }
+  success->Object().SetActive(false);
 }
 
 void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot, PlanetFlagLoader* flags) {
@@ -519,23 +643,22 @@ void BuildQuestionPanel(engine::Transform* canvas, PlanetMascotRenderer* mascot,
   const auto wrong = PlanetSounds::Glide("Wrong", 160, 110, 0.35f, 0.4f);
   for (int i = 0; i < 3; ++i) {
     engine::Button* button =
-        DC::CreateButton("Answer" + std::to_string(i), &panel->GetTransform(), {400, 120}, {-450.0f + 450.0f * i, -250});
+        DC::CreateButton("Answer" + std::to_string(i), &panel->GetTransform(), {400, 130}, {-450.0f + 450.0f * i, -250});
     engine::SceneObject& object = button->Object();
     auto* answer = object.AddComponent<AnswerRenderer>();
-    answer->m_Animator = AddAnimator(object, "Answer", {{"Correct", P::Bool}, {"Interactable", P::Bool}, {"Disabled", P::Trigger}});
     answer->m_Button = button;
     answer->m_TextShadow = Label("TextShadow", &object.GetTransform(), {380, 100}, {2, -2});
     answer->m_Text = Label("Answer", &object.GetTransform(), {380, 100}, {0, 0});
     ThemeTextButton(*button, theme::ButtonStyle::Primary);
+    answer->m_Animator = AnswerAnimator(*button);
     answer->m_Mascot = mascot;
     answer->m_CorrectClip = correct;
     answer->m_WrongClip = wrong;
     button->SetInteractable(false);
     renderer->m_Answers.emplace_back(answer);
   }
-  engine::RectTransform* success = DC::CreateRect("Success", &panel->GetTransform(), {600, 600});
-  success->Object().SetActive(false);
-  renderer->m_SuccessEffect = &success->Object();
+  BuildSuccess(panel->GetTransform());
+  renderer->m_SuccessEffect = &panel->GetTransform().Find("Success")->Object();
   renderer->m_FlagLoader = flags;
   renderer->m_QuestionClip = PlanetSounds::Tune("Question", {12, 16}, 0.15f);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
@@ -26,6 +27,9 @@
 #include "framework/Theme/Theme.h"
 #include "geoquiz/PlanetStore.h"
 #include "geoquiz/globe/CameraController.h"
+#include "geoquiz/panels/AnswerRenderer.h"
+#include "geoquiz/panels/QuestionRenderer.h"
+#include "geoquiz/presentation/PlanetMascotRenderer.h"
 #include "geoquiz/globe/VehicleController.h"
 #include "tests/roads/drawing/DrawingRoad.h"
 #include "tests/support/road/FrameChecks.h"
@@ -441,6 +445,117 @@ TEST_P(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
 }
 
 VTA_ROAD_LANGUAGES(GlobeQuizRoad, "en", "he", "ar");
+
+// The globe quiz as it is seen, in English and Hebrew: the bar shows how much of the tour is travelled,
+// a wrong answer and a right one each show their sign with the answer still readable, the mascot squints
+// at the wrong one and leaps at the right one, and the success sign follows.
+class GlobeQuizLooksRoad : public GlobeQuizRoad {
+ protected:
+  static constexpr const char* kBar = "PlanetCanvas/Progress";
+  static constexpr const char* kAnswers = "PlanetCanvas/QuestionPanel/Content/Answer";
+  // The frame shows the bar travelled up to `share` of its width in the sun's colour, and not beyond.
+  static ::testing::AssertionResult BarFilled(Road& road, double share) {
+    const auto picture = road.Picture();
+    if (!picture) return ::testing::AssertionFailure() << "no frame";
+    const frame::Region bar = frame::Of(kBar);
+    const int split = bar.x + static_cast<int>(std::lround(bar.width * share));
+    const engine::Color32 sun = theme::palette::Sun;
+    const frame::Region done{bar.x + 22, bar.y + 12, split - bar.x - 30, bar.height - 24};
+    const frame::Region rest{split + 8, bar.y + 12, bar.x + bar.width - split - 30, bar.height - 24};
+    if (share > 0)
+      if (auto r = frame::DrawnHere(road, *picture, done, sun, 0.95, "the stretch travelled"); !r) return r;
+    if (share < 1) return frame::NotDrawnHere(road, *picture, rest, sun, 0.02, "the stretch still to go");
+    return ::testing::AssertionSuccess();
+  }
+  // The answer button shows `fill` with its sign, and its white answer reads at 4.5:1 on it.
+  static ::testing::AssertionResult SignShown(Road& road, const engine::Texture2D& picture, int answer, const char* sign,
+                                              engine::Color32 fill) {
+    const std::string button = kAnswers + std::to_string(answer);
+    if (auto r = frame::DrawnHere(road, picture, frame::Of(button + "/" + sign, 14), fill, 0.5, std::string(sign) + " sign"); !r)
+      return r;
+    if (auto r = frame::DrawnHere(road, picture, frame::Of(button, 16), fill, 0.5, "the button's fill"); !r) return r;
+    const engine::Color32 seen = frame::MostOf(picture, frame::Of(button, 16));
+    const float contrast = theme::Contrast(theme::palette::OnFill, engine::Color(seen.r / 255.0f, seen.g / 255.0f, seen.b / 255.0f, 1));
+    if (contrast < 4.5f) return ::testing::AssertionFailure() << "the answer reads at " << contrast << ":1 on its button";
+    return ::testing::AssertionSuccess();
+  }
+  // The strip above the mascot's head, where it rises to.
+  static frame::Region AboveTheMascot() {
+    const frame::Region m = frame::Of("PlanetCanvas/Mascot");
+    return {m.x + 50, m.y + m.height + 4, m.width - 100, 50};
+  }
+};
+
+TEST_P(GlobeQuizLooksRoad, TheBarFillsWithTheTourAndEachAnswerShowsItsSign) {
+  Road& road = Start(InLanguage());
+  ASSERT_TRUE(OpenStation(road, "Planet", "PlanetScene"));
+  ASSERT_TRUE(road.UntilActive("PlanetCanvas/WelcomePanel/Root/Next", 10));
+  for (int page = 0; page < 3; ++page) ASSERT_TRUE(road.Tap("PlanetCanvas/WelcomePanel/Root/Next"));
+  ASSERT_TRUE(UntilQuestionButton(road, 60));
+  EXPECT_TRUE(BarFilled(road, 0)) << "at the start nothing is travelled";
+
+  int right = -1;
+  ASSERT_TRUE(AskAQuestion(road, right));
+  auto* panel = engine::FindObjectOfType<Planet::QuestionRenderer>();
+  int wrong = -1;
+  for (size_t i = 0; i < panel->m_Answers.size(); ++i)
+    if (static_cast<int>(i) != right && panel->m_Answers[i]->Pressable()) wrong = static_cast<int>(i);
+  ASSERT_GE(wrong, 0) << "a wrong answer to choose";
+  // The mascot, done talking and not in one of its moves of its own, stands still.
+  auto* mascotRenderer = engine::FindObjectOfType<Planet::PlanetMascotRenderer>();
+  ASSERT_TRUE(mascotRenderer);
+  ASSERT_TRUE(road.Until("the mascot stands still", [&] {
+    return mascotRenderer->CurrentState() == Planet::PlanetMascotState::Idle &&
+           mascotRenderer->m_MascotAnimator->GetCurrentAnimatorStateInfo(0).IsName("Mascot_idle");
+  }, 6));
+  const frame::Region above = AboveTheMascot();
+  const frame::Region head = frame::Of("PlanetCanvas/Mascot");
+  const frame::Region crown{head.x + 60, head.y + head.height - 40, head.width - 120, 30};
+  const auto before = road.Picture();
+  engine::Transform& mascot = engine::Find("PlanetCanvas/Mascot")->GetTransform();
+  ASSERT_TRUE(road.Tap(kAnswers + std::to_string(wrong)));
+  ASSERT_TRUE(road.Until("the mascot squints", [&] { return mascot.LocalScale().y < 0.9f; }, 2));
+  const auto squint = road.Picture();
+  ASSERT_TRUE(squint);
+  EXPECT_TRUE(frame::ChangedHere(road, *before, *squint, crown, 0.2, "the mascot's squint"));
+  road.Seconds(0.4f);
+  const auto afterWrong = road.Picture();
+  ASSERT_TRUE(before && afterWrong);
+  EXPECT_TRUE(SignShown(road, *afterWrong, wrong, "Wrong", theme::palette::Coral));
+  EXPECT_TRUE(frame::UnchangedHere(road, *before, *afterWrong, above, 0.02, "the mascot stays down"));
+  EXPECT_SCREEN_OK(road);
+
+  const float home = mascot.LocalPosition().y;
+  ASSERT_TRUE(road.Tap(kAnswers + std::to_string(right)));
+  ASSERT_TRUE(road.Until("the mascot is up", [&] { return mascot.LocalPosition().y > home + 70; }, 2));
+  const auto leap = road.Picture();
+  ASSERT_TRUE(leap);
+  EXPECT_TRUE(frame::ChangedHere(road, *before, *leap, above, 0.3, "the mascot leaps"));
+  road.Seconds(0.5f);
+  const auto afterRight = road.Picture();
+  ASSERT_TRUE(afterRight);
+  EXPECT_TRUE(SignShown(road, *afterRight, right, "Right", theme::palette::Leaf));
+  EXPECT_TRUE(frame::NotDrawnHere(road, *afterRight, frame::Of(kAnswers + std::to_string(wrong)), theme::palette::Coral, 0.02,
+                                  "the wrong answer gone"));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.UntilActive("PlanetCanvas/QuestionPanel/Content/Success", 4));
+  road.Seconds(0.2f);
+  const auto success = road.Picture();
+  ASSERT_TRUE(success);
+  EXPECT_TRUE(frame::DrawnHere(road, *success, frame::Of("PlanetCanvas/QuestionPanel/Content/Success/Disc", 60),
+                               theme::palette::Leaf, 0.5, "the success sign"));
+
+  // To the next stop: one segment of the tour travelled.
+  auto* vehicle = engine::FindObjectOfType<Planet::VehicleController>();
+  ASSERT_TRUE(road.Until("the vehicle sets off", [&] { return vehicle->Travelling(); }, 15));
+  ASSERT_TRUE(road.Until("the vehicle arrives", [&] { return !vehicle->Travelling(); }, 120));
+  ASSERT_TRUE(UntilQuestionButton(road, 10));
+  const int stops = static_cast<int>(Store()->PlanetSaveData.PlanetRoute.size());
+  EXPECT_TRUE(BarFilled(road, 1.0 / (stops + 1))) << "one of " << stops + 1;
+  EXPECT_SCREEN_OK(road);
+}
+
+VTA_ROAD_LANGUAGES(GlobeQuizLooksRoad, "en", "he");
 
 }  // namespace
 }  // namespace vta::test
