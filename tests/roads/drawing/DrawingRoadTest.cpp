@@ -31,6 +31,7 @@
 #include "geoquiz/panels/QuestionRenderer.h"
 #include "geoquiz/presentation/PlanetMascotRenderer.h"
 #include "geoquiz/globe/VehicleController.h"
+#include "appbase/localization/VTLanguageManager.h"
 #include "tests/roads/drawing/DrawingRoad.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/RoadSteps.h"
@@ -206,20 +207,30 @@ TEST_F(DrawingRoads, PhotoPaintWithoutACameraOffersNoPhoto) {
 }
 
 // A camera the child's device has but may not use: the room stays and says the camera is not allowed.
-TEST_F(DrawingRoads, PhotoPaintWithTheCameraRefusedStaysInTheRoomAndSaysWhy) {
-  RoadOptions options;
+// The message says why in the child's language: in English, and in Hebrew and Arabic, whose dialogs read
+// from right to left (and Arabic's letters joined).
+class PhotoPaintRefused : public InLanguages<DrawingRoad> {};
+
+TEST_P(PhotoPaintRefused, PhotoPaintWithTheCameraRefusedStaysInTheRoomAndSaysWhy) {
+  RoadOptions options = InLanguage();
   options.cameraSource = PictureFolder(Folders().data);
   Road& road = Start(options);
   ASSERT_TRUE(steps::OpenFromThePlayRoom(road, "CameraDraw", "PlayRoomScene", true));
   ASSERT_TRUE(TapObject(road, "CameraDraw"));
-  ASSERT_TRUE(road.UntilActive("Templates/MessageBox/Root/Content/OkButton", 5));
-  EXPECT_EQ(road.ShownText("Templates/MessageBox/Root/Content/Text"),
-            "The camera is not allowed. Please allow camera access in the settings.");
+  // The box's dimmed panel is there only while a message is shown.
+  ASSERT_TRUE(road.UntilActive("Templates/MessageBox/BlockPanel", 5));
+  road.Seconds(0.6f);
+  const std::string shown = road.ShownText("Templates/MessageBox/Root/Content/Text");
+  EXPECT_EQ(shown, VTLanguageManager::Instance()->GetTextValue("NO_CAMERA_AUTHORIZED"));
+  EXPECT_EQ(shown == "The camera is not allowed. Please allow camera access in the settings.", Language() == "en")
+      << shown;
   EXPECT_SCREEN_OK(road);
   ASSERT_TRUE(road.Tap("Templates/MessageBox/Root/Content/OkButton"));
   road.Seconds(2);
   EXPECT_EQ(road.ActiveSceneName(), "PlayRoomScene");
 }
+
+VTA_ROAD_LANGUAGES(PhotoPaintRefused, "en", "he", "ar");
 
 // ---- magic paintings ----
 
