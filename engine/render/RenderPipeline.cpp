@@ -282,32 +282,50 @@ class CameraPass {
     RenderDevice::Get().Draw(m_target, call);
   }
 
-  // Each segment is a quad of the interpolated width, turned to face the camera.
+  // One strip of the interpolated width, turned to face the camera. Consecutive segments share their
+  // joint's two vertices, set out along the mitre of the two segments' sides (at most twice the half
+  // width, so a sharp turn does not spike), so a bend shows no gap and no overlap.
   void BuildLine(const LineRenderer& line, std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices) {
-    std::vector<Vector3> points = line.WorldPositions();
+    std::vector<Vector3> points;
+    for (const Vector3& p : line.WorldPositions())  // repeated points make no segment
+      if (points.empty() || Vector3::Distance(points.back(), p) > 1e-6f) points.push_back(p);
     if (points.size() < 2) return;
-    if (line.loop) points.push_back(points.front());
+    const bool closed = line.loop && points.size() > 2;
+    if (closed) points.push_back(points.front());
     const size_t segments = points.size() - 1;
     const Transform& eye = m_camera.GetTransform();
+    // Each segment's unit side, facing the camera (zero where it is seen end on).
+    std::vector<Vector3> sides(segments);
     for (size_t i = 0; i < segments; ++i) {
-      const float t0 = static_cast<float>(i) / static_cast<float>(segments);
-      const float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
       const Vector3 a = points[i], b = points[i + 1];
       const Vector3 toEye = m_camera.orthographic ? eye.Forward() : (a + b) * 0.5f - eye.Position();
-      Vector3 side = Vector3::Cross(b - a, toEye);
+      const Vector3 side = Vector3::Cross(b - a, toEye);
       const float len = std::sqrt(Vector3::Dot(side, side));
-      if (len < 1e-7f) continue;
-      side = side * (1.0f / len);
-      const float w0 = Mathf::Lerp(line.startWidth, line.endWidth, t0) * 0.5f;
-      const float w1 = Mathf::Lerp(line.startWidth, line.endWidth, t1) * 0.5f;
-      const Color c0 = Color::Lerp(line.startColor, line.endColor, t0);
-      const Color c1 = Color::Lerp(line.startColor, line.endColor, t1);
-      const auto first = static_cast<uint32_t>(vertices.size());
-      vertices.push_back({a - side * w0, {0, 0, -1}, {t0, 0}, c0});
-      vertices.push_back({a + side * w0, {0, 0, -1}, {t0, 1}, c0});
-      vertices.push_back({b + side * w1, {0, 0, -1}, {t1, 1}, c1});
-      vertices.push_back({b - side * w1, {0, 0, -1}, {t1, 0}, c1});
-      indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+      sides[i] = len < 1e-7f ? Vector3::Zero() : side * (1.0f / len);
+    }
+    auto joint = [](Vector3 before, Vector3 after) {
+      if (Vector3::Dot(before, before) == 0) return after;
+      if (Vector3::Dot(after, after) == 0) return before;
+      Vector3 m = before + after;
+      const float len = std::sqrt(Vector3::Dot(m, m));
+      if (len < 1e-4f) return after;  // a turn right back: no mitre
+      m = m * (1.0f / len);
+      return m * (1.0f / std::max(Vector3::Dot(m, after), 0.5f));
+    };
+    for (size_t i = 0; i <= segments; ++i) {
+      Vector3 side;
+      if (i == 0) side = closed ? joint(sides[segments - 1], sides[0]) : sides[0];
+      else if (i == segments) side = closed ? joint(sides[segments - 1], sides[0]) : sides[segments - 1];
+      else side = joint(sides[i - 1], sides[i]);
+      const float t = static_cast<float>(i) / static_cast<float>(segments);
+      const float w = Mathf::Lerp(line.startWidth, line.endWidth, t) * 0.5f;
+      const Color c = Color::Lerp(line.startColor, line.endColor, t);
+      vertices.push_back({points[i] - side * w, {0, 0, -1}, {t, 0}, c});
+      vertices.push_back({points[i] + side * w, {0, 0, -1}, {t, 1}, c});
+    }
+    for (uint32_t i = 0; i < segments; ++i) {
+      const uint32_t a = 2 * i, b = 2 * i + 2;
+      indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
   }
 

@@ -753,3 +753,20 @@ TEST_F(SceneRenderTest, ACamerasCanvasBelowItsWorldIsItsBackdropAndTheOthersCove
   EXPECT_TRUE(PixelNear(*target, px(-3), px(-3), kBlue)) << "the sky elsewhere";
   EXPECT_TRUE(PixelNear(*target, px(3), px(0), kYellow)) << "the bar's canvas over the line";
 }
+
+// A line's bend is joined: the outer corner of a right angle is drawn, not left as a notch between two
+// segments, and its straight parts keep their width.
+TEST_F(SceneRenderTest, ALinesSegmentsJoinAtTheirBends) {
+  Camera* cam = MakeCamera();
+  SceneObject* o = SceneObject::Create("Bend");
+  auto* line = o->AddComponent<LineRenderer>();
+  line->SetPositions({{-4, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 4, 0}});  // a repeated point makes no segment
+  line->SetWidth(1, 1);
+  line->SetColors(Color::Green(), Color::Green());
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, Px(0.35f), Px(-0.35f), kGreen)) << "the outer corner " << vta::test::SavePicture(*target, "Bend");
+  EXPECT_TRUE(PixelNear(*target, Px(-2), Px(0.4f), kGreen)) << "the first part's width";
+  EXPECT_TRUE(PixelNear(*target, Px(-2), Px(0.7f), kBackground));
+  EXPECT_TRUE(PixelNear(*target, Px(0.4f), Px(2), kGreen)) << "the second part's width";
+  EXPECT_TRUE(PixelNear(*target, Px(0.8f), Px(2), kBackground));
+}

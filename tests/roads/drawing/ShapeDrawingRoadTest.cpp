@@ -104,12 +104,10 @@ class ShapeDrawingRoads : public DrawingRoad {
 
 constexpr const char* kPhysicsCanvas = "PhysicsDrawingsCanvas/";
 
-class PhysicsDrawingsRoad : public ShapeDrawingRoads, public ::testing::WithParamInterface<const char*> {};
+class PhysicsDrawingsRoad : public InLanguages<ShapeDrawingRoads> {};
 
 TEST_P(PhysicsDrawingsRoad, DrawnShapesShowWhileDrawnAreRecognisedFallAndShowWhereTheyLie) {
-  RoadOptions options;
-  options.language = GetParam();
-  Road& road = Start(options);
+  Road& road = Start(InLanguage());
   ASSERT_TRUE(OpenStation(road, "PhysicsDraw", "DrawingsPhysicsScene"));
   road.Seconds(1.5f);  // the intro ends before strokes are taken
   EXPECT_SCREEN_OK(road);
@@ -158,7 +156,7 @@ TEST_P(PhysicsDrawingsRoad, DrawnShapesShowWhileDrawnAreRecognisedFallAndShowWhe
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PhysicsDrawingsRoad, ::testing::Values("en", "he"));
+VTA_ROAD_LANGUAGES(PhysicsDrawingsRoad, "en", "he");
 
 constexpr const char* kAnimatedCanvas = "AnimatedDrawingsCanvas/";
 

@@ -349,13 +349,13 @@ engine::Vector2 OnScreen(const GameNote& note) {
   }, 10);
 }
 
-class MusicTutorialRoad : public MusicRoad, public ::testing::WithParamInterface<const char*> {};
+class MusicTutorialRoad : public vta::test::InLanguages<MusicRoad> {};
 
 // The lane's tutorial: the first note let go by comes back each time, drawn on the lane again, until it is
 // hit; then the other three, each hit in turn, and the tutorial is done and leads to the song.
 TEST_P(MusicTutorialRoad, ANoteLetGoByComesBackUntilItIsHitAndTheTutorialEnds) {
   const TemporaryFolder root;
-  Road& road = Start(WithTheCard(root, GetParam()));
+  Road& road = Start(WithTheCard(root, Language()));
   ASSERT_NO_FATAL_FAILURE(ThroughTheTourToTheTutorial(road));
 
   namespace frame = vta::test::frame;
@@ -396,7 +396,7 @@ TEST_P(MusicTutorialRoad, ANoteLetGoByComesBackUntilItIsHitAndTheTutorialEnds) {
   ASSERT_TRUE(Reach(road, "GnomblesGame", 20)) << "the tutorial leads to the song";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MusicTutorialRoad, ::testing::Values("en", "he"));
+VTA_ROAD_LANGUAGES(MusicTutorialRoad, "en", "he");
 
 // The save file that the music game wrote under the app's data folder ("" when there is none).
 std::string MusicSave(const std::string& dataFolder) {
