@@ -1,14 +1,46 @@
 // Reading a 1.5 MB story document into the player's records (parse, then every field, after-read step
-// and style chain), against nlohmann-json parsing the same bytes into its own tree (no records).
+// and style chain), against nlohmann-json parsing the same bytes into its own tree (no records); and the
+// refusal of hostile documents, each of the largest size read (8 MiB). Target: every hostile document is
+// refused within a second with under 100 MB at its peak (the counter peak_MB: the most heap in use above
+// what was in use before it).
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "bench/support/Compare.h"
 #include "storyplayer/model/Story.h"
+
+// The heap in use and its peak, counted by this program's allocation functions.
+std::atomic<size_t> g_inUse{0};
+std::atomic<size_t> g_peak{0};
+
+void* Counted(size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  const size_t now = g_inUse += malloc_usable_size(p);
+  for (size_t peak = g_peak.load(); now > peak && !g_peak.compare_exchange_weak(peak, now);) {
+  }
+  return p;
+}
+void Uncounted(void* p) {
+  if (!p) return;
+  g_inUse -= malloc_usable_size(p);
+  std::free(p);
+}
+
+void* operator new(size_t size) { return Counted(size); }
+void* operator new[](size_t size) { return Counted(size); }
+void operator delete(void* p) noexcept { Uncounted(p); }
+void operator delete[](void* p) noexcept { Uncounted(p); }
+void operator delete(void* p, size_t) noexcept { Uncounted(p); }
+void operator delete[](void* p, size_t) noexcept { Uncounted(p); }
 
 namespace {
 
@@ -76,5 +108,51 @@ void BM_NlohmannParseSameBytes(benchmark::State& state) {
 BENCHMARK(BM_NlohmannParseSameBytes)->Unit(benchmark::kMillisecond);
 
 BENCH_COMPARE("BM_StoryDocumentRead", "BM_NlohmannParseSameBytes");
+
+
+// Hostile documents of the largest size read: a list of empty records, one record of a great many members,
+// a deep nesting of lists, and many pages each of many elements.
+std::string Hostile(int kind) {
+  const size_t size = vta::StoryDocumentLimits::MaxBytes - 16;
+  std::string text;
+  switch (kind) {
+    case 0:
+      text = "[{}";
+      while (text.size() + 4 < size) text += ",{}";
+      return text + "]";
+    case 1:
+      text = "{\"Pages\":[],\"Extra\":{";
+      for (size_t i = 0; text.size() + 16 < size; ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+      return text + "}}";
+    case 2:
+      return std::string(size / 2, '[') + std::string(size / 2, ']');
+    default:
+      text = "{\"Pages\":[";
+      for (size_t p = 0; text.size() + 4096 < size; ++p) {
+        text += p ? ",{\"Elements\":[{}" : "{\"Elements\":[{}";
+        for (int e = 1; e < 400; ++e) text += ",{}";
+        text += "]}";
+      }
+      return text + "]}";
+  }
+}
+
+void BM_HostileStoryDocumentRefused(benchmark::State& state) {
+  const std::string document = Hostile(static_cast<int>(state.range(0)));
+  size_t peak = 0;
+  for (auto _ : state) {
+    const size_t before = g_inUse.load();
+    g_peak = before;
+    try {
+      vta::Story story = vta::ReadStoryDocument(document);
+      state.SkipWithError("a hostile document was read");
+    } catch (const std::exception&) {
+    }
+    peak = std::max(peak, g_peak.load() - before);
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+}
+BENCHMARK(BM_HostileStoryDocumentRefused)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

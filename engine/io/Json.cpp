@@ -1,5 +1,6 @@
 #include "engine/io/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -154,6 +155,100 @@ JsonNode JsonNode::Parse(std::string_view text) {
   } catch (const Doc::exception& e) {
     throw JsonError(std::string("JSON parse error: ") + e.what());
   }
+}
+
+namespace {
+
+// The SAX side of ScanJson: counts, and keeps only the way down to the current value.
+class ShapeScanner {
+ public:
+  ShapeScanner(size_t maxValues, size_t maxDepth, JsonListVisitor onList, void* context)
+      : m_maxValues(maxValues), m_maxDepth(maxDepth), m_onList(onList), m_context(context) {}
+
+  bool null() { return Value(); }
+  bool boolean(bool) { return Value(); }
+  bool number_integer(Doc::number_integer_t) { return Value(); }
+  bool number_unsigned(Doc::number_unsigned_t) { return Value(); }
+  bool number_float(Doc::number_float_t, const Doc::string_t&) { return Value(); }
+  bool string(Doc::string_t&) { return Value(); }
+  bool binary(Doc::binary_t&) { return Value(); }
+  bool start_object(size_t) { return Open(false); }
+  bool end_object() { return Close(); }
+  bool start_array(size_t) { return Open(true); }
+  bool end_array() { return Close(); }
+  bool key(Doc::string_t& key) {
+    m_key = key;
+    return true;
+  }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
+    throw JsonError(std::string("JSON parse error: ") + e.what());
+  }
+
+  JsonShape shape;
+
+ private:
+  struct Level {
+    bool list;
+    size_t entries = 0;
+  };
+  // Counts a value and notes where it stands; false stops the scan.
+  bool Value() {
+    if (++shape.values > m_maxValues) {
+      shape.complete = false;
+      return false;
+    }
+    if (!m_levels.empty() && m_levels.back().list) {
+      ++m_levels.back().entries;
+      ++shape.listEntries;
+    }
+    return true;
+  }
+  bool Open(bool list) {
+    const bool inList = !m_levels.empty() && m_levels.back().list;
+    const size_t index = inList ? m_levels.back().entries : 0;
+    if (!Value()) return false;
+    if (m_levels.size() >= m_maxDepth) {
+      shape.complete = false;
+      shape.tooDeep = true;
+      return false;
+    }
+    if (!m_levels.empty()) {
+      JsonStep step;
+      if (inList) {
+        step.entry = true;
+        step.index = index;
+      } else {
+        step.key = std::move(m_key);
+      }
+      m_place.push_back(std::move(step));
+    }
+    m_levels.push_back({list});
+    shape.depth = std::max(shape.depth, m_levels.size());
+    return true;
+  }
+  bool Close() {
+    const Level level = m_levels.back();
+    if (level.list && m_onList) m_onList(m_context, m_place, level.entries);
+    m_levels.pop_back();
+    if (!m_place.empty() && !m_levels.empty()) m_place.pop_back();
+    return true;
+  }
+
+  size_t m_maxValues;
+  size_t m_maxDepth;
+  JsonListVisitor m_onList;
+  void* m_context;
+  std::vector<Level> m_levels;
+  std::vector<JsonStep> m_place;
+  std::string m_key;
+};
+
+}  // namespace
+
+JsonShape ScanJson(std::string_view text, size_t maxValues, size_t maxDepth, JsonListVisitor onList, void* context) {
+  ShapeScanner scanner(maxValues, maxDepth, onList, context);
+  Doc::sax_parse(text, &scanner);
+  return scanner.shape;
 }
 
 std::optional<JsonNode> JsonNode::TryParse(std::string_view text) {

@@ -108,6 +108,41 @@ class JsonNode {
   const void* m_node = nullptr;
 };
 
+// Measuring a document before it is parsed: one pass over the text that builds nothing, so that a hostile
+// document (millions of tiny values in a few megabytes) costs a moment and no memory, and can be refused
+// before its tree exists.
+//
+//   const JsonShape shape = ScanJson(text, 100000, 64, [&](const std::vector<JsonStep>& place, size_t entries) {
+//     if (place.size() == 1 && place[0].key == "Pages") pages = entries;
+//   });
+//   if (!shape.complete) ... // more than 100000 values, or nested deeper than 64: the scan stopped there
+//
+// One step of the way from the top of a document to a value: an object's key, or a list's entry.
+struct JsonStep {
+  std::string key;   // the key, when the value belongs to an object
+  size_t index = 0;  // the entry's position, when it belongs to a list
+  bool entry = false;
+};
+struct JsonShape {
+  size_t values = 0;       // every value, lists and objects included
+  size_t listEntries = 0;  // entries of all lists together
+  size_t depth = 0;        // the deepest nesting
+  bool complete = true;    // false: the scan stopped at `maxValues` or at `maxDepth`
+  bool tooDeep = false;    // it stopped at `maxDepth`
+};
+// Called when a list ends, with where it stands and its number of entries.
+using JsonListVisitor = void (*)(void* context, const std::vector<JsonStep>& place, size_t entries);
+// Throws JsonError when the text is not JSON (as far as it was scanned).
+// The scan stops at the value past `maxValues`, or at a list or object nested past `maxDepth`.
+JsonShape ScanJson(std::string_view text, size_t maxValues, size_t maxDepth, JsonListVisitor onList = nullptr,
+                   void* context = nullptr);
+template <class F>
+JsonShape ScanJson(std::string_view text, size_t maxValues, size_t maxDepth, F&& onList) {
+  return ScanJson(text, maxValues, maxDepth,
+                  [](void* c, const std::vector<JsonStep>& place, size_t entries) { (*static_cast<F*>(c))(place, entries); },
+                  &onList);
+}
+
 namespace json {
 
 struct FieldProbe {

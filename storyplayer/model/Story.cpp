@@ -339,33 +339,32 @@ Story ReadStoryDocument(std::string_view text) {
   if (text.size() > Limits::MaxBytes)
     throw StoryDocumentError("The story document has " + std::to_string(text.size()) + " bytes; at most " +
                              std::to_string(Limits::MaxBytes) + " are read");
-  const engine::JsonNode document = engine::JsonNode::Parse(text);
-  const engine::JsonNode pages = document["Pages"];
-  if (pages.Size() > Limits::MaxPages)
-    throw StoryDocumentError("The story document has " + std::to_string(pages.Size()) + " pages; at most " +
+  size_t pages = 0, elementsPage = 0, elements = 0;
+  const engine::JsonShape shape =
+      engine::ScanJson(text, Limits::MaxValues, Limits::MaxDepth, [&](const std::vector<engine::JsonStep>& place, size_t entries) {
+        if (place.size() == 1 && place[0].key == "Pages") {
+          pages = entries;
+        } else if (place.size() == 3 && place[0].key == "Pages" && place[1].entry && place[2].key == "Elements" &&
+                   entries > elements) {
+          elements = entries;
+          elementsPage = place[1].index;
+        }
+      });
+  if (shape.tooDeep)
+    throw StoryDocumentError("The story document nests deeper than " + std::to_string(Limits::MaxDepth) + " levels");
+  if (!shape.complete)
+    throw StoryDocumentError("The story document holds more than " + std::to_string(Limits::MaxValues) + " values");
+  if (pages > Limits::MaxPages)
+    throw StoryDocumentError("The story document has " + std::to_string(pages) + " pages; at most " +
                              std::to_string(Limits::MaxPages) + " are read");
-  for (size_t i = 0; i < pages.Size(); ++i) {
-    const size_t elements = pages.At(i)["Elements"].Size();
-    if (elements > Limits::MaxElementsPerPage)
-      throw StoryDocumentError("Page " + std::to_string(i) + " of the story document has " + std::to_string(elements) +
-                               " elements; at most " + std::to_string(Limits::MaxElementsPerPage) + " are read");
-  }
-  // Every list of the document, nested ones included, walked without recursion.
-  size_t entries = 0;
-  std::vector<engine::JsonNode> open{document};
-  while (!open.empty()) {
-    const engine::JsonNode node = open.back();
-    open.pop_back();
-    if (node.IsArray()) {
-      entries += node.Size();
-      if (entries > Limits::MaxListEntries)
-        throw StoryDocumentError("The story document's lists hold more than " + std::to_string(Limits::MaxListEntries) +
-                                 " entries");
-      for (size_t i = 0; i < node.Size(); ++i) open.push_back(node.At(i));
-    } else if (node.IsObject()) {
-      for (const std::string& key : node.Keys()) open.push_back(node[key]);
-    }
-  }
+  if (elements > Limits::MaxElementsPerPage)
+    throw StoryDocumentError("Page " + std::to_string(elementsPage) + " of the story document has " +
+                             std::to_string(elements) + " elements; at most " +
+                             std::to_string(Limits::MaxElementsPerPage) + " are read");
+  if (shape.listEntries > Limits::MaxListEntries)
+    throw StoryDocumentError("The story document's lists hold more than " + std::to_string(Limits::MaxListEntries) +
+                             " entries");
+  const engine::JsonNode document = engine::JsonNode::Parse(text);
   Story story;
   engine::json::Read(document, story);
   return story;

@@ -255,10 +255,16 @@ struct StoryDocumentLimits {
   static constexpr size_t MaxElementsPerPage = 500;
   // Entries of all the document's lists together (pages, elements, effects, a game's questions...).
   static constexpr size_t MaxListEntries = 20000;
+  // Values of every kind together: a story of the largest size in its usual shape holds about as many, and
+  // their tree takes some 40 MB.
+  static constexpr size_t MaxValues = 400000;
+  // Lists and records within one another: a story nests a dozen levels.
+  static constexpr size_t MaxDepth = 64;
 };
 
 // Reads a story document. Throws StoryDocumentError when it breaks a limit above (the message names the
-// limit) and engine::JsonError when it is not JSON.
+// limit) and engine::JsonError when it is not JSON. The limits are counted in a pass over the text that
+// builds nothing, so a document beyond them is refused before any of it is held in memory.
 Story ReadStoryDocument(std::string_view text);
 
 // False when the story names no player version (or one that is not "Major.Minor.Fix").

@@ -209,6 +209,16 @@ TEST(StoryDocument, DocumentsBeyondTheLimitsAreRefusedWithAClearError) {
       {R"({"Pages":[{"Type":1,"GameType":3,"QuizzGame":{"Questions":)" + repeated("{}", Limits::MaxListEntries) + "}}]}",
        "lists hold more than"},
       {"{\"Name\":\"" + std::string(Limits::MaxBytes, 'a') + "\"}", "bytes"},
+      // Hostile shapes within the byte limit: a list of empty records filling it, and one record of a
+      // great many members; both are counted, not built.
+      {repeated("{}", (Limits::MaxBytes - 2) / 3), "more than 400000 values"},
+      {[&] {
+         std::string members;
+         for (size_t i = 0; i < Limits::MaxValues; ++i) members += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+         return R"({"Pages":[],"Extra":{)" + members + "}}";
+       }(),
+       "values"},
+      {std::string(Limits::MaxBytes / 2, '[') + std::string(Limits::MaxBytes / 2, ']'), "nests deeper than 64 levels"},
   };
   for (const Case& c : cases) {
     if (c.error.empty()) {
