@@ -416,6 +416,8 @@ std::shared_ptr<engine::WebRequest> ServiceManager::CreateWebRequest(const IServ
   // Many of these requests change data on the server (stars, unlocks, registrations): each send reaches
   // it at most once, and a broken connection surfaces as a transport error for the resend rules above.
   web->SetAtMostOnce(true);
+  // The server's answers are small records; the largest, the content catalog, takes a few hundred KB.
+  web->SetMaxBodyBytes(kMaxAnswerBytes);
   if (post) web->SetBody(*request.RawData());
   if (request.Headers()) {
     for (const auto& [name, value] : *request.Headers()) {

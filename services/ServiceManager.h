@@ -76,6 +76,8 @@ class ServiceManager : public ComponentSingleton<ServiceManager> {
   static constexpr float RESEND_DELAY = 5.0f;
   // Sends of one queued request.
   static constexpr int MAX_SENDS = 5;
+  // The most an answer's body may hold (inflated).
+  static constexpr uint64_t kMaxAnswerBytes = 16ull << 20;
 
   static constexpr const char* ApiServerSetting = "services.apiServer";
   static constexpr const char* GatewayServerSetting = "services.gatewayServer";

@@ -257,6 +257,7 @@ engine::Routine Bootstraper::PublicIpRoutine(std::string* lastValue) {
     co_return;
   }
   auto request = engine::WebRequest::Get(service);
+  request->SetMaxBodyBytes(4096);  // an address in text
   // Without a time-out a silent service would hold start-up forever.
   request->SetTimeout(static_cast<float>(engine::Settings::GetDouble(kPublicIpTimeoutSetting, 15.0)));
   request->Send();

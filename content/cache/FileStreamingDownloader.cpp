@@ -112,6 +112,7 @@ engine::Routine FileStreamingDownloader::DownloadRoutine(std::string url, std::s
                                                          DoneCallback finished, DoneCallback failed) {
   engine::Files::Delete(path);
   auto request = engine::WebRequest::Get(url);
+  request->SetMaxBodyBytes(kMaxFileBytes);
   request->Send();
   while (request->ResponseCode() == 0 && !request->IsDone()) co_yield nullptr;
   if (request->ResponseCode() > 302) {

@@ -30,6 +30,9 @@ class FileStreamingDownloader : public engine::Component {
   static void Download(const std::string& url, const std::string& fileFinalPath, ProgressCallback progressCallback,
                        DoneCallback finishedCallback, DoneCallback failedCallback, int timeout);
   static void CancelDownload(const std::string& url);
+  // The largest file a web download fetches (the video channel's offline copies of clips); the body is
+  // held in memory until it is written.
+  static constexpr uint64_t kMaxFileBytes = 256ull << 20;
   static bool IsCancelled(const std::string& url);
 
   // The downloader, created on first use.

@@ -200,6 +200,7 @@ engine::Routine Log::Upload() {
       const std::string body = json.Take();
       std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Post(request_url, body);
       request->SetRequestHeader("Content-Type", "application/json");
+      request->SetMaxBodyBytes(1 << 20);
       request->Send();
       co_yield request;
       if (request->Result() == engine::WebResult::Success && request->ResponseCode() == 200) {

@@ -192,6 +192,14 @@ void AssetBundle::SetArchiveLimits(const ArchiveLimits& limits) {
   g_limits = limits;
 }
 
+ArchiveLimits AssetBundle::GetArchiveLimits() { return CurrentLimits(); }
+
+uint64_t AssetBundle::MaxBundleFileBytes() {
+  const ArchiveLimits limits = CurrentLimits();
+  // An archive stores its entries at most as large as they are, beside its manifest and directory.
+  return std::max<uint64_t>(limits.maxPackedBytes, limits.maxTotalBytes + limits.maxManifestBytes + (1ull << 20));
+}
+
 std::shared_ptr<AssetBundle> AssetBundle::LoadArchive(const std::string& path) {
   int error = 0;
   std::unique_ptr<zip_t, ZipCloser> archive(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -264,8 +272,28 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadArchive(const std::string& path) {
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadPacked(const std::string& path) {
-  auto text = Files::ReadText(path);
-  auto root = text ? JsonNode::TryParse(*text) : std::nullopt;
+  const ArchiveLimits limits = CurrentLimits();
+  std::string error;
+  bool tooLarge = false;
+  auto text = Files::ReadTextAtMost(path, limits.maxPackedBytes, &error, &tooLarge);
+  if (tooLarge) {
+    Log::Error("Unable to open asset bundle at " + path + ": the bundle file is larger than allowed (" +
+               std::to_string(limits.maxPackedBytes) + " bytes)");
+    return nullptr;
+  }
+  std::optional<JsonShape> shape;
+  if (text) {
+    try {
+      shape = ScanJson(*text, limits.maxPackedValues, 64);
+    } catch (const JsonError&) {
+    }
+  }
+  if (shape && !shape->complete) {
+    Log::Error("Unable to open asset bundle at " + path + ": the bundle file holds more than " +
+               std::to_string(limits.maxPackedValues) + " values or nests deeper than any bundle");
+    return nullptr;
+  }
+  auto root = shape ? JsonNode::TryParse(*text) : std::nullopt;
   if (!root || !root->IsObject() || !(*root)["assets"].IsArray()) {
     Log::Error("Unable to open asset bundle at " + path + ": not a bundle file");
     return nullptr;
@@ -274,6 +302,11 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadPacked(const std::string& path) {
   bundle->m_path = path;
   bundle->m_name = (*root)["name"].AsString(Files::FileName(path));
   JsonNode assets = (*root)["assets"];
+  if (assets.Size() > limits.maxEntries) {
+    Log::Error("Unable to open asset bundle at " + path + ": it names more than " + std::to_string(limits.maxEntries) +
+               " assets");
+    return nullptr;
+  }
   for (size_t i = 0; i < assets.Size(); ++i) {
     JsonNode a = assets.At(i);
     auto data = Base64::Decode(a["data"].AsString());

@@ -63,6 +63,11 @@ struct ArchiveLimits {
   // pictures and sounds hardly compress, so a higher ratio is a bomb, not content.
   uint64_t maxInflateRatio = 100;
   uint64_t ratioFreeBytes = 16ull << 20;
+  // A one-file bundle (its manifest with the assets inline as Base64) is read whole: larger files are
+  // refused before a byte is read, and one of more values than a bundle's manifest could hold (counted
+  // before its tree is built) is refused too.
+  uint64_t maxPackedBytes = 64ull << 20;
+  size_t maxPackedValues = 200000;
 };
 
 class AssetBundle {
@@ -72,6 +77,9 @@ class AssetBundle {
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
   // Limits for archives opened from now on (tests lower them).
   static void SetArchiveLimits(const ArchiveLimits& limits);
+  static ArchiveLimits GetArchiveLimits();
+  // The largest bundle file of any form that the limits let open: what a download of one may fetch.
+  static uint64_t MaxBundleFileBytes();
 
   const std::string& Name() const { return m_name; }
   const std::string& Path() const { return m_path; }

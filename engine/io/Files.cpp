@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -32,20 +33,27 @@ bool IsDirectory(const std::string& path) {
 
 namespace {
 
-// The file whose reads fail (test support).
+// The files whose reads fail (test support): how many more reads fail, or -1 for every one.
 std::mutex g_readFaultMutex;
-std::string g_failingRead;
+std::map<std::string, int> g_failingReads;
 
+std::string FaultKey(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+// Whether this read of `path` fails, counting it against the fault.
 bool ReadFails(const std::string& path) {
   std::lock_guard lock(g_readFaultMutex);
-  return !g_failingRead.empty() && g_failingRead == path;
+  if (g_failingReads.empty()) return false;
+  auto found = g_failingReads.find(FaultKey(path));
+  if (found == g_failingReads.end()) return false;
+  if (found->second > 0 && --found->second == 0) g_failingReads.erase(found);
+  return true;
 }
 
 // Reads the whole file with plain system calls, so that a read error is reported rather than thrown. More
 // than `maxBytes` is refused (`tooLarge` set) before the rest is read.
 template <class Buffer>
 std::optional<Buffer> ReadAll(const std::string& path, std::string* error, size_t maxBytes = std::numeric_limits<size_t>::max(),
-                              bool* tooLarge = nullptr) {
+                              bool* tooLarge = nullptr, bool faultable = true) {
   if (error) error->clear();
   if (tooLarge) *tooLarge = false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -66,8 +74,9 @@ std::optional<Buffer> ReadAll(const std::string& path, std::string* error, size_
     data.reserve(static_cast<size_t>(info.st_size));
   }
   char chunk[65536];
+  bool failing = faultable && ReadFails(path);
   for (;;) {
-    ssize_t n = ReadFails(path) ? (errno = EIO, -1) : ::read(fd, chunk, sizeof chunk);
+    ssize_t n = failing ? (errno = EIO, -1) : ::read(fd, chunk, sizeof chunk);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -96,9 +105,20 @@ std::optional<std::string> ReadTextAtMost(const std::string& path, size_t maxByt
   return ReadAll<std::string>(path, error, maxBytes, tooLarge);
 }
 
+std::optional<std::vector<uint8_t>> ReadBytesAtMost(const std::string& path, size_t maxBytes, std::string* error,
+                                                     bool* tooLarge) {
+  return ReadAll<std::vector<uint8_t>>(path, error, maxBytes, tooLarge);
+}
+
 void FailReadsOf(std::optional<std::string> path) {
   std::lock_guard lock(g_readFaultMutex);
-  g_failingRead = path.value_or(std::string());
+  g_failingReads.clear();
+  if (path) g_failingReads[FaultKey(*path)] = -1;
+}
+
+void FailNextReadsOf(const std::string& path, int reads) {
+  std::lock_guard lock(g_readFaultMutex);
+  if (reads > 0) g_failingReads[FaultKey(path)] = reads;
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -130,7 +150,9 @@ bool HoldsAlready(const std::string& path, const void* data, size_t size) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) != size)
     return false;
-  const std::optional<std::vector<uint8_t>> held = ReadBytes(path);
+  // A check of our own, not a read of the file's owner: an injected read fault is left for the owner.
+  const std::optional<std::vector<uint8_t>> held =
+      ReadAll<std::vector<uint8_t>>(path, nullptr, std::numeric_limits<size_t>::max(), nullptr, /*faultable=*/false);
   return held && held->size() == size && (size == 0 || std::memcmp(held->data(), data, size) == 0);
 }
 }  // namespace

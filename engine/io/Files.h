@@ -20,9 +20,14 @@ std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::stri
 // and `tooLarge` set. A read error leaves `tooLarge` false.
 std::optional<std::string> ReadTextAtMost(const std::string& path, size_t maxBytes, std::string* error = nullptr,
                                           bool* tooLarge = nullptr);
+std::optional<std::vector<uint8_t>> ReadBytesAtMost(const std::string& path, size_t maxBytes, std::string* error = nullptr,
+                                                     bool* tooLarge = nullptr);
 // Test support: makes every read of the file at `path` fail with an I/O error after it was opened, as a bad
-// sector would, while the file itself stays as it is. nullopt ends the fault.
+// sector would, while the file itself stays as it is. nullopt ends every read fault.
 void FailReadsOf(std::optional<std::string> path);
+// Test support: makes the next `reads` whole reads of the file at `path` fail so (beside any other file's
+// fault); the reads after them read the file again.
+void FailNextReadsOf(const std::string& path, int reads = 1);
 // Plain writes; throw std::runtime_error when the file cannot be written.
 void WriteText(const std::string& path, const std::string& text);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

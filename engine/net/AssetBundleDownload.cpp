@@ -67,6 +67,7 @@ void AssetBundleDownload::Start() {
     Files::Delete(path);
   }
   m_request = WebRequest::Get(m_url);
+  m_request->SetMaxBodyBytes(AssetBundle::MaxBundleFileBytes());
   m_request->Send();
 }
 

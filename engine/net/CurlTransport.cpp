@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -44,6 +45,8 @@ class CurlExchange : public WebExchange {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::atomic<bool> done{false};
   std::atomic<bool> aborted{false};
+  // The body went past params.maxBodyBytes (worker side).
+  bool tooLarge = false;
   std::atomic<uint64_t> received{0};
   std::atomic<uint64_t> expected{0};
   std::atomic<long> headStatus{0};
@@ -70,6 +73,13 @@ size_t OnBody(char* ptr, size_t size, size_t count, void* user) {
   auto* x = static_cast<CurlExchange*>(user);
   const size_t n = size * count;
   if (x->aborted.load(std::memory_order_acquire)) return 0;
+  // Counted here, after libcurl has undone the content encoding: its own size limit sees only the bytes
+  // on the wire.
+  if (n > x->params.maxBodyBytes - std::min<uint64_t>(x->data.body.size(), x->params.maxBodyBytes)) {
+    x->tooLarge = true;
+    std::vector<uint8_t>().swap(x->data.body);
+    return 0;
+  }
   x->data.body.insert(x->data.body.end(), reinterpret_cast<uint8_t*>(ptr), reinterpret_cast<uint8_t*>(ptr) + n);
   return n;
 }
@@ -149,6 +159,8 @@ class CurlTransport : public WebTransport {
     if (code != CURLE_OK || x->aborted.load()) {
       if (!x->data.error.empty()) {
         // Set already (a request that could not be set up).
+      } else if (x->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        x->data.error = BodyTooLargeError(x->params.maxBodyBytes);
       } else if (x->aborted.load()) {
         x->data.error = "Request aborted";
       } else {
@@ -190,6 +202,9 @@ class CurlTransport : public WebTransport {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s.followRedirects ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // An answer that announces more than its bound is refused before its body comes.
+    if (s.maxBodyBytes < static_cast<uint64_t>(INT64_MAX))
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxBodyBytes));
     // libcurl sends a request again on a new connection when a reused one was closed before any answer;
     // only a reused connection is retried that way, so a fresh one makes the send happen once.
     if (s.atMostOnce) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);

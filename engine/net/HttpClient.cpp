@@ -108,6 +108,12 @@ std::string HttpProtocol::StartRequest(const std::shared_ptr<HttpRequest>& reque
   AddTransaction(request, request->TimeOut);
   SetStatus(request->TransactionID, TransactionStatus::Sending);
   auto web = WebRequest::Get(request->URL);
+  // What an answer of each kind may hold: texts are documents and catalogs (a story is at most 8 MiB),
+  // pictures a few megapixels in PNG or JPEG; sounds and files take the transport's general bound.
+  const uint64_t bound = kind == ResultKind::Text                                                   ? 16ull << 20
+                         : kind == ResultKind::Texture || kind == ResultKind::TextureNonReadable ? 32ull << 20
+                                                                                                 : WebRequestParams::DefaultMaxBodyBytes;
+  web->SetMaxBodyBytes(request->MaxBodyBytes ? request->MaxBodyBytes : bound);
   web->Send();
   StartCoroutine(Run(request, web, kind));
   return request->TransactionID;

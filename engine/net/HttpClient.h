@@ -43,6 +43,8 @@ struct HttpRequest {
   std::function<void(const std::string& transactionId, const std::any& param)> OnTimeOut;
   // Seconds; 0 takes the protocol's default.
   float TimeOut = 0;
+  // The most the answer's body may hold (inflated); 0 takes the bound of the result's kind.
+  uint64_t MaxBodyBytes = 0;
   std::any Param;
   std::function<void(const std::string& text, const std::vector<uint8_t>* bytes, const std::string& transactionId,
                      const std::any& param)>

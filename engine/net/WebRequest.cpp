@@ -25,12 +25,14 @@ TransportSlot& Slot() { return EngineState<TransportSlot>(); }
 // the content arrives at once with status 200; a file that cannot be read is a connection error.
 class LocalFileExchange : public WebExchange {
  public:
-  explicit LocalFileExchange(const std::string& path) {
-    if (auto bytes = Files::IsDirectory(path) ? std::nullopt : Files::ReadBytes(path)) {
+  LocalFileExchange(const std::string& path, uint64_t maxBytes) {
+    std::string error;
+    bool tooLarge = false;
+    if (auto bytes = Files::IsDirectory(path) ? std::nullopt : Files::ReadBytesAtMost(path, maxBytes, &error, &tooLarge)) {
       m_response.statusCode = 200;
       m_response.body = std::move(*bytes);
     } else {
-      m_response.error = "Cannot open the local file " + path;
+      m_response.error = tooLarge ? BodyTooLargeError(maxBytes) : "Cannot open the local file " + path;
     }
   }
   bool Done() const override { return true; }
@@ -51,6 +53,10 @@ double Now() { return Engine::Exists() ? static_cast<double>(Time::RealtimeSince
 }  // namespace
 
 bool HeaderNameEquals(const std::string& a, const std::string& b) { return TextCase::EqualsIgnoreCase(a, b); }
+
+std::string BodyTooLargeError(uint64_t maxBodyBytes) {
+  return "The answer is larger than the " + std::to_string(maxBodyBytes) + " bytes allowed for it";
+}
 
 const char* ToString(WebResult result) {
   switch (result) {
@@ -118,7 +124,7 @@ void WebRequest::Send() {
   m_sentAt = Now();
   try {
     if (IsFileUrl(m_params.url))
-      m_exchange = std::make_shared<LocalFileExchange>(m_params.url.substr(7));
+      m_exchange = std::make_shared<LocalFileExchange>(m_params.url.substr(7), m_params.maxBodyBytes);
     else
       m_exchange = WebTransport::Current().Start(m_params);
     if (!m_exchange) throw std::runtime_error("the transport started no exchange");
@@ -163,6 +169,9 @@ void WebRequest::Poll() const {
     WebResponseData data = m_exchange->Response();
     if (data.error.empty() && BodyCutShort(m_params.method, data))
       data.error = "The answer ended after " + std::to_string(data.body.size()) + " bytes, before its Content-Length";
+    // Whatever the transport: an answer beyond its bound is not handed on.
+    if (data.error.empty() && data.body.size() > m_params.maxBodyBytes) data.error = BodyTooLargeError(m_params.maxBodyBytes);
+    if (!data.error.empty() && data.body.size() > m_params.maxBodyBytes) std::vector<uint8_t>().swap(data.body);
     WebResult r = data.error.empty() ? WebResult::Success : WebResult::ConnectionError;
     Finish(r, std::move(data));
     return;

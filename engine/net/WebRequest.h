@@ -39,7 +39,15 @@ struct WebRequestParams {
   // Sent at most once: on a fresh connection of its own, so that the transport never sends it again by
   // itself when a reused connection turns out to have been closed. For requests that change data.
   bool atMostOnce = false;
+  // The most the answer's body may hold, counted as it arrives and after any content encoding is undone
+  // (a small compressed answer can inflate to gigabytes): a larger one ends the exchange with an error
+  // that says so, and nothing of it is kept. Each kind of request sets what its answers can need.
+  uint64_t maxBodyBytes = DefaultMaxBodyBytes;
+  static constexpr uint64_t DefaultMaxBodyBytes = 64ull << 20;
 };
+
+// The error text of an answer refused for its size.
+std::string BodyTooLargeError(uint64_t maxBodyBytes);
 
 // What came back from one exchange. `error` is empty when an answer arrived; then `statusLine` holds
 // the answer's status line ("HTTP/1.1 200 OK"), which may be missing when the peer sent none.
@@ -111,6 +119,9 @@ class WebRequest : public AsyncOperation {
   void SetFollowRedirects(bool follow) { m_params.followRedirects = follow; }
   // See WebRequestParams::atMostOnce.
   void SetAtMostOnce(bool once) { m_params.atMostOnce = once; }
+  // See WebRequestParams::maxBodyBytes.
+  void SetMaxBodyBytes(uint64_t bytes) { m_params.maxBodyBytes = bytes; }
+  uint64_t MaxBodyBytes() const { return m_params.maxBodyBytes; }
 
   // Starts the exchange (once; later calls do nothing).
   void Send();

@@ -16,6 +16,7 @@ engine::Routine SendLoop(std::shared_ptr<NetworkManager> manager, std::deque<Dis
       std::shared_ptr<engine::WebRequest> web = engine::WebRequest::Post(manager->Url(), request.JsonData);
       web->SetRequestHeader("Content-Type", "application/json");
       web->SetTimeout(NetworkManager::kRequestTimeout);
+      web->SetMaxBodyBytes(1 << 20);  // the collector answers with a status
       web->Send();
       co_yield web;
       const bool delivered = web->Result() == engine::WebResult::Success && web->ResponseCode() == 200;

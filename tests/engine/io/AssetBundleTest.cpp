@@ -163,6 +163,52 @@ TEST_F(AssetBundleTest, ADamagedOrMissingBundleGivesNullWithAnError) {
   }
 }
 
+// A one-file bundle is read whole, so it is capped like an archive's manifest: a file beyond the byte
+// limit is refused unread, and one whose values or assets are beyond any bundle's before its tree is built.
+TEST_F(AssetBundleTest, AOneFileBundleBeyondTheLimitsIsRefusedWithAClearError) {
+  engine::ArchiveLimits limits;
+  limits.maxPackedBytes = 64 << 10;
+  limits.maxPackedValues = 1000;
+  limits.maxEntries = 50;
+  AssetBundle::SetArchiveLimits(limits);
+  const auto assets = [](size_t count, const std::string& tail = {}) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + std::string(R"({"name":"A)") + std::to_string(i) + R"(","data":"aGk="})";
+    return R"({"name":"b","assets":[)" + list + "]" + tail + "}";
+  };
+  struct Case {
+    const char* what;
+    std::string content;
+    const char* error;  // nullptr: it opens
+  };
+  const Case cases[] = {
+      {"within every limit", assets(50), nullptr},
+      {"larger than the file limit", assets(1, R"(,"pad":")" + std::string(64 << 10, 'x') + "\""), "larger than allowed (65536 bytes)"},
+      {"a list of empty records", assets(1, R"(,"pad":[)" + [] {
+                                                std::string l;
+                                                for (int i = 0; i < 2000; ++i) l += i ? ",{}" : "{}";
+                                                return l;
+                                              }() + "]"),
+       "holds more than 1000 values"},
+      {"more assets than a bundle holds", assets(51), "names more than 50 assets"},
+  };
+  engine::Files::CreateDirectories(Dir(""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLogged();
+    WriteText(Dir("packed.bundle"), c.content);
+    const auto bundle = AssetBundle::LoadFromFile(Dir("packed.bundle"));
+    if (!c.error) {
+      ASSERT_NE(bundle, nullptr);
+      EXPECT_EQ(bundle->LoadText("A49").value_or(""), "hi");
+      continue;
+    }
+    EXPECT_EQ(bundle, nullptr);
+    EXPECT_EQ(CountLogged(engine::LogLevel::Error, c.error), 1);
+  }
+  AssetBundle::SetArchiveLimits({});
+}
+
 TEST_F(AssetBundleTest, TheAsynchronousLoadEndsWithTheBundleOrNull) {
   auto found = engine::LoadAssetBundleAsync(MakeFile());
   ASSERT_TRUE(found->IsDone());
