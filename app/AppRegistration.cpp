@@ -1,6 +1,8 @@
 #include "app/AppRegistration.h"
 
+#include "appbase/components/MovieControls.h"
 #include "camservice/CamServiceScene.h"
+#include "engine/device/playback/FullScreenMovie.h"
 #include "content/manager/ContentTemplates.h"
 #include "devtools/VTInterfaceTester.h"
 #include "devtools/console/DiagnosticHub.h"
@@ -56,6 +58,8 @@ void RegisterAll(engine::SceneRegistry& scenes, engine::TemplateRegistry& templa
   Tessant::StudioKit::ParentGate = [](std::function<void()> onPassed) {
     if (ParentGate* gate = ParentGate::Instance()) gate->ShowGate(std::move(onPassed));
   };
+  // The platform's movie player in the app's look and the child's language.
+  engine::FullScreenMovie::SetControlsLook(DressMovieControls);
   // Switched off before the first scene loads.
   Bootstraper::DisableEngineAnalytics();
   // The first scene. Start-up fills it as the shell grows.

@@ -37,15 +37,22 @@ void StoryAction::Perform(bool ignoreDelegate) const {
     case StoryActionType::GoToPreviousPage:
       RequestPage(StoryNavigationStore::Instance()->CurrentPageIndex - 1);
       break;
-    case StoryActionType::OpenVideo:
+    case StoryActionType::OpenVideo: {
+      // An address beginning with "/" lies beside the story, as its resources do; a local one is played
+      // from its file.
+      std::string url = VideoURL;
+      if (!url.empty() && url.front() == '/' && !context.BaseURL.empty())
+        url = (context.BaseURL.back() == '/' ? context.BaseURL.substr(0, context.BaseURL.size() - 1) : context.BaseURL) + url;
+      if (url.rfind("file://", 0) == 0) url = url.substr(7);
       // On the phone the clip plays in the full-screen movie player and the story carries on under it; a
       // child's tap never leaves the app for whatever address the story holds.
       if (engine::Application::Platform() == engine::RuntimePlatform::Android ||
           engine::Application::Platform() == engine::RuntimePlatform::IPhonePlayer)
-        engine::FullScreenMovie::Play(VideoURL);
+        engine::FullScreenMovie::Play(url);
       else
-        engine::Application::OpenURL(VideoURL);
+        engine::Application::OpenURL(url);
       break;
+    }
     case StoryActionType::ExitStory:
       StoryPlayerDispatcher::Instance().Dispatch(std::make_shared<STORYPLAYER_EXIT_STORY>());
       break;

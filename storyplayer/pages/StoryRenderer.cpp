@@ -1,5 +1,7 @@
 #include "storyplayer/pages/StoryRenderer.h"
 
+#include "engine/ui/controls/BackKey.h"
+
 #include "engine/device/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "storyplayer/audio/StoryAudioResourcePlayer.h"
@@ -35,7 +37,8 @@ void StoryRenderer::Refresh(Flux::EventPtr) {
 }
 
 void StoryRenderer::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) StoryAction::ExitStory().Perform();
+  // Back leaves the story, unless something over it takes the key first (the video's Close, a dialog).
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::BackKey::Takes()) StoryAction::ExitStory().Perform();
 }
 
 bool StoryRenderer::IsLoadingScreenFullyVisible() const { return LoadingRenderer && LoadingRenderer->IsFullyVisible(); }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/DefaultControls.h"
 
@@ -20,6 +21,11 @@ constexpr int kSortingOrder = 32000;
 struct Shown {
   FullScreenMovie* player = nullptr;
 };
+
+std::function<void(FullScreenMovie&)>& Look() {
+  static std::function<void(FullScreenMovie&)> look;
+  return look;
+}
 
 Shown& S() { return EngineState<Shown>(); }
 
@@ -50,6 +56,8 @@ FullScreenMovie* FullScreenMovie::Play(const std::string& url, std::function<voi
   closeRect->SetPivot({1, 1});
   closeRect->SetAnchoredPosition({-24, -24});
   movie->m_close->onClick.AddListener([movie] { movie->Close(); });
+  movie->m_close->Object().AddComponent<BackKey>();
+  if (Look()) Look()(*movie);
 
   movie->m_player = canvas->Object().AddComponent<MoviePlayer>();
   movie->m_player->OnEnd.Connect([movie] { movie->Finish(); });
@@ -61,6 +69,8 @@ FullScreenMovie* FullScreenMovie::Play(const std::string& url, std::function<voi
 }
 
 FullScreenMovie* FullScreenMovie::Current() { return S().player; }
+
+void FullScreenMovie::SetControlsLook(std::function<void(FullScreenMovie&)> look) { Look() = std::move(look); }
 
 void FullScreenMovie::Close() {
   if (m_player) m_player->Stop();

@@ -6,7 +6,9 @@
 //
 //   engine::FullScreenMovie::Play(url, [] { /* back to the page */ });
 //
-// One plays at a time: a second Play closes the first (its onFinished runs) before it starts.
+// One plays at a time: a second Play closes the first (its onFinished runs) before it starts. The back key
+// closes the video as its "Close" button does. An app dresses the controls in its own look and language
+// with SetControlsLook, once, before the first Play.
 
 #include <functional>
 #include <string>
@@ -26,6 +28,8 @@ class FullScreenMovie : public Component {
   static FullScreenMovie* Play(const std::string& url, std::function<void()> onFinished = {});
   // The player shown now, or null.
   static FullScreenMovie* Current();
+  // Called on every player as it is shown, after its controls are made (none: the plain controls).
+  static void SetControlsLook(std::function<void(FullScreenMovie&)> look);
 
   // Ends the video as the close button does.
   void Close();

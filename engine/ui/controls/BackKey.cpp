@@ -40,6 +40,11 @@ bool BackKey::CanTake() const {
   return false;
 }
 
+bool BackKey::Takes() {
+  if (Keys().pressedFrame == Time::FrameCount()) return true;
+  return std::any_of(Shown().begin(), Shown().end(), [](const BackKey* key) { return key->CanTake(); });
+}
+
 int BackKey::Layer() const {
   auto* canvas = Object().GetComponentInParent<Canvas>();
   return canvas ? canvas->EffectiveSortingOrder() : 0;

@@ -15,6 +15,9 @@ class BackKey : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  // Whether a button takes this frame's back key (one has already, or one could): a screen that also
+  // listens for the key itself leaves it to them.
+  static bool Takes();
 
  protected:
   // Whether this button can take the back key now: here, pressable and reached by a tap at its centre.

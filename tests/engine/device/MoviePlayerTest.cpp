@@ -6,14 +6,17 @@
 #include <opencv2/videoio.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/device/input/Input.h"
 #include "engine/device/playback/FullScreenMovie.h"
 #include "engine/device/playback/MoviePlayer.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/controls/BackKey.h"
 #include "engine/ui/controls/Button.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/UiDriver.h"
 
 namespace {
 
@@ -148,6 +151,24 @@ TEST_F(MoviePlayerTest, TheFullScreenPlayerShowsTheClipToItsEndAndThenGivesTheSc
   TickFrames(3, 0.05f);
   EXPECT_EQ(finished, 3);
   EXPECT_EQ(FullScreenMovie::Current(), nullptr);
+}
+
+// The back key closes the film as its Close does, and a screen under it that listens for the key itself
+// (a story's back) is told the key is taken.
+TEST_F(MoviePlayerTest, TheBackKeyClosesTheFullScreenPlayerFirst) {
+  vta::test::EnsureEventSystem();
+  int finished = 0;
+  FullScreenMovie::Play(WriteRampVideo(DataDir()), [&] { ++finished; });
+  TickFrames(2, 0.05f);
+  EXPECT_TRUE(BackKey::Takes());
+  Input::PressKey(KeyCode::Escape);
+  TickFrames(1, 0.05f);
+  EXPECT_TRUE(BackKey::Takes()) << "in the frame it was taken";
+  Input::ReleaseKey(KeyCode::Escape);
+  TickFrames(2, 0.05f);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(FullScreenMovie::Current(), nullptr);
+  EXPECT_FALSE(BackKey::Takes()) << "nothing is left to take it";
 }
 
 }  // namespace
