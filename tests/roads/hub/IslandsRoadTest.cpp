@@ -16,6 +16,7 @@
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
+#include "tests/support/road/RoadSteps.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ constexpr const char* kMapButton = "SurpriseLandCanvas/IslandUI/MapButton";
 constexpr const char* kJoystick = "SurpriseLandCanvas/IslandUI/Joystick";
 constexpr const char* kStar = "GridManager/Normal";
 constexpr const char* kMenuAvatarFigure = "Templates/VTMainMenu/Canvas/Avatar";
-
-// The suit each avatar wears (its own colour, the largest part of the figure), as lit parts show it in
-// any light: the diver's blue, the pilot's leather brown.
-engine::Color32 SuitOf(const std::string& kind) {
-  return kind == "Pilot" ? engine::Color32{140, 89, 46, 255} : engine::Color32{26, 89, 191, 255};
-}
-std::string OtherThan(const std::string& kind) { return kind == "Pilot" ? "Scuba" : "Pilot"; }
 
 class IslandsRoad : public vta::test::RoadTest {
  protected:
@@ -49,21 +43,6 @@ class IslandsRoad : public vta::test::RoadTest {
   }
   static const engine::SceneObject* Avatar(const std::string& kind) { return engine::Find("Avatar_" + kind); }
 
-  // The avatar's figure standing in a screen rectangle of the menu or the room (it fills the height, feet
-  // at the bottom): the middle of its body shows that avatar's suit, not another's.
-  static ::testing::AssertionResult FigureShown(Road& road, const std::string& container, const std::string& kind) {
-    const vta::test::frame::Region box = vta::test::frame::Of(container);
-    if (box.height == 0) return ::testing::AssertionFailure() << "no " << container;
-    const int side = box.height / 14;
-    const vta::test::frame::Region body = vta::test::frame::Around(
-        {static_cast<float>(box.x + box.width / 2), static_cast<float>(box.y + box.height * 0.55f)}, side);
-    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
-    if (!frame) return ::testing::AssertionFailure() << "no picture";
-    if (auto shown = vta::test::frame::DrawnInHue(road, *frame, body, SuitOf(kind), 0.6, kind + "'s suit in " + container); !shown)
-      return shown;
-    return vta::test::frame::NotDrawnInHue(road, *frame, body, SuitOf(OtherThan(kind)), 0.05,
-                                           OtherThan(kind) + "'s suit in " + container);
-  }
   static int Stars() { return vta::Child::Current()->Stars(); }
 
   // Whether the child sees the avatar: a figure at least a tenth of the screen tall, drawn over the ground
@@ -100,7 +79,7 @@ class IslandsRoad : public vta::test::RoadTest {
                                            << difference << "\n" << road.KeepEvidence("avatar-unseen");
     // The body in the frame wears this avatar's suit.
     return vta::test::frame::DrawnInHue(road, *frame, vta::test::frame::Of(avatar->GetTransform().Path() + "/Body", 4),
-                                        SuitOf(kind), 0.4, kind + "'s suit on the island");
+                                        vta::test::steps::AvatarSuit(kind), 0.4, kind + "'s suit on the island");
   }
 };
 
@@ -193,11 +172,11 @@ TEST_F(IslandsRoad, AnotherAvatarIsTheFigureOfTheMenuTheRoomAndTheIslandsAndStay
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 15));
   ASSERT_TRUE(road.UntilGone(kCurtain, 10));
-  EXPECT_TRUE(FigureShown(road, "PlayRoomCanvas/Buttons/AvatarContainer", "Pilot"));
+  EXPECT_TRUE(vta::test::steps::AvatarFigureShown(road, "PlayRoomCanvas/Buttons/AvatarContainer", "Pilot"));
   ASSERT_TRUE(road.Tap(kRoomHome));
   ASSERT_TRUE(road.UntilActive(kMenuAvatarFigure, 5));
   road.Seconds(1);
-  EXPECT_TRUE(FigureShown(road, kMenuAvatarFigure, "Pilot"));
+  EXPECT_TRUE(vta::test::steps::AvatarFigureShown(road, kMenuAvatarFigure, "Pilot"));
   OpenIsland(road, "Nature");
   EXPECT_TRUE(AvatarSeen(road, "Pilot"));
 
@@ -205,7 +184,7 @@ TEST_F(IslandsRoad, AnotherAvatarIsTheFigureOfTheMenuTheRoomAndTheIslandsAndStay
   Road& again = Restart();
   ASSERT_TRUE(again.UntilActive(kMenuIslands, 20));
   again.Seconds(2);
-  EXPECT_TRUE(FigureShown(again, kMenuAvatarFigure, "Pilot"));
+  EXPECT_TRUE(vta::test::steps::AvatarFigureShown(again, kMenuAvatarFigure, "Pilot"));
   OpenIsland(again, "Nature");
   EXPECT_TRUE(AvatarSeen(again, "Pilot"));
 }

@@ -340,6 +340,7 @@ TEST_P(ShellRoad, AChildChoosesAnAvatarAndTheMenuShowsIt) {
   road.Seconds(2);
   EXPECT_EQ(vta::Child::Current()->AvatarID(), 1) << "the pilot";
   EXPECT_EQ(TextAt(std::string(kMenu) + "AvatarBadge/Name"), vta::VTLanguageManager::Instance()->GetTextValue("AVATAR_PILOT"));
+  EXPECT_TRUE(vta::test::steps::AvatarFigureShown(road, std::string(kMenu) + "Avatar", "Pilot"));
   EXPECT_SCREEN_OK(road);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/media/Camera.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/media/Mesh.h"
+#include "engine/media/Texture2D.h"
+#include "tests/support/road/FrameChecks.h"
 
 namespace vta::test::steps {
 namespace {
@@ -100,6 +102,24 @@ Road::Result FirstStartToTheMenu(Road& road) {
   if (road.IsActive(kIntroSkip))
     if (auto skipped = road.Tap(kIntroSkip); !skipped) return skipped;
   return UntilTheMenu(road);
+}
+
+engine::Color32 AvatarSuit(const std::string& kind) {
+  return kind == "Pilot" ? engine::Color32{140, 89, 46, 255} : engine::Color32{26, 89, 191, 255};
+}
+
+Road::Result AvatarFigureShown(Road& road, const std::string& container, const std::string& kind) {
+  const frame::Region box = frame::Of(container);
+  if (box.height == 0) return ::testing::AssertionFailure() << "no " << container;
+  const frame::Region body = frame::Around(
+      {static_cast<float>(box.x + box.width / 2), static_cast<float>(box.y) + static_cast<float>(box.height) * 0.55f},
+      box.height / 14);
+  const std::shared_ptr<engine::Texture2D> picture = road.Picture();
+  if (!picture) return ::testing::AssertionFailure() << "no picture";
+  const std::string other = kind == "Pilot" ? "Scuba" : "Pilot";
+  if (auto shown = frame::DrawnInHue(road, *picture, body, AvatarSuit(kind), 0.6, kind + "'s suit in " + container); !shown)
+    return shown;
+  return frame::NotDrawnInHue(road, *picture, body, AvatarSuit(other), 0.05, other + "'s suit in " + container);
 }
 
 Road::Result PassTheParentGate(Road& road) {

@@ -30,6 +30,13 @@ Road::Result TapRoomObject(Road& road, const std::string& object);
 // button first; then `station` brought into view and tapped, until `scene` is loaded.
 Road::Result OpenFromThePlayRoom(Road& road, const std::string& station, const std::string& scene, bool firstStart);
 
+// The avatar's figure standing in a screen rectangle of the menu or the room (it fills the height, feet at
+// the bottom) is that avatar's, as the frame shows it: the middle of its body wears its suit (the pilot's
+// brown, the diver's blue), not the other's. `kind` is "Pilot" or "Scuba".
+Road::Result AvatarFigureShown(Road& road, const std::string& container, const std::string& kind);
+// The suit an avatar's figure wears, its largest part ("Pilot" or "Scuba").
+engine::Color32 AvatarSuit(const std::string& kind);
+
 // The parent gate passed as a parent passes it: its three number words read off the screen (in the
 // shown language) and their digits tapped. The gate must be open (an adult-only button tapped).
 Road::Result PassTheParentGate(Road& road);
