@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
+#include "engine/ui/Drifting.h"
 
 namespace engine {
 class Animator;
@@ -20,8 +21,10 @@ namespace vta {
 
 class BubbleSpawner;
 
-class BubbleControl : public engine::Component {
+class BubbleControl : public engine::Component, public engine::IDrifting {
  public:
+  // Rising, it comes into view from below the screen and leaves it at the top.
+  bool IsDrifting() const override { return m_Position.y < m_HeightLimit; }
   // Seconds a popping bubble stays before it goes back to the bin.
   static constexpr float PopDuration = 1.0f;
   // Angle added every frame (radians).

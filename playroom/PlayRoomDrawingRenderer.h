@@ -1,6 +1,7 @@
 #pragma once
 // One picture slot in the room: shows a saved free or photo painting; a tap reopens it in its activity.
 
+#include "engine/space/TapTarget.h"
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -13,7 +14,7 @@ class Renderer;
 
 namespace vta {
 
-class PlayRoomDrawingRenderer : public engine::Component {
+class PlayRoomDrawingRenderer : public engine::Component, public engine::ITapTarget {
  public:
   // Shows the picture; its material texture "_MainTexture" takes the decoded file.
   engine::Ref<engine::Renderer> m_Renderer;

@@ -467,7 +467,7 @@ void BuildPlayRoomScene(engine::Scene& scene) {
   for (int i = 0; i < 3; ++i) {
     for (bool photo : {false, true}) {
       engine::SceneObject* frame = Picture(scene, photo ? "PhotoDrawing" : "FreeDrawing", {0.8f, 0.45f});
-      frame->GetTransform().SetPosition({-1.2f + 1.2f * i, photo ? 1.2f : 2.0f, kRoomRadius + 0.9f});
+      frame->GetTransform().SetPosition({-1.2f + 1.2f * i, photo ? 1.05f : 1.7f, kRoomRadius + 0.9f});
       frame->AddComponent<engine::BoxCollider>()->size = {0.8f, 0.45f, 0.05f};
       auto* slot = frame->AddComponent<PlayRoomDrawingRenderer>();
       slot->m_Renderer = frame->GetComponent<engine::MeshRenderer>();

@@ -283,7 +283,9 @@ void VTMainMenu::ShowOnboardingTip() {
               },
               key, voice);
   };
-  if (!users->IsToolTipUsed(VTToolTipType::IslandButton)) {
+  // Over the islands the child is there already: no tip asks to visit them.
+  const bool onTheIslands = ActiveContentIs(static_cast<int>(ContentType::Surpriseland));
+  if (!users->IsToolTipUsed(VTToolTipType::IslandButton) && !onTheIslands) {
     point(m_IslandsButton.Get(), "SUP_ONBOARDING_1", 3.5f, VTToolTipType::IslandButton, [this] { OnIslandsClicked(); });
   } else if (!users->IsToolTipUsed(VTToolTipType::KidsRoomButton) &&
              !ActiveContentIs(static_cast<int>(ContentType::PlayRoom))) {

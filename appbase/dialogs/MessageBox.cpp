@@ -1,10 +1,14 @@
 #include "appbase/dialogs/MessageBox.h"
 
+#include <algorithm>
+
 #include "appbase/localization/TextElementExt.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/screen/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace vta {
@@ -32,8 +36,27 @@ void MessageBox::Start() {
 void MessageBox::ShowMessage(const std::string& msg, Callback callback, Callback cancelCallback, float scale) {
   if (Active) return;
   if (m_CancelButton) m_CancelButton->SetActive(static_cast<bool>(cancelCallback));
-  if (m_Root) m_Root->SetLocalScale({scale, scale, 1});
+  m_AskedScale = scale;
+  FitTheScreen();
   Show(msg, std::move(callback), std::move(cancelCallback));
+}
+
+void MessageBox::LateUpdate() {
+  if (Active) FitTheScreen();
+}
+
+void MessageBox::FitTheScreen() {
+  if (!m_Root) return;
+  float scale = m_AskedScale;
+  auto* box = dynamic_cast<engine::RectTransform*>(m_Root.Get());
+  const float factor = m_Canvas ? m_Canvas->ScaleFactor() : 1.0f;
+  if (box && factor > 0 && box->GetRect().width > 0 && box->GetRect().height > 0) {
+    // A margin of 3% of the screen on each side.
+    const float width = static_cast<float>(engine::Screen::Width()) * 0.94f / (box->GetRect().width * factor);
+    const float height = static_cast<float>(engine::Screen::Height()) * 0.94f / (box->GetRect().height * factor);
+    scale = std::min({scale, width, height});
+  }
+  if (m_Root->LocalScale().x != scale) m_Root->SetLocalScale({scale, scale, 1});
 }
 
 void MessageBox::Show(const std::string& msg, Callback callback, Callback cancelCallback) {

@@ -54,8 +54,14 @@ class MessageBox : public ComponentSingleton<MessageBox> {
   void Cancel();
 
   void Start() override;
+  // Keeps the box within the screen: a portrait screen (the scanner, the parents' pages) is narrower
+  // than the box at its asked scale.
+  void LateUpdate() override;
 
  private:
+  // The asked scale, or less where the box would be wider or taller than the screen.
+  void FitTheScreen();
+  float m_AskedScale = 1.0f;
   engine::Routine Fade(float step, float start, bool deactivate);
   // Starts a fade in place of the one running: a second OK press (or a quick new message) must not leave
   // an older fade-out behind that would end the next message's Active state and switch its panel off.

@@ -40,9 +40,12 @@ void VTClicktip::Initialize() {
   Object().SetActive(false);
 }
 
+bool VTClicktip::IsGuiding() const { return m_IsActive && Object().ActiveInHierarchy(); }
+
 void VTClicktip::Show(engine::Canvas* targetCanvas, engine::Transform* target, std::function<void()> callback,
                       const std::string& messageKey, float voiceDurationFallback) {
-  if (m_IsActive || !targetCanvas || !target) return;
+  // One guide at a time: a hub's own tip showing keeps this one away.
+  if (m_IsActive || !targetCanvas || !target || IGuide::AnyOtherGuiding(this)) return;
   m_IsActive = true;
   m_CanClick = true;
   m_CallbackMethod = std::move(callback);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "appbase/dialogs/Guide.h"
+
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "framework/Toolkit/ComponentSingleton.h"
@@ -24,8 +26,9 @@ class Transform;
 
 namespace vta {
 
-class VTClicktip : public ComponentSingleton<VTClicktip> {
+class VTClicktip : public ComponentSingleton<VTClicktip>, public IGuide {
  public:
+  bool IsGuiding() const override;
   static constexpr TemplateAttribute Template{"Templates/VTClicktip"};
 
   // Set in the template.

@@ -91,6 +91,8 @@ void HubTooltips::StartTip(VTToolTipType type) {
 engine::Routine HubTooltips::Sequence(Step step) {
   engine::Ref<engine::Button> button(step.button);
   co_yield engine::WaitForSeconds{step.firstWait};
+  // One guide at a time: the menu's tip, when it shows, goes first.
+  while (IGuide::AnyOtherGuiding(this)) co_yield nullptr;
   SelectTarget(button.Get());
   engine::Routine voice = PlayVoice(step.key, step.fallback, 0);
   co_yield std::move(voice);
@@ -107,6 +109,8 @@ engine::Routine HubTooltips::PlayVoice(std::string key, float vDuration, float v
   co_yield engine::WaitForSeconds{wait};
   if (_BackAudioSource) _BackAudioSource->SetVolume(_BackAudioVolume);
 }
+
+bool HubTooltips::IsGuiding() const { return _HandButton && _HandButton->Object().ActiveInHierarchy(); }
 
 void HubTooltips::SelectTarget(engine::Button* button) {
   if (!button) return;

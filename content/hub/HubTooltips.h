@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "appbase/dialogs/Guide.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "framework/App/VTToolTipType.h"
@@ -26,8 +27,9 @@ class Text;
 
 namespace vta {
 
-class HubTooltips : public Flux::FluxBaseRenderer {
+class HubTooltips : public Flux::FluxBaseRenderer, public IGuide {
  public:
+  bool IsGuiding() const override;
   // One tip's sequence: wait, point at the button, say the key (its voice, else `fallback` seconds), keep
   // the message for `thenWait` seconds, then hide it (the hand stays until tapped or closed).
   struct Step {

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "appbase/dialogs/Guide.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "appbase/localization/VTLocalizedText.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
@@ -18,7 +20,10 @@
 #include "engine/media/Texture2D.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/space/Collider.h"
+#include "engine/space/Physics.h"
+#include "engine/space/TapTarget.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Drifting.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
@@ -260,7 +265,9 @@ class Checker {
       if (const auto* text = dynamic_cast<const engine::Text*>(d.graphic); text && Shown(*text, d) && !BehindDialog(d))
         CheckText(*text, d);
     CheckSceneTexts();
+    CheckEdges();
     CheckControls();
+    CheckGuides();
   }
 
  private:
@@ -347,6 +354,79 @@ class Checker {
     return false;
   }
 
+  // ---- the screen's edges ----
+
+  // What the person sees of a picture or a text ends at the screen's edge only where it is meant to: a
+  // backdrop over the whole screen, a band across it (a floor, a sky), or a decoration on its way.
+  void CheckEdges() {
+    const auto cut = [&](const Rect& r) {
+      return r.xMin() < m_screen.xMin() - kEdgeSlack || r.yMin() < m_screen.yMin() - kEdgeSlack ||
+             r.xMax() > m_screen.xMax() + kEdgeSlack || r.yMax() > m_screen.yMax() + kEdgeSlack;
+    };
+    for (const Drawn& d : m_draw.items) {
+      if (BehindDialog(d) || d.graphic->DrawColor().a < 0.05f) continue;
+      const engine::SceneObject& o = d.graphic->Object();
+      // What its masks leave (the frame's clip starts at the screen, which is what is judged here).
+      const std::optional<Rect> masked = MaskedView(o);
+      const Rect seen = masked ? d.screen.Intersection(*masked) : d.screen;
+      if (seen.width <= 0 || seen.height <= 0 || !cut(seen) || seen.Intersection(m_screen).width <= 0 ||
+          seen.Intersection(m_screen).height <= 0)
+        continue;
+      const bool acrossX = seen.xMin() <= m_screen.xMin() + kEdgeSlack && seen.xMax() >= m_screen.xMax() - kEdgeSlack;
+      const bool acrossY = seen.yMin() <= m_screen.yMin() + kEdgeSlack && seen.yMax() >= m_screen.yMax() - kEdgeSlack;
+      const auto* image = dynamic_cast<const engine::Image*>(d.graphic);
+      if (image && image->type == engine::Image::Type::Sliced && (seen.width > m_screen.width || seen.height > m_screen.height)) {
+        Add("edge", &o, fmt::format("a panel of {:.0f}x{:.0f} px is {} than the {:.0f}x{:.0f} screen", seen.width,
+                                    seen.height, seen.width > m_screen.width ? "wider" : "taller", m_screen.width,
+                                    m_screen.height));
+        continue;
+      }
+      if (const auto* text = dynamic_cast<const engine::Text*>(d.graphic)) {
+        if (!Shown(*text, d)) continue;
+        const Rect ink = masked ? InkOnScreen(*text).Intersection(*masked) : InkOnScreen(*text);
+        if (ink.width > 0 && ink.height > 0 && cut(ink) && !Moving(o) && !Tweened(o))
+          Add("edge", &o, fmt::format("\"{}\" runs past the screen's edge ({:.0f},{:.0f} to {:.0f},{:.0f})",
+                                      engine::Utf8::Prefix(text->VisibleText(), 30), ink.xMin(), ink.yMin(), ink.xMax(),
+                                      ink.yMax()));
+        continue;
+      }
+      if (acrossX || acrossY || Moving(o) || Tweened(o)) continue;
+      Add("edge", &o, fmt::format("the picture is cut by the screen's edge ({:.0f},{:.0f} to {:.0f},{:.0f})", seen.xMin(),
+                                  seen.yMin(), seen.xMax(), seen.yMax()));
+    }
+  }
+
+  // A tween moves or scales the object or one above it, or one of them drifts by itself.
+  static bool Tweened(const engine::SceneObject& o) {
+    for (const engine::Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+      for (const auto& c : t->Object().Components())
+        if (const auto* drifting = dynamic_cast<const engine::IDrifting*>(c.get()); drifting && drifting->IsDrifting())
+          return true;
+      if (engine::Tween::IsTweening(static_cast<const engine::Lifetime*>(t)) ||
+          engine::Tween::IsTweening(static_cast<const engine::Lifetime*>(&t->Object())))
+        return true;
+    }
+    return false;
+  }
+
+  // The screen rectangle of a text's letters as drawn.
+  static Rect InkOnScreen(const engine::Text& text) {
+    const Rect bounds = text.DrawnBounds();
+    const engine::Canvas* canvas = text.GetComponentInParent<engine::Canvas>();
+    const engine::Camera* camera = canvas ? const_cast<engine::Canvas*>(canvas)->EventCamera() : nullptr;
+    float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
+    for (Vector2 corner : {Vector2{bounds.xMin(), bounds.yMin()}, Vector2{bounds.xMax(), bounds.yMin()},
+                           Vector2{bounds.xMin(), bounds.yMax()}, Vector2{bounds.xMax(), bounds.yMax()}}) {
+      const Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(
+          camera, text.GetTransform().TransformPoint({corner.x, corner.y, 0}));
+      sx0 = std::min(sx0, p.x);
+      sy0 = std::min(sy0, p.y);
+      sx1 = std::max(sx1, p.x);
+      sy1 = std::max(sy1, p.y);
+    }
+    return Rect(sx0, sy0, sx1 - sx0, sy1 - sy0);
+  }
+
   // ---- texts ----
 
   void CheckText(const engine::Text& text, const Drawn& d) {
@@ -408,19 +488,8 @@ class Checker {
     const Rect bounds = text.DrawnBounds();
     if (bounds.width <= 0 || bounds.height <= 0) return;
     const engine::SceneObject& o = text.Object();
-    const float x0 = bounds.xMin(), y0 = bounds.yMin(), x1 = bounds.xMax(), y1 = bounds.yMax();
     const engine::Canvas* canvas = text.GetComponentInParent<engine::Canvas>();
-    const engine::Camera* camera = canvas ? const_cast<engine::Canvas*>(canvas)->EventCamera() : nullptr;
-    float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
-    for (Vector2 corner : {Vector2{x0, y0}, Vector2{x1, y0}, Vector2{x0, y1}, Vector2{x1, y1}}) {
-      const Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(
-          camera, text.GetTransform().TransformPoint({corner.x, corner.y, 0}));
-      sx0 = std::min(sx0, p.x);
-      sy0 = std::min(sy0, p.y);
-      sx1 = std::max(sx1, p.x);
-      sy1 = std::max(sy1, p.y);
-    }
-    const Rect letters = Rect(sx0, sy0, sx1 - sx0, sy1 - sy0).Intersection(d.clip).Intersection(m_screen);
+    const Rect letters = InkOnScreen(text).Intersection(d.clip).Intersection(m_screen);
     const std::vector<Color32> sample = m_pixels.Sample(letters);
     if (sample.empty()) return;
     // The background is what the edges of the letters' box show: the glyphs touch them only at their
@@ -500,11 +569,13 @@ class Checker {
         continue;
       check(o, centre, *rect, Seen(o));
     }
-    // 3D objects that take taps: a collider and a pointer handler, seen through the main camera.
+    // 3D objects that take taps: a collider and a pointer handler, or a tap target of its owner's own ray,
+    // seen through the main camera.
     engine::Camera* camera = engine::Camera::Main();
     if (!camera || !m_dialogs.empty()) return;
     for (engine::Component* c : engine::FindObjectsOfType<engine::Component>()) {
-      if (!dynamic_cast<engine::IPointerClickHandler*>(c) && !dynamic_cast<engine::IPointerDownHandler*>(c)) continue;
+      const bool ownRay = dynamic_cast<engine::ITapTarget*>(c) != nullptr;
+      if (!ownRay && !dynamic_cast<engine::IPointerClickHandler*>(c) && !dynamic_cast<engine::IPointerDownHandler*>(c)) continue;
       const engine::SceneObject& o = c->Object();
       if (dynamic_cast<const engine::RectTransform*>(&o.GetTransform())) continue;
       std::optional<engine::Bounds> bounds;
@@ -528,8 +599,74 @@ class Checker {
         Add("control", &o, "it takes taps but lies behind the camera");
         continue;
       }
-      check(o, {centre.x, centre.y}, Rect(sx0, sy0, sx1 - sx0, sy1 - sy0), true);
+      const Rect shown(sx0, sy0, sx1 - sx0, sy1 - sy0);
+      CheckSeenWhole(o);
+      if (ownRay) {
+        // Its owner casts its own ray: a tap at its middle must meet its collider first.
+        const float side = std::min(shown.width, shown.height);
+        engine::RaycastHit hit;
+        if (!Inside(m_screen, {centre.x, centre.y}))
+          Add("control", &o, fmt::format("its centre ({:.0f},{:.0f}) is off the screen", centre.x, centre.y));
+        else if (!engine::Physics::Raycast(camera->ScreenPointToRay({centre.x, centre.y, 0}), hit) ||
+                 !hit.collider->Object().GetTransform().IsChildOf(&o.GetTransform()))
+          Add("control", &o, fmt::format("a tap at its centre ({:.0f},{:.0f}) does not meet it", centre.x, centre.y));
+        else if (side + 0.5f < minPixels)
+          Add("control", &o, fmt::format("its touch target is {:.0f}x{:.0f} px, under {:.0f} dp", shown.width,
+                                         shown.height, kMinTargetDp));
+        continue;
+      }
+      check(o, {centre.x, centre.y}, shown, true);
     }
+  }
+
+  // A 3D object that takes taps, as the camera that draws it shows its meshes: smaller than the screen
+  // and yet reaching past its edge, it was put where the child cannot see it whole (one larger than the
+  // screen is seen from close by, as the child zoomed in).
+  void CheckSeenWhole(const engine::SceneObject& o) {
+    std::optional<engine::Bounds> meshes;
+    for (const engine::Renderer* r : o.GetComponentsInChildren<engine::Renderer>()) {
+      if (!r->IsVisible()) continue;
+      const engine::Bounds b = r->GetBounds();
+      if (!meshes) meshes = b;
+      meshes->Encapsulate(b.Min());
+      meshes->Encapsulate(b.Max());
+    }
+    if (!meshes) return;
+    for (engine::Camera* camera : engine::Camera::AllCameras()) {
+      if (camera->targetTexture || !camera->IsActiveAndEnabled() || !(camera->cullingMask & (1 << o.Layer()))) continue;
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (int i = 0; i < 8; ++i) {
+        const engine::Vector3 e = meshes->extents;
+        const engine::Vector3 p = camera->WorldToScreenPoint(
+            meshes->center + engine::Vector3{i & 1 ? e.x : -e.x, i & 2 ? e.y : -e.y, i & 4 ? e.z : -e.z});
+        if (p.z <= 0) return;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+      }
+      const Rect shown(x0, y0, x1 - x0, y1 - y0);
+      const bool cut = shown.xMin() < -kEdgeSlack || shown.yMin() < -kEdgeSlack ||
+                       shown.xMax() > m_screen.xMax() + kEdgeSlack || shown.yMax() > m_screen.yMax() + kEdgeSlack;
+      const Rect seen = shown.Intersection(m_screen);
+      if (cut && seen.width > 0 && seen.height > 0 && shown.width <= m_screen.width && shown.height <= m_screen.height)
+        Add("edge", &o, fmt::format("it takes taps and is cut by the screen's edge ({:.0f},{:.0f} to {:.0f},{:.0f})",
+                                    shown.xMin(), shown.yMin(), shown.xMax(), shown.yMax()));
+      return;
+    }
+  }
+
+  // ---- guides ----
+
+  // One pointing hand at a time: two guides shown together tell the child two things at once.
+  void CheckGuides() {
+    std::vector<const engine::SceneObject*> shown;
+    for (engine::Component* c : engine::FindObjectsOfType<engine::Component>())
+      if (const auto* guide = dynamic_cast<const IGuide*>(c); guide && guide->IsGuiding()) shown.push_back(&c->Object());
+    if (shown.size() < 2) return;
+    std::string names;
+    for (const engine::SceneObject* o : shown) names += (names.empty() ? "" : " and ") + PathOf(*o);
+    Add("guide", shown[1], fmt::format("{} guides show at once: {}", shown.size(), names));
   }
 
   // Whether any graphic of the control (its own or one below it) is drawn, not fully transparent.

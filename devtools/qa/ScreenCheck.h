@@ -8,11 +8,16 @@
 //   "fit"       a visible text does not fit its box as drawn (a line, a word or a letter cut off)
 //   "contrast"  a visible text stands out from the pixels behind it by less than 4.5:1 (3:1 at 24 px
 //               and larger)
-//   "control"   an active control (button, toggle, slider, input field, a 3D object that takes taps)
+//   "control"   an active control (button, toggle, slider, input field, a 3D object that takes taps by a
+//               pointer handler or its owner's own ray)
 //               has its centre off screen, a touch target under 48 dp on its smaller side (screen.dpi), or
 //               is not what a tap at its centre reaches (a scrim over the whole screen: a tap anywhere
 //               around what lies over it; one scrolled out of its masked view, its centre outside or
 //               within a pixel of the view's edge, is not there to be tapped and is not judged)
+//   "edge"      a panel wider or taller than the screen; a picture or a text cut by the screen's edge (a
+//               backdrop over the whole screen, a band across it, and a decoration on its way, moved by
+//               an animator or a tween or drifting, are let through); a 3D object that takes taps cut by it
+//   "guide"     two first-run guides (pointing hands) shown at once
 //   "blank"     one colour covers almost the whole frame, or an opaque full-screen picture lies over the
 //               scene and nothing shows over it; a curtain that is moving and the backdrop of what shows
 //               over it (a dialog with its controls, a screen) are let through, and what lies under them is
@@ -33,7 +38,7 @@ class Texture2D;
 namespace vta::qa {
 
 struct Violation {
-  std::string rule;    // "key", "fit", "contrast", "control", "blank"
+  std::string rule;    // "key", "fit", "contrast", "control", "edge", "guide", "blank"
   std::string path;    // the object's path; empty for the frame as a whole
   std::string detail;  // what is wrong, with the numbers
 };

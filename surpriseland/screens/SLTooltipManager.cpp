@@ -27,9 +27,9 @@ void SLTooltipManager::Refresh(Flux::EventPtr) {
     _ActiveTooltip.reset();
   }
   std::optional<VTToolTipType> next;
-  if (state == SurpriseLandState::MapNavigation)
-    next = FirstUnused({VTToolTipType::IslandButton, VTToolTipType::KidsRoomButton});
-  else if (state == SurpriseLandState::IslandNavigation)
+  // The map is shown under the main menu, whose own tip guides there (one guide at a time); on an
+  // island, the island's tips.
+  if (state == SurpriseLandState::IslandNavigation)
     next = FirstUnused({VTToolTipType::QRButton, VTToolTipType::MiniMapButton});
   if (next) BeginTooltip(*next, state);
 }

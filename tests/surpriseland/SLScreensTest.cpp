@@ -270,16 +270,14 @@ TEST_F(SLScreensTest, TheMapShowsTheMenuAndTheIslandTheOverlay) {
 }
 
 TEST_F(SLScreensTest, TipsFollowTheStateAndEachShowsOnce) {
-  Open(std::any{});  // the map
+  Open(std::any{});  // the map, under the menu, which guides there itself
   ASSERT_TRUE(Tips() && Tips()->IsActiveAndEnabled());
-  EXPECT_EQ(Active(), VTToolTipType::IslandButton);
-  EXPECT_TRUE(UserStore::Instance()->IsToolTipUsed(VTToolTipType::IslandButton));
-  RunFor(1.4f);
+  EXPECT_FALSE(Active().has_value());
+  RunFor(1.6f);
   EXPECT_FALSE(Tips()->CanClick());
-  RunFor(0.2f);
-  EXPECT_TRUE(Tips()->CanClick() || !Tips()->_MapButton);  // the hand points at the islands button
+  EXPECT_FALSE(UserStore::Instance()->IsToolTipUsed(VTToolTipType::IslandButton));
 
-  // Off the map the tip closes; on the island the QR tip starts, 2 s later the hand shows.
+  // On the island the QR tip starts, 2 s later the hand shows.
   VTDispatcher::Instance().Dispatch(std::make_shared<VTMainMenuClosed>());
   EXPECT_EQ(Active(), VTToolTipType::QRButton);
   EXPECT_FALSE(Tips()->CanClick());
@@ -292,9 +290,9 @@ TEST_F(SLScreensTest, TipsFollowTheStateAndEachShowsOnce) {
   Tips()->_HandButton->onClick.Invoke();
   EXPECT_EQ(pressed, 1);
 
-  // Back on the map the islands tip does not come back: the play-room tip is next.
+  // Back on the map the island's tip closes and none of its own starts there.
   VTDispatcher::Instance().Dispatch(std::make_shared<SLOpenMap>());
-  EXPECT_EQ(Active(), VTToolTipType::KidsRoomButton);
+  EXPECT_FALSE(Active().has_value());
 }
 
 TEST_F(SLScreensTest, NoTipShowsOnceAllWereUsed) {

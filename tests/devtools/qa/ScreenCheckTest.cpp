@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppRegistration.h"
+#include "appbase/dialogs/Guide.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "appbase/localization/VTLocalizedText.h"
 #include "devtools/qa/ScreenCheck.h"
@@ -27,7 +28,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
 #include "engine/space/Collider.h"
+#include "engine/space/TapTarget.h"
 #include "engine/space/PhysicsRaycaster.h"
 #include "engine/ui/controls/DefaultControls.h"
 #include "engine/ui/events/EventHandlers.h"
@@ -177,7 +181,8 @@ TEST_F(ScreenCheckTest, EachBrokenRuleIsFoundOnTheObjectThatBreaksIt) {
        {"control"}, "Canvas/Play"},
       {"a button off the screen",
        [](ScreenCheckTest& t) { t.play->GetComponent<engine::RectTransform>()->SetAnchoredPosition({400, -60}); },
-       {"control"}, "Canvas/Play"},
+       // Half of it shows, cut by the edge.
+       {"control", "edge"}, "Canvas/Play"},
       {"a button under a picture that takes the tap",
        [](ScreenCheckTest& t) {
          engine::Image* hand = ui::CreateImage("Hand", &t.canvas->GetTransform(), {24, 24}, {0, -60});
@@ -190,6 +195,29 @@ TEST_F(ScreenCheckTest, EachBrokenRuleIsFoundOnTheObjectThatBreaksIt) {
          t.label->color = Color{1, 1, 1, 0};
        },
        {"control"}, "Canvas/Play"},
+      {"a panel wider than the screen",
+       [](ScreenCheckTest& t) {
+         engine::Image* panel = ui::CreateImage("Panel", &t.canvas->GetTransform(), {700, 60}, {0, 40});
+         panel->type = engine::Image::Type::Sliced;
+         panel->color = Color{0.95f, 0.95f, 0.95f, 1};
+         panel->raycastTarget = false;
+       },
+       {"edge"}, "Canvas/Panel"},
+      {"a picture cut by the screen's edge",
+       [](ScreenCheckTest& t) {
+         engine::Image* badge = ui::CreateImage("Badge", &t.canvas->GetTransform(), {100, 60}, {290, 40});
+         badge->color = Color{0.85f, 0.30f, 0.30f, 1};
+         badge->raycastTarget = false;
+       },
+       {"edge"}, "Canvas/Badge"},
+      {"a text past the screen's edge",
+       [](ScreenCheckTest& t) {
+         t.heading->GetRectTransform()->SetAnchoredPosition({200, 110});
+         t.heading->alignment = engine::TextAnchor::MiddleRight;
+         t.heading->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+         t.heading->text = "Hello there, everyone";
+       },
+       {"edge"}, "Canvas/Heading"},
       {"a blank frame",
        [](ScreenCheckTest&) {
          for (const char* path : {"Canvas/Heading", "Canvas/Play", "Canvas/Grass"}) engine::Find(path)->SetActive(false);
@@ -315,6 +343,13 @@ class Tappable : public engine::Component, public engine::IPointerClickHandler {
   void OnPointerClick(engine::PointerEventData&) override {}
 };
 
+class OwnRayTarget : public engine::Component, public engine::ITapTarget {};
+
+class Guide : public engine::Component, public vta::IGuide {
+ public:
+  bool IsGuiding() const override { return true; }
+};
+
 // 3D objects that take taps (a collider and a pointer handler, seen through the main camera) are
 // controls too: big enough and in front of the camera. Texts in the 3D scene show no keys either.
 TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
@@ -347,6 +382,40 @@ TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
     engine::DestroyImmediate(ball);
   }
 
+  // A box that takes taps, drawn half out of the view: the child cannot see it whole; one larger than the
+  // view (seen from close by) is not judged so.
+  for (const float size : {2.0f, 30.0f}) {
+    SCOPED_TRACE(size);
+    engine::SceneObject* box = engine::SceneObject::Create("Box");
+    box->GetTransform().SetPosition({size < 10 ? 10.0f : 0.0f, 0, 0});
+    box->AddComponent<engine::BoxCollider>()->size = {size, size, size};
+    box->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Cube({size, size, size});
+    box->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>());
+    box->AddComponent<Tappable>();
+    const auto found = Check();
+    std::set<std::string> rules;
+    for (const auto& v : found) rules.insert(v.rule);
+    EXPECT_EQ(rules.count("edge"), size < 10 ? 1u : 0u) << vta::qa::Describe(found);
+    engine::DestroyImmediate(box);
+  }
+
+  // A picture its owner's own ray takes taps on: a tap at its middle must meet it, not what stands
+  // before it.
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "in the open");
+    engine::SceneObject* picture = engine::SceneObject::Create("Picture");
+    picture->AddComponent<engine::BoxCollider>()->size = {2, 2, 0.1f};
+    picture->AddComponent<OwnRayTarget>();
+    engine::SceneObject* screen = hidden ? engine::SceneObject::Create("Screen") : nullptr;
+    if (screen) {
+      screen->GetTransform().SetPosition({0, 0, -2});
+      screen->AddComponent<engine::BoxCollider>()->size = {4, 4, 0.1f};
+    }
+    ExpectControlProblem(Check(), "Picture", hidden ? "does not meet it" : nullptr);
+    engine::DestroyImmediate(picture);
+    if (screen) engine::DestroyImmediate(screen);
+  }
+
   // A sign in the room that shows a key.
   engine::SceneObject* sign = engine::SceneObject::Create("Sign");
   sign->AddComponent<engine::TextMesh>()->text = "ISLAND_HOME_TITLE";
@@ -354,6 +423,16 @@ TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
   ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
   EXPECT_EQ(found[0].rule, "key");
   EXPECT_EQ(found[0].path, "Sign");
+}
+
+// The first-run guides point one at a time: a second hand shown with the first is a violation.
+TEST_F(ScreenCheckTest, TwoGuidesShownTogetherAreOneTooMany) {
+  engine::SceneObject::Create("MenuTip")->AddComponent<Guide>();
+  EXPECT_TRUE(Check().empty());
+  engine::SceneObject::Create("IslandTip")->AddComponent<Guide>();
+  const auto found = Check();
+  ASSERT_EQ(found.size(), 1u) << vta::qa::Describe(found);
+  EXPECT_EQ(found[0].rule, "guide");
 }
 
 }  // namespace

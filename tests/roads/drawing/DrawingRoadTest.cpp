@@ -106,6 +106,7 @@ TEST_F(DrawingRoads, FreePaintAStrokeUndoneRedoneSavedAndReopenedIsTheSamePictur
   ASSERT_TRUE(road.UntilActive("FreeDrawing", 10));
   ASSERT_TRUE(FocusStation(road, "MagicDraw"));
   EXPECT_TRUE(TheDrawingHangsOnTheWall(road));
+  EXPECT_SCREEN_OK(road) << "the drawing hangs whole in the room's view";
   Road& again = Restart();
   ASSERT_TRUE(again.Tap(steps::kMenu + "PlayRoomButton", 60));
   ASSERT_TRUE(steps::UntilTheRoom(again));

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "appbase/localization/VTLanguageManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
@@ -98,6 +100,15 @@ TEST_F(IslandsRoad, EachIslandOpensAndTheBackKeyBringsTheMenu) {
       EXPECT_SCREEN_OK(road);
       ASSERT_TRUE(road.Key("Escape"));  // the map: the menu over the islands
       ASSERT_TRUE(road.UntilActive(kMenuIslands, 5));
+      if (island == std::string("Nature")) {
+        // The first-run guides of the map, past their waits: one hand at a time (the screen check), and
+        // none asks the child, on the islands already, to visit them.
+        road.Seconds(3.5f);
+        EXPECT_SCREEN_OK(road);
+        const std::string visit = vta::VTLanguageManager::Instance()->GetTextValue("SUP_ONBOARDING_1");
+        for (const engine::Text* text : engine::FindObjectsOfType<engine::Text>())
+          EXPECT_NE(text->text, visit) << text->GetTransform().Path();
+      }
     }
   }
 }
