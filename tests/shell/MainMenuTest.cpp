@@ -13,6 +13,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "framework/App/VTActions.h"
+#include "framework/App/VTDispatcher.h"
+#include "services/accounts/Child.h"
 #include "services/userstore/UserStore.h"
 #include "shell/VTMainMenu.h"
 #include "tests/support/EngineFixture.h"
@@ -125,4 +128,21 @@ TEST_F(MainMenuTest, TheFirstTipPointsAtTheIslandsOnlyWhileTheMenuIsShown) {
   TickSeconds(0.3f);
   ASSERT_TRUE(tip->IsActive());
   EXPECT_EQ(tip->m_MessageText->text, vta::VTLanguageManager::Instance()->GetTextValue("SUP_ONBOARDING_1"));
+}
+
+// Stars the child gets or spends while the menu is shown (a parent's change, a purchase) show at once, not
+// only the next time the menu opens.
+TEST_F(MainMenuTest, TheStarCountFollowsTheChildsStarsWhileShown) {
+  ASSERT_NE(vta::UserStore::Instance(), nullptr);
+  vta::VTMainMenu* menu = vta::VTMainMenu::Instance();
+  menu->Show();
+  TickFrames(2);
+  const int before = vta::Child::Current()->Stars();
+  EXPECT_EQ(menu->m_StarCounterText->text, std::to_string(before));
+  vta::VTDispatcher::Instance().Dispatch(std::make_shared<vta::VTAddStars>(100, "test"));
+  TickFrames(1);
+  EXPECT_EQ(menu->m_StarCounterText->text, std::to_string(before + 100));
+  vta::VTDispatcher::Instance().Dispatch(std::make_shared<vta::VTUseStars>(40, "test"));
+  TickFrames(1);
+  EXPECT_EQ(menu->m_StarCounterText->text, std::to_string(before + 60));
 }
