@@ -1,9 +1,11 @@
-// 2D physics: a pile of balls and boxes dropped into a walled tray, stepped through the engine's
-// Rigidbody2D and colliders, against Box2D driven directly with the same bodies in the same order, the
-// same steps, and the positions and angles copied out after each step (as a drawing would read them).
-// Each iteration is one drop of 100 steps from a fresh layout (made outside the timing), so the bodies
-// are falling and piling, never asleep. Before timing, both sides run the drop once and must end with the
-// same positions: the bodies bit for bit, the transforms to the engine's write-back tolerance.
+// 2D physics: a pile of balls and boxes dropped into a walled tray, stepped by the engine's frame loop
+// (Engine::Tick, one fixed step a frame) through Rigidbody2D and colliders, against Box2D driven directly
+// with the same bodies in the same order, the same steps, and the positions and angles copied out after
+// each step (as a drawing would read them). Two cases for 16, 100 and 1,600 bodies: falling (each
+// iteration one drop of 100 steps from a fresh layout, made outside the timing, so the bodies are falling
+// and piling, never asleep) and at rest (the pile left to settle once, outside the timing, then 100 steps
+// an iteration of bodies that lie still). Before timing, both sides run the case once and must end with
+// the same poses: the bodies bit for bit, the transforms to the engine's write-back tolerance.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -73,7 +75,7 @@ struct EngineDrop {
       else o->AddComponent<engine::BoxCollider2D>();
     }
   }
-  void Step() { engine::Physics2D::Simulate(kStep); }
+  void Step() { eng.Tick(kStep); }
   // The bodies' poses in the simulation (angles in degrees), and the poses their transforms show.
   std::vector<Pose> Poses() const {
     std::vector<Pose> out;
@@ -148,23 +150,27 @@ struct Box2DDrop {
 
 float AngleBetween(float a, float b) { return std::fabs(std::remainder(a - b, 2 * b2_pi)); }
 
-// Whether both sides end one drop of `count` bodies with the same poses (worked out once per count): the
-// engine's bodies bit for bit, and their transforms within the engine's write-back tolerance.
-bool SamePoses(int count) {
-  static std::map<int, bool> known;
-  auto it = known.find(count);
+// Steps that let the pile settle before the resting case: 30 s of the app's time.
+constexpr int kSettleSteps = 1500;
+
+// Whether both sides end a case with the same poses (worked out once per case): the engine's bodies bit
+// for bit, and their transforms within the engine's write-back tolerance.
+bool SamePoses(int count, bool resting) {
+  static std::map<std::pair<int, bool>, bool> known;
+  auto it = known.find({count, resting});
   if (it != known.end()) return it->second;
   const Layout layout(count);
+  const int steps = kSteps + (resting ? kSettleSteps : 0);
   std::vector<Pose> subject, shown, reference;
   {
     EngineDrop drop(layout);
-    for (int i = 0; i < kSteps; ++i) drop.Step();
+    for (int i = 0; i < steps; ++i) drop.Step();
     subject = drop.Poses();
     shown = drop.Shown();
   }
   {
     Box2DDrop drop(layout);
-    for (int i = 0; i < kSteps; ++i) drop.Step();
+    for (int i = 0; i < steps; ++i) drop.Step();
     reference = drop.Poses();
   }
   bool same = subject.size() == reference.size();
@@ -172,37 +178,58 @@ bool SamePoses(int count) {
     same = subject[i] == Pose{reference[i].x, reference[i].y, reference[i].angle * engine::Mathf::Rad2Deg} &&
            std::fabs(shown[i].x - reference[i].x) < 2e-5f && std::fabs(shown[i].y - reference[i].y) < 2e-5f &&
            AngleBetween(shown[i].angle, reference[i].angle) < 2e-5f;
-  return known[count] = same;
+  return known[{count, resting}] = same;
 }
 
+// Arguments: the body count, and 1 for the pile at rest (0: falling).
 template <class Drop>
-void RunDrops(benchmark::State& state) {
+void Run(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  if (!SamePoses(count)) {
+  const bool resting = state.range(1) != 0;
+  if (!SamePoses(count, resting)) {
     state.SkipWithError("the engine's poses differ from Box2D's");
     return;
   }
   const Layout layout(count);
-  for (auto _ : state) {
-    state.PauseTiming();
+  if (resting) {
     auto drop = std::make_unique<Drop>(layout);
-    state.ResumeTiming();
-    for (int i = 0; i < kSteps; ++i) drop->Step();
-    benchmark::DoNotOptimize(drop->Poses().data());
-    state.PauseTiming();
-    drop.reset();
-    state.ResumeTiming();
+    for (int i = 0; i < kSettleSteps; ++i) drop->Step();
+    for (auto _ : state) {
+      for (int i = 0; i < kSteps; ++i) drop->Step();
+      benchmark::DoNotOptimize(drop->Poses().data());
+    }
+  } else {
+    for (auto _ : state) {
+      state.PauseTiming();
+      auto drop = std::make_unique<Drop>(layout);
+      state.ResumeTiming();
+      for (int i = 0; i < kSteps; ++i) drop->Step();
+      benchmark::DoNotOptimize(drop->Poses().data());
+      state.PauseTiming();
+      drop.reset();
+      state.ResumeTiming();
+    }
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
-void BM_Physics2DDrop(benchmark::State& state) { RunDrops<EngineDrop>(state); }
-BENCHMARK(BM_Physics2DDrop)->Arg(100)->Arg(1600)->Unit(benchmark::kMillisecond);
+void Cases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"bodies", "resting"})->Unit(benchmark::kMillisecond);
+  for (int resting : {0, 1})
+    for (int count : {16, 100, 1600}) b->Args({count, resting});
+}
 
-void BM_Box2DDrop(benchmark::State& state) { RunDrops<Box2DDrop>(state); }
-BENCHMARK(BM_Box2DDrop)->Arg(100)->Arg(1600)->Unit(benchmark::kMillisecond);
+void BM_Physics2D(benchmark::State& state) { Run<EngineDrop>(state); }
+BENCHMARK(BM_Physics2D)->Apply(Cases);
 
-BENCH_COMPARE("BM_Physics2DDrop/100", "BM_Box2DDrop/100");
-BENCH_COMPARE("BM_Physics2DDrop/1600", "BM_Box2DDrop/1600");
+void BM_Box2D(benchmark::State& state) { Run<Box2DDrop>(state); }
+BENCHMARK(BM_Box2D)->Apply(Cases);
+
+BENCH_COMPARE("BM_Physics2D/bodies:16/resting:0", "BM_Box2D/bodies:16/resting:0");
+BENCH_COMPARE("BM_Physics2D/bodies:100/resting:0", "BM_Box2D/bodies:100/resting:0");
+BENCH_COMPARE("BM_Physics2D/bodies:1600/resting:0", "BM_Box2D/bodies:1600/resting:0");
+BENCH_COMPARE("BM_Physics2D/bodies:16/resting:1", "BM_Box2D/bodies:16/resting:1");
+BENCH_COMPARE("BM_Physics2D/bodies:100/resting:1", "BM_Box2D/bodies:100/resting:1");
+BENCH_COMPARE("BM_Physics2D/bodies:1600/resting:1", "BM_Box2D/bodies:1600/resting:1");
 
 }  // namespace

@@ -541,6 +541,7 @@ void Physics2DWorld::Step(float dt) {
     b2Body* body = rb->m_body;
     rb->m_preStepVelocity = FromB2(body->GetLinearVelocity());
     rb->m_clearVelocityAfterStep = false;
+    rb->m_asleepBeforeStep = !body->IsAwake();
     if (rb->m_hasMoveTarget) {
       rb->m_hasMoveTarget = false;
       const b2Vec2 target = ToB2(rb->m_moveTarget);
@@ -575,8 +576,13 @@ void Physics2DWorld::Step(float dt) {
 
   m_world.Step(dt, 8, 3);
 
-  for (Rigidbody2D* rb : std::vector<Rigidbody2D*>(m_bodies)) {
+  // A copy: what a transform's change sets off may add or remove bodies.
+  m_stepBodies.assign(m_bodies.begin(), m_bodies.end());
+  for (Rigidbody2D* rb : m_stepBodies) {
     b2Body* body = rb->m_body;
+    // A body that slept through the step did not move: its transform is as it was written.
+    if (rb->m_asleepBeforeStep && !body->IsAwake() && !rb->m_clearVelocityAfterStep && rb->m_stamp.Holds(rb->GetTransform()))
+      continue;
     const int frozen = rb->m_constraints & RigidbodyConstraints2D::FreezePosition;
     if (frozen) {
       b2Vec2 p = body->GetPosition();
@@ -610,7 +616,9 @@ void Physics2DWorld::Step(float dt) {
     Pair* known = j < old.size() && old[j].key == t.key ? &old[j] : nullptr;
     const Vector2 va = PreStepVelocity(t.a), vb = PreStepVelocity(t.b);
     if (known && known->trigger == t.trigger) {
-      events.push_back({Phase::Stay, t.a, t.b, t.trigger, t.first, t.count, va, vb});
+      // A pair that goes on touching is told of only where a component listens.
+      if (Listened(*t.a, t.trigger) || Listened(*t.b, t.trigger))
+        events.push_back({Phase::Stay, t.a, t.b, t.trigger, t.first, t.count, va, vb});
       next.push_back(std::move(*known));
       continue;
     }
@@ -642,7 +650,8 @@ void Physics2DWorld::FindTouches(std::vector<Touch>& touches, std::vector<Contac
     if (!ca || !cb || ca == cb) continue;
     const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
     const size_t first = points.size();
-    if (!trigger) {
+    // The contact points are worked out only for a pair whose collisions someone hears.
+    if (!trigger && (Listened(*ca, false) || Listened(*cb, false))) {
       b2WorldManifold wm;
       k->GetWorldManifold(&wm);
       const b2Manifold* manifold = k->GetManifold();
@@ -745,6 +754,17 @@ void Physics2DWorld::FindKinematicTouches(std::vector<Touch>& touches, std::vect
       }
     }
   }
+}
+
+bool Physics2DWorld::Listened(Collider2D& c, bool trigger) {
+  Rigidbody2D* body = c.AttachedRigidbody();
+  const SceneObject* objects[2] = {&c.Object(), body && &body->Object() != &c.Object() ? &body->Object() : nullptr};
+  for (int i = 0; i < 2; ++i) {
+    if (!objects[i]) continue;
+    const Collider2D::Handlers& h = HandlersOf(c, i, *objects[i]);
+    if (trigger ? !h.trigger.empty() : !h.collision.empty()) return true;
+  }
+  return false;
 }
 
 const Collider2D::Handlers& Physics2DWorld::HandlersOf(Collider2D& c, int index, const SceneObject& object) {

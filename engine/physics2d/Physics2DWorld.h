@@ -128,6 +128,8 @@ class Physics2DWorld : public b2ContactFilter {
   // The collider's handlers of contacts among the components of `object` (its own object for index 0,
   // its body's for 1), found again when they changed.
   static const Collider2D::Handlers& HandlersOf(Collider2D& c, int index, const SceneObject& object);
+  // Whether a component of the collider's object, or of its body's, hears its collisions (or triggers).
+  static bool Listened(Collider2D& c, bool trigger);
   Vector2 PreStepVelocity(const Collider2D* c) const;
 
   b2World m_world;
@@ -142,6 +144,7 @@ class Physics2DWorld : public b2ContactFilter {
   std::vector<ContactPoint2D> m_points;
   std::vector<Event> m_events;
   std::vector<Pair> m_spare;
+  std::vector<Rigidbody2D*> m_stepBodies;  // the bodies written back after a step
   uint64_t m_hierarchySeen = 0;
   std::vector<float> m_placementScratch;
   uint64_t m_nextId = 0;

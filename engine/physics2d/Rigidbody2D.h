@@ -131,6 +131,7 @@ class Rigidbody2D : public Component {
   bool m_hasRotationTarget = false;
   float m_rotationTarget = 0;
   bool m_clearVelocityAfterStep = false;
+  bool m_asleepBeforeStep = false;  // slept when the step began
   Vector2 m_preStepVelocity;
   Vector2 m_frozenPosition;
 };
