@@ -207,6 +207,9 @@ void FSMGame_AnimalCard::OnStateEnter(engine::Animator& a, const engine::Animato
   FSM_Base::OnStateEnter(a, info, layer);
   Pause(true);
   GameUI* ui = ViewOf(gameUI);
+  // The card's help and quit handlers below need their buttons: the child may leave or ask for help
+  // while the card shows, not only once it has gone.
+  SetButtonsShown(ui, true);
   if (!animalCardListUI && ui) animalCardListUI = engine::Ref<AnimalCardListUI>(ui->GetAnimalCardListUI());
   ApplicationController* app = App();
   if (AnimalCardListUI* cards = animalCardListUI.Get(); cards && app) {

@@ -1125,6 +1125,11 @@ GameUI* BuildDriveView() {
   shutterController->SetDefaultState("Open");
   camera->shutterAnimator = shutter->AddComponent<engine::Animator>(shutterController);
   ui->cameraUI = camera;
+  // The popups come over the cards and the photo's balloon: the quit question and the help may be asked
+  // for while the objective card shows.
+  for (StudioKit::Safari::Popup* popup : {ui->introPopup.Get(), ui->confirmPopup.Get(), ui->savePhotoPopup.Get(),
+                                          ui->storagePermissionPopup.Get(), ui->savedPhotoPopup.Get(), ui->tutorialPopup.Get()})
+    popup->GetTransform().SetAsLastSibling();
 
   engine::Image* fade = DC::CreateImage("FadePanel", root, {1, 1});
   fade->color = engine::Color::Black();

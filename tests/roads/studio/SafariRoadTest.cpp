@@ -341,8 +341,9 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
     road.Seconds(1);
     EXPECT_SCREEN_OK(road);
     if (drive == 2) {
-      // The back button asks before ending the drive; the child stays.
-      ASSERT_TRUE(road.Tap("GameUI/BackButton"));
+      // The back button is there as the drive opens, with its objective, and asks before ending the
+      // drive; the child stays.
+      ASSERT_TRUE(road.Tap("GameUI/BackButton", 0.5f));
       EXPECT_TRUE(ShowsItsMessage(road, "GameUI/QuitPopup"));
       ASSERT_TRUE(road.Tap("GameUI/QuitPopup/Close"));
     }
