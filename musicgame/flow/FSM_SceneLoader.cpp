@@ -63,7 +63,11 @@ void FSM_SceneLoader::OnLoadingAnimationCompleted(LoadingScreenUI::FadeType fade
   }
   ApplicationController* app = ApplicationController::Instance();
   if (!app) return;
-  app->StartCoroutine(LoadSceneTask(sceneToLoad.SceneName(), screenLoadingMinShowTime, loadingUI));
+  // A loading screen with something to see (the characters, a bar) stays up a while; the plain black
+  // overlay is only the cut between two screens, and a while of it is a black screen.
+  const LoadingScreenUI* ui = loadingUI.Get();
+  const bool blackCut = ui && ui->LoadingType() == LoadingScreenUI::LoadingScreenType::BlackOverlay;
+  app->StartCoroutine(LoadSceneTask(sceneToLoad.SceneName(), blackCut ? 0.0f : screenLoadingMinShowTime, loadingUI));
 }
 
 }  // namespace Tessant::Gnombles

@@ -100,9 +100,11 @@ TEST_F(SceneLoadingTest, EachLookLoadsTheSceneBehindItAndLeavesByForward) {
     EXPECT_EQ(loading->CanvasGroup()->alpha, 1.0f);
     EXPECT_TRUE(loading->CanvasGroup()->blocksRaycasts);
 
-    // The screen stays the minimum time after the view registered, then fades out, then "Forward".
+    // A loading screen stays the minimum time after the view registered, then fades out, then "Forward";
+    // the black overlay (nothing to see on it) goes as soon as the view is there.
     const float left = Until([&] { return StateOf(flow) == "Next"; });
-    EXPECT_NEAR(left, loader->screenLoadingMinShowTime + c.fadeOut, 0.15f);
+    const float shown = c.type == Type::BlackOverlay ? 0.0f : loader->screenLoadingMinShowTime;
+    EXPECT_NEAR(left, shown + c.fadeOut, 0.15f);
     if (c.type == Type::BlackOverlay) {
       EXPECT_FALSE(blackOverlay->Object().ActiveSelf());
       EXPECT_EQ(loading->CanvasGroup()->alpha, 1.0f);  // only a fade-out animation resets the group

@@ -155,6 +155,8 @@ void ThroughTheTourToTheTutorial(Road& road) {
   ASSERT_TRUE(road.Tap("Home/Play"));
   ASSERT_TRUE(Reach(road, "GnomblesMap", 20));
   ASSERT_TRUE(road.Tap("Map/Lumiva"));
+  // The map fades to black and the scanner comes out of it, with no long black gap between them.
+  EXPECT_TRUE(vta::test::frame::BlackAtMost(road, 0.5f, "from the map to the scanner"));
   ASSERT_TRUE(Reach(road, "GnomblesScanner", 20));
   EXPECT_TRUE(road.IsActive("Scanner/TourArrow")) << "the tour points at the hint's button";
   // The card is in front of the camera already, but it counts only once the hint has been read.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/math/Bounds.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
@@ -327,6 +328,29 @@ Result PictureShown(Road& road, const engine::Texture2D& frame, const std::strin
                                        << "; most of its rectangle is "
                                        << Describe(MostOf(frame, FromRect(shown))) << ")\n"
                                        << road.KeepEvidence("picture-unseen");
+}
+
+namespace {
+// At least 98% of the frame is black (within 12 of it).
+bool AllBlack(const engine::Texture2D& frame) {
+  return ShareNear(frame, {0, 0, frame.Width(), frame.Height()}, engine::Color32(0, 0, 0, 255), 12) >= 0.98;
+}
+}  // namespace
+
+Result BlackAtMost(Road& road, float seconds, const std::string& what, float waitSeconds) {
+  auto black = [&] {
+    const auto frame = road.Picture();
+    return frame && AllBlack(*frame);
+  };
+  if (auto dark = road.Until(what + " goes through black", black, waitSeconds); !dark) return dark;
+  float dark = 0;
+  for (; black(); dark += engine::Time::DeltaTime()) {
+    if (dark > seconds)
+      return ::testing::AssertionFailure() << what << ": the screen stays black for more than " << seconds << " s\n"
+                                           << road.KeepEvidence("black");
+    road.Frames(1);
+  }
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace vta::test::frame

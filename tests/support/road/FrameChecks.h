@@ -60,6 +60,11 @@ struct TestCard {
 Result DrawnRound(Road& road, const engine::Texture2D& frame, engine::Vector2 centre, float radius,
                   engine::Color32 colour, const std::string& what, int tolerance = 60);
 
+// A move between two screens that goes through black: frames run until the frame is all but black (for at
+// most `waitSeconds`), then it must show something again within `seconds`; a longer stretch of full black
+// (a screen that stays dark while it loads) fails, saying how long it lasted.
+Result BlackAtMost(Road& road, float seconds, const std::string& what, float waitSeconds = 5);
+
 // The sum of the red, green and blue differences.
 int Distance(engine::Color32 a, engine::Color32 b);
 
