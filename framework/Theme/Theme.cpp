@@ -235,6 +235,19 @@ const std::map<std::string, std::vector<Shape>, std::less<>>& IconShapes() {
     m["check"] = {Line(0.24f, 0.52f, 0.42f, 0.32f, w), Line(0.42f, 0.32f, 0.78f, 0.72f, w)};
     m["mail"] = {Box(0.5f, 0.5f, 0.38f, 0.27f, 0.05f), Box(0.5f, 0.5f, 0.32f, 0.21f, 0.02f, true),
                  Line(0.2f, 0.7f, 0.5f, 0.46f, 0.04f), Line(0.5f, 0.46f, 0.8f, 0.7f, 0.04f)};
+    // A child running to the right, lines of speed behind it.
+    m["run"] = {Circle(0.64f, 0.8f, 0.09f), Line(0.6f, 0.67f, 0.5f, 0.45f, 0.065f),
+                Line(0.58f, 0.62f, 0.72f, 0.52f, 0.045f), Line(0.72f, 0.52f, 0.82f, 0.62f, 0.045f),
+                Line(0.58f, 0.62f, 0.42f, 0.6f, 0.045f), Line(0.42f, 0.6f, 0.34f, 0.7f, 0.045f),
+                Line(0.5f, 0.45f, 0.64f, 0.32f, 0.05f), Line(0.64f, 0.32f, 0.7f, 0.14f, 0.05f),
+                Line(0.5f, 0.45f, 0.36f, 0.34f, 0.05f), Line(0.36f, 0.34f, 0.2f, 0.3f, 0.05f),
+                Line(0.08f, 0.6f, 0.24f, 0.6f, 0.03f), Line(0.12f, 0.48f, 0.28f, 0.48f, 0.03f)};
+    // A child in the air, arms up, over the ground it left.
+    m["jump"] = {Circle(0.5f, 0.82f, 0.09f), Line(0.5f, 0.7f, 0.5f, 0.48f, 0.065f),
+                 Line(0.5f, 0.66f, 0.32f, 0.82f, 0.045f), Line(0.5f, 0.66f, 0.68f, 0.82f, 0.045f),
+                 Line(0.5f, 0.48f, 0.36f, 0.4f, 0.05f), Line(0.36f, 0.4f, 0.4f, 0.26f, 0.05f),
+                 Line(0.5f, 0.48f, 0.64f, 0.4f, 0.05f), Line(0.64f, 0.4f, 0.6f, 0.26f, 0.05f),
+                 Line(0.18f, 0.1f, 0.82f, 0.1f, 0.04f)};
     m["lock"] = {Box(0.5f, 0.36f, 0.3f, 0.24f, 0.06f), Circle(0.5f, 0.62f, 0.2f), Circle(0.5f, 0.62f, 0.12f, true),
                  Box(0.5f, 0.36f, 0.3f, 0.24f, 0.06f), Circle(0.5f, 0.38f, 0.06f, true)};
     m["music"] = {Circle(0.34f, 0.26f, 0.12f), Circle(0.72f, 0.34f, 0.12f), Line(0.44f, 0.28f, 0.44f, 0.8f, 0.035f),

@@ -18,6 +18,7 @@
 #include "engine/space/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/BackKey.h"
@@ -225,10 +226,12 @@ engine::Animator* BuildRig(engine::SceneObject& rig) {
 class MPLockDisplay : public Flux::FluxStoreRenderer<MPStore> {
  public:
   engine::Ref<engine::SceneObject> _Root;
+  engine::Ref<engine::Text> _Price;  // the page's price in stars, on the button that pays it
   void Refresh(Flux::EventPtr event) override {
     if (!Flux::Is<MPDrawingLoaded>(event) && !Flux::Is<MPLoadedEmptySheet>(event) && !Flux::Is<MPUnlockDrawing>(event)) return;
     MPStore* store = MPStore::InstanceExists() ? MPStore::Instance() : nullptr;
     const bool locked = store && store->CurrentDrawing && store->CurrentDrawing->IsLocked();
+    if (engine::Text* price = _Price.Get(); price && locked) price->text = std::to_string(store->CurrentDrawing->StarsCost);
     // An unlock is hidden by the lock panel itself, a second later.
     if (auto* root = _Root.Get(); root && (locked || !Flux::Is<MPUnlockDrawing>(event))) root->SetActive(locked);
   }
@@ -289,8 +292,8 @@ void Build3DMode(engine::Scene& scene, engine::Transform& ui, engine::Animator* 
   engine::RectTransform* actions = UI::CreateRect("ActionButtons", &buttons->GetTransform(), {1920, 1080});
   engine::RectTransform* actionContent = UI::CreateRect("Content", &actions->GetTransform(), {1920, 1080});
   const std::tuple<const char*, const char*, engine::Ref<engine::Button>*, float> kinds[] = {
-      {"TalkButton", "music", &mode->_TalkButton, -220}, {"RunButton", "next", &mode->_RunButton, 0},
-      {"JumpButton", "star", &mode->_JumpButton, 220}};
+      {"TalkButton", "music", &mode->_TalkButton, -220}, {"RunButton", "run", &mode->_RunButton, 0},
+      {"JumpButton", "jump", &mode->_JumpButton, 220}};
   for (const auto& [name, icon, field, x] : kinds)
     *field = theme::MakeButton(name, actionContent->GetTransform(),
                                {.label = "", .icon = icon, .style = theme::ButtonStyle::Primary, .size = {170, 170}, .position = {x, -420}})
@@ -432,7 +435,16 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   engine::Image* lockRoot = UI::CreateImage("LockRoot", &root, {1920, 1080});
   lockRoot->color = engine::Color(0, 0, 0, 0.35f);
   lock->_Root = &lockRoot->Object();
-  lock->_LockButton = UI::CreateButton("LockButton", &lockRoot->GetTransform(), {260, 260}, {}, "Unlock");
+  // The page buttons stay over the lock's scrim: a locked page does not keep the child from the others.
+  middleRoot->GetTransform().SetAsLastSibling();
+  // The locked page's card: a padlock, and the button that pays the page's price in stars (a star and the
+  // number, read by a child who cannot read words yet).
+  engine::Image* lockCard = vta::theme::Panel("LockCard", lockRoot->GetTransform(), {520, 470});
+  vta::theme::IconImage("Padlock", lockCard->GetTransform(), "lock", 150, {0, 110}, vta::theme::palette::InkSoft);
+  const vta::theme::ThemedButton pay = vta::theme::MakeButton(
+      "LockButton", lockCard->GetTransform(),
+      {.label = "0", .icon = "star", .style = vta::theme::ButtonStyle::Sun, .size = {300, 150}, .position = {0, -110}, .fontSize = vta::theme::type::Title});
+  lock->_LockButton = pay.button;
   lock->_LockButton->onClick.AddListener([lock] { lock->OnLockClicked(); });
   auto stars = std::make_shared<engine::AnimatorController>("LockStar");
   stars->AddParameter("Locked", AnimatorControllerParameterType::Trigger);
@@ -443,14 +455,14 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   stars->AddAnyStateTransition("Shake").When(AnimatorConditionMode::If, "Locked");
   stars->AddAnyStateTransition("Burst").When(AnimatorConditionMode::If, "Unlocked");
   stars->SetDefaultState("Idle");
-  engine::Image* star = UI::CreateImage("Star", &lockRoot->GetTransform(), {120, 120}, {0, 200});
-  star->color = engine::Color(1, 0.85f, 0.1f, 1);
-  lock->_StarAnimator = star->Object().AddComponent<engine::Animator>(stars);
+  // The star the button pays with shakes when the child has too few, and bursts when the page opens.
+  lock->_StarAnimator = pay.icon->Object().AddComponent<engine::Animator>(stars);
   engine::Image* blocker = UI::CreateImage("BlockPanel", &root, {1920, 1080});
   blocker->color = engine::Color(0, 0, 0, 0);
   lock->_BlockPanel = &blocker->Object();
   auto* lockDisplay = ui->Object().AddComponent<MPLockDisplay>();
   lockDisplay->_Root = lock->_Root;
+  lockDisplay->_Price = pay.label;
   lockRoot->Object().SetActive(false);
 
   Build3DMode(scene, root, camera);

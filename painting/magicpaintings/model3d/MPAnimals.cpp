@@ -57,7 +57,8 @@ void RegisterAnimalShader() {
 // An ellipsoid part baked into the animal's space (centre, radii), with its two UV sets: the sphere's own
 // (wrapped) and the front projection of the animal's box from `lo` to `hi` in x and y.
 engine::SceneObject* Part(const std::string& name, engine::Transform& parent, Vector3 centre, Vector3 radii,
-                          std::shared_ptr<engine::Material> material, engine::Vector2 lo, engine::Vector2 hi) {
+                          std::shared_ptr<engine::Material> material, engine::Vector2 lo, engine::Vector2 hi,
+                          Vector3 pivot = {}) {
   auto mesh = std::make_shared<engine::Mesh>(*engine::Mesh::Sphere(1.0f, 32, 16));
   mesh->name = name;
   mesh->uv2.resize(mesh->vertices.size());
@@ -70,8 +71,11 @@ engine::SceneObject* Part(const std::string& name, engine::Transform& parent, Ve
     }
     // Seen from the front (-z) the page's left edge lies at the animal's right: x runs mirrored.
     mesh->uv2[i] = {(hi.x - v.x) / (hi.x - lo.x), (v.y - lo.y) / (hi.y - lo.y)};
+    v = v - pivot;
   }
+  // The part turns about `pivot` (a head on its neck): its object stands there, its shape round it.
   engine::SceneObject* part = engine::SceneObject::Create(name, &parent);
+  part->GetTransform().SetLocalPosition(pivot);
   part->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
   part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
   return part;
@@ -185,9 +189,11 @@ void BuildChick(engine::SceneObject& root) {
   engine::Transform& mesh = animal.mesh->GetTransform();
   const engine::Vector2 lo{-0.45f, 0.0f}, hi{0.45f, 1.3f};
   Part("Body", mesh, {0, 0.45f, 0}, {0.42f, 0.42f, 0.38f}, animal.painted, lo, hi);
-  engine::SceneObject* head = Part("Head", mesh, {0, 0.98f, 0}, {0.28f, 0.28f, 0.28f}, animal.painted, lo, hi);
+  // The head turns on its neck, where it meets the body, when the chick cocks it to listen.
+  const Vector3 neck{0, 0.78f, 0};
+  engine::SceneObject* head = Part("Head", mesh, {0, 0.98f, 0}, {0.28f, 0.28f, 0.28f}, animal.painted, lo, hi, neck);
   for (float side : {-1.0f, 1.0f}) {
-    Part(side < 0 ? "EyeLeft" : "EyeRight", head->GetTransform(), {0.1f * side, 1.05f, -0.24f}, {0.04f, 0.05f, 0.03f},
+    Part(side < 0 ? "EyeLeft" : "EyeRight", head->GetTransform(), Vector3{0.1f * side, 1.05f, -0.24f} - neck, {0.04f, 0.05f, 0.03f},
          engine::Material::Solid({0.1f, 0.08f, 0.15f}), lo, hi);
     Part(side < 0 ? "WingLeft" : "WingRight", mesh, {0.42f * side, 0.5f, 0}, {0.08f, 0.22f, 0.18f}, animal.painted, lo, hi);
     Part(side < 0 ? "FootLeft" : "FootRight", mesh, {0.15f * side, 0.03f, -0.1f}, {0.08f, 0.03f, 0.12f},
@@ -207,7 +213,7 @@ void BuildChick(engine::SceneObject& root) {
   const engine::Color beak{1.0f, 0.55f, 0.1f};
   for (bool top : {true, false}) {
     engine::SceneObject* bone = engine::SceneObject::Create(top ? "BeakTop" : "BeakBottom", &head->GetTransform());
-    bone->GetTransform().SetLocalPosition({0, top ? 0.97f : 0.93f, -0.24f});
+    bone->GetTransform().SetLocalPosition(Vector3{0, top ? 0.97f : 0.93f, -0.24f} - neck);
     bone->GetTransform().SetLocalEulerAngles({0, 90, 0});
     Part("Beak", bone->GetTransform(), {0.08f, top ? 0.01f : -0.01f, 0}, {0.1f, 0.03f, 0.07f}, engine::Material::Solid(beak), lo, hi);
     (top ? mouth->MouthTopTransform : mouth->MouthBottomTransform) = bone;
