@@ -428,7 +428,15 @@ TEST_P(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
     if (stop > 0) {
       ASSERT_TRUE(UntilQuestionButton(road, 120));
     }
-    ASSERT_TRUE(AnswerAQuestion(road));
+    if (stop == 0) {
+      // The question and its answers, in the child's language and script.
+      int right = -1;
+      ASSERT_TRUE(AskAQuestion(road, right));
+      EXPECT_SCREEN_OK(road);
+      ASSERT_TRUE(road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right)));
+    } else {
+      ASSERT_TRUE(AnswerAQuestion(road));
+    }
     ASSERT_TRUE(road.Until("the vehicle sets off", [&] { return vehicle->Travelling(); }, 15));
     if (stop == 0) {
       road.Seconds(1);
