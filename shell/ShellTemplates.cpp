@@ -358,6 +358,8 @@ void BuildMainMenu(engine::SceneObject& root) {
                                                       .size = {theme::kMinTarget, theme::kMinTarget},
                                                       .position = {870, 460}});
   menu->m_CloseMainButton = close.button;
+  // Back closes the menu over the room or the islands, as its X does (the X shows only over a content).
+  close.button->Object().AddComponent<BackKey>();
   engine::SceneObject* branded = UiChild("Branded", top, 220, 220);
   static_cast<engine::RectTransform&>(branded->GetTransform()).SetAnchoredPosition({800, 40});
   menu->m_BrandedContentContainer = branded;
@@ -378,6 +380,7 @@ void BuildMainMenu(engine::SceneObject& root) {
                                         {.label = "", .icon = "close", .style = theme::ButtonStyle::Close,
                                          .size = {theme::kMinTarget, theme::kMinTarget}, .position = {710, 230}});
   menu->m_CloseIslandsButton = closeIslands.button;
+  closeIslands.button->Object().AddComponent<BackKey>();
   engine::SceneObject* phone = FullScreen("Phone", card->GetTransform());
   engine::SceneObject* tablet = FullScreen("Tablet", card->GetTransform());
   menu->m_PhoneIslandsMenu = phone;

@@ -232,7 +232,8 @@ TEST_P(PlayRoomInLanguages, ObjectsInFocusOpenTheirActivitiesWhichAreSeenAndTheW
       {1, "DrawingsPhysicsScene", "PhysicsDrawingsCanvas/CloseButton", false, {"PhysicsDrawingsCanvas/CloseButton"}},
       {1, "DrawingsAnimatedScene", "AnimatedDrawingsCanvas/CloseButton", true, {"AnimatedDrawingsCanvas/CloseButton"}},
       {1, "VideoScene", "VideoCanvas/MainMenu/Categories/Space", false, {""}},  // the television
-      {1, "SurpriselandScene", "", false, {"", kMenuPlayRoom}},
+      // The islands open on the map, the menu over them: its play-room button leads back.
+      {1, "SurpriselandScene", "", false, {kMenuPlayRoom}},
       // The globe, below the welcome panel.
       {1, "PlanetScene", "PlanetCanvas/WelcomePanel/Root/Next", false, {"PlanetCanvas/Exit"},
        vta::test::frame::Around({960, 360}, 120)},
