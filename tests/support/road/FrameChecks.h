@@ -1,6 +1,7 @@
 #pragma once
 // Checks on the drawn frame that roads share: is something drawn here, in this colour, did this part of
-// the screen change (a stroke), stay as it was (an undo), or is it empty (a black room, a white camera).
+// the screen change (a stroke), stay as it was (an undo), or is it empty (a black room, a white camera);
+// is a lit 3D part seen in its own colour (a board, a cube, a figure's suit), a UI picture seen as it is.
 //
 //   auto before = road.Picture();
 //   ASSERT_TRUE(road.Drag({600, 500}, {1200, 500}, 12));
@@ -8,6 +9,8 @@
 //   EXPECT_TRUE(frame::ChangedHere(road, *before, *after, frame::Around({900, 500}, 30), 0.3, "the stroke"));
 //   EXPECT_TRUE(frame::DrawnHere(road, *after, frame::Around({900, 500}, 6), brush, 0.5, "the brush colour"));
 //   EXPECT_TRUE(frame::NotFlat(road, *after, frame::Of("Canvas/Panel/Picture"), "the picture"));
+//   EXPECT_TRUE(frame::PartShown(road, *after, "Board/Ground", "the board", 0.5));
+//   EXPECT_TRUE(frame::PictureShown(road, *after, "Canvas/Album/Sticker", "the sticker"));
 //
 // Regions are screen pixels from the bottom left, like a road's points; a region is clipped to the frame.
 // Colours match within `tolerance`, the sum of the red, green and blue differences. A check that fails keeps

@@ -55,7 +55,8 @@
 // tests/support/road/RoadSteps.h has the steps many roads share (a first start to the menu, an activity opened
 // through the play room, the parent gate passed by reading its numbers).
 // tests/support/road/FrameChecks.h has the checks on the drawn frame they share (drawn here in a colour,
-// changed or unchanged between two frames, not one flat colour).
+// changed or unchanged between two frames, not one flat colour, a 3D part in its colour, a picture as it is).
+// Where a road's claim is that something is kept, it restarts the app (Restart) and finds it again.
 //
 // Keep roads cheap in frames: they run under AddressSanitizer and ThreadSanitizer too. Check the screen
 // once it has settled (a curtain lifted, a panel faded in), not in the middle of a move.
