@@ -2,8 +2,8 @@
 // One child's tour progress, kept as "db.json" in the child's folder: compact JSON with exactly the keys
 // m_StartWp, m_CurrentWp, m_AnsweredRemoteQuestions, m_AnsweredLocalQuestions and m_Finished, in that
 // order. A missing key reads as its default. A file that is not JSON is moved aside (kept for inspection)
-// and the child starts a fresh tour. One that cannot be read (a read error) stays in place, and is moved
-// aside as "db.json.unreadable-<unix seconds>" only before a save would replace it.
+// and the child starts a fresh tour. One that cannot be read (a read error) stays as it is: the tour of
+// that run starts fresh but saves nothing over it, and the next start reads it again (engine::SaveFile).
 
 #include <string>
 #include <vector>
@@ -45,7 +45,8 @@ class PlanetDatabase {
   // Reads the file into a new record (defaults when it is gone or cannot be read). Text that is not JSON is
   // moved aside and a fresh record replaces it on disk.
   void LoadFromDisk();
-  // Writes the record, replacing the file. False when the write failed (logged); the record in memory stays.
+  // Writes the record, replacing the file. False when the write failed (logged) or the file could not be
+  // read at the start of this run (refused); the record in memory stays.
   bool SaveToDisk();
   // Starts the tour over: the start stop and the finished flag are kept, the current stop goes back to the
   // start stop, the answered lists are emptied; written at once.

@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "framework/Toolkit/PersistentDataHelper.h"
 
 namespace vta {
 namespace {
@@ -44,7 +43,7 @@ void StoryPlayerDatabase::Load() {
   } catch (const std::exception& e) {
     // A damaged file is kept aside rather than overwritten by the next save.
     m_content = {};
-    persistent::SetAside(m_path, std::string("the story progress does not read: ") + e.what());
+    m_file.SetAside(".corrupt-", std::string("the story progress does not read: ") + e.what());
   }
 }
 
@@ -60,6 +59,7 @@ void StoryPlayerDatabase::SaveStoryProgress(const std::string& storyID, const St
 }
 
 void StoryPlayerDatabase::Save() {
+  if (m_file.Unread()) return;  // the file could not be read at first use: nothing replaces it this run (logged then)
   if (!m_file.Write(engine::JsonUtility::ToJson(m_content)))
     throw std::runtime_error("the progress file " + m_path + " was not written");
 }

@@ -3,8 +3,8 @@
 // internal persistent-data folder:
 //   {"storyProgressMap": {"keys": [story ids], "values": [{"MilestonesReached": [{"PageIndex": 2}]}]}}
 // A plain singleton made on first use; the file is read once then and written as a whole on every save. A
-// file that cannot be read (a read error) stays in place, and is moved aside as
-// "story_player_db.json.unreadable-<unix seconds>" only before a save would replace it.
+// file that cannot be read (a read error) stays as it is: nothing is saved over it in that run, and the next
+// start reads it again (engine::SaveFile).
 
 #include <memory>
 #include <string>

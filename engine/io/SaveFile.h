@@ -1,10 +1,11 @@
 #pragma once
 // A module's own save file, kept by the app's rule for saved data:
-// - a file that is there but cannot be read (a read error) stays where it is, since it may well read again
-//   at the next start; should this run save, it is first moved aside as "<file>.unreadable-<unix seconds>"
-//   (and the owner says so in the log), so a save never overwrites what could not be read. A file whose
-//   loss would cost what the child bought may instead refuse every save of this run (OnUnread::RefuseSaves):
-//   it then reads again, whole, at the next start;
+// - a file that is there but cannot be read (a read error) is never replaced in that run: every save of the
+//   run is refused, and the log says so once, when the read fails. The record is read again at the next
+//   start, whole, since a read error (a bad sector, a busy card) often passes;
+// - a read takes the newest readable of the live file and the copies that earlier runs set aside because
+//   they could not be read ("<file>.unreadable-<unix seconds>"), newest by when each was last written; so a
+//   record whose live file cannot be read at all is still found in a copy;
 // - a file larger than the owner allows is refused before it is read, and set aside like one that does not
 //   decode (SetAside, "<file><tag><unix seconds>"), so a stray giant costs no memory;
 // - writes are atomic (Files::WriteAtomic): a failed save keeps the old bytes.
@@ -13,7 +14,7 @@
 //   if (std::optional<std::string> text = file.Read()) {
 //     try { Decode(*text); } catch (const std::exception& e) { file.SetAside(".damaged-", e.what()); }
 //   }
-//   if (!file.Write(json)) ...  // logged; the file on disk is as it was
+//   if (!file.Write(json)) ...  // logged (or refused, told at the read); the file on disk is as it was
 
 #include <cstddef>
 #include <optional>
@@ -26,45 +27,42 @@ class SaveFile {
  public:
   // What a module's save file may hold unless it says otherwise: far more than any progress record.
   static constexpr size_t DefaultMaxBytes = size_t{4} << 20;
-
-  // What a save does to a file that could not be read.
-  enum class OnUnread { MoveAsideBeforeSave, RefuseSaves };
+  // The tag of the copies set aside because they could not be read.
+  static constexpr const char* UnreadTag = ".unreadable-";
 
   SaveFile() = default;
   // `owner` starts the file's log lines ("[VideoContentDatabase]").
-  SaveFile(std::string path, std::string owner, size_t maxBytes = DefaultMaxBytes,
-           OnUnread unread = OnUnread::MoveAsideBeforeSave);
+  SaveFile(std::string path, std::string owner, size_t maxBytes = DefaultMaxBytes);
 
   const std::string& Path() const { return m_path; }
-  // The file's text; nullopt when there is none, when it cannot be read (logged, Unread() turns true) or when
-  // it is too large (logged and set aside as ".toolarge-").
+  // The record's text: the newest readable of the live file and its unread copies; nullopt when there is
+  // none, when none can be read, or when the newest is too large (logged and set aside as ".toolarge-").
+  // When the live file could not be read (logged), Unread() turns true and saves are refused this run.
   std::optional<std::string> Read();
-  // The file is there but could not be read by the last Read, and no save has moved it aside yet.
+  // The live file is there but could not be read by the last Read: no save replaces it in this run.
   bool Unread() const { return m_unread; }
   // The last Read refused the file as too large (and set it aside).
   bool TooLarge() const { return m_tooLarge; }
-  // Moves a file that was read but does not decode aside as "<file><tag><unix seconds>" and logs why; the
-  // new path, or empty when it could not be moved.
+  // Where the last Read's text came from: the live file or one of its unread copies; empty when none.
+  const std::string& ReadFrom() const { return m_readFrom; }
+  // Moves the file the last Read's text came from (the live file unless that was a copy) aside as
+  // "<file><tag><unix seconds>" because it does not decode, and logs why; the new path, or empty when it
+  // could not be moved. The live file is never moved while it could not be read.
   std::string SetAside(const std::string& tag, const std::string& reason);
-  // Replaces the file. False (logged) when it cannot: the unread file is to be kept this run or could not be
-  // moved aside, or the write failed; the file on disk is then as it was.
+  // Replaces the live file. False when it cannot: the live file could not be read this run (refused, told
+  // once at the read), or the write failed (logged); the file on disk is then as it was.
   bool Write(const std::string& text);
-  // The copies of this file that saves of earlier runs moved aside because they could not be read, oldest
-  // first (full paths).
+  // The copies of this file that earlier runs set aside because they could not be read, oldest first
+  // (full paths).
   std::vector<std::string> UnreadCopies() const;
 
  private:
   std::string m_path;
   std::string m_owner;
   size_t m_maxBytes = DefaultMaxBytes;
-  OnUnread m_onUnread = OnUnread::MoveAsideBeforeSave;
   bool m_unread = false;
   bool m_tooLarge = false;
+  std::string m_readFrom;
 };
-
-// Before a file that could not be read is replaced: moves it aside as "<path>.unreadable-<unix seconds>" and
-// returns the new path (empty when there is nothing at `path`); throws std::runtime_error when it is there
-// and cannot be moved, so that it is never overwritten.
-std::string KeepUnreadAside(const std::string& path);
 
 }  // namespace engine

@@ -56,16 +56,12 @@ std::string SetAside(const std::string& path, const std::string& reason) {
   return {};
 }
 
-void ReportUnreadable(const std::string& path, const std::string& reason) {
-  engine::Log::Error("The saved record " + path + " is there but could not be read (" + reason +
-                     "); it is left in place and a new record is used for now");
-}
-
-void KeepUnreadBeforeSave(const std::string& path) {
-  const std::string aside = engine::KeepUnreadAside(path);
-  if (!aside.empty())
-    engine::Log::Warning("The saved record " + path + " that could not be read was kept as " + aside +
-                         " before the new record replaced it");
+std::optional<std::string> ReadRecordText(const std::string& path, size_t maxBytes, bool& unread, std::string& readFrom) {
+  engine::SaveFile file(path, "The saved record", maxBytes);
+  std::optional<std::string> text = file.Read();
+  unread = file.Unread();
+  readFrom = file.ReadFrom();
+  return text;
 }
 
 }  // namespace vta::persistent

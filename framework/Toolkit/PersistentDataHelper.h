@@ -16,12 +16,13 @@
 // A file that exists but does not decode (not the scrambled Base64 of a JSON object of the record) is
 // moved aside as "<file>.corrupt-<unix seconds>", an error is logged, and Load returns a default record
 // whose FilePath still addresses the original file, so the next Save starts it afresh.
-// A file that exists but cannot be read at all (a read error, a folder in its place) is left where it is,
-// since it may well read again at the next start; the error is logged and a default record is used. Should
-// that record be saved, the unread file is first moved aside as "<file>.unreadable-<unix seconds>", so a
-// save never overwrites what could not be read.
+// A file that exists but cannot be read at all (a read error) is never replaced in that run: the error is
+// logged once, a default record is used, and its saves write nothing; at the next start the record is read
+// again. A read takes the newest readable of the file and the copies that earlier runs set aside as
+// "<file>.unreadable-<unix seconds>" (engine::SaveFile).
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,11 +47,9 @@ std::string DecodeRecord(std::vector<uint8_t> bytes);
 bool DeleteFile(const std::string& path, std::string& reason);
 // Moves an undecodable file aside and logs the error; returns the new path (empty when it could not move).
 std::string SetAside(const std::string& path, const std::string& reason);
-// Logs that the file at `path` exists but could not be read, and is left in place.
-void ReportUnreadable(const std::string& path, const std::string& reason);
-// Before a record that could not be read is first saved: moves the unread file aside (and logs it); throws
-// std::runtime_error when it is there and cannot be moved, so that it is never overwritten.
-void KeepUnreadBeforeSave(const std::string& path);
+// The record file's text by the rule for saved files (engine::SaveFile): nullopt when there is none or it
+// cannot be read, `unread` telling the latter; `readFrom` is the file it came from.
+std::optional<std::string> ReadRecordText(const std::string& path, size_t maxBytes, bool& unread, std::string& readFrom);
 }  // namespace persistent
 
 template <class T>
@@ -69,8 +68,10 @@ class PersistentDataHelper {
   // persistent-data folder + "/" + folderName + "/" + fileName + ".vta"; the sub-folder is created.
   void SetFilePath(const std::string& folderName, const std::string& fileName);
 
-  // Writes the record to FilePath, replacing the whole file. File-system errors reach the caller.
+  // Writes the record to FilePath, replacing the whole file. File-system errors reach the caller. Nothing is
+  // written while the file there could not be read when the record was loaded (SavesRefused).
   virtual void Save();
+  bool SavesRefused() const { return m_fileUnread; }
   // Deletes the record's file if it exists; a failure is logged, not thrown.
   void Clear();
 
@@ -97,8 +98,10 @@ class PersistentDataHelper {
   }
 
  private:
-  // `unread` tells that a file is there but could not be read.
+  // `unread` tells that the file is there but could not be read.
   static T ReadRecord(const std::string& path, bool& unread);
+  // What a record file may hold: far more than any record (the resource-cache index is the largest).
+  static constexpr size_t kMaxFileBytes = size_t{64} << 20;
   // Loads from `path`, then lets `setPath` address the record's file.
   template <class SetPath>
   static T LoadFrom(const std::string& path, SetPath setPath);
@@ -122,11 +125,11 @@ template <class T>
 void PersistentDataHelper<T>::Save() {
   if (m_filePath.empty()) throw std::runtime_error("The record has no file path: load it or set its path first");
   const std::string json = engine::JsonUtility::ToJson(static_cast<const T&>(*this));
-  const std::vector<uint8_t> bytes = persistent::EncodeRecord(json);
   if (m_fileUnread) {
-    persistent::KeepUnreadBeforeSave(m_filePath);
-    m_fileUnread = false;
+    engine::Log::Debug("The saved record " + m_filePath + " was not saved: it could not be read at the start of this run");
+    return;
   }
+  const std::vector<uint8_t> bytes = persistent::EncodeRecord(json);
   engine::Files::WriteAtomic(m_filePath, bytes.data(), bytes.size());
 }
 
@@ -147,25 +150,18 @@ std::string PersistentDataHelper<T>::ReadFile(const std::string& filePath) {
 
 template <class T>
 T PersistentDataHelper<T>::ReadRecord(const std::string& path, bool& unread) {
-  unread = false;
-  std::string readError;
-  auto bytes = engine::Files::ReadBytes(path, &readError);
-  if (!bytes) {
-    if (!readError.empty()) {
-      persistent::ReportUnreadable(path, readError);
-      unread = true;
-    }
-    return T{};
-  }
+  std::string readFrom;
+  std::optional<std::string> text = persistent::ReadRecordText(path, kMaxFileBytes, unread, readFrom);
+  if (!text) return T{};
   try {
-    const std::string json = persistent::DecodeRecord(std::move(*bytes));
+    const std::string json = persistent::DecodeRecord(std::vector<uint8_t>(text->begin(), text->end()));
     const engine::JsonNode node = engine::JsonNode::Parse(json);
     if (!node.IsObject()) throw std::runtime_error("the stored JSON is not an object");
     T record{};
     engine::json::Read(node, record);
     return record;
   } catch (const std::exception& e) {
-    persistent::SetAside(path, e.what());
+    if (!(readFrom == path && unread)) persistent::SetAside(readFrom, e.what());
     return T{};
   }
 }

@@ -94,16 +94,18 @@ MPPersistentData MPPersistentData::Create(const std::string& childID, const std:
       engine::JsonUtility::FromJsonOverwrite(*text, data);
     } catch (const std::exception& e) {
       // What the child bought stays bought: the names still legible in the damaged text are kept.
+      engine::SaveFile file = std::move(data.m_File);
       data = MPPersistentData{};
-      data.m_File = engine::SaveFile(path, "[MPPersistentData]");
+      data.m_File = std::move(file);
       data.FilePath = path;
       data.ChildId = childID;
       data.m_UnlockedDrawings = LegibleNames(*text, childID);
+      data.m_Salvaged = data.m_UnlockedDrawings;
       data.m_File.SetAside(".damaged", std::string("not an unlock record (") + e.what() + "); " +
                                            std::to_string(data.m_UnlockedDrawings.size()) + " names in it stay unlocked");
     }
   }
-  if (data.m_File.Unread()) return data;  // left as it is until a save moves it aside
+  if (data.m_File.Unread()) return data;  // left as it is: no save of this run replaces it
   // A file an earlier run could not read was moved aside by its save: what it unlocked is unlocked still.
   std::vector<std::string> merged;
   for (const std::string& copy : data.m_File.UnreadCopies()) {
@@ -114,14 +116,32 @@ MPPersistentData MPPersistentData::Create(const std::string& childID, const std:
       engine::JsonUtility::FromJsonOverwrite(*text, kept);
     } catch (const std::exception&) {
       kept.m_UnlockedDrawings = LegibleNames(*text, childID);
+      kept.m_Salvaged = kept.m_UnlockedDrawings;
     }
     for (const std::string& name : kept.m_UnlockedDrawings)
       if (!data.IsDrawingUnlocked(name)) data.m_UnlockedDrawings.push_back(name);
+    data.m_Salvaged.insert(data.m_Salvaged.end(), kept.m_Salvaged.begin(), kept.m_Salvaged.end());
     merged.push_back(copy);
   }
   if (data.Save())
     for (const std::string& copy : merged) engine::Files::Delete(copy);
   return data;
+}
+
+void MPPersistentData::KeepSalvagedNamesOf(const MPGallery& gallery) {
+  if (m_Salvaged.empty()) return;
+  const auto isPage = [&](const std::string& name) {
+    return std::any_of(gallery.Drawings.begin(), gallery.Drawings.end(),
+                       [&](const std::shared_ptr<MPDrawing>& page) { return page && page->Name == name; });
+  };
+  const auto junk = [&](const std::string& name) {
+    return !isPage(name) && std::find(m_Salvaged.begin(), m_Salvaged.end(), name) != m_Salvaged.end();
+  };
+  const size_t before = m_UnlockedDrawings.size();
+  m_UnlockedDrawings.erase(std::remove_if(m_UnlockedDrawings.begin(), m_UnlockedDrawings.end(), junk),
+                           m_UnlockedDrawings.end());
+  m_Salvaged.clear();
+  if (m_UnlockedDrawings.size() != before) Save();
 }
 
 bool MPPersistentData::IsDrawingUnlocked(const std::string& name) const {

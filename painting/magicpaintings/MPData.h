@@ -103,9 +103,9 @@ class MPPersistentData {
 
   // The child's record: read from its file when there is one, else new, and written back. A file that does
   // not decode is kept aside as ".damaged<unix seconds>" and the page names still legible in it stay
-  // unlocked. One that cannot be read at all (a read error) stays in place, unwritten, until a save moves it
-  // aside as ".unreadable-<unix seconds>"; the next record made reads such copies back and keeps their
-  // unlocks (the copies go once the merged record is saved).
+  // unlocked. One that cannot be read at all (a read error) stays in place and is not written in that run
+  // (engine::SaveFile); copies that earlier versions set aside as ".unreadable-<unix seconds>" are read
+  // back and keep their unlocks (the copies go once the merged record is saved).
   static MPPersistentData Create(const std::string& childID, const std::string& savePath);
   bool IsDrawingUnlocked(const std::string& name) const;
   // Appends the name unless present and rewrites the file; false (the name not kept) when the file could
@@ -116,6 +116,9 @@ class MPPersistentData {
   void Reset() { m_UnlockedDrawings.clear(); }
 
   const std::vector<std::string>& UnlockedDrawings() const { return m_UnlockedDrawings; }
+  // Of the names read out of a damaged file, keeps only those of the shipped pages (its junk may be quoted
+  // too) and writes the record when that drops any; names read from an intact file are kept as they are.
+  void KeepSalvagedNamesOf(const MPGallery& gallery);
   std::string ChildId;
   std::string FilePath;
 
@@ -127,6 +130,8 @@ class MPPersistentData {
 
  private:
   std::vector<std::string> m_UnlockedDrawings;
+  // The names LegibleNames read out of a damaged file (not stored).
+  std::vector<std::string> m_Salvaged;
   engine::SaveFile m_File;
 };
 

@@ -39,7 +39,10 @@ void MPStore::Start() { StartCoroutine(StartTask()); }
 
 engine::Routine MPStore::StartTask() {
   co_yield nullptr;
-  if (Settings && Settings->Gallery) Settings->Gallery->NumberPages();
+  if (Settings && Settings->Gallery) {
+    Settings->Gallery->NumberPages();
+    PersistentData.KeepSalvagedNamesOf(*Settings->Gallery);
+  }
   SelectedPaintTool = Settings ? Settings->DefaultPaintTool : MPTool::Brush;
   CurrentUIState = MPUIState::Main;
   CurrentColor = Settings ? Settings->StartColor : engine::Color(0, 0, 1, 1);

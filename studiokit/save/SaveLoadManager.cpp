@@ -10,6 +10,7 @@
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/SaveFile.h"
+#include "framework/VTExternal/VTExternalInterface.h"
 
 namespace Tessant::StudioKit {
 
@@ -22,6 +23,21 @@ std::string Format(const char* pattern, const std::string& value) {
   std::string text = pattern;
   text.replace(text.find("{0}"), 3, value);
   return text;
+}
+
+using BufferChunk = SaveLoadManager::BufferChunk;
+
+// Tells the parents' side of the app (its analytics, which the parental area reports from) that a save was
+// damaged, and how much of it was saved; the damaged file is kept beside the new one for a look later.
+void ReportDamage(const std::string& module, size_t salvagedRecords) {
+  auto& host = VTExternal::VTExternalInterface::Instance();
+  engine::Log::Error(module + ": the game's save was damaged; " +
+                     (salvagedRecords ? std::to_string(salvagedRecords) + " of its records were saved from it"
+                                      : std::string("nothing of it could be saved, the game starts afresh")) +
+                     " and the damaged file is kept");
+  if (host.TrackAnalyticsEvent)
+    host.TrackAnalyticsEvent(module, "save_damaged", salvagedRecords ? "salvaged" : "nothing_salvaged",
+                             static_cast<int>(salvagedRecords));
 }
 
 std::string ModuleFolderPath(const std::string& moduleFolderName) {
@@ -46,7 +62,7 @@ class BinaryWriter {
 
 class BinaryReader {
  public:
-  explicit BinaryReader(const std::string& in) : m_in(in) {}
+  explicit BinaryReader(const std::string& in, size_t from = 0) : m_in(in), m_pos(from) {}
   uint32_t U32() {
     Need(4, "a number");
     uint32_t v = 0;
@@ -88,6 +104,40 @@ class BinaryReader {
   const std::string& m_in;
   size_t m_pos = 0;
 };
+
+// What a damaged binary save still holds: every chunk whose own bytes still read, found by the field name
+// that starts it ("classTypeName") wherever it stands, with the texts of it that still read as a record of
+// its class. A cut file keeps the chunks before the cut; flipped bytes cost the records they fall in.
+std::vector<BufferChunk> SalvageBinary(const std::string& bytes) {
+  std::vector<BufferChunk> salvaged;
+  std::string marker(4, '\0');
+  const std::string name = "classTypeName";
+  for (int i = 0; i < 4; ++i) marker[i] = static_cast<char>((name.size() >> (8 * i)) & 0xFF);
+  marker += name;
+  for (size_t at = bytes.find(marker); at != std::string::npos; at = bytes.find(marker, at + 1)) {
+    try {
+      BinaryReader r(bytes, at + marker.size());
+      BufferChunk chunk;
+      chunk.classTypeName = r.Text();
+      const SaveDataClass* type = SaveLoadData::FindClass(chunk.classTypeName);
+      if (!type) continue;
+      r.Expect("jsonChunk");
+      const uint32_t texts = r.Count(4);
+      for (uint32_t j = 0; j < texts; ++j) {
+        std::string text = r.Text();
+        try {
+          type->make()->OverwriteFromJson(text);
+          chunk.jsonChunk.push_back(std::move(text));
+        } catch (const std::exception&) {
+        }
+      }
+      if (!chunk.jsonChunk.empty()) salvaged.push_back(std::move(chunk));
+    } catch (const std::exception&) {
+      // This chunk's own bytes are damaged; the next one may not be.
+    }
+  }
+  return salvaged;
+}
 
 }  // namespace
 
@@ -150,7 +200,19 @@ bool SaveLoadManager::Load(const std::string& fileName, const std::string& folde
       classes.push_back(type);
     }
   } catch (const std::exception& e) {
-    file.SetAside(".damaged", std::string("the save file is damaged and was not loaded: ") + e.what());
+    // What still reads is kept: each record whose own bytes are whole.
+    std::vector<BufferChunk> salvaged = saveType == SaveType::Binary ? SalvageBinary(*contents) : std::vector<BufferChunk>{};
+    size_t records = 0;
+    for (const BufferChunk& chunk : salvaged) records += chunk.jsonChunk.size();
+    file.SetAside(".damaged", std::string("the save file is damaged (") + e.what() + "); " +
+                                  (records ? std::to_string(records) + " records in it still read and are kept"
+                                           : std::string("nothing in it reads any more")));
+    ReportDamage(moduleFolder, records);
+    if (records == 0) return false;
+    dataBuffer.chuncks = std::move(salvaged);
+    for (SaveLoadData* data : dataList)
+      for (const BufferChunk& chunk : dataBuffer.chuncks)
+        data->Load(*SaveLoadData::FindClass(chunk.classTypeName), chunk.jsonChunk);
     return false;
   }
   dataBuffer = std::move(buffer);
@@ -162,7 +224,7 @@ bool SaveLoadManager::Load(const std::string& fileName, const std::string& folde
 engine::SaveFile& SaveLoadManager::FileAt(const std::string& path) {
   auto found = m_files.find(path);
   if (found == m_files.end())
-    found = m_files.emplace(path, engine::SaveFile(path, "Save Load Manager:", MaxSaveBytes, engine::SaveFile::OnUnread::RefuseSaves)).first;
+    found = m_files.emplace(path, engine::SaveFile(path, "Save Load Manager:", MaxSaveBytes)).first;
   return found->second;
 }
 

@@ -15,11 +15,13 @@
 // and nothing after it.
 //
 // A file that cannot be read whole (truncated, damaged, an unknown record class, a text that is not a
-// record) loads nothing: every record keeps its values, the reason is logged and the file is moved aside
-// as "<file>.damaged<unix seconds>" so that the next save does not overwrite it unseen. A file larger than
+// record) is moved aside as "<file>.damaged<unix seconds>", so that the next save does not overwrite it
+// unseen, and what still reads of it is kept: every record whose own bytes are whole (a cut file keeps the
+// records before the cut). The damage is logged and reported to the parents' side through the host's
+// analytics ("save_damaged"), saying whether anything was saved from it. A file larger than
 // MaxSaveBytes is refused before it is read and moved aside as "<file>.toolarge-<unix seconds>". A file
 // that is there but cannot be read at all (a read error) loads nothing and stays in place: no save of this
-// manager replaces it, so what the child bought is read again at the next start.
+// manager replaces it, so what the child bought is read again at the next start (engine::SaveFile).
 
 #include <cstddef>
 #include <map>
@@ -68,8 +70,9 @@ class SaveLoadManager {
   // Writes every registered record; false (logged) when the folder or the file cannot be written, or the
   // file there could not be read by Load, in which case the file keeps its former contents.
   bool Save(const std::string& fileName, const std::string& folderName = {});
-  // Reads the file back into the registered records; true when there is no file or it was read, false
-  // (logged, file kept aside, nothing applied) when it could not be.
+  // Reads the file back into the registered records; true when there is no file or it was read whole,
+  // false (logged) when it could not be: a read error or a file too large applies nothing, a damaged file
+  // is kept aside and what still reads of it is applied.
   bool Load(const std::string& fileName, const std::string& folderName = {});
   // persistent data / module folder [/ folderName] / fileName + extension, with the folder created; an
   // absolute folderName replaces what comes before it.

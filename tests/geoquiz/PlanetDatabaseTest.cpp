@@ -95,7 +95,7 @@ TEST_F(PlanetDatabaseTest, ADamagedFileIsKeptAsideAndAFreshTourStarts) {
   }
 }
 
-TEST_F(PlanetDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) {
+TEST_F(PlanetDatabaseTest, AFileThatCannotBeReadIsNotSavedOverInThatRun) {
   const std::string progress =
       R"({"m_StartWp":3,"m_CurrentWp":5,"m_AnsweredRemoteQuestions":["eu1"],"m_AnsweredLocalQuestions":[],"m_Finished":true})";
   engine::Files::CreateDirectories(Folder());
@@ -108,12 +108,18 @@ TEST_F(PlanetDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave)
   engine::Files::FailReadsOf(std::nullopt);
   EXPECT_EQ(Read(), progress) << "loading alone replaces nothing";
 
-  engine::Files::FailReadsOf(File());
   db.SetCurrentWp(9);
-  EXPECT_TRUE(db.SaveToDisk());
-  engine::Files::FailReadsOf(std::nullopt);
-  EXPECT_EQ(UnreadCopyOf(File()), progress);
-  EXPECT_NE(Read().find("\"m_CurrentWp\":9"), std::string::npos);
+  EXPECT_FALSE(db.SaveToDisk()) << "refused: the tour in memory is a fresh one";
+  db.ResetSave();
+  EXPECT_EQ(Read(), progress);
+  EXPECT_EQ(UnreadCopyOf(File()), "<none>");
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "db.json"), 1) << "told once";
+
+  // The next start reads the tour whole.
+  PlanetDatabase next(Folder());
+  next.LoadOrCreateProgress();
+  EXPECT_EQ(next.CurrentWp(), 5);
+  EXPECT_TRUE(next.Finished());
 }
 
 TEST_F(PlanetDatabaseTest, AFailedWriteKeepsTheRecordForTheNextSave) {

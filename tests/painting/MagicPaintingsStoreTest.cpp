@@ -150,6 +150,14 @@ TEST_F(MagicPaintingsStoreTest, DamagedUnlockFileIsKeptAsideAndItsLegiblePagesSt
   EXPECT_EQ(engine::Files::ReadText(m_host.savePath + kept[0]).value_or(""), "{\"_UnlockedDrawings\":[\"Fox\",\"El");
 }
 
+// A damaged file's junk may be quoted too: of the names read out of it only the shipped pages stay.
+TEST_F(MagicPaintingsStoreTest, OfADamagedUnlockFileOnlyTheNamesOfShippedPagesStayUnlocked) {
+  engine::Files::WriteText(UnlockFile(), "{\"_UnlockedDrawings\":[\"Fox\",\"\x01q\x9c\",\"Elk\"x\"Zebra\",\"Ow");
+  Open();
+  EXPECT_EQ(m_store->PersistentData.UnlockedDrawings(), (std::vector<std::string>{"Fox", "Elk"}));
+  EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), R"({"_UnlockedDrawings":["Fox","Elk"],"ChildId":"7"})");
+}
+
 TEST_F(MagicPaintingsStoreTest, AnUnlockFileThatCannotBeReadKeepsWhatWasBought) {
   const std::string bought = R"({"_UnlockedDrawings":["Fox","Elk"],"ChildId":"7"})";
   engine::Files::WriteText(UnlockFile(), bought);
@@ -159,16 +167,24 @@ TEST_F(MagicPaintingsStoreTest, AnUnlockFileThatCannotBeReadKeepsWhatWasBought) 
   engine::Files::FailReadsOf(std::nullopt);
   EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), bought) << "opening alone writes nothing";
 
-  // A page bought in this run: the save keeps the unread file aside first.
-  engine::Files::FailReadsOf(UnlockFile());
-  EXPECT_TRUE(data.UnlockDrawing("Owl"));
-  engine::Files::FailReadsOf(std::nullopt);
-  EXPECT_EQ(UnreadCopyOf(UnlockFile()), bought);
+  // A page bought in this run cannot be kept, so it is not bought: the file stays as it is.
+  EXPECT_FALSE(data.UnlockDrawing("Owl"));
+  EXPECT_FALSE(data.IsDrawingUnlocked("Owl"));
+  EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), bought);
 
-  // The next start reads the kept copy back: nothing bought is locked again.
+  // The next start reads it whole.
+  MPPersistentData next = MPPersistentData::Create("7", m_host.savePath);
+  EXPECT_EQ(next.UnlockedDrawings(), (std::vector<std::string>{"Fox", "Elk"}));
+}
+
+// Earlier versions moved a file they could not read aside before saving a fresh one: what such a copy
+// unlocked is unlocked still.
+TEST_F(MagicPaintingsStoreTest, ACopyKeptAsideByAnEarlierVersionKeepsWhatItUnlocked) {
+  engine::Files::WriteText(UnlockFile() + ".unreadable-1700000000", R"({"_UnlockedDrawings":["Fox","Elk"],"ChildId":"7"})");
+  engine::Files::WriteText(UnlockFile(), R"({"_UnlockedDrawings":["Owl"],"ChildId":"7"})");
   MPPersistentData next = MPPersistentData::Create("7", m_host.savePath);
   EXPECT_EQ(next.UnlockedDrawings(), (std::vector<std::string>{"Owl", "Fox", "Elk"}));
-  EXPECT_EQ(UnreadCopyOf(UnlockFile()), "<none>") << "merged into the file, the copy goes";
+  EXPECT_EQ(engine::Files::List(m_host.savePath).size(), 1u) << "merged into the file, the copy goes";
   EXPECT_EQ(engine::Files::ReadText(UnlockFile()).value_or(""), R"({"_UnlockedDrawings":["Owl","Fox","Elk"],"ChildId":"7"})");
 }
 

@@ -46,8 +46,8 @@ class VideoContentDatabase {
 
   // Reads the file when there is one (a file gone meanwhile reads as no entries); otherwise starts empty
   // and writes the file at once. A file that is not progress is kept aside, logged, and replaced by an
-  // empty one; one that cannot be read at all (a read error) stays in place, and is moved aside as
-  // "VideoDb.json.unreadable-<unix seconds>" only before a save would replace it.
+  // empty one; one that cannot be read at all (a read error) stays as it is: no save of this run replaces
+  // it, and the next start reads it again (engine::SaveFile).
   void LoadOrCreateDatabase();
   // The last entry with that id; when there is none, a new entry {id, 0, 0} is appended in memory (it
   // reaches the file with the next save).

@@ -207,17 +207,18 @@ TEST_F(StoryPlayerBridgeTest, AProgressThatCannotBeWrittenKeepsTheEarlierFileAnd
   EXPECT_EQ(Closes(), 1u);
 }
 
-TEST_F(StoryPlayerBridgeTest, AProgressFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) {
+TEST_F(StoryPlayerBridgeTest, AProgressFileThatCannotBeReadIsNotSavedOverInThatRun) {
   const std::string earlier =
       R"({"storyProgressMap":{"keys":["7"],"values":[{"MilestonesReached":[{"PageIndex":1}]}]}})";
   engine::Files::WriteText(StoryPlayerDatabase::FilePath(), earlier);
-  engine::Files::FailReadsOf(StoryPlayerDatabase::FilePath());
+  engine::Files::FailNextReadsOf(StoryPlayerDatabase::FilePath());
   OpenStory("stories/sea/story.json", "8", 0, "The Sea");
   ASSERT_TRUE(RunUntilRendered());
   Leave({1, 2});
-  engine::Files::FailReadsOf(std::nullopt);
-  EXPECT_EQ(UnreadCopyOf(StoryPlayerDatabase::FilePath()), earlier);
-  EXPECT_NE(SavedFile().find("\"8\""), std::string::npos);
+  EXPECT_EQ(SavedFile(), earlier);
+  EXPECT_EQ(UnreadCopyOf(StoryPlayerDatabase::FilePath()), "<none>");
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, StoryPlayerDatabase::FileName), 1) << "told once, not at each save";
+  EXPECT_EQ(Closes(), 1u);
 }
 
 TEST_F(StoryPlayerBridgeTest, AStoryThatCannotBeHadOpensThePlayRoomAndSavesNothing) {

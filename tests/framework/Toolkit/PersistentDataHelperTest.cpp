@@ -339,7 +339,7 @@ TEST_F(PersistentDataHelperTest, ARecordHoldingEveryKindOfBadTextRoundTrips) {
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
 }
 
-TEST_F(PersistentDataHelperTest, AFileThatCannotBeReadIsLeftInPlaceAndKeptAsideBeforeASave) {
+TEST_F(PersistentDataHelperTest, AFileThatCannotBeReadIsNeverSavedOverInThatRun) {
   const std::string path = Root() + "/UserData.vta";
   engine::Files::CreateDirectories(path);  // a folder where the file belongs: every read fails
   engine::Files::WriteText(path + "/inside", "kept");
@@ -353,13 +353,42 @@ TEST_F(PersistentDataHelperTest, AFileThatCannotBeReadIsLeftInPlaceAndKeptAsideB
   EXPECT_EQ(UserData::Load("UserData").LastUserId, -1);  // and the next start reads it again
 
   d.LastUserId = 5;
+  EXPECT_TRUE(d.SavesRefused());
   d.Save();
-  const std::string aside = path + ".unreadable-" + std::to_string(kWallClockStartMs / 1000);
-  EXPECT_EQ(engine::Files::ReadText(aside + "/inside").value_or(""), "kept");
-  EXPECT_EQ(UserData::Load("UserData").LastUserId, 5);
-  d.Save();  // only the first save moves anything
-  EXPECT_EQ(Leftovers(Root(), "UserData.vta"), std::vector<std::string>{"UserData.vta.unreadable-" +
-                                                                        std::to_string(kWallClockStartMs / 1000)});
+  d.Save();
+  EXPECT_EQ(engine::Files::ReadText(path + "/inside").value_or(""), "kept") << "nothing replaced it";
+  EXPECT_TRUE(Leftovers(Root(), "UserData.vta").empty());
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 2) << "one line for each of the two reads, none for the saves";
+}
+
+// A record is read from the newest readable of its file and the copies earlier versions set aside: a file
+// that fails its first read at start reads whole at the next; one whose every read fails is found in its
+// copy; a fresh file written after a copy wins over it.
+TEST_F(PersistentDataHelperTest, TheNewestReadableOfTheFileAndItsKeptCopiesIsRead) {
+  const std::string path = Root() + "/UserData.vta";
+  UserData d;
+  d.SetFilePath(path);
+  d.LastUserId = 7;
+  d.Save();
+
+  engine::Files::FailNextReadsOf(path);
+  EXPECT_EQ(UserData::Load("UserData").LastUserId, -1);
+  EXPECT_EQ(UserData::Load("UserData").LastUserId, 7) << "the next start";
+
+  // An earlier version's copy of a record it could not read, then the fresh record it wrote over it.
+  ASSERT_TRUE(engine::Files::Move(path, path + ".unreadable-1700000000"));
+  std::filesystem::last_write_time(path + ".unreadable-1700000000", std::filesystem::file_time_type::clock::now() -
+                                                                         std::chrono::hours(1));
+  UserData fresh;
+  fresh.SetFilePath(path);
+  fresh.LastUserId = 3;
+  fresh.Save();
+  EXPECT_EQ(UserData::Load("UserData").LastUserId, 3) << "the newer file";
+  engine::Files::FailReadsOf(path);
+  UserData fromCopy = UserData::Load("UserData");
+  engine::Files::FailReadsOf(std::nullopt);
+  EXPECT_EQ(fromCopy.LastUserId, 7) << "the live file unreadable: its copy";
+  EXPECT_TRUE(fromCopy.SavesRefused()) << "the live file may hold more than the copy";
 }
 
 // ---- VTDictionary ---------------------------------------------------------------------------------

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
+#include "framework/VTExternal/VTExternalInterface.h"
 #include "studiokit/save/SaveLoadManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -152,7 +154,7 @@ TEST_F(SaveLoadManagerTest, NoFileLoadsNothingAndMakesTheFolder) {
   EXPECT_EQ(CountLogged(engine::LogLevel::Info, "Save Load Manager: Path = " + Folder() + "/Save.vta"), 1);
 }
 
-TEST_F(SaveLoadManagerTest, ADamagedFileLoadsNothingAndIsKeptAside) {
+TEST_F(SaveLoadManagerTest, ADamagedFileWithNothingLeftToReadLoadsNothingAndIsKeptAside) {
   const std::string binary = Golden("golden.vta");
   const std::string json = Golden("golden.json");
   const std::string unknownClass = SaveLoadManager::ToJsonText({{{"Tessant.Gone", {R"({"id":"x"})"}}}});
@@ -164,10 +166,8 @@ TEST_F(SaveLoadManagerTest, ADamagedFileLoadsNothingAndIsKeptAside) {
     SaveType type;
     std::string bytes;
   } cases[] = {
-      {"binary cut short", SaveType::Binary, binary.substr(0, binary.size() / 2)},
       {"binary cut in a length", SaveType::Binary, binary.substr(0, 10)},
       {"binary with a huge count", SaveType::Binary, binary.substr(0, 52) + std::string("\xff\xff\xff\x7f", 4)},
-      {"binary with bytes after it", SaveType::Binary, binary + "x"},
       {"not a save file", SaveType::Binary, "hello"},
       {"empty", SaveType::Binary, ""},
       {"json cut short", SaveType::Json, json.substr(0, json.size() - 3)},
@@ -193,12 +193,93 @@ TEST_F(SaveLoadManagerTest, ADamagedFileLoadsNothingAndIsKeptAside) {
     EXPECT_FALSE(target.isTutorialDone);
     EXPECT_TRUE(other.isLocked);
     EXPECT_TRUE(manager.dataBuffer.chuncks.empty());
-    EXPECT_EQ(CountLogged(engine::LogLevel::Error, "damaged"), 1);
+    EXPECT_EQ(CountLogged(engine::LogLevel::Error, "is kept as"), 1);
+    EXPECT_EQ(CountLogged(engine::LogLevel::Error, "nothing of it could be saved"), 1);
     const auto left = Files::List(Folder());
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].rfind(name + ".damaged", 0), 0u) << left[0];
     EXPECT_EQ(*Files::ReadText(Folder() + "/" + left[0]), c.bytes);
   }
+}
+
+// A damaged save keeps what still reads of it: every record whose own bytes are whole comes back, the
+// rest keep their defaults, the damaged file is kept aside, and the parents' side is told how it went.
+TEST_F(SaveLoadManagerTest, ADamagedSaveKeepsEveryRecordThatStillReads) {
+  std::vector<std::string> reported;
+  VTExternal::VTExternalInterface::Instance().TrackAnalyticsEvent =
+      [&](const std::string& category, const std::string& action, const std::string& label, std::optional<int>) {
+        reported.push_back(category + "/" + action + "/" + label);
+      };
+  // A module's save: its flags and forty songs, every other one unlocked.
+  std::deque<LockableSong> saved;
+  for (int i = 0; i < 40; ++i) saved.emplace_back("song_" + std::to_string(i));
+  for (int i = 0; i < 40; i += 2) saved[i].isLocked = false;
+  FillGoldenValues();
+  Root full;
+  full.records = {&flags};
+  for (auto& song : saved) full.records.push_back(&song);
+  SaveLoadManager writer(SaveType::Binary, SaveLoadManager::SafariModuleFolder);
+  writer.Register(full);
+  ASSERT_TRUE(writer.Save("Save"));
+  const std::string path = Folder() + "/Save.vta";
+  const std::string bytes = *Files::ReadText(path);
+  // Where each record's chunk lies in the file.
+  std::vector<std::pair<size_t, size_t>> spans;
+  for (size_t at = 0, i = 0; i < writer.dataBuffer.chuncks.size(); ++i) {
+    const size_t size = SaveLoadManager::ToBinary({{writer.dataBuffer.chuncks[i]}}).size() - 56;
+    at = bytes.find("classTypeName", at) - 8;
+    spans.emplace_back(at, at + size);
+    at += size;
+  }
+  ASSERT_EQ(spans.size(), 41u);
+
+  // A tenth of the bytes flipped where a damaged block of the card lies, part way in.
+  std::string flipped = bytes;
+  for (size_t at = bytes.size() * 3 / 10; at < bytes.size() * 4 / 10; ++at) flipped[at] = static_cast<char>(~flipped[at]);
+  const struct {
+    const char* what;
+    std::string damaged;
+  } cases[] = {{"cut in half", bytes.substr(0, bytes.size() / 2)}, {"a tenth of its bytes flipped", flipped}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& entry : Files::List(Folder())) Files::Delete(Folder() + "/" + entry);
+    Files::WriteText(path, c.damaged);
+    PersistentData readFlags{"flags"};
+    std::deque<LockableSong> read;
+    for (int i = 0; i < 40; ++i) read.emplace_back("song_" + std::to_string(i));
+    Root r;
+    r.records = {&readFlags};
+    for (auto& song : read) r.records.push_back(&song);
+    SaveLoadManager manager(SaveType::Binary, SaveLoadManager::SafariModuleFolder);
+    manager.Register(r);
+    EXPECT_FALSE(manager.Load("Save")) << "not read whole";
+    int kept = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const auto [from, to] = spans[i];
+      bool whole = to <= c.damaged.size();
+      for (size_t b = from; whole && b < to; ++b) whole = c.damaged[b] == bytes[b];
+      if (!whole) continue;
+      ++kept;
+      if (i == 0) {
+        EXPECT_EQ(readFlags.quizIndex, 3);
+        EXPECT_EQ(readFlags.photographed, flags.photographed);
+      } else {
+        EXPECT_EQ(read[i - 1].isLocked, saved[i - 1].isLocked) << read[i - 1].Id();
+      }
+    }
+    EXPECT_GT(kept, 5) << "the test damages too much to show anything";
+    EXPECT_LT(kept, 41);
+    const auto left = Files::List(Folder());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(*Files::ReadText(Folder() + "/" + left[0]), c.damaged) << "the damaged file is kept";
+    // The next save writes what was kept, whole.
+    ASSERT_TRUE(manager.Save("Save"));
+    SaveLoadManager again(SaveType::Binary, SaveLoadManager::SafariModuleFolder);
+    again.Register(r);
+    EXPECT_TRUE(again.Load("Save"));
+  }
+  EXPECT_EQ(reported, (std::vector<std::string>{"PellowMiniSafari/save_damaged/salvaged", "PellowMiniSafari/save_damaged/salvaged"}));
+  VTExternal::VTExternalInterface::Instance().TrackAnalyticsEvent = nullptr;
 }
 
 TEST_F(SaveLoadManagerTest, AFileFarLargerThanAnySaveIsRefusedUnreadAndKeptAside) {

@@ -155,19 +155,23 @@ TEST_F(VideoDatabaseTest, ABrokenFileIsKeptAsideAndReplacedByAnEmptyOne) {
   EXPECT_GE(CountLogged(engine::LogLevel::Error, "VideoDb.json"), 1);
 }
 
-TEST_F(VideoDatabaseTest, AFileThatCannotBeReadKeepsItsBytesThroughTheNextSave) {
+TEST_F(VideoDatabaseTest, AFileThatCannotBeReadIsNotSavedOverAndReadsWholeAtTheNextStart) {
   const std::string progress = R"({"m_VideosProgress":[{"VideoId":"1","SeekTime":0.5,"WatchedTime":10}]})";
   engine::Files::CreateDirectories(engine::Files::Directory(DbPath()));
   engine::Files::WriteText(DbPath(), progress);
-  engine::Files::FailReadsOf(DbPath());
+  engine::Files::FailNextReadsOf(DbPath());
   VideoContentDatabase db(ContentManager::GetPersistentDir(ContentType::UserDashboard));
   db.LoadOrCreateDatabase();
   EXPECT_TRUE(db.Data.m_VideosProgress.empty());
   db.GetProgress("2").WatchedTime = 5;
   db.SaveToDisk();
-  engine::Files::FailReadsOf(std::nullopt);
-  EXPECT_EQ(UnreadCopyOf(DbPath()), progress);
-  EXPECT_EQ(*engine::Files::ReadText(DbPath()), R"({"m_VideosProgress":[{"VideoId":"2","SeekTime":0,"WatchedTime":5}],"m_StarsPaid":[]})");
+  EXPECT_EQ(*engine::Files::ReadText(DbPath()), progress) << "this run saves nothing over it";
+  EXPECT_EQ(UnreadCopyOf(DbPath()), "<none>");
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "VideoDb.json"), 1) << "told once";
+
+  VideoContentDatabase next(ContentManager::GetPersistentDir(ContentType::UserDashboard));
+  next.LoadOrCreateDatabase();
+  EXPECT_EQ(next.GetProgress("1").WatchedTime, 10);
 }
 
 // The store opened as the launcher opens the service: its context in the active service record.
