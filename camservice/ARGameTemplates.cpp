@@ -52,13 +52,10 @@ using engine::DefaultControls::CreateCanvas;
 using engine::DefaultControls::CreateImage;
 using engine::DefaultControls::CreateRect;
 
-// Shaders of the pieces whose materials name their own properties: the token's picture and the colour of
-// a colour cube.
-constexpr const char* kTokenShader = "AR/SurpriseToken";
+// The shader of the colour cube, whose material names its own colour property.
 constexpr const char* kCubeColorShader = "AR/ColorCube";
 
 void RegisterShaders() {
-  engine::Shader::Register(kTokenShader, engine::Shader::TexturedTint("_MainTexture", true));
   engine::ShaderDesc cube;
   cube.fragment = R"(
 uniform vec4 Color_459B74AE;
@@ -180,8 +177,10 @@ void BuildARFallbackModule(SceneObject& root) {
 // A flat picture standing upright on its lower edge; its material shows the surprise's thumbnail.
 void BuildSurpriseToken(SceneObject& root) {
   auto* token = root.AddComponent<ARSurprise2DToken>();
-  token->PlaceHolder = MeshPart("Picture", root.GetTransform(), engine::Mesh::Quad(1, 1), Color::White(), {0, 0.5f, 0},
-                                kTokenShader);
+  token->PlaceHolder = MeshPart("Picture", root.GetTransform(), engine::Mesh::Quad(1, 1), Color::White(), {0, 0.5f, 0});
+  auto material = ARSurprise2DToken::PictureMaterial();
+  material->SetMainColor(Color::White());
+  token->PlaceHolder->SetSharedMaterial(material);
 }
 
 void BuildBoard(SceneObject& root, const IslandLook& look) {

@@ -226,7 +226,8 @@ void RegisterTemplates(engine::TemplateRegistry& templates) {
   });
   templates.Register(kToken, [](engine::SceneObject& root) {
     engine::SceneObject* quad = Shape("PlaceHolder", engine::Mesh::Quad(1.2f, 1.2f), engine::Color::White(), &root.GetTransform());
-    quad->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(std::make_shared<engine::Material>());
+    // The surprise's picture, as the camera's token shows it.
+    quad->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(ARSurprise2DToken::PictureMaterial());
     quad->GetTransform().SetLocalPosition({0, 0.8f, 0});
     root.AddComponent<SLSurprise2DToken>()->PlaceHolder = quad->GetComponent<engine::MeshRenderer>();
   });

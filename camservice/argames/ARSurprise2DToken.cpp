@@ -1,8 +1,19 @@
 #include "camservice/argames/ARSurprise2DToken.h"
 
+#include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
+#include "engine/render/Shader.h"
 
 namespace vta {
+
+std::shared_ptr<engine::Material> ARSurprise2DToken::PictureMaterial() {
+  static const bool registered = [] {
+    engine::Shader::Register(Shader, engine::Shader::TexturedTint(TextureProperty, true));
+    return true;
+  }();
+  (void)registered;
+  return std::make_shared<engine::Material>(Shader);
+}
 
 void ARSurprise2DToken::SetTexture(std::shared_ptr<engine::Texture> texture) {
   if (!PlaceHolder) return;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+class Material;
 class MeshRenderer;
 class Texture;
 }  // namespace engine
@@ -16,6 +17,10 @@ namespace vta {
 class ARSurprise2DToken : public engine::Component {
  public:
   static constexpr const char* TextureProperty = "_MainTexture";
+  static constexpr const char* Shader = "AR/SurpriseToken";
+
+  // A new material for a token's placeholder: it shows the picture set by SetTexture, tinted by its colour.
+  static std::shared_ptr<engine::Material> PictureMaterial();
 
   engine::Ref<engine::MeshRenderer> PlaceHolder;
 

@@ -6,6 +6,7 @@
 #include "content/storyplayer/StoryPlayerScene.h"
 #include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
 #include "engine/core/SceneObject.h"
+#include "framework/Theme/Theme.h"
 #include "storyplayer/cyos/CreateYourOwnStoryDelegate.h"
 #include "storyplayer/cyos/StoryCustomizationStore.h"
 #include "storyplayer/loading/StoryLoadingScene.h"
@@ -32,6 +33,24 @@ void RegisterAvatarModels(engine::TemplateRegistry& templates) {
   }
 }
 
+// The surprise models this build can show: a surprise's downloaded model bundle names one of them (its
+// asset is the model's template path). Each stands on its feet at the origin, facing the camera's way.
+void RegisterSurpriseModels(engine::TemplateRegistry& templates) {
+  struct Model {
+    const char* name;
+    theme::FigureSpec look;
+  };
+  const Model models[] = {
+      {"Bear", {.body = {0.55f, 0.36f, 0.22f}, .skin = {0.80f, 0.62f, 0.42f}, .accent = {0.40f, 0.25f, 0.15f}, .height = 1.2f,
+                .kind = theme::FigureSpec::Kind::Bear}},
+      {"Bird", {.body = theme::palette::Sun, .skin = {1.0f, 0.93f, 0.70f}, .accent = theme::palette::Coral, .height = 1.0f,
+                .kind = theme::FigureSpec::Kind::Bird}},
+  };
+  for (const Model& model : models)
+    templates.Register(std::string(kSurpriseModelFolder) + model.name,
+                       [look = model.look](engine::SceneObject& root) { theme::Figure("Figure", &root.GetTransform(), look); });
+}
+
 }  // namespace
 
 void RegisterContentTemplates(engine::TemplateRegistry& templates) {
@@ -39,6 +58,7 @@ void RegisterContentTemplates(engine::TemplateRegistry& templates) {
                      [](engine::SceneObject& root) { root.AddComponent<CacheManager>(); });
   AppServiceManager::RegisterTemplate(templates);
   RegisterAvatarModels(templates);
+  RegisterSurpriseModels(templates);
   RegisterCustomizationTemplates(templates);
 }
 

@@ -234,7 +234,11 @@ engine::Routine SurpriseStore::DownloadFile(std::string link, std::string path, 
 
 engine::Routine SurpriseStore::DownloadSurprise(int surpriseID) {
   auto ok = std::make_shared<bool>(false);
-  auto fail = [this, surpriseID] { EmitChanges(std::make_shared<SPDownloadSurpriseResult>(surpriseID, false)); };
+  auto fail = [this, surpriseID] {
+    engine::Log::Error("[SurpriseStore] Surprise " + std::to_string(surpriseID) +
+                       " could not be downloaded; it is asked for again the next time it is needed");
+    EmitChanges(std::make_shared<SPDownloadSurpriseResult>(surpriseID, false));
+  };
 
   // 1. The model bundle.
   SurpriseInfo* surprise = m_SurpriseData.GetSurprise(surpriseID);

@@ -215,6 +215,7 @@ TEST_F(SurpriseStoreTest, FailedFileStopsTheDownloadAndKeepsWhatArrived) {
   EXPECT_FALSE(failed->Success);
   EXPECT_EQ(Store().GetSurprise(5)->CurrentVersion(), 2);
   EXPECT_EQ(Store().GetSurprise(5)->ThumbnailVersion(), -1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "Surprise 5 could not be downloaded"), 1) << "the log says so";
 
   files["thumb"] = Png();
   Server().ClearLog();

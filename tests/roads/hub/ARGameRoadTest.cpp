@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "framework/Theme/Theme.h"
 #include "engine/core/SceneObject.h"
+#include "engine/io/Base64.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/media/Camera.h"
@@ -22,6 +23,8 @@
 #include "engine/space/Physics.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/media/Texture2D.h"
+#include "surpriseland/SLIsland.h"
+#include "surpriseland/SLStore.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
@@ -176,6 +179,42 @@ class ARGameRoad : public vta::test::RoadTest {
       Server().Route("GET", path, Credential::None, [unlocked](const LoggedRequest&) { return unlocked; });
   }
 
+  // The server knows a bear of the nature island with a Letters game: its model, its picture and its
+  // game's assets download from it (`modelAnswer` is the model's HTTP status).
+  void ServeTheBear(int modelAnswer = 200) {
+    const std::string files = Server().BaseUrl() + vta::test::AppServerDouble::ApiRoot + "files/";
+    const std::string catalog =
+        R"({"Timestamp":"100","SurpriseList":[{"SurpriseID":5,"Name":"Bear","AssetName":"Bear","IslandType":1,)"
+        R"("IslandPositionID":101,"Is2D":false,"DownloadLink":")" + files + R"(bear-model","AssetVersion":1,)"
+        R"("ThumbnailLink":")" + files + R"(bear-picture","RemoteThumbVersion":1,"GameType":1,"QRCodes":["LION-1"]}]})";
+    Server().Route("GET", "v3/surprisery", Credential::None, [catalog](const LoggedRequest&) {
+      return Reply{200, catalog, {}};
+    });
+    // A model bundle names the model this build shows; the game's bundle holds the same model.
+    const auto bundle = [](const std::string& name) {
+      return R"({"name":")" + name + R"(","assets":[{"name":"Bear","type":"template","data":")" +
+             engine::Base64::Encode(std::string_view("Surprises/Bear")) + R"("}]})";
+    };
+    Server().Route("GET", "files/bear-model", Credential::None, [bundle, modelAnswer](const LoggedRequest&) {
+      return Reply{modelAnswer, modelAnswer == 200 ? bundle("Surprise5") : std::string(), {}};
+    });
+    Server().Route("GET", "files/bear-game", Credential::None, [bundle](const LoggedRequest&) {
+      return Reply{200, bundle("letters_bear"), {}};
+    });
+    const std::string picture = LionPicture();
+    Server().Route("GET", "files/bear-picture", Credential::None, [picture](const LoggedRequest&) {
+      return Reply{200, picture, {}};
+    });
+    const Reply unlocked{200,
+                         R"({"Timestamp":900,"SurpriseID":5,"State":1,"GameType":1,"GameParams":)"
+                         R"("{\"Question_1\":\"Which animal sleeps all winter?\",\"Question_1_answer\":\"BEAR\"}",)"
+                         R"("SurpriseGameAssets":[{"AssetID":31,"Name":"LettersBear","DownloadLink":")" + files +
+                             R"(bear-game","AssetName":"Bear","BundleName":"letters_bear","AssetVersion":1}]})",
+                         {}};
+    for (const char* path : {"v3/validateqr", "v3/unlocksurprise"})
+      Server().Route("GET", path, Credential::None, [unlocked](const LoggedRequest&) { return unlocked; });
+  }
+
   // A camera that sees the surprise's code.
   RoadOptions WithCodeCamera(const std::string& language, bool ar = false) {
     if (m_pictures.empty()) {
@@ -218,8 +257,8 @@ class ARGameRoad : public vta::test::RoadTest {
   }
 
   // The letters of the answer, tapped on their cubes in order.
-  void SpellTheAnswer(Road& road, const std::string& cubes) {
-    for (char letter : std::string(kAnswer)) {
+  void SpellTheAnswer(Road& road, const std::string& cubes, const std::string& answer = kAnswer) {
+    for (char letter : answer) {
       const std::string cube = cubes + "/Letter_" + letter;
       ASSERT_TRUE(road.UntilActive(cube, 5));
       const auto point = road.Centre(cube);
@@ -269,7 +308,8 @@ class ARGameRoad : public vta::test::RoadTest {
     ASSERT_FALSE(road.IsActive(kFallback));
     ASSERT_TRUE(road.UntilGone(kCurtain, 20));
     EXPECT_SCREEN_OK(road);
-    // The won surprise has its place on the island (the catalog's position 101 of the nature island).
+    // The won surprise has its place on the island (the catalog's position 101 of the nature island; the
+    // bear's road judges it in the frame).
     EXPECT_TRUE(road.UntilActive("GridManager/SurprisePoint_101_0/Surprise2DToken", 10));
   }
 
@@ -388,6 +428,86 @@ TEST_F(ARGameRoad, AWrongCubeShowsItsSignAndTheNeededCubeItsHint) {
     EXPECT_SCREEN_OK(road);
     EXPECT_EQ(road.CountLogged(engine::LogLevel::Error, "Cannot parent"), 0);
   }
+}
+
+// A won surprise comes home: the bear's model, picture and game download from the server, the game is
+// won by spelling BEAR, and SurpriseLand opens on the nature island with the bear coming down from the sky
+// onto its place in front of the child's avatar; out of the app and in again, it still stands there.
+TEST_F(ARGameRoad, AWonSurpriseComesDownOntoItsIslandAndStaysThereAfterARestart) {
+  for (const char* language : {"en", "he"}) {
+    SCOPED_TRACE(language);
+    m_folders.push_back(vta::test::RoadFolders::Fresh());
+    ServeTheBear();
+    Road& road = StartOn(m_folders.back(), WithCodeCamera(language));
+    Scan(road);
+    ASSERT_TRUE(road.Tap(kPlay, 30));
+    const std::string letters = std::string(kFallback) + "/GamePlaceholder/Letters/Root/LettersCanvas";
+    ASSERT_TRUE(road.UntilActive(letters + "/Selection", 60));
+    SpellTheAnswer(road, std::string(kFallback) + "/GamePlaceholder/Nature/Cubes", "BEAR");
+    ASSERT_TRUE(road.UntilScene("SurpriselandScene", 40));
+    ASSERT_TRUE(road.UntilGone(kCurtain, 20));
+
+    // It comes down onto its place, and the view is on it.
+    const std::string point = "GridManager/SurprisePoint_101_0";
+    const engine::SceneObject* model = nullptr;
+    ASSERT_TRUE(road.Until("the bear is placed", [&] {
+      const engine::SceneObject* at = engine::Find(point);
+      model = at && at->GetTransform().ChildCount() > 0 ? &at->GetTransform().GetChild(0)->Object() : nullptr;
+      return model && model->ActiveInHierarchy();
+    }, 15));
+    ASSERT_TRUE(road.Until("the bear comes down", [&] { return model->GetTransform().LocalPosition().y > 0.5f; }, 5));
+    const auto coming = road.Picture();
+    ASSERT_TRUE(road.Until("the bear has landed", [&] { return model->GetTransform().LocalPosition().y < 0.01f; }, 10));
+    road.Seconds(0.5f);
+    const auto landed = road.Picture();
+    ASSERT_TRUE(coming && landed);
+    const auto where = vta::test::frame::Of(point);
+    ASSERT_GT(where.width * where.height, 0) << "the bear is in view";
+    EXPECT_TRUE(vta::test::frame::ChangedHere(road, *coming, *landed, where, 0.2, "the bear coming down"));
+    EXPECT_TRUE(vta::test::frame::DrawnHere(road, *landed, where, engine::Color32(140, 92, 56, 255), 0.1, "the bear", 90));
+    const float middle = static_cast<float>(where.x + where.width / 2) / static_cast<float>(landed->Width());
+    EXPECT_GT(middle, 0.2f);
+    EXPECT_LT(middle, 0.8f) << "the view is on the bear";
+    EXPECT_SCREEN_OK(road);
+
+    // Kept: in again, the island shows it standing on its place.
+    Road& again = Restart();
+    ASSERT_TRUE(again.UntilActive(kMenuIslands, 30));
+    ASSERT_TRUE(again.Tap(kMenuIslands));
+    ASSERT_TRUE(again.Tap("Templates/VTMainMenu/Canvas/Islands/Card/Phone/NatureButton"));
+    ASSERT_TRUE(again.UntilScene("SurpriselandScene", 15));
+    ASSERT_TRUE(again.UntilGone(kCurtain, 15));
+    // The island opens at its landing place; the child walks over to the bear's place (a tap on the
+    // ground there), and the island brings it in as the child comes near.
+    const vta::SLIsland* island = vta::SLStore::InstanceExists() ? vta::SLStore::Instance()->CurrentIsland() : nullptr;
+    ASSERT_TRUE(island);
+    const auto place = island->SurpriseLocationData().find(101);
+    ASSERT_NE(place, island->SurpriseLocationData().end());
+    const engine::Vector3 ground = engine::Camera::Main()->WorldToScreenPoint(place->second.m_Position);
+    ASSERT_TRUE(again.TapAt({ground.x, ground.y}));
+    ASSERT_TRUE(again.Until("the bear stands on its place", [&] {
+      const engine::SceneObject* at = engine::Find(point);
+      model = at && at->GetTransform().ChildCount() > 0 ? &at->GetTransform().GetChild(0)->Object() : nullptr;
+      return model && model->ActiveInHierarchy() && model->GetTransform().LocalPosition().y < 0.01f;
+    }, 20));
+    again.Seconds(4);  // the walk ends at the place, the bear before the avatar
+    EXPECT_TRUE(vta::test::frame::DrawnHere(again, *again.Picture(), vta::test::frame::Of(point),
+                                            engine::Color32(140, 92, 56, 255), 0.1, "the bear after the restart", 90));
+    EXPECT_SCREEN_OK(again);
+  }
+}
+
+// A surprise whose model does not download says so in the log.
+TEST_F(ARGameRoad, ASurpriseWhoseModelDoesNotDownloadSaysSoInTheLog) {
+  m_folders.push_back(vta::test::RoadFolders::Fresh());
+  ServeTheBear(404);
+  Road& road = StartOn(m_folders.back(), WithCodeCamera("en"));
+  Scan(road);
+  ASSERT_TRUE(road.Until("the failure is logged", [&] {
+    return road.CountLogged(engine::LogLevel::Error, "Surprise 5 could not be downloaded") > 0;
+  }, 30));
+  road.Seconds(1.0f);
+  EXPECT_SCREEN_OK(road);
 }
 
 }  // namespace
