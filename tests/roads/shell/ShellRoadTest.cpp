@@ -210,7 +210,7 @@ TEST_P(ShellRoad, AParentRegistersByTouchConfirmsByMailAndIsSignedInAtTheNextVis
   const std::vector<uint8_t> sealed = vta::test::SealWithPublicKey(publicKey, credential);
   ASSERT_FALSE(sealed.empty()) << "the public key sent is no RSA key: " << publicKey;
   Server().Route("POST", "v1/user/auto", Credential::Session,
-                 [&](const LoggedRequest&) { return Reply{200, engine::Base64::Encode(sealed), {}}; });
+                 [answer = engine::Base64::Encode(sealed)](const LoggedRequest&) { return Reply{200, answer, {}}; });
   Server().Route("POST", "v3/user/migrate/register", Credential::Session,
                  [](const LoggedRequest&) { return Reply{200, "{}", {}}; });
   Server().AddAccount(address, credential);
