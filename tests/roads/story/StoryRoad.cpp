@@ -305,6 +305,40 @@ namespace {
 
 }  // namespace
 
+StoryRoad::Result StoryRoad::PlayBrickBreakerLikeAYoungChild(Road& road, float seconds) {
+  ArkanoidStore* store = ArkanoidStore::Instance();
+  ArkanoidPaddleRenderer* paddle = engine::FindObjectOfType<ArkanoidPaddleRenderer>();
+  if (!store || !paddle) return Failure("no brick breaker");
+  // A young child's finger sweeps the paddle from side to side, turning a little before the ball's side
+  // when the ball comes down, never aiming.
+  constexpr float kSweep = 22.0f;  // pixels a frame
+  DragFinger finger(road);
+  float direction = 1;
+  float at = 960;
+  for (int frame = 0; frame < Frames(seconds) && store->GameState == MiniGameState::Playing; ++frame) {
+    ArkanoidBall* ball = paddle->CurrentBall();
+    if (ball && !ball->IsBallMoving && paddle->BallReady()) {
+      finger.Lift();
+      road.TapAt({960, 540});
+      at = OnScreen(paddle->Object()).x;
+      continue;
+    }
+    if (ball && ball->IsBallMoving) {
+      const float ballX = OnScreen(ball->Object()).x;
+      if (at > 1700 || (direction > 0 && ballX < at - 400)) direction = -1;
+      if (at < 220 || (direction < 0 && ballX > at + 400)) direction = 1;
+      at += direction * kSweep;
+      finger.Step(std::clamp(at - OnScreen(paddle->Object()).x, -kSweep * 2, kSweep * 2));
+    } else {
+      road.Frames(1);
+    }
+  }
+  if (store->GameState != MiniGameState::Closed || store->CurrentLives <= 0)
+    return Failure("a young child's play did not win the brick breaker in " + std::to_string(static_cast<int>(seconds)) +
+                   " s (lives left: " + std::to_string(store->CurrentLives) + ")");
+  return ::testing::AssertionSuccess();
+}
+
 StoryRoad::Result StoryRoad::PlayBrickBreaker(Road& road) {
   if (auto played = Bounce(road, true, 600); !played) return played;
   ArkanoidStore* store = ArkanoidStore::Instance();

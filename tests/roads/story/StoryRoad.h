@@ -38,6 +38,9 @@ class StoryRoad : public RoadTest {
 
   // Plays the game on screen to its end by touch; for the colouring page (no goal) colours a few regions.
   Result PlayToAWin(Road& road, StoryGameKind kind);
+  // Plays the brick breaker as a young child does (the finger late and slow after the ball, never aiming)
+  // and wins it within `seconds`.
+  Result PlayBrickBreakerLikeAYoungChild(Road& road, float seconds);
   // Lets the brick breaker's ball fall until every life is gone.
   Result LoseTheBrickBreaker(Road& road);
 
