@@ -459,6 +459,50 @@ TEST_F(MusicRoad, ACardOrAPurchaseWhileTheSaveCannotBeReadUnlocksNothingAndSaysS
   EXPECT_TRUE(std::filesystem::is_directory(save + "/unreadable")) << "what could not be read is left alone";
 }
 
+// A damaged block of the game's save (a tenth of its bytes, part way in) costs only the records that lie
+// in it: the game still knows it was opened and does not give its welcome stars again, the stars stay, and
+// the damaged file is kept beside the new one.
+TEST_F(MusicRoad, ADamagedBlockOfTheSaveCostsOnlyTheRecordsInIt) {
+  Road& road = Start();
+  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kMusicShelf, "GnomblesHome"));
+  ASSERT_TRUE(road.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+  ASSERT_TRUE(road.UntilGone("Home/StarPanel", 20));
+  road.Seconds(2);
+  const std::string welcome = Shown("Home/StarCount/Stars");
+
+  Road& again = Restart();
+  const std::string save = MusicSave(Folders().data);
+  ASSERT_FALSE(save.empty());
+  std::string bytes = *engine::Files::ReadText(save);
+  for (size_t at = bytes.size() * 3 / 10; at < bytes.size() * 4 / 10; ++at) bytes[at] = static_cast<char>(~bytes[at]);
+  engine::Files::WriteText(save, bytes);
+  ASSERT_TRUE(again.Tap("Templates/VTMainMenu/Canvas/PlayRoomButton", 60));
+  ASSERT_TRUE(vta::test::steps::OpenFromThePlayRoom(again, kMusicShelf, "GnomblesHome", /*firstStart=*/false));
+  ASSERT_TRUE(again.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+  ASSERT_TRUE(UntilShown(again));
+  again.Seconds(6);  // any stars on their way land in the counter
+  EXPECT_FALSE(again.IsActive("Home/StarPanel")) << "the welcome stars come once";
+  EXPECT_EQ(Shown("Home/StarCount/Stars"), welcome);
+  EXPECT_SCREEN_OK(again);
+  EXPECT_EQ(again.CountLogged(engine::LogLevel::Error, "records were saved from it"), 1);
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(save).parent_path()))
+    kept = kept || (entry.path().filename().string().rfind("Gnombles.vta.damaged", 0) == 0 &&
+                    engine::Files::ReadText(entry.path().string()) == bytes);
+  EXPECT_TRUE(kept) << "the damaged file is kept";
+
+  // What was saved from it is the game's record from now on: a later start knows the game was opened.
+  Road& later = Restart();
+  ASSERT_TRUE(later.Tap("Templates/VTMainMenu/Canvas/PlayRoomButton", 60));
+  ASSERT_TRUE(vta::test::steps::OpenFromThePlayRoom(later, kMusicShelf, "GnomblesHome", /*firstStart=*/false));
+  ASSERT_TRUE(later.Tap("Home/VolumeHint/VolumePopup/Card/Confirm", 20));
+  ASSERT_TRUE(UntilShown(later));
+  later.Seconds(6);
+  EXPECT_FALSE(later.IsActive("Home/StarPanel")) << "the welcome stars come once";
+  EXPECT_EQ(Shown("Home/StarCount/Stars"), welcome);
+  EXPECT_EQ(later.CountLogged(engine::LogLevel::Error), 0);
+}
+
 // The music game in each of the app's other languages: its own texts, right to left where the language
 // reads so, and no text missing.
 TEST_F(MusicRoad, EveryLanguageOfTheAppShowsTheGamesOwnTexts) {
