@@ -26,6 +26,7 @@ void QRCodeDetector::Stop() {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_DoDetection = false;
+    m_transit.reset();
   }
   m_wake.notify_all();
 }
@@ -39,6 +40,9 @@ void QRCodeDetector::SetData(std::vector<uint8_t> imageBytes, int imageWidth, in
   if (m_IsImageNew.load()) return;
   {
     std::lock_guard<std::mutex> guard(m_lock);
+    // Only a running worker takes pictures (one that is not there would never let go of it).
+    if (!m_DoDetection.load()) return;
+    m_transit.emplace();
     m_ImageBytes = std::move(imageBytes);
     m_ImageWidth = imageWidth;
     m_ImageHeight = imageHeight;
@@ -97,10 +101,13 @@ void QRCodeDetector::DecodeLoop() {
         m_Code = result.text();
       }
     }
+    std::lock_guard<std::mutex> guard(m_lock);
     m_IsImageNew = false;
+    m_transit.reset();
   }
   std::lock_guard<std::mutex> guard(m_lock);
   m_Code.reset();
+  m_transit.reset();
 }
 
 namespace Tessant::PellowMiniSafari {

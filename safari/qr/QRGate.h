@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Threads.h"
 #include "engine/core/Signal.h"
 #include "engine/math/Math.h"
 #include "studiokit/flow/FSM_Base.h"
@@ -68,6 +69,9 @@ class QRCodeDetector {
   ImageFormat m_ImageFormat = ImageFormat::Unknown;
   std::atomic<bool> m_IsImageNew{false};
   std::atomic<bool> m_DoDetection{false};
+  // Held from a picture's hand-over until the worker has read it: a frame on the virtual clock can wait
+  // for the answer as it would for any other work under way.
+  std::optional<engine::InTransit> m_transit;
   std::thread m_Thread;
 };
 
