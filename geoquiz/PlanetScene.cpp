@@ -590,14 +590,13 @@ engine::Animator* AnswerAnimator(engine::Button& button) {
   for (const auto& [parameter, type] : {std::pair{"Correct", P::Bool}, {"Interactable", P::Bool}, {"Disabled", P::Trigger}, {"Chosen", P::Trigger}})
     controller->AddParameter(parameter, type);
   auto& idle = controller->AddState("Idle", look("Idle", 1, true, usual, 0, 0, AnimationCurve::Constant(0, 1, 1)));
-  auto& right = controller->AddState("Right", look("Right", 0.4f, false, theme::palette::Leaf, 1, 0, keys({{0, 1}, {0.15f, 1.12f}, {0.4f, 1}})));
+  controller->AddState("Right", look("Right", 0.4f, false, theme::palette::Leaf, 1, 0, keys({{0, 1}, {0.15f, 1.12f}, {0.4f, 1}})));
   auto& wrong = controller->AddState("Wrong", look("Wrong", 0.3f, false, theme::palette::Coral, 0, 1, keys({{0, 1}, {0.1f, 0.9f}, {0.3f, 1}})));
   controller->AddState("Gone", look("Gone", 0.3f, false, usual, 0, 0, keys({{0, 1}, {0.3f, 0}})));
   controller->SetDefaultState("Idle");
   idle.AddTransition("Right").When(engine::AnimatorConditionMode::If, "Chosen").When(engine::AnimatorConditionMode::If, "Correct");
   idle.AddTransition("Wrong").When(engine::AnimatorConditionMode::If, "Chosen").When(engine::AnimatorConditionMode::IfNot, "Correct");
   for (engine::AnimatorState* from : {&idle, &wrong}) from->AddTransition("Gone").When(engine::AnimatorConditionMode::If, "Disabled");
-  (void)right;
   auto* animator = button.Object().AddComponent<engine::Animator>(controller);
   button.onClick.AddListener([animator] { animator->SetTrigger("Chosen"); });
   return animator;
