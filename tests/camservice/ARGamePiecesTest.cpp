@@ -1,6 +1,7 @@
-// The island board of the fallback view on a portrait phone: however many cubes an answer needs (one up to
-// every place of the board), the orbit camera sees each of them whole inside the screen, and the surprise
-// stands on the board's ground, clear of every cube.
+// The Letters game's pieces as the game's templates build them: on the island board of the fallback view
+// on a portrait phone, however many cubes an answer needs (one up to every place of the board), the orbit
+// camera sees each of them whole inside the screen, and the surprise stands on the board's ground, clear
+// of every cube; a cube's animator shows its signs on the face turned to the camera; the AR aim flashes.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
+#include "engine/anim/Animator.h"
 #include "engine/media/Mesh.h"
+#include "engine/ui/Image.h"
+#include "camservice/argames/letters/ARBaseCube.h"
+#include "framework/Theme/Theme.h"
 #include "engine/space/Collider.h"
 #include "tests/support/EngineFixture.h"
 
@@ -39,7 +44,7 @@ bool Overlap(const Bounds& a, const Bounds& b) {
   return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().z < b.Max().z && b.Min().z < a.Max().z;
 }
 
-class ARBoardPlacementTest : public EngineFixture {
+class ARGamePiecesTest : public EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
@@ -48,7 +53,7 @@ class ARBoardPlacementTest : public EngineFixture {
   }
 };
 
-TEST_F(ARBoardPlacementTest, EveryCubeOfAnyAnswerIsSeenWholeAndTheSurpriseStandsOnTheBoard) {
+TEST_F(ARGamePiecesTest, EveryCubeOfAnyAnswerIsSeenWholeAndTheSurpriseStandsOnTheBoard) {
   SceneObject* placeholder = SceneObject::Create("GamePlaceholder");
   SceneObject* boardObject = engine::Instantiate(ARGameTemplateNames::Board(IslandType::Nature), &placeholder->GetTransform());
   ASSERT_TRUE(boardObject);
@@ -100,6 +105,73 @@ TEST_F(ARBoardPlacementTest, EveryCubeOfAnyAnswerIsSeenWholeAndTheSurpriseStands
       const Vector3 v = camera->WorldToViewportPoint(corner);
       EXPECT_TRUE(v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) << "the surprise is cut";
     }
+  }
+}
+
+// The sign a cube shows: the plate of that name under the face its FaceContainer follows, active.
+std::string SignShown(const ARBaseCube& cube) {
+  if (!cube.FaceContainer) return "none";
+  for (const engine::Transform* plate : cube.FaceContainer->GetTransform().Children())
+    if (plate->Object().ActiveSelf()) return plate->Object().Name();
+  return "none";
+}
+
+TEST_F(ARGamePiecesTest, ACubeShowsItsSignOnTheFaceTowardTheCameraAndRestsAgain) {
+  auto* camera = SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+  camera->Object().SetTag("MainCamera");
+  camera->GetTransform().SetPosition(Vector3(0, 1, -4));
+  SceneObject* object = engine::Instantiate(ARGameTemplateNames::LetterCube);
+  ASSERT_TRUE(object);
+  auto* cube = object->GetComponent<ARBaseCube>();
+  ASSERT_TRUE(cube && cube->FaceContainer);
+  cube->Init(1, "A");
+  TickFrames(2);
+  struct Case {
+    void (*play)(ARBaseCube&);
+    const char* sign;
+  };
+  for (const Case& c : {Case{[](ARBaseCube& b) { b.OnInvalidClick(); }, "Fail"},
+                        Case{[](ARBaseCube& b) { b.PlayHintAnimation(); }, "Hint"},
+                        Case{[](ARBaseCube& b) { b.OnValidCLick(); }, "Correct"}}) {
+    SCOPED_TRACE(c.sign);
+    c.play(*cube);
+    TickSeconds(0.5f);
+    EXPECT_EQ(SignShown(*cube), c.sign);
+    // On the face nearest the camera, wherever the animation has turned it.
+    const engine::Transform* face = cube->FaceContainer->GetTransform().Parent();
+    ASSERT_TRUE(face);
+    const Vector3 eye = engine::Camera::Main()->GetTransform().Position();
+    for (const auto& other : cube->FaceList)
+      EXPECT_LE(Vector3::Distance(face->Position(), eye), Vector3::Distance(other->GetTransform().Position(), eye) + 0.05f);
+    TickSeconds(2.0f);
+    EXPECT_EQ(SignShown(*cube), "none") << "the cube rests again";
+    EXPECT_FALSE(cube->AnimationRunning);
+  }
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+}
+
+TEST_F(ARGamePiecesTest, TheAimFlashesGreenForARightCubeAndRedForAWrongOne) {
+  SceneObject* game = engine::Instantiate(ARGameTemplateNames::Letters);
+  ASSERT_TRUE(game);
+  SceneObject* aim = nullptr;
+  for (engine::Image* image : game->GetComponentsInChildren<engine::Image>(true))
+    if (image->Object().Name() == "ARTarget") aim = &image->Object();
+  ASSERT_TRUE(aim);
+  // Shown on its own (the game keeps its root hidden until a surprise is loaded into it).
+  aim->GetTransform().SetParent(nullptr, true);
+  aim->SetActive(true);
+  TickFrames(1);
+  auto* animator = aim->GetComponent<engine::Animator>();
+  auto* image = aim->GetComponent<engine::Image>();
+  ASSERT_TRUE(animator && image);
+  for (const bool fail : {true, false}) {
+    SCOPED_TRACE(fail ? "wrong" : "right");
+    animator->SetBool("Fail", fail);
+    animator->SetTrigger("Pressed");
+    TickSeconds(0.2f);
+    EXPECT_EQ(engine::Color32(image->color), engine::Color32(fail ? theme::palette::Coral : theme::palette::Grass));
+    TickSeconds(1.0f);
+    EXPECT_EQ(engine::Color32(image->color), engine::Color32(theme::palette::OnFill)) << "the aim rests in its colour";
   }
 }
 
