@@ -11,7 +11,10 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 # A failed test runs again, up to three runs in all: the sanitizers' own machinery can fail under load
 # (LeakSanitizer's tracer crashing as it stops the threads at exit, seen twice in a row on one test while
-# the machine was busy). A test that fails three times fails the run; ctest lists every failed attempt.
+# the machine was busy). Its known cause, threads still ending as the process exits, is gone: the pool's,
+# the rasteriser's, the transport's and the speech program's threads are joined before the leak check
+# (VTA_REPORT_EXIT_THREADS=1 says how many are left), so the rerun is the last resort only. A test that
+# fails three times fails the run; ctest lists every failed attempt.
 if ! ctest --preset "$preset" -j "$jobs" --repeat until-pass:3; then
   # The failures' own words, last, so that the tail of a long log says why: each test's first two failed
   # checks or sanitizer report, one line each.

@@ -1,6 +1,11 @@
 #include "engine/core/Threads.h"
 
+#include <dirent.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +25,29 @@ Queue& MainQueue() {
   static Queue q;
   return q;
 }
+}  // namespace
+
+size_t ProcessThreadCount() {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return 0;
+  size_t n = 0;
+  while (const dirent* entry = ::readdir(tasks))
+    if (entry->d_name[0] != '.') ++n;
+  ::closedir(tasks);
+  return n;
+}
+
+namespace {
+
+extern "C" void SayThreadsAtExit() { std::fprintf(stderr, "threads at exit: %zu\n", ProcessThreadCount()); }
+
+// Registered as the program loads, before anything it makes registers exit work of its own, so that it
+// runs after all of that.
+[[maybe_unused]] const bool g_reportsThreadsAtExit = [] {
+  const char* wanted = std::getenv("VTA_REPORT_EXIT_THREADS");
+  return wanted && *wanted && std::strcmp(wanted, "0") != 0 && std::atexit(SayThreadsAtExit) == 0;
+}();
+
 }  // namespace
 
 void MainThread::SetCurrent() { g_mainThread = std::this_thread::get_id(); }

@@ -14,6 +14,12 @@
 
 namespace engine {
 
+// The threads the process runs now (its /proc/self/task entries), the calling one among them. With
+// VTA_REPORT_EXIT_THREADS set, the process says on standard error how many are left as it ends ("threads
+// at exit: 1"), after the exit work of everything made once it had started: a sanitizer's leak check runs
+// then and stops every thread still there, which goes wrong when one is just ending.
+size_t ProcessThreadCount();
+
 namespace MainThread {
 // Records the calling thread as the main thread (the engine does this when it is created).
 void SetCurrent();

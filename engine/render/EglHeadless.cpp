@@ -5,12 +5,36 @@
 #include <EGL/eglext.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include <fmt/format.h>
 
 #include "engine/render/GLDevice.h"
 
 namespace engine {
+namespace {
+
+// The display and context made, ended when the process ends.
+struct Headless {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+};
+Headless g_headless;
+
+// At exit, before a sanitizer's leak check (an exit handler registered before this one): the context is
+// released and the display terminated, which ends and joins the rasteriser's threads, so the check
+// stops a process of one thread. Textures freed after this free nothing: no context is current, and GL
+// calls without one do nothing.
+void EndHeadless() {
+  if (g_headless.display == EGL_NO_DISPLAY) return;
+  eglMakeCurrent(g_headless.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (g_headless.context != EGL_NO_CONTEXT) eglDestroyContext(g_headless.display, g_headless.context);
+  eglTerminate(g_headless.display);
+  eglReleaseThread();
+  g_headless = {};
+}
+
+}  // namespace
 
 std::unique_ptr<RenderDevice> MakeHeadlessGLDevice(std::string& whyNot) {
   // Pixels must not depend on the machine's graphics card: ask Mesa for its software rasteriser. Nor on
@@ -58,6 +82,9 @@ std::unique_ptr<RenderDevice> MakeHeadlessGLDevice(std::string& whyNot) {
     return nullptr;
   }
   // The display and context live as long as the process: textures free their objects into it until exit.
+  g_headless = {display, context};
+  static std::once_flag atExit;
+  std::call_once(atExit, [] { std::atexit(EndHeadless); });
   return MakeGLDevice(GLScreen{});
 }
 

@@ -111,6 +111,21 @@ TEST_F(VtaProgramTest, HeadlessFirstStartReachesTheMainMenu) {
   EXPECT_EQ(out.find("text=\"PlayRoomButton\""), std::string::npos) << out;
 }
 
+// The process ends with the one thread it began with: the rasteriser's threads (the frame is drawn for
+// the screenshot), the pool's and the speech program's are ended and joined before the exit work of a
+// sanitizer's leak check, which stops every thread still there and can crash on one that is ending.
+TEST_F(VtaProgramTest, ADrawnFirstStartEndsWithOneThread) {
+  const std::string shot = m_data + "/menu.png";
+  std::string out, err;
+  ASSERT_EQ(RunProgram(kProgram, Args({"--frames", "600", "--input", kFirstStart, "--screenshot", shot}), &out, &err,
+                       {"VTA_REPORT_EXIT_THREADS=1"}),
+            0)
+      << err;
+  ASSERT_TRUE(engine::Files::Exists(shot)) << err;
+  EXPECT_NE(err.find("Rendering with"), std::string::npos) << err;
+  EXPECT_NE(err.find("threads at exit: 1\n"), std::string::npos) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
+}
+
 // SIGTERM ends the run like the app's own quit: the user record, deleted while the app ran, is written
 // again on the way out.
 TEST_F(VtaProgramTest, SigtermSavesLikeAQuit) {

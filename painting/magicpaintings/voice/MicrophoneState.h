@@ -30,10 +30,12 @@ class MicrophoneState {
   std::shared_ptr<const std::vector<float>> m_recordedSamples;
 
   ~MicrophoneState() {
-    // A thread still blocked at exit is left to the process's end.
+    // A recording still under way as the process ends stores nothing, and its thread is joined so that
+    // no thread is left ending while the process ends: the engine's end has released the microphone
+    // already, which ends the thread's waits.
     if (m_backgroundThread.joinable()) {
       if (m_aborted) *m_aborted = true;
-      m_backgroundThread.detach();
+      m_backgroundThread.join();
     }
   }
 };
