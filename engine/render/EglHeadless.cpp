@@ -3,8 +3,11 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -32,6 +35,19 @@ void EndHeadless() {
   eglTerminate(g_headless.display);
   eglReleaseThread();
   g_headless = {};
+}
+
+// Keeps the display's driver (Mesa's "<name>_dri.so") mapped after the display is terminated: it drops a
+// few small allocations of its own there, which a leak check can only name, and so pass over
+// (tests/lsan.supp), while the library is still mapped.
+void KeepDriverMapped() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // a pin: the handle is never closed
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -83,6 +99,7 @@ std::unique_ptr<RenderDevice> MakeHeadlessGLDevice(std::string& whyNot) {
   }
   // The display and context live as long as the process: textures free their objects into it until exit.
   g_headless = {display, context};
+  KeepDriverMapped();
   static std::once_flag atExit;
   std::call_once(atExit, [] { std::atexit(EndHeadless); });
   return MakeGLDevice(GLScreen{});
