@@ -6,15 +6,25 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
 
+// A released temporary left unused for this many frames is freed: what an activity used goes with it.
+constexpr int64_t kUnusedFrames = 90;
+
+struct Pooled {
+  std::shared_ptr<RenderTexture> texture;
+  int64_t releasedAt = 0;  // the frame
+};
+
 struct RenderState {
   RenderTexture* active = nullptr;
-  std::vector<std::shared_ptr<RenderTexture>> pool;  // released temporaries
+  std::vector<Pooled> pool;  // released temporaries
+  bool trimming = false;     // the engine's frames free the unused ones
   // The quads of the last textured draw, kept so a stroke's stamps do not allocate each time.
   std::vector<RenderVertex> quadVertices;
   std::vector<uint32_t> quadIndices;
@@ -75,7 +85,7 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
                                                            RenderTextureFormat format) {
   auto& pool = R().pool;
   for (auto it = pool.begin(); it != pool.end(); ++it) {
-    auto& t = *it;
+    auto& t = it->texture;
     if (t->Width() == std::max(1, width) && t->Height() == std::max(1, height) && t->Depth() == depth &&
         t->Format() == format) {
       auto found = t;
@@ -90,10 +100,19 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
   if (!texture) return;
-  auto& pool = R().pool;
-  if (std::find(pool.begin(), pool.end(), texture) != pool.end()) return;  // released twice
+  RenderState& state = R();
+  auto& pool = state.pool;
+  if (std::any_of(pool.begin(), pool.end(), [&](const Pooled& p) { return p.texture == texture; })) return;  // released twice
   texture->Release();
-  pool.push_back(texture);
+  pool.push_back({texture, Time::FrameCount()});
+  if (!state.trimming && Engine::Exists()) {
+    state.trimming = true;
+    Engine::Current().AddHook(FramePhase::PostFrame, [] {
+      auto& waiting = R().pool;
+      const int64_t now = Time::FrameCount();
+      std::erase_if(waiting, [now](const Pooled& p) { return now - p.releasedAt > kUnusedFrames; });
+    });
+  }
 }
 
 size_t RenderTexture::PooledCount() { return R().pool.size(); }

@@ -305,6 +305,24 @@ TEST_F(RenderTextureTest, TemporariesAreReusedBySize) {
   EXPECT_EQ(RenderTexture::PooledCount(), 0u);
 }
 
+// What an activity released goes once it has been left unused for a while, so it does not stay in
+// memory for the rest of the run; one in use again in time is kept.
+TEST_F(RenderTextureTest, TemporariesLeftUnusedFor90FramesAreFreed) {
+  auto canvas = RenderTexture::GetTemporary(64, 32);
+  auto brush = RenderTexture::GetTemporary(16, 16);
+  std::weak_ptr<RenderTexture> gone = canvas;
+  RenderTexture::ReleaseTemporary(canvas);
+  RenderTexture::ReleaseTemporary(brush);
+  canvas.reset();
+  TickFrames(60);
+  brush = RenderTexture::GetTemporary(16, 16);
+  RenderTexture::ReleaseTemporary(brush);
+  TickFrames(31);
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(RenderTexture::PooledCount(), 1u);
+  EXPECT_EQ(RenderTexture::GetTemporary(16, 16), brush);
+}
+
 TEST_F(RenderTextureTest, ReadPixelsCopiesFromTheActiveTarget) {
   RenderTexture rt(4, 4);
   rt.Clear(Color32(10, 20, 30, 255));
