@@ -18,7 +18,7 @@ PACKAGES=(
   libbullet-dev librecast-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libopencv-dev ffmpeg
   espeak-ng
-  libzip-dev libzxing-dev libsoundtouch-dev
+  libzip-dev libzxing-dev libsoundtouch-dev zlib1g-dev
 )
 
 missing=()

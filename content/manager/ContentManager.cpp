@@ -50,7 +50,6 @@
 #include "services/accounts/LocalClock.h"
 #include "services/accounts/User.h"
 #include "shell/navigation/AppNavigationStore.h"
-#include "shell/navigation/AppNavigator.h"
 
 namespace vta {
 
@@ -956,9 +955,8 @@ void ContentManager::TrackAnalyticsScreen(const std::string& screenName) {
 void ContentManager::OpenScene(const std::string& sceneName, std::function<void()> onFinish,
                                bool hideTransisitionAnimation) {
   // The content whose scene runs now is the one asking.
-  const AppNavigator* navigator = AppNavigator::Instance();
   VTDispatcher::Instance().Dispatch(std::make_shared<VTOpenContentScene>(
-      sceneName, std::move(onFinish), hideTransisitionAnimation, navigator ? navigator->LoadedContent() : nullptr));
+      sceneName, std::move(onFinish), hideTransisitionAnimation, LoadedContent ? LoadedContent() : nullptr));
 }
 
 void ContentManager::ClearMemory() {

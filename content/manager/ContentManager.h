@@ -166,6 +166,9 @@ class ContentManager : public ComponentSingleton<ContentManager> {
                                   std::optional<int> value);
   static void TrackAnalyticsScreen(const std::string& screenName);
   static void OpenScene(const std::string& sceneName, std::function<void()> onFinish, bool hideTransisitionAnimation);
+  // The content whose scene runs now, as the navigator above knows it (it supplies this at its start):
+  // a scene a module asks for names the content asking.
+  static inline std::function<std::shared_ptr<ContentInfo>()> LoadedContent;
   static void ClearMemory();
   static std::string GetLocalizedString(const std::string& key, const std::string& languageCode);
   // A named asset of the active module's resources bundle (loaded on first use); none when there is no

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "content/cache/CacheManager.h"
 #include "framework/Toolkit/RoutineRunner.h"
+#include "framework/VTExternal/VTExternalInterface.h"
 #include "services/BaseServiceRequest.h"
 #include "services/IParse.h"
 #include "services/ServiceManager.h"
@@ -31,17 +31,18 @@ class DataFetcher {
   FailCallback m_OnFailedCallback;
   Parser m_Parser;
 
-  // Loads the URL's text through the resource cache (memory, disk, then the network) and parses it;
-  // onFailed (when given) is called when the cache gives up on the URL, and also when there is no cache.
+  // Loads the URL's text through the resource cache (memory, disk, then the network), as the host's
+  // download gives it, and parses it; onFailed (when given) is called when the cache gives up on the URL,
+  // and also when there is no host to download it.
   void Fetch(const std::string& url, Parser parser, FinishCallback onFinished, FailCallback onFailed) {
     m_Parser = std::move(parser);
     m_OnRunFinishedCallback = std::move(onFinished);
-    CacheManager* cache = CacheManager::Instance();
-    if (!cache) {
+    const VTExternal::VT_EI_DownloadResource& download = VTExternal::VTExternalInterface::Instance().DownloadResource;
+    if (!download) {
       if (onFailed) onFailed();
       return;
     }
-    cache->LoadResource(
+    download(
         url, VTExternal::ResourceType::TEXT,
         [parser = m_Parser, onFinished = m_OnRunFinishedCallback](uint64_t, VTExternal::HostObject resource) {
           const std::string* text = std::any_cast<std::string>(&resource);

@@ -59,6 +59,7 @@ void AppNavigator::Start() {
     return;
   }
   engine::DontDestroyOnLoad(&Object());
+  ContentManager::LoadedContent = [] { return m_Instance ? m_Instance->LoadedContent() : nullptr; };
   m_Instance = this;
   m_Store = &AppNavigationStore::Instance();
   m_Store->RegisterObserver(this);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/cache/CacheManager.h"
+#include "content/manager/ContentManager.h"
 #include "content/manager/ContentTemplates.h"
 #include "framework/Toolkit/RoutineRunner.h"
 #include "services/SvRequests.h"
@@ -23,6 +24,9 @@ class DataFetcherTest : public ServiceClientFixture {
     ServiceClientFixture::SetUp();
     RegisterToolkitTemplates(Eng().Templates());
     RegisterContentTemplates(Eng().Templates());
+    // The host downloads through the resource cache, as the content manager has it do in the app.
+    m_download = VTExternal::VTExternalInterface::Instance().DownloadResource;
+    VTExternal::VTExternalInterface::Instance().DownloadResource = &ContentManager::DownloadResource;
     for (const char* path : {"v1/country/list", "files/countries.json"})
       Server().Route("GET", path, Credential::None, [this](const LoggedRequest&) {
         return Reply{status, kCountries, {}};
@@ -30,8 +34,10 @@ class DataFetcherTest : public ServiceClientFixture {
   }
   void TearDown() override {
     CacheManager::WaitForPendingWrites();
+    VTExternal::VTExternalInterface::Instance().DownloadResource = m_download;
     ServiceClientFixture::TearDown();
   }
+  VTExternal::VT_EI_DownloadResource m_download;
   static constexpr const char* kCountries =
       R"({"result":{"countries":[{"id":2,"name":"spain","sms":false},{"id":1,"name":"Austria","sms":true}]}})";
   int status = 200;
