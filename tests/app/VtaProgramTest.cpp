@@ -123,7 +123,7 @@ TEST_F(VtaProgramTest, ADrawnFirstStartEndsWithOneThread) {
       << err;
   ASSERT_TRUE(engine::Files::Exists(shot)) << err;
   EXPECT_NE(err.find("Rendering with"), std::string::npos) << err;
-  EXPECT_NE(err.find("threads at exit: 1\n"), std::string::npos) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
+  EXPECT_NE(err.find(vta::test::kOnlyMainThreadAtExit), std::string::npos) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
 }
 
 // SIGTERM ends the run like the app's own quit: the user record, deleted while the app ran, is written

@@ -49,7 +49,7 @@ TEST(SoakProgram, ADrawnRunReportsItselfAndEndsWithOneThread) {
   EXPECT_EQ(status, 0) << out << err;
   EXPECT_EQ(out.rfind("{\"", 0), 0u) << out;
   EXPECT_NE(out.find("\"seed\":3"), std::string::npos) << out;
-  EXPECT_NE(err.find("threads at exit: 1\n"), std::string::npos) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
+  EXPECT_NE(err.find(kOnlyMainThreadAtExit), std::string::npos) << err.substr(err.size() > 2000 ? err.size() - 2000 : 0);
 }
 
 }  // namespace

@@ -37,4 +37,12 @@ class Subprocess {
 int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* out = nullptr,
                std::string* err = nullptr, const std::vector<std::string>& env = {});
 
+// What a program that ended every thread of its own says at exit with VTA_REPORT_EXIT_THREADS=1: its main
+// thread, and under ThreadSanitizer the sanitizer's own background thread besides.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr const char* kOnlyMainThreadAtExit = "threads at exit: 2\n";
+#else
+inline constexpr const char* kOnlyMainThreadAtExit = "threads at exit: 1\n";
+#endif
+
 }  // namespace vta::test
