@@ -149,16 +149,22 @@ float Coverage(const std::vector<Shape>& shapes, const Box2& box, Vector2 p, flo
   return box.Near(p, pixel) ? Coverage(shapes, p, pixel) : 0.0f;
 }
 
+// A texture for a picture painted here: smooth when scaled, clamped at its edges.
+std::shared_ptr<engine::Texture2D> Canvas(int width, int height, const std::string& name) {
+  auto texture = std::make_shared<engine::Texture2D>(width, height);
+  texture->name = name;
+  texture->filterMode = engine::FilterMode::Bilinear;
+  texture->wrapMode = engine::TextureWrapMode::Clamp;
+  return texture;
+}
+
 uint8_t Byte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // A picture painted pixel by pixel: `pixel` gives the colour at a point of the unit square (the pixel's
 // centre). Written straight into the texture's pixels.
 template <class PixelAt>
 std::shared_ptr<engine::Texture2D> Paint(int width, int height, const PixelAt& pixel, const std::string& name) {
-  auto texture = std::make_shared<engine::Texture2D>(width, height);
-  texture->name = name;
-  texture->filterMode = engine::FilterMode::Bilinear;
-  texture->wrapMode = engine::TextureWrapMode::Clamp;
+  auto texture = Canvas(width, height, name);
   const std::span<engine::Color32> pixels = texture->Pixels();
   const float du = 1.0f / static_cast<float>(width), dv = 1.0f / static_cast<float>(height);
   for (int y = 0; y < height; ++y)
@@ -176,10 +182,7 @@ std::shared_ptr<engine::Sprite> PaintIcon(const std::string& name, const std::ve
   // White, its shapes in the alpha; only the pixels near the shapes' box are worked out.
   const float pixel = 1.0f / kIconPixels;
   const Box2 box = BoxOf(shapes);
-  auto texture = std::make_shared<engine::Texture2D>(kIconPixels, kIconPixels);
-  texture->name = "Icon " + name;
-  texture->filterMode = engine::FilterMode::Bilinear;
-  texture->wrapMode = engine::TextureWrapMode::Clamp;
+  auto texture = Canvas(kIconPixels, kIconPixels, "Icon " + name);
   texture->Fill(engine::Color32(255, 255, 255, 0));
   const std::span<engine::Color32> pixels = texture->Pixels();
   auto first = [&](float at) { return std::clamp(static_cast<int>(std::floor((at - pixel) * kIconPixels)), 0, kIconPixels); };
