@@ -1,11 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the photo safari's pictures of its five species (flat shapes, side view, facing right) into its
-resources bundle: for each species the animal alone on a clear ground (the encyclopedia's board, shown
-black as a silhouette until the species is photographed), the animal on a round savanna backdrop (the
-cards, the quiz and the encyclopedia's icons) and its silhouette on a grey disc (the icon of a species
-not photographed yet). Pure Python (zlib only); run it again after changing a drawing.
+"""Draws the photo safari's species that have no fitting clip-art (flat shapes, side view, facing right)
+into its resources bundle: the animal alone on a clear ground. `scripts/pick-pictures.py` runs it and
+makes each species' backdrop and silhouette pictures from these. Pure Python (zlib only).
 
-    scripts/draw-safari-pictures.py [bundle folder]
+    scripts/draw-safari-pictures.py [bundle folder [species ...]]
 """
 
 import math
@@ -16,8 +14,6 @@ import zlib
 
 SIZE = 256
 SAMPLES = 3  # samples a pixel along each axis
-
-INK = (0.17, 0.13, 0.25)
 
 
 class Canvas:
@@ -91,18 +87,6 @@ class Canvas:
             for k in range(n + 1):
                 t = k / n
                 self.circle(ax + (bx - ax) * t, ay + (by - ay) * t, width / 2, colour)
-
-    def over(self, other):
-        """Draws `other` over this canvas (both the same size)."""
-        for p, q in zip(self.px, other.px):
-            for i in range(4):
-                p[i] = p[i] * (1 - q[3]) + q[i]
-
-    def silhouette(self, colour):
-        out = Canvas(self.size)
-        for p, q in zip(out.px, self.px):
-            p[:] = [colour[0] * q[3], colour[1] * q[3], colour[2] * q[3], q[3]]
-        return out
 
     def png(self, path):
         rows = []
@@ -215,31 +199,15 @@ def meerkat(c):
 SPECIES = {"lion": lion, "elephant": elephant, "giraffe": giraffe, "rhino": rhino, "meerkat": meerkat}
 
 
-def backdrop(sky, grass):
-    """A round view of the savanna: sky over a gently rolling grass line."""
-    c = Canvas()
-    c.circle(128, 128, 124, sky)
-    c._paint((4, 120, 252, 252),
-             lambda x, y: (x - 128) ** 2 + (y - 128) ** 2 <= 124 ** 2 and y > 150 - 8 * math.sin(x / 36), grass)
-    return c
-
-
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(__file__), "..", "data", "StreamingAssets", "Asset_Bundles", "Android",
         "pellowminisafari_resources", "pictures")
     os.makedirs(folder, exist_ok=True)
-    for name, draw in SPECIES.items():
+    for name in sys.argv[2:] or list(SPECIES):
         animal = Canvas()
-        draw(animal)
+        SPECIES[name](animal)
         animal.png(os.path.join(folder, name + ".png"))
-        scene = backdrop((0.74, 0.88, 0.97), (0.62, 0.76, 0.40))
-        scene.over(animal)
-        scene.png(os.path.join(folder, name + "_disc.png"))
-        locked = Canvas()
-        locked.circle(128, 128, 124, (0.86, 0.85, 0.88))
-        locked.over(animal.silhouette(INK))
-        locked.png(os.path.join(folder, name + "_locked.png"))
         print("drew", name)
 
 

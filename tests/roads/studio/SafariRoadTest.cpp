@@ -293,6 +293,12 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
   EXPECT_TRUE(silhouette && Dark(*silhouette));
   const auto lockedIcon = ColourAt(road, kBoard + "Icons/Lion-Icon/Icon");
   EXPECT_TRUE(lockedIcon && Dark(*lockedIcon)) << "a species not photographed shows its silhouette";
+  {
+    const auto frame = road.Picture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(vta::test::frame::PictureShown(road, *frame, kBoard + "AnimalImage", "the lion's silhouette"));
+    EXPECT_TRUE(vta::test::frame::PictureShown(road, *frame, kBoard + "Icons/Lion-Icon/Icon", "the lion's locked icon"));
+  }
   // A locked fact says how to hear it.
   ASSERT_TRUE(road.Tap(kBoard + "Facts/Lion-Fact-0/Button"));
   EXPECT_TRUE(ShowsItsMessage(road, "MenuUI/GalleryUI/LockedFactPopup"));
@@ -388,11 +394,17 @@ TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
       EXPECT_FALSE(road.IsActive(kBoard + "Icons/" + species + "-Icon/Lock")) << species << ", visit " << visit;
     }
     EXPECT_EQ(road.ShownText(lionFact), "Lions live in families called prides.") << "visit " << visit;
-    // The photographed lion's picture and icon in its colours.
+    // The photographed lion's picture and icon in its colours, and every species' icon its own picture.
     for (const std::string& picture : {kBoard + "AnimalImage", kBoard + "Icons/Lion-Icon/Icon"}) {
       const auto colour = ColourAt(road, picture);
       EXPECT_TRUE(colour && LooksLike(*colour, Coat::Warm)) << picture << ", visit " << visit;
     }
+    const auto frame = road.Picture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(vta::test::frame::PictureShown(road, *frame, kBoard + "AnimalImage", "the lion's picture"));
+    for (const char* species : {"Lion", "Elephant", "Giraffe", "Rhino", "Meerkat"})
+      EXPECT_TRUE(vta::test::frame::PictureShown(road, *frame, kBoard + "Icons/" + species + "-Icon/Icon",
+                                                 std::string(species) + "'s icon"));
     EXPECT_TRUE(road.IsActive(kBoard + "Facts/Lion-Fact-1/Lock")) << "a fact not heard yet stays locked";
     EXPECT_SCREEN_OK(road);
     ASSERT_TRUE(road.Tap("MenuUI/GalleryUI/GalleryExit"));

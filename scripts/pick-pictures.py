@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+"""Takes the app's pictures of real things from Debian's public-domain clip-art (package openclipart-png,
+under /usr/share/openclipart/png) into `data/`: each one trimmed to its drawing, scaled and placed to the
+size its use needs, squeezed to a palette where that keeps its look, and listed with its source file and
+author note in data/PICTURE-CREDITS.md. For a developer only (needs openclipart-png and python3-pil); the
+app and the build read the written files. Run it again after changing a choice below.
+
+    scripts/pick-pictures.py
+
+A thing with no fitting picture in the collection keeps the picture drawn in code (its drawing script is
+named in the credits), so each set stays in one drawing style.
+"""
+
+import math
+import os
+import subprocess
+import sys
+
+from PIL import Image, ImageDraw, ImageFilter, ImageOps
+
+CLIPART = "/usr/share/openclipart/png"
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+BUNDLES = os.path.join(ROOT, "data", "StreamingAssets", "Asset_Bundles", "Android")
+CREDITS = os.path.join(ROOT, "data", "PICTURE-CREDITS.md")
+
+
+def source(name):
+    """The clip-art picture `name` (a path under the collection) in RGBA, and its author note."""
+    path = os.path.join(CLIPART, name)
+    if not os.path.exists(path):
+        sys.exit(f"{path} is missing: install openclipart-png (apt-get install openclipart-png)")
+    picture = Image.open(path)
+    note = {key: str(picture.info.get(key, "")).strip() for key in ("Title", "Author")}
+    return picture.convert("RGBA"), note
+
+
+def trimmed(picture, threshold=8):
+    """The picture cut to the box of its visible pixels."""
+    alpha = picture.getchannel("A").point(lambda a: 255 if a > threshold else 0)
+    box = alpha.getbbox()
+    return picture.crop(box) if box else picture
+
+
+def placed(picture, size, box, anchor="centre", mirror=False):
+    """The picture scaled to fit inside `box` (x0, y0, x1, y1) of a clear canvas of `size` (w, h), keeping its
+    shape; `anchor` "bottom" stands it on the box's lower edge."""
+    picture = trimmed(picture)
+    if mirror:
+        picture = ImageOps.mirror(picture)
+    x0, y0, x1, y1 = box
+    scale = min((x1 - x0) / picture.width, (y1 - y0) / picture.height)
+    w, h = max(1, round(picture.width * scale)), max(1, round(picture.height * scale))
+    picture = picture.resize((w, h), Image.LANCZOS)
+    canvas = Image.new("RGBA", size, (0, 0, 0, 0))
+    x = x0 + ((x1 - x0) - w) // 2
+    y = y1 - h if anchor == "bottom" else y0 + ((y1 - y0) - h) // 2
+    canvas.alpha_composite(picture, (x, y))
+    return canvas
+
+
+def silhouette(picture, colour):
+    """The picture's shape in one flat colour (its alpha kept)."""
+    flat = Image.new("RGBA", picture.size, colour + (255,))
+    flat.putalpha(picture.getchannel("A"))
+    return flat
+
+
+def save(picture, path, colours=256):
+    """Writes the picture as a palette PNG when one keeps its look (no channel off by more than a few
+    steps at any pixel on average), else as a full-colour PNG."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    picture = picture.convert("RGBA")
+    # Clear pixels carry no colour, so they share one palette entry.
+    clear = Image.new("RGBA", picture.size, (0, 0, 0, 0))
+    picture = Image.composite(picture, clear, picture.getchannel("A").point(lambda a: 255 if a else 0))
+    paletted = picture.quantize(colors=colours, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+    back = paletted.convert("RGBA")
+    diff = sum(sum(abs(a - b) for a, b in zip(p, q)) for p, q in zip(picture.getdata(), back.getdata()))
+    if diff / (picture.width * picture.height * 4) <= 2.0:
+        paletted.save(path, optimize=True)
+    else:
+        picture.save(path, optimize=True)
+
+
+class Credits:
+    """The attribution file: each shipped picture, its source and its author note."""
+
+    def __init__(self):
+        self.rows = {}
+        self.drawn = {}
+
+    def add(self, group, shipped, name, note):
+        rel = os.path.relpath(shipped, os.path.join(ROOT, "data"))
+        self.rows.setdefault(group, []).append((rel, name, note))
+
+    def drawn_in_code(self, group, what, script):
+        self.drawn.setdefault(group, []).append((what, script))
+
+    def write(self):
+        lines = [
+            "# Pictures from the public-domain clip-art collection",
+            "",
+            "These pictures were taken from Debian's `openclipart-png` package (the Open Clip Art Library),",
+            "whose every picture is dedicated to the public domain by its author. `scripts/pick-pictures.py`",
+            "trimmed, scaled and compressed them; the author notes below are the ones each source file carries.",
+            "",
+        ]
+        for group in dict.fromkeys(list(self.rows) + list(self.drawn)):
+            lines += [f"## {group}", ""]
+            if self.rows.get(group):
+                lines += ["| our file | source file | title | author |", "| --- | --- | --- | --- |"]
+                for rel, name, note in sorted(self.rows[group]):
+                    lines.append(f"| `{rel}` | `{name}` | {note['Title']} | {note['Author']} |")
+                lines.append("")
+            for what, script in self.drawn.get(group, []):
+                lines.append(f"- {what}: no fitting picture in the collection; drawn in code by `{script}`.")
+            if self.drawn.get(group):
+                lines.append("")
+        with open(CREDITS, "w") as f:
+            f.write("\n".join(lines))
+
+
+# The photo safari's species, side view, facing right. Each one's plain picture (the encyclopedia's board),
+# the same on a round savanna view (cards, quiz, icons) and its silhouette on a grey disc (not yet
+# photographed).
+SAFARI = os.path.join(BUNDLES, "pellowminisafari_resources", "pictures")
+SAFARI_PICKS = {
+    "lion": ("animals/mammals/big_cats/leone_01_architetto_fran_01.png", False),
+    "elephant": ("unsorted/elefante_in_corsa.png", False),
+}
+SAFARI_DRAWN = ["giraffe", "rhino", "meerkat"]
+SAFARI_SIZE = 256
+INK = (43, 33, 64)
+
+
+def savanna_disc():
+    """A round view of the savanna: sky over a gently rolling grass line."""
+    size, samples = SAFARI_SIZE, 4
+    big = size * samples
+    sky = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    d = ImageDraw.Draw(sky)
+    c, r = big / 2, 124 * samples
+    d.ellipse((c - r, c - r, c + r, c + r), fill=(189, 224, 247, 255))
+    grass = Image.new("L", (big, big), 0)
+    g = ImageDraw.Draw(grass)
+    g.polygon([(x, (150 - 8 * math.sin(x / samples / 36)) * samples) for x in range(0, big + 1, samples)]
+              + [(big, big), (0, big)], fill=255)
+    disc = Image.new("L", (big, big), 0)
+    ImageDraw.Draw(disc).ellipse((c - r, c - r, c + r, c + r), fill=255)
+    sky.paste((158, 194, 102, 255), (0, 0), Image.composite(grass, Image.new("L", (big, big), 0), disc))
+    return sky.resize((size, size), Image.LANCZOS)
+
+
+def safari(credits):
+    drawn = [s for s in SAFARI_DRAWN]
+    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "draw-safari-pictures.py"), SAFARI] + drawn,
+                   check=True)
+    group = "Photo safari: the species"
+    for name in list(SAFARI_PICKS) + drawn:
+        if name in SAFARI_PICKS:
+            picked, mirror = SAFARI_PICKS[name]
+            picture, note = source(picked)
+            animal = placed(picture, (SAFARI_SIZE, SAFARI_SIZE), (26, 44, 230, 214), "bottom", mirror)
+            save(animal, os.path.join(SAFARI, name + ".png"))
+            credits.add(group, os.path.join(SAFARI, name + ".png"), picked, note)
+        else:
+            animal = Image.open(os.path.join(SAFARI, name + ".png")).convert("RGBA")
+            credits.drawn_in_code(group, f"the {name} (`{name}.png`, `_disc`, `_locked`)",
+                                  "scripts/draw-safari-pictures.py")
+        scene = savanna_disc()
+        scene.alpha_composite(animal)
+        save(scene, os.path.join(SAFARI, name + "_disc.png"))
+        locked = disc(SAFARI_SIZE, 124, (219, 217, 224))
+        locked.alpha_composite(silhouette(animal, INK))
+        save(locked, os.path.join(SAFARI, name + "_locked.png"))
+        if name in SAFARI_PICKS:
+            for suffix in ("_disc", "_locked"):
+                credits.add(group, os.path.join(SAFARI, name + suffix + ".png"), SAFARI_PICKS[name][0], note)
+        print("safari:", name)
+
+
+# The music game's album: three stickers a genre page, each a thing of music on a disc in its page's
+# colour, cut out with a white rim.
+MUSIC = os.path.join(BUNDLES, "gnombles_resources")
+STICKER_SIZE = 192
+STICKER_PAGES = {  # page: (its colour, as the album's table has it; its three pictures)
+    "Pop": ((0.85, 0.30, 0.55), ["recreation/music/fifties_jukebox_gerald_g_01.png",
+                                 "recreation/music/microphone_stand_gerald__01.png",
+                                 "recreation/music/45_rpm_record_gerald_g._04.png"]),
+    "Techno": ((0.10, 0.50, 0.62), ["recreation/toys/robot_ganson.png",
+                                    "recreation/music/45_rpm_records_gerald_g._02.png",
+                                    "recreation/music/xylophone_ganson.png"]),
+    "Country": ((0.72, 0.42, 0.12), ["recreation/music/guitar_ganson.png",
+                                     "recreation/music/violin_colour_ganson.png",
+                                     "recreation/music/harp1_ganson.png"]),
+    "Funk": ((0.50, 0.28, 0.78), ["recreation/music/trumpet_pocket_colour_ganso.png",
+                                  "recreation/music/tenor_trombone_ganson.png",
+                                  "recreation/music/french_horn_ganson.png"]),
+    "Rock": ((0.78, 0.20, 0.20), ["recreation/music/djambf_ganson.png",
+                                  "recreation/music/maracas_ganson.png",
+                                  "recreation/music/cello_ganson.png"]),
+}
+
+
+def disc(size, radius, colour, samples=4):
+    """A smooth round disc of `colour` (RGB 0-255) in the middle of a clear square."""
+    big = size * samples
+    out = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    c, r = big / 2, radius * samples
+    ImageDraw.Draw(out).ellipse((c - r, c - r, c + r, c + r), fill=tuple(colour) + (255,))
+    return out.resize((size, size), Image.LANCZOS)
+
+
+def outlined(picture, width, colour=(255, 255, 255)):
+    """The picture over a rim of `colour` `width` pixels wide round its shape (a cut-out's edge)."""
+    alpha = picture.getchannel("A")
+    for _ in range(width):
+        alpha = alpha.filter(ImageFilter.MaxFilter(3))
+    rim = Image.new("RGBA", picture.size, tuple(colour) + (255,))
+    rim.putalpha(alpha)
+    rim.alpha_composite(picture)
+    return rim
+
+
+def stickers(credits):
+    group = "Music game: the album's stickers"
+    for page, (colour, pictures) in STICKER_PAGES.items():
+        rgb = tuple(round(c * 255) for c in colour)
+        for slot, name in enumerate(pictures, start=1):
+            picture, note = source(name)
+            sticker = disc(STICKER_SIZE, 92, (255, 255, 255))
+            sticker.alpha_composite(disc(STICKER_SIZE, 84, rgb))
+            thing = placed(picture, (STICKER_SIZE, STICKER_SIZE), (40, 40, 152, 152))
+            sticker.alpha_composite(outlined(thing, 3))
+            path = os.path.join(MUSIC, "pictures", f"Sticker_{page}_{slot}.png")
+            save(sticker, path)
+            credits.add(group, path, name, note)
+        print("stickers:", page)
+
+
+SETS = {"safari": safari}
+
+
+def main():
+    credits = Credits()
+    for pick in SETS.values():
+        pick(credits)
+    credits.write()
+
+
+if __name__ == "__main__":
+    main()
