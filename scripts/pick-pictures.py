@@ -16,7 +16,7 @@ import os
 import subprocess
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter, ImageOps
+from PIL import Image, ImageDraw, ImageFilter, ImageFont, ImageOps
 
 CLIPART = "/usr/share/openclipart/png"
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -74,6 +74,11 @@ def save(picture, path, colours=256):
     clear = Image.new("RGBA", picture.size, (0, 0, 0, 0))
     picture = Image.composite(picture, clear, picture.getchannel("A").point(lambda a: 255 if a else 0))
     paletted = picture.quantize(colors=colours, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+    # The palette's averaging leaves solid colours a step short of opaque: they stay solid.
+    palette = paletted.getpalette("RGBA")
+    for i in range(3, len(palette), 4):
+        palette[i] = 255 if palette[i] >= 248 else palette[i]
+    paletted.putpalette(palette, "RGBA")
     back = paletted.convert("RGBA")
     diff = sum(sum(abs(a - b) for a, b in zip(p, q)) for p, q in zip(picture.getdata(), back.getdata()))
     if diff / (picture.width * picture.height * 4) <= 2.0:
@@ -230,15 +235,57 @@ def stickers(credits):
             picture, note = source(name)
             sticker = disc(STICKER_SIZE, 92, (255, 255, 255))
             sticker.alpha_composite(disc(STICKER_SIZE, 84, rgb))
-            thing = placed(picture, (STICKER_SIZE, STICKER_SIZE), (40, 40, 152, 152))
+            thing = placed(picture, (STICKER_SIZE, STICKER_SIZE), (36, 36, 156, 156))
             sticker.alpha_composite(outlined(thing, 3))
             path = os.path.join(MUSIC, "pictures", f"Sticker_{page}_{slot}.png")
             save(sticker, path)
             credits.add(group, path, name, note)
         print("stickers:", page)
+    credits.drawn_in_code("Music game: the characters' faces",
+                          "the characters' faces (`pictures/Face_*.png`, `pictures/Tiny_*.png`): "
+                          "our own characters, each in three moods", "musicgame/ui/ModuleArt.cpp")
 
 
-SETS = {"safari": safari}
+# The music game's printed character cards: the character's face and a thing of music of its own on a
+# ground of its colour, its name below. The card matcher tells the cards apart by their corners, so no
+# two cards share a picture and each picture is rich in detail.
+CARD_SIZE = (320, 240)
+CARDS = {  # character: (its colour, as the instruments' table has it; its picture)
+    "Tovrin": ((0.95, 0.55, 0.20), "recreation/music/fifties_jukebox_gerald_g_02.png"),
+    "Parsko": ((0.85, 0.25, 0.55), "recreation/music/xylophone_ganson.png"),
+    "Zandel": ((0.30, 0.65, 0.30), "recreation/music/french_horn_ganson.png"),
+    "Orbisk": ((0.25, 0.50, 0.90), "recreation/music/harp2_ganson.png"),
+    "Wenlo": ((0.70, 0.45, 0.25), "recreation/music/guitar_ganson.png"),
+    "Elgarod": ((0.55, 0.30, 0.85), "recreation/music/45_rpm_records_gerald_g._01.png"),
+    "Lumiva": ((0.95, 0.80, 0.25), "recreation/music/violin_colour_ganson.png"),
+    "Ismira": ((0.85, 0.20, 0.20), "recreation/music/djambf_ganson.png"),
+}
+CARD_FONT = os.path.join(ROOT, "data", "Fonts", "Andika-Bold.ttf")
+
+
+def cards(credits):
+    group = "Music game: the character cards"
+    w, h = CARD_SIZE
+    font = ImageFont.truetype(CARD_FONT, 34)
+    for name, (colour, picked) in CARDS.items():
+        rgb = tuple(round(c * 255) for c in colour)
+        ground = tuple(round(255 - (255 - c) * 0.45) for c in rgb)
+        card = Image.new("RGBA", CARD_SIZE, ground + (255,))
+        face = Image.open(os.path.join(MUSIC, "pictures", f"Face_{name}.png")).convert("RGBA")
+        card.alpha_composite(placed(face, CARD_SIZE, (14, 22, 128, 136)))
+        picture, note = source(picked)
+        card.alpha_composite(outlined(placed(picture, CARD_SIZE, (136, 14, 306, 178)), 3))
+        d = ImageDraw.Draw(card)
+        d.rectangle((8, h - 52, w - 9, h - 9), fill=(250, 250, 250, 255))
+        d.text((20, h - 30), name, font=font, fill=(20, 20, 20, 255), anchor="lm")
+        d.rectangle((0, 0, w - 1, h - 1), outline=(10, 10, 10, 255), width=6)
+        path = os.path.join(MUSIC, "cards", f"GN_{name}.png")
+        save(card, path)
+        credits.add(group, path, picked, note)
+        print("cards:", name)
+
+
+SETS = {"safari": safari, "stickers": stickers}
 
 
 def main():

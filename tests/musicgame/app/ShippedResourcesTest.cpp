@@ -1,10 +1,12 @@
-// The music game's shipped resources bundle, as the host hands it out: the character cards are the
-// pictures the card art draws, every song's backing and melody clip lasts as long as its chart (the song
-// ends by its clip's clock), and every text and clip the tables name is there.
+// The music game's shipped resources bundle, as the host hands it out: the character cards and faces
+// are the pictures the card art and the module art draw, the album's stickers are there, every song's
+// backing and melody clip lasts as long as its chart (the song ends by its clip's clock), and every text
+// and clip the tables name is there.
 //
-// The pictures and clips are made by this file: `VTA_WRITE_SHIPPED=1 test_musicgame_app
-// --gtest_filter='ShippedResources*'` writes them into data/ again (after a change to the card art or
-// the charts), and the test then checks what ships.
+// The cards, faces and clips are made by this file: `VTA_WRITE_SHIPPED=1 test_musicgame_app
+// --gtest_filter='ShippedResources*'` writes them into data/ again (after a change to the card art, the
+// module art or the charts), and the test then checks what ships. The stickers are clip-art pictures
+// written by scripts/pick-pictures.py.
 
 #include <gtest/gtest.h>
 
@@ -136,7 +138,7 @@ TEST_F(ShippedResources, TheCardsAreTheDrawnCards) {
   }
 }
 
-TEST_F(ShippedResources, TheStickersAndFacesTheTablesNameAreTheDrawnPictures) {
+TEST_F(ShippedResources, TheFacesAreTheDrawnFacesAndEveryStickerIsAPictureOfItsOwn) {
   const auto pictures = ModuleArt::All(MusicTables::Authored());
   if (Writing())
     for (const auto& [name, drawn] : pictures) WriteFile(BundleFolder() + "/pictures/" + name + ".png", drawn->EncodeToPNG());
@@ -149,12 +151,19 @@ TEST_F(ShippedResources, TheStickersAndFacesTheTablesNameAreTheDrawnPictures) {
     ASSERT_TRUE(shipped) << name << " is not shipped";
     EXPECT_TRUE(shipped->GetPixels32() == drawn->GetPixels32()) << name << " differs from the drawn picture";
   }
-  // Every page's stickers differ from each other and from the other pages'.
+  // Every sticker the album names is shipped, a round picture of the album's size, and differs from every
+  // other page's and its own page's stickers.
   const MusicTables tables = MusicTables::Authored();
   std::vector<std::vector<engine::Color32>> stickers;
   for (const Genre& page : tables.albumTable.genres)
     for (const UnlockableSticker& sticker : page.stickersList) {
-      std::vector<engine::Color32> pixels = Asset<engine::Texture2D>(*bundle, sticker.graphics)->GetPixels32();
+      std::shared_ptr<engine::Texture2D> shipped = Asset<engine::Texture2D>(*bundle, sticker.graphics);
+      ASSERT_TRUE(shipped) << sticker.graphics << " is not shipped";
+      EXPECT_EQ(shipped->Width(), 192) << sticker.graphics;
+      EXPECT_EQ(shipped->Height(), 192) << sticker.graphics;
+      EXPECT_EQ(shipped->GetPixel(2, 2).a, 0.0f) << sticker.graphics << " is not cut out round";
+      EXPECT_EQ(shipped->GetPixel(96, 96).a, 1.0f) << sticker.graphics;
+      std::vector<engine::Color32> pixels = shipped->GetPixels32();
       EXPECT_EQ(std::count(stickers.begin(), stickers.end(), pixels), 0) << sticker.graphics << " looks like another";
       stickers.push_back(std::move(pixels));
     }

@@ -239,6 +239,14 @@ TEST_F(MusicRoad, FromTheRoomThroughTheTourASongAndACardAndBackAgain) {
   const int paid = std::stoi(earned) - std::stoi(Shown("Album/StarCount/Stars"));
   EXPECT_EQ(paid, 25) << "the pack is charged once";
   EXPECT_EQ(road.ShownText("Album/Book/PopLeaf/AlbumPage/Unlocked"), "2");
+  int placed = 0;
+  for (int slot = 1; slot <= 12; ++slot) {
+    const std::string path = "Album/Book/PopLeaf/AlbumPage/Slot" + std::to_string(slot);
+    if (!road.IsActive(path)) continue;
+    ++placed;
+    EXPECT_TRUE(ShowsPicture(road, path)) << "a won sticker is seen in its slot";
+  }
+  EXPECT_EQ(placed, 2) << "each won sticker fills a slot";
   EXPECT_SCREEN_OK(road);
 
   // The daily scan: the card shown to the camera brings a free pack of its page; the pack's sticker
