@@ -31,7 +31,7 @@ struct Cards {
     for (GnombleType g : CardVotes::kLoadOrder) {
       auto detector = std::make_unique<PatternDetector>();
       Pattern pattern;
-      detector->buildPatternFromImage(TextureToMat(*CardArt::Draw(g)), pattern);
+      detector->buildPatternFromImage(TextureToMat(*CardArt::Shipped(g)), pattern);
       detector->train(pattern);
       detectors.push_back(std::move(detector));
     }
@@ -53,7 +53,7 @@ cv::Mat Frame(bool withCard) {
     cv::Mat affine = cv::getRotationMatrix2D(cv::Point2f(160, 120), 15, 1.0);
     affine.at<double>(0, 2) += 160;
     affine.at<double>(1, 2) += 120;
-    cv::warpAffine(TextureToMat(*CardArt::Draw(GnombleType::Ismira)), frame, affine, frame.size(), cv::INTER_LINEAR,
+    cv::warpAffine(TextureToMat(*CardArt::Shipped(GnombleType::Ismira)), frame, affine, frame.size(), cv::INTER_LINEAR,
                    cv::BORDER_TRANSPARENT);
   }
   return PatternDetector::GetGray(frame);
@@ -102,7 +102,7 @@ std::vector<CvCard>& CvCards() {
     std::vector<CvCard> out;
     cv::Ptr<cv::ORB> orb = cv::ORB::create(PatternDetector::kMaxFeatures);
     for (GnombleType g : CardVotes::kLoadOrder) {
-      const cv::Mat art = TextureToMat(*CardArt::Draw(g));
+      const cv::Mat art = TextureToMat(*CardArt::Shipped(g));
       cv::Mat gray;
       cv::cvtColor(art, gray, cv::COLOR_RGBA2GRAY);
       CvCard card;

@@ -246,9 +246,9 @@ def stickers(credits):
                           "our own characters, each in three moods", "musicgame/ui/ModuleArt.cpp")
 
 
-# The music game's printed character cards: the character's face and a thing of music of its own on a
-# ground of its colour, its name below. The card matcher tells the cards apart by their corners, so no
-# two cards share a picture and each picture is rich in detail.
+# The music game's printed character cards: a thing of music of the character's own on a ground of
+# its colour, its name below. The card matcher tells the cards apart by their corners, so no two cards
+# share a picture (nor the face, alike on every card) and each picture is rich in detail.
 CARD_SIZE = (320, 240)
 CARDS = {  # character: (its colour, as the instruments' table has it; its picture)
     "Tovrin": ((0.95, 0.55, 0.20), "recreation/music/fifties_jukebox_gerald_g_02.png"),
@@ -257,7 +257,7 @@ CARDS = {  # character: (its colour, as the instruments' table has it; its pictu
     "Orbisk": ((0.25, 0.50, 0.90), "recreation/music/harp2_ganson.png"),
     "Wenlo": ((0.70, 0.45, 0.25), "recreation/music/guitar_ganson.png"),
     "Elgarod": ((0.55, 0.30, 0.85), "recreation/music/45_rpm_records_gerald_g._01.png"),
-    "Lumiva": ((0.95, 0.80, 0.25), "recreation/music/violin_colour_ganson.png"),
+    "Lumiva": ((0.95, 0.80, 0.25), "recreation/music/trumpet_pocket_colour_ganso.png"),
     "Ismira": ((0.85, 0.20, 0.20), "recreation/music/djambf_ganson.png"),
 }
 CARD_FONT = os.path.join(ROOT, "data", "Fonts", "Andika-Bold.ttf")
@@ -271,10 +271,8 @@ def cards(credits):
         rgb = tuple(round(c * 255) for c in colour)
         ground = tuple(round(255 - (255 - c) * 0.45) for c in rgb)
         card = Image.new("RGBA", CARD_SIZE, ground + (255,))
-        face = Image.open(os.path.join(MUSIC, "pictures", f"Face_{name}.png")).convert("RGBA")
-        card.alpha_composite(placed(face, CARD_SIZE, (14, 22, 128, 136)))
         picture, note = source(picked)
-        card.alpha_composite(outlined(placed(picture, CARD_SIZE, (136, 14, 306, 178)), 3))
+        card.alpha_composite(outlined(placed(picture, CARD_SIZE, (16, 14, 304, 178)), 3))
         d = ImageDraw.Draw(card)
         d.rectangle((8, h - 52, w - 9, h - 9), fill=(250, 250, 250, 255))
         d.text((20, h - 30), name, font=font, fill=(20, 20, 20, 255), anchor="lm")
@@ -285,7 +283,7 @@ def cards(credits):
         print("cards:", name)
 
 
-SETS = {"safari": safari, "stickers": stickers}
+SETS = {"safari": safari, "stickers": stickers, "cards": cards}
 
 
 def main():

@@ -1,12 +1,11 @@
-// The music game's shipped resources bundle, as the host hands it out: the character cards and faces
-// are the pictures the card art and the module art draw, the album's stickers are there, every song's
-// backing and melody clip lasts as long as its chart (the song ends by its clip's clock), and every text
-// and clip the tables name is there.
+// The music game's shipped resources bundle, as the host hands it out: every character's card, the faces
+// the module art draws, the album's stickers, every song's backing and melody clip lasting as long as its
+// chart (the song ends by its clip's clock), and every text and clip the tables name.
 //
-// The cards, faces and clips are made by this file: `VTA_WRITE_SHIPPED=1 test_musicgame_app
-// --gtest_filter='ShippedResources*'` writes them into data/ again (after a change to the card art, the
-// module art or the charts), and the test then checks what ships. The stickers are clip-art pictures
-// written by scripts/pick-pictures.py.
+// The faces and clips are made by this file: `VTA_WRITE_SHIPPED=1 test_musicgame_app
+// --gtest_filter='ShippedResources*'` writes them into data/ again (after a change to the module art or
+// the charts), and the test then checks what ships. The cards and stickers are clip-art pictures written
+// by scripts/pick-pictures.py.
 
 #include <gtest/gtest.h>
 
@@ -122,20 +121,21 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 class ShippedResources : public vta::test::EngineFixture {};
 
-TEST_F(ShippedResources, TheCardsAreTheDrawnCards) {
+TEST_F(ShippedResources, TheHostHandsOutEveryCharactersCardAsTheCameraTestsShowIt) {
+  std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(BundleFolder());
+  ASSERT_TRUE(bundle);
   for (int g = 1; g <= 8; ++g) {
     const auto gnomble = static_cast<GnombleType>(g);
     const std::string name = "GN_" + ToString(gnomble);
-    std::shared_ptr<engine::Texture2D> drawn = CardArt::Draw(gnomble);
-    if (Writing()) WriteFile(BundleFolder() + "/cards/" + name + ".png", drawn->EncodeToPNG());
-    std::shared_ptr<engine::AssetBundle> bundle = engine::AssetBundle::LoadFromFile(BundleFolder());
-    ASSERT_TRUE(bundle);
     std::shared_ptr<engine::Texture2D> shipped = Asset<engine::Texture2D>(*bundle, name);
     ASSERT_TRUE(shipped) << name;
-    ASSERT_EQ(shipped->Width(), drawn->Width()) << name;
-    ASSERT_EQ(shipped->Height(), drawn->Height()) << name;
-    EXPECT_TRUE(shipped->GetPixels32() == drawn->GetPixels32()) << name << " differs from the card art";
+    ASSERT_EQ(shipped->Width(), CardArt::kWidth) << name;
+    ASSERT_EQ(shipped->Height(), CardArt::kHeight) << name;
+    std::shared_ptr<engine::Texture2D> card = CardArt::Shipped(gnomble);
+    ASSERT_TRUE(card) << name;
+    EXPECT_TRUE(shipped->GetPixels32() == card->GetPixels32()) << name;
   }
+  EXPECT_FALSE(CardArt::Shipped(GnombleType::None));
 }
 
 TEST_F(ShippedResources, TheFacesAreTheDrawnFacesAndEveryStickerIsAPictureOfItsOwn) {

@@ -141,7 +141,7 @@ class RecordingScanView : public Tessant::StudioKit::UIView, public CardScanView
 engine::ImageCodec::Image CameraPicture(GnombleType card, double angle) {
   cv::Mat frame(480, 640, CV_8UC4, cv::Scalar(120, 130, 110, 255));
   if (card != GnombleType::None) {
-    const cv::Mat picture = TextureToMat(*CardArt::Draw(card));
+    const cv::Mat picture = TextureToMat(*CardArt::Shipped(card));
     cv::Mat affine = cv::getRotationMatrix2D(cv::Point2f(160, 120), angle, 1.0);
     affine.at<double>(0, 2) += 160;
     affine.at<double>(1, 2) += 120;
@@ -160,7 +160,7 @@ class CharacterCardScannerTest : public vta::test::MusicGameFixture {
     MusicGameFixture::SetUp();
     engine::Settings::Set("camera.source", "test");
     for (GnombleType g : CardVotes::kLoadOrder)
-      if (g != GnombleType::Wenlo) resources["GN_" + ToString(g)] = CardArt::Draw(g);
+      if (g != GnombleType::Wenlo) resources["GN_" + ToString(g)] = CardArt::Shipped(g);
     StartModule();
     view = engine::SceneObject::Create("View")->AddComponent<RecordingScanView>();
     TickFrames(2);

@@ -40,7 +40,7 @@ TEST_F(DebugHelpersTest, ShowsAMatrixUprightOnItsRendererAtItsSize) {
 }
 
 TEST_F(DebugHelpersTest, MatchesPictureSetsQueryAndPatternSideBySide) {
-  const cv::Mat card = PatternDetector::GetGray(TextureToMat(*CardArt::Draw(GnombleType::Parsko)));
+  const cv::Mat card = PatternDetector::GetGray(TextureToMat(*CardArt::Shipped(GnombleType::Parsko)));
   PatternDetector detector;
   Pattern pattern;
   detector.buildPatternFromImage(card, pattern);

@@ -1,9 +1,11 @@
-// The card matcher on real pictures (the drawn character cards placed in camera-sized frames, turned,
+// The card matcher on real pictures (the shipped character cards placed in camera-sized frames, turned,
 // scaled and tilted) and on hand-made matches and descriptors for its rules.
 
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/media/Texture2D.h"
 #include "musicgame/scan/CardArt.h"
@@ -14,7 +16,7 @@ namespace {
 
 using namespace Tessant::Gnombles;
 
-cv::Mat Card(GnombleType gnomble) { return TextureToMat(*CardArt::Draw(gnomble)); }
+cv::Mat Card(GnombleType gnomble) { return TextureToMat(*CardArt::Shipped(gnomble)); }
 
 // A 640 x 480 RGBA camera frame: a soft gradient with the card carried in by `cardToFrame`.
 cv::Mat Frame(const cv::Mat& card, const cv::Mat& cardToFrame) {
@@ -86,7 +88,7 @@ TEST(PatternDetectorTest, FrameFeaturesExtractedOnceServeEveryCharacterAndOnlyTh
   for (GnombleType g : all) detectors.push_back(std::make_unique<TrainedDetector>(Card(g)));
 
   struct Case {
-    const char* name;
+    std::string name;
     cv::Mat frame;
     int expectedIndex;  // -1: no card at all
   };
@@ -97,12 +99,15 @@ TEST(PatternDetectorTest, FrameFeaturesExtractedOnceServeEveryCharacterAndOnlyTh
   for (int line = 0; line < 14; ++line)
     cv::putText(page, line % 2 ? "Once upon a time, a tune" : "rolled over the green hills", {24, 40 + line * 32},
                 cv::FONT_HERSHEY_SIMPLEX, 0.9, cv::Scalar(30, 30, 30), 2);
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"Ismira's card turned", Frame(Card(GnombleType::Ismira), Similarity(15, 0.9, {320, 240})), 7},
       {"Wenlo's card small", Frame(Card(GnombleType::Wenlo), Similarity(-10, 0.6, {200, 300})), 5},
       {"random noise", noise, -1},
       {"a page of print", page, -1},
   };
+  // Every shipped card, each held a little differently, is itself and no other.
+  for (int i = 0; i < 8; ++i)
+    cases.push_back({ToString(all[i]) + "'s card", Frame(Card(all[i]), Similarity(-20 + 6 * i, 0.7 + 0.1 * (i % 3), {300.0f + 6 * i, 250})), i});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const cv::Mat gray = PatternDetector::GetGray(c.frame);

@@ -52,7 +52,7 @@ std::string CardFolder(const std::string& root, bool withCard = true) {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) table->SetPixel(x, y, engine::Color{0.5f, 0.5f, 0.52f, 1});
   if (withCard) {
-    std::shared_ptr<engine::Texture2D> card = CardArt::Draw(GnombleType::Lumiva);
+    std::shared_ptr<engine::Texture2D> card = CardArt::Shipped(GnombleType::Lumiva);
     for (int y = 0; y < CardArt::kHeight; ++y)
       for (int x = 0; x < CardArt::kWidth; ++x) table->SetPixel(160 + x, 120 + y, card->GetPixel(x, y));
   }
