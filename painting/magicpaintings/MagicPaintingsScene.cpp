@@ -435,8 +435,10 @@ void BuildMagicPaintingsScene(engine::Scene& scene) {
   engine::Image* lockRoot = UI::CreateImage("LockRoot", &root, {1920, 1080});
   lockRoot->color = engine::Color(0, 0, 0, 0.35f);
   lock->_Root = &lockRoot->Object();
-  // The page buttons stay over the lock's scrim: a locked page does not keep the child from the others.
+  // The page buttons and the way out stay over the lock's scrim: a locked page does not keep the child
+  // from the other pages, nor in the activity (its close button and the back key that presses it).
   middleRoot->GetTransform().SetAsLastSibling();
+  bar->_CloseBtn->GetTransform().SetAsLastSibling();
   // The locked page's card: a padlock, and the button that pays the page's price in stars (a star and the
   // number, read by a child who cannot read words yet).
   engine::Image* lockCard = vta::theme::Panel("LockCard", lockRoot->GetTransform(), {520, 470});

@@ -42,7 +42,7 @@ bool BackKey::CanTake() const {
 
 bool BackKey::Takes() {
   if (Keys().pressedFrame == Time::FrameCount()) return true;
-  return std::any_of(Shown().begin(), Shown().end(), [](const BackKey* key) { return key->CanTake(); });
+  return Next() != nullptr;
 }
 
 int BackKey::Layer() const {
@@ -50,9 +50,8 @@ int BackKey::Layer() const {
   return canvas ? canvas->EffectiveSortingOrder() : 0;
 }
 
-void BackKey::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape) || Keys().pressedFrame == Time::FrameCount()) return;
-  // Every back key of the frame picks the same one; the last shown of the highest layer wins ties.
+const BackKey* BackKey::Next() {
+  // The last shown of the highest layer wins ties.
   const BackKey* chosen = nullptr;
   int chosenLayer = 0;
   for (const BackKey* key : Shown()) {
@@ -63,7 +62,12 @@ void BackKey::Update() {
       chosenLayer = layer;
     }
   }
-  if (chosen != this) return;
+  return chosen;
+}
+
+void BackKey::Update() {
+  // Every back key of the frame picks the same one.
+  if (!Input::GetKeyDown(KeyCode::Escape) || Keys().pressedFrame == Time::FrameCount() || Next() != this) return;
   Keys().pressedFrame = Time::FrameCount();
   GetComponent<Button>()->Press();
 }

@@ -18,6 +18,8 @@ class BackKey : public Component {
   // Whether a button takes this frame's back key (one has already, or one could): a screen that also
   // listens for the key itself leaves it to them.
   static bool Takes();
+  // The button the back key would press now; none where nothing on screen takes it.
+  static const BackKey* Next();
 
  protected:
   // Whether this button can take the back key now: here, pressable and reached by a tap at its centre.

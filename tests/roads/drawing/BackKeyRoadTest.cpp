@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/controls/Button.h"
 #include "painting/magicpaintings/MPStore.h"
 
 #include "tests/roads/drawing/DrawingRoad.h"
+#include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
 namespace {
@@ -66,12 +66,6 @@ struct InnerPanel {
   std::function<bool(Road&)> closed;
 };
 
-bool Interactable(const char* path) {
-  engine::SceneObject* o = engine::Find(path);
-  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
-  return button && button->IsActive() && button->IsInteractable();
-}
-
 const InnerPanel kInnerPanels[] = {
     {"the pencil box", "FreeDraw", "DrawingsFreeScene", "FreePaintCanvas/CloseButton",
      [](Road& road) {
@@ -95,20 +89,7 @@ const InnerPanel kInnerPanels[] = {
      }},
     {"the quiz's info panel", "Planet", "PlanetScene", "PlanetCanvas/Exit",
      [](Road& road) {
-       for (int page = 0; page < 3; ++page)
-         if (auto tapped = road.Tap("PlanetCanvas/WelcomePanel/Root/Next"); !tapped) return tapped;
-       // Questions answered on the way until one brings its info (not every question has one).
-       for (int stop = 0;; ++stop) {
-         if (auto ready = DrawingRoad::UntilQuestionButton(road, 120); !ready) return ready;
-         int right = -1;
-         if (auto asked = DrawingRoad::AskAQuestion(road, right); !asked) return asked;
-         if (Interactable("PlanetCanvas/Info/InfoButton")) break;
-         if (stop == 3) return ::testing::AssertionFailure() << "no question with its info in " << stop + 1;
-         if (auto tapped = road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right)); !tapped)
-           return tapped;
-       }
-       if (auto tapped = road.Tap("PlanetCanvas/Info/InfoButton"); !tapped) return tapped;
-       if (auto shown = road.UntilActive("PlanetCanvas/Info/InfoPanel/Window/Card/CloseButton", 3); !shown) return shown;
+       if (auto shown = steps::OpenTheQuizInfo(road); !shown) return shown;
        road.Seconds(0.5f);
        return road.CheckScreen();  // the question waits behind the panel's scrim
      },

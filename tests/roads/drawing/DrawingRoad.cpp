@@ -12,8 +12,6 @@
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/controls/Button.h"
-#include "geoquiz/panels/AnswerRenderer.h"
-#include "geoquiz/panels/QuestionRenderer.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/RoadSteps.h"
 
@@ -41,35 +39,6 @@ DrawingRoad::Result DrawingRoad::FocusStation(Road& road, const std::string& sta
 DrawingRoad::Result DrawingRoad::OpenStation(Road& road, const std::string& station, const std::string& scene,
                                              bool firstStart) {
   return steps::OpenFromThePlayRoom(road, station, scene, firstStart);
-}
-
-DrawingRoad::Result DrawingRoad::UntilQuestionButton(Road& road, float seconds) {
-  return road.Until("the question button takes a press", [] {
-    engine::SceneObject* o = engine::Find("PlanetCanvas/QuestionButton");
-    engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
-    return b && b->Interactable();
-  }, seconds);
-}
-
-DrawingRoad::Result DrawingRoad::AskAQuestion(Road& road, int& right) {
-  if (auto tapped = road.Tap("PlanetCanvas/QuestionButton"); !tapped) return tapped;
-  auto* panel = engine::FindObjectOfType<Planet::QuestionRenderer>();
-  if (!panel) return ::testing::AssertionFailure() << "no question panel";
-  right = -1;
-  return road.Until("the answers take a press", [&] {
-    for (size_t i = 0; i < panel->m_Answers.size(); ++i) {
-      auto& a = panel->m_Answers[i];
-      if (a && a->Object().ActiveInHierarchy() && a->Pressable() && a->CurrentAnswer() && a->CurrentAnswer()->IsValid)
-        right = static_cast<int>(i);
-    }
-    return right >= 0;
-  }, 30);
-}
-
-DrawingRoad::Result DrawingRoad::AnswerAQuestion(Road& road) {
-  int right = -1;
-  if (auto asked = AskAQuestion(road, right); !asked) return asked;
-  return road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right));
 }
 
 DrawingRoad::Result DrawingRoad::TapObject(Road& road, const std::string& name) {
@@ -130,13 +99,6 @@ float DrawingRoad::MeanDifference(const engine::Texture2D& a, const engine::Text
       ++count;
     }
   return count == 0 ? 0 : static_cast<float>(sum / (3.0 * static_cast<double>(count)));
-}
-
-std::string DrawingRoad::PictureFolder(const std::string& under) {
-  const std::string folder = under + "/camera";
-  engine::Files::CreateDirectories(folder);
-  engine::Files::WriteBytes(folder + "/frame.png", frame::TestCard::Picture()->EncodeToPNG());
-  return folder;
 }
 
 std::string DrawingRoad::SpeechWav(const std::string& under, float hertz, float seconds) {

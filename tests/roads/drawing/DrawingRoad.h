@@ -18,13 +18,6 @@ class DrawingRoad : public RoadTest {
  public:
   using Result = ::testing::AssertionResult;
 
-  // The globe quiz's question button until it takes a press.
-  static Result UntilQuestionButton(Road& road, float seconds);
-  // The question asked by the question button, until its answers take a press: the right one's index.
-  static Result AskAQuestion(Road& road, int& right);
-  // The question asked and answered right by a tap on the right answer's button.
-  static Result AnswerAQuestion(Road& road);
-
  protected:
 
   // The device grants the camera and the microphone without asking.
@@ -52,9 +45,6 @@ class DrawingRoad : public RoadTest {
   // rows from `fromRow` up to `toRow` (fractions of the height from the bottom).
   static float MeanDifference(const engine::Texture2D& a, const engine::Texture2D& b, float fromRow = 0,
                               float toRow = 1);
-  // A folder of one PNG picture for the camera under `under` (the road's own folders, so no other test
-  // writes it): the road library's test card (frame::TestCard).
-  static std::string PictureFolder(const std::string& under);
   // A 16-bit mono WAV file: silence, a tone of `hertz` for `seconds`, silence.
   static std::string SpeechWav(const std::string& under, float hertz, float seconds);
   // The strongest frequency of samples at `rate`, by their rising zero crossings.

@@ -144,7 +144,7 @@ class PhotoPaintRoad : public DrawingRoad, public ::testing::WithParamInterface<
 
 TEST_P(PhotoPaintRoad, ShowsAndSavesThePhotoAtItsAspectRatio) {
   using frame::TestCard;
-  const std::string pictures = PictureFolder(Folders().data);
+  const std::string pictures = frame::TestCard::Folder(Folders().data);
   RoadOptions options = Granted();
   options.language = GetParam();
   options.cameraSource = pictures;
@@ -214,7 +214,7 @@ class PhotoPaintRefused : public InLanguages<DrawingRoad> {};
 
 TEST_P(PhotoPaintRefused, PhotoPaintWithTheCameraRefusedStaysInTheRoomAndSaysWhy) {
   RoadOptions options = InLanguage();
-  options.cameraSource = PictureFolder(Folders().data);
+  options.cameraSource = frame::TestCard::Folder(Folders().data);
   Road& road = Start(options);
   ASSERT_TRUE(steps::OpenFromThePlayRoom(road, "CameraDraw", "PlayRoomScene", true));
   ASSERT_TRUE(TapObject(road, "CameraDraw"));
@@ -416,7 +416,7 @@ TEST_P(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
         << road.KeepEvidence("welcome-unreadable");
   }
   for (int page = 0; page < 3; ++page) ASSERT_TRUE(road.Tap("PlanetCanvas/WelcomePanel/Root/Next"));
-  ASSERT_TRUE(UntilQuestionButton(road, 60));
+  ASSERT_TRUE(steps::UntilQuestionButton(road, 60));
   EXPECT_SCREEN_OK(road);
   EXPECT_TRUE(ShowsTheIcon("PlanetCanvas/QuestionButton", "question"));
   EXPECT_TRUE(ShowsTheIcon("PlanetCanvas/Info/InfoButton", "info"));
@@ -426,16 +426,16 @@ TEST_P(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
   for (int stop = 0; stop < stops; ++stop) {
     SCOPED_TRACE(stop);
     if (stop > 0) {
-      ASSERT_TRUE(UntilQuestionButton(road, 120));
+      ASSERT_TRUE(steps::UntilQuestionButton(road, 120));
     }
     if (stop == 0) {
       // The question and its answers, in the child's language and script.
       int right = -1;
-      ASSERT_TRUE(AskAQuestion(road, right));
+      ASSERT_TRUE(steps::AskAQuestion(road, right));
       EXPECT_SCREEN_OK(road);
       ASSERT_TRUE(road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right)));
     } else {
-      ASSERT_TRUE(AnswerAQuestion(road));
+      ASSERT_TRUE(steps::AnswerAQuestion(road));
     }
     ASSERT_TRUE(road.Until("the vehicle sets off", [&] { return vehicle->Travelling(); }, 15));
     if (stop == 0) {
@@ -455,9 +455,9 @@ TEST_P(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
   road.Seconds(1);
   ASSERT_TRUE(road.Tap("PlanetCanvas/QuestionButton"));
   EXPECT_NE(Store()->CurrentUiState(), Planet::PlanetUIState::Question);
-  ASSERT_TRUE(UntilQuestionButton(road, 60));
+  ASSERT_TRUE(steps::UntilQuestionButton(road, 60));
   EXPECT_FALSE(camera->CutsceneMode());
-  ASSERT_TRUE(AnswerAQuestion(road));
+  ASSERT_TRUE(steps::AnswerAQuestion(road));
   ASSERT_TRUE(road.Until("the vehicle sets off", [&] { return vehicle->Travelling(); }, 15));
   road.Seconds(1);
   EXPECT_LT((camera->GetTransform().Position() - vehicle->GetTransform().Position()).Magnitude(), 0.01f)
@@ -511,11 +511,11 @@ TEST_P(GlobeQuizLooksRoad, TheBarFillsWithTheTourAndEachAnswerShowsItsSign) {
   ASSERT_TRUE(OpenStation(road, "Planet", "PlanetScene"));
   ASSERT_TRUE(road.UntilActive("PlanetCanvas/WelcomePanel/Root/Next", 10));
   for (int page = 0; page < 3; ++page) ASSERT_TRUE(road.Tap("PlanetCanvas/WelcomePanel/Root/Next"));
-  ASSERT_TRUE(UntilQuestionButton(road, 60));
+  ASSERT_TRUE(steps::UntilQuestionButton(road, 60));
   EXPECT_TRUE(BarFilled(road, 0)) << "at the start nothing is travelled";
 
   int right = -1;
-  ASSERT_TRUE(AskAQuestion(road, right));
+  ASSERT_TRUE(steps::AskAQuestion(road, right));
   auto* panel = engine::FindObjectOfType<Planet::QuestionRenderer>();
   int wrong = -1;
   for (size_t i = 0; i < panel->m_Answers.size(); ++i)
@@ -569,7 +569,7 @@ TEST_P(GlobeQuizLooksRoad, TheBarFillsWithTheTourAndEachAnswerShowsItsSign) {
   auto* vehicle = engine::FindObjectOfType<Planet::VehicleController>();
   ASSERT_TRUE(road.Until("the vehicle sets off", [&] { return vehicle->Travelling(); }, 15));
   ASSERT_TRUE(road.Until("the vehicle arrives", [&] { return !vehicle->Travelling(); }, 120));
-  ASSERT_TRUE(UntilQuestionButton(road, 10));
+  ASSERT_TRUE(steps::UntilQuestionButton(road, 10));
   const int stops = static_cast<int>(Store()->PlanetSaveData.PlanetRoute.size());
   EXPECT_TRUE(BarFilled(road, 1.0 / (stops + 1))) << "one of " << stops + 1;
   EXPECT_SCREEN_OK(road);

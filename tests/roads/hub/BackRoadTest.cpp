@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "engine/core/SceneObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/road/Road.h"
 #include "tests/support/road/RoadSteps.h"
@@ -25,15 +23,6 @@ constexpr const char* kMapButton = "SurpriseLandCanvas/IslandUI/MapButton";
 
 class BackRoad : public RoadTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  // The menu with its islands panel faded out.
-  static bool MenuShown(Road& road) {
-    const engine::SceneObject* panel = engine::Find("Templates/VTMainMenu/Canvas/Islands");
-    return road.IsActive(kMenuIslands) && panel && engine::CanvasGroup::EffectiveAlpha(*panel) < 0.05f;
-  }
-  static bool InTheRoom(Road& road) {
-    return road.ActiveSceneName() == "PlayRoomScene" && !road.IsActive(kMenuIslands) && !road.IsActive(kCurtain);
-  }
-
   // Back pressed at most `presses` times, each after the screen settles, until `arrived` holds.
   static Road::Result BackUntil(Road& road, int presses, const std::string& where, bool (*arrived)(Road&)) {
     for (int press = 0; press < presses; ++press) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/core/SceneObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "tests/support/road/Road.h"
 
 namespace vta::test::hub {
@@ -24,5 +26,16 @@ inline constexpr const char* kMessageOk = "Templates/MessageBox/Root/Content/OkB
 inline constexpr const char* kMessageBlock = "Templates/MessageBox/BlockPanel";
 inline constexpr const char* kRoomHome = "PlayRoomCanvas/Buttons/HomeButton";
 inline constexpr const char* kRoomScan = "PlayRoomCanvas/Buttons/QRButton";
+
+
+// The main menu shown with its islands panel faded out.
+inline bool MenuShown(Road& road) {
+  const engine::SceneObject* panel = engine::Find("Templates/VTMainMenu/Canvas/Islands");
+  return road.IsActive(kMenuIslands) && panel && engine::CanvasGroup::EffectiveAlpha(*panel) < 0.05f;
+}
+// The play room shown, with no menu over it and no curtain.
+inline bool InTheRoom(Road& road) {
+  return road.ActiveSceneName() == "PlayRoomScene" && !road.IsActive(kMenuIslands) && !road.IsActive(kCurtain);
+}
 
 }  // namespace vta::test::hub

@@ -8,6 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/io/Files.h"
 #include "engine/math/Bounds.h"
 #include "engine/media/Renderer.h"
 #include "engine/media/Texture2D.h"
@@ -236,6 +237,13 @@ std::shared_ptr<engine::Texture2D> TestCard::Picture(int width, int height) {
     }
   picture->Apply();
   return picture;
+}
+
+std::string TestCard::Folder(const std::string& under) {
+  const std::string folder = under + "/camera";
+  engine::Files::CreateDirectories(folder);
+  engine::Files::WriteBytes(folder + "/frame.png", Picture()->EncodeToPNG());
+  return folder;
 }
 
 Result DrawnRound(Road& road, const engine::Texture2D& frame, engine::Vector2 centre, float radius,

@@ -53,6 +53,9 @@ Region Of(const std::string& path, int inset = 0, const engine::Camera* camera =
 struct TestCard {
   static constexpr engine::Color32 Left{220, 40, 40, 255}, Right{40, 200, 60, 255}, Sun{250, 210, 40, 255};
   static std::shared_ptr<engine::Texture2D> Picture(int width = 320, int height = 240);
+  // A folder of the card alone as a PNG picture, for the camera (camera.source), made under `under` (a
+  // road's own folders, so no other test writes it).
+  static std::string Folder(const std::string& under);
   // The sun's radius in a picture of that height.
   static float SunRadius(int height) { return static_cast<float>(height) / 6.0f; }
 };

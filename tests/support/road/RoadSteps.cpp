@@ -9,6 +9,9 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
+#include "engine/ui/controls/Button.h"
+#include "geoquiz/panels/AnswerRenderer.h"
+#include "geoquiz/panels/QuestionRenderer.h"
 #include "tests/support/road/FrameChecks.h"
 
 namespace vta::test::steps {
@@ -120,6 +123,59 @@ Road::Result AvatarFigureShown(Road& road, const std::string& container, const s
   if (auto shown = frame::DrawnInHue(road, *picture, body, AvatarSuit(kind), 0.6, kind + "'s suit in " + container); !shown)
     return shown;
   return frame::NotDrawnInHue(road, *picture, body, AvatarSuit(other), 0.05, other + "'s suit in " + container);
+}
+
+Road::Result UntilQuestionButton(Road& road, float seconds) {
+  return road.Until("the question button takes a press", [] {
+    engine::SceneObject* o = engine::Find("PlanetCanvas/QuestionButton");
+    engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
+    return b && b->Interactable();
+  }, seconds);
+}
+
+Road::Result AskAQuestion(Road& road, int& right) {
+  if (auto tapped = road.Tap("PlanetCanvas/QuestionButton"); !tapped) return tapped;
+  auto* panel = engine::FindObjectOfType<Planet::QuestionRenderer>();
+  if (!panel) return ::testing::AssertionFailure() << "no question panel";
+  right = -1;
+  return road.Until("the answers take a press", [&] {
+    for (size_t i = 0; i < panel->m_Answers.size(); ++i) {
+      auto& a = panel->m_Answers[i];
+      if (a && a->Object().ActiveInHierarchy() && a->Pressable() && a->CurrentAnswer() && a->CurrentAnswer()->IsValid)
+        right = static_cast<int>(i);
+    }
+    return right >= 0;
+  }, 30);
+}
+
+Road::Result AnswerAQuestion(Road& road) {
+  int right = -1;
+  if (auto asked = AskAQuestion(road, right); !asked) return asked;
+  return road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right));
+}
+
+namespace {
+bool Interactable(const char* path) {
+  engine::SceneObject* o = engine::Find(path);
+  auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+  return button && button->IsActive() && button->IsInteractable();
+}
+}  // namespace
+
+Road::Result OpenTheQuizInfo(Road& road) {
+  for (int page = 0; page < 3; ++page)
+    if (auto tapped = road.Tap("PlanetCanvas/WelcomePanel/Root/Next"); !tapped) return tapped;
+  for (int stop = 0;; ++stop) {
+    if (auto ready = UntilQuestionButton(road, 120); !ready) return ready;
+    int right = -1;
+    if (auto asked = AskAQuestion(road, right); !asked) return asked;
+    if (Interactable("PlanetCanvas/Info/InfoButton")) break;
+    if (stop == 3) return ::testing::AssertionFailure() << "no question with its info in " << stop + 1;
+    if (auto tapped = road.Tap("PlanetCanvas/QuestionPanel/Content/Answer" + std::to_string(right)); !tapped)
+      return tapped;
+  }
+  if (auto tapped = road.Tap("PlanetCanvas/Info/InfoButton"); !tapped) return tapped;
+  return road.UntilActive("PlanetCanvas/Info/InfoPanel/Window/Card/CloseButton", 3);
 }
 
 Road::Result PassTheParentGate(Road& road) {

@@ -37,6 +37,17 @@ Road::Result AvatarFigureShown(Road& road, const std::string& container, const s
 // The suit an avatar's figure wears, its largest part ("Pilot" or "Scuba").
 engine::Color32 AvatarSuit(const std::string& kind);
 
+// The globe quiz's question button until it takes a press.
+Road::Result UntilQuestionButton(Road& road, float seconds);
+// The question asked by the question button, until its answers take a press: the right one's index.
+Road::Result AskAQuestion(Road& road, int& right);
+// The question asked and answered right by a tap on the right answer's button.
+Road::Result AnswerAQuestion(Road& road);
+// From the globe quiz's welcome panel to its info panel: the welcome pages turned, questions answered
+// until one brings its info (not every question has one), the info button tapped, until the panel's close
+// button is there.
+Road::Result OpenTheQuizInfo(Road& road);
+
 // The parent gate passed as a parent passes it: its three number words read off the screen (in the
 // shown language) and their digits tapped. The gate must be open (an adult-only button tapped).
 Road::Result PassTheParentGate(Road& road);
