@@ -283,7 +283,37 @@ def cards(credits):
         print("cards:", name)
 
 
-SETS = {"safari": safari, "stickers": stickers, "cards": cards}
+# The sample story's pictures of its characters, at the size each page shows them: the little Moon (on
+# its first page and the night-sky page), her friends the stars, the old owl. The game pages' pieces and
+# the puzzles' night scene stay drawn as they are.
+STORY = os.path.join(ROOT, "data", "StreamingAssets", "Stories", "LittleMoon", "android")
+STORY_PICKS = [  # (our file, its size, the picture, how many frames side by side: a twinkle's steps)
+    ("lm01pagespage1/moon.png", (280, 280), "geography/astronomy/moon-full.png", 1),
+    ("lm01pagespage2/stars.png", (480, 160), "shapes/stars/estrella_01.png", 3),
+    ("lm01pagespage4/owl.png", (216, 360), "animals/birds/gufo_civetta_architetto__01.png", 1),
+]
+
+
+def story(credits):
+    group = "Sample story: its characters"
+    for ours, size, name, count in STORY_PICKS:
+        picture, note = source(name)
+        w, h = size
+        canvas = Image.new("RGBA", size, (0, 0, 0, 0))
+        for i in range(count):
+            # Side by side, each frame's picture a little larger than the one before.
+            scale = 0.7 + 0.3 * i / max(1, count - 1)
+            cell = w // count
+            side = round(min(cell, h) * scale)
+            box = (i * cell + (cell - side) // 2, (h - side) // 2, i * cell + (cell + side) // 2, (h + side) // 2)
+            canvas.alpha_composite(placed(picture, size, box))
+        path = os.path.join(STORY, ours)
+        save(canvas, path)
+        credits.add(group, path, name, note)
+        print("story:", ours)
+
+
+SETS = {"safari": safari, "stickers": stickers, "cards": cards, "story": story}
 
 
 def main():

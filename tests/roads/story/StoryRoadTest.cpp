@@ -11,6 +11,7 @@
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryPageRenderer.h"
 #include "tests/roads/story/StoryRoad.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/RoadSteps.h"
 
 namespace vta::test {
@@ -38,6 +39,14 @@ TEST_P(StoryRoadTest, TheSampleStoryIsReadToItsLastPageWithEveryGamePlayed) {
     EXPECT_TRUE(ElementsOnScreen());
     if (index < 2) {
       EXPECT_TRUE(BackgroundDrawnOnce(road));  // the first pages' skies are gradients
+    }
+    // The story's characters are seen as their pictures where their pages show them.
+    for (const char* character : {"moon", "stars", "owl"}) {
+      const StoryElementRenderer* element = StoryPageRenderer::CurrentPageRenderer()->GetElementRenderer(character);
+      if (!element) continue;
+      const auto frame = road.Picture();
+      ASSERT_TRUE(frame);
+      EXPECT_TRUE(frame::PictureShown(road, *frame, element->GetTransform().Path(), character));
     }
     if (index == 0) {
       // A touch on the moon plays its effects: it grows, and shrinks back when the finger lifts.
