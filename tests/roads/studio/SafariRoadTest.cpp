@@ -3,7 +3,7 @@
 // aimed at by dragging the view and photographed, its facts), the quiz to the congratulations, and the
 // encyclopedia showing what was photographed and heard, before and after going out and in again; what was
 // photographed kept at a restart; and the printed card that opens the safari and, through its camera gate,
-// its camera game.
+// its camera game. Its first scene asks for its menu while the move into it still runs: the menu comes.
 
 #include <algorithm>
 #include <cctype>
@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "camservice/QRCodec.h"
+#include "content/model/ContentInfo.h"
+#include "content/model/ContentType.h"
 #include "devtools/qa/ScreenCheck.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Files.h"
 #include "engine/media/Texture2D.h"
 #include "safari/animals/Animals.h"
+#include "shell/navigation/AppNavigationStore.h"
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
@@ -271,6 +274,36 @@ const DriveWords& WordsIn(const std::string& language) {
     road.Seconds(1.5f);
   }
   return ::testing::AssertionSuccess();
+}
+
+// The shown content and whether a move between scenes is under way, as the navigation keeps them.
+::testing::AssertionResult Showing(vta::ContentType type) {
+  const vta::AppNavigationStore& navigation = vta::AppNavigationStore::Instance();
+  if (!navigation.ActiveContent || navigation.ActiveContent->ContentType != type)
+    return ::testing::AssertionFailure() << "another content is the active one";
+  if (navigation.IsTransitioning) return ::testing::AssertionFailure() << "a move is still under way";
+  return ::testing::AssertionSuccess();
+}
+
+// The safari's first scene asks for its menu at once, while the move into the safari still runs under the
+// curtain: the menu comes once the move has ended, and stays, the safari the active content. Left by its
+// close button, the room comes and stays, the room the active content.
+TEST_F(SafariRoad, ItsFirstSceneAsksForItsMenuWhileItOpensAndTheMenuComes) {
+  Road& road = Start();
+  ASSERT_TRUE(vta::test::studio::OpenFromTheRoom(road, kSafariShelf, "PellowMiniSafariScene"));
+  ASSERT_TRUE(road.UntilScene("PellowMiniSafariMenu", 20));
+  ASSERT_TRUE(road.UntilGone(vta::test::steps::kCurtain, 10));
+  ASSERT_TRUE(road.UntilActive("MenuUI/ExitButton", 10));
+  road.Seconds(2);
+  EXPECT_EQ(road.ActiveSceneName(), "PellowMiniSafariMenu");
+  EXPECT_TRUE(Showing(vta::ContentType::PellowMiniSafari));
+  EXPECT_SCREEN_OK(road);
+  ASSERT_TRUE(road.Tap("MenuUI/ExitButton"));
+  ASSERT_TRUE(road.Tap("MenuUI/QuitPopup/Confirm", 5));
+  ASSERT_TRUE(vta::test::steps::UntilTheRoom(road));
+  road.Seconds(3);
+  EXPECT_EQ(road.ActiveSceneName(), "PlayRoomScene");
+  EXPECT_TRUE(Showing(vta::ContentType::PlayRoom));
 }
 
 TEST_F(SafariRoad, FromTheRoomThroughEveryDriveAndTheQuizAndWhatWasWonIsKept) {
