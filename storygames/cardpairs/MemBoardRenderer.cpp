@@ -13,6 +13,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -128,6 +129,13 @@ MemCard* MemBoardRenderer::BoardAt(int column, int row) const {
 void MemBoardRenderer::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
   if (!clip) return;
   if (engine::AudioSource* source = m_audio.Get()) source->PlayOneShot(clip);
+}
+
+// Stacked at the centre for the deal, the cards take no touch (the top one would catch every tap); a
+// tap falls through to the page until they are dealt.
+void MemBoardRenderer::SetCardsTakeTouches(bool take) {
+  if (engine::Transform* root = m_Root.Get())
+    if (auto* group = root->Object().GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = take;
 }
 
 void MemBoardRenderer::SetInputBlocked(bool blocked) {
@@ -270,6 +278,7 @@ void MemBoardRenderer::ProcessCardGrid() {
 
 void MemBoardRenderer::ShuffleCards() {
   if (engine::GridLayoutGroup* grid = m_Grid.Get()) grid->SetEnabled(false);
+  SetCardsTakeTouches(false);
   engine::Vector3 centre{};
   if (const engine::Camera* camera = engine::Camera::Main())
     centre = camera->ScreenToWorldPoint(
@@ -291,6 +300,7 @@ void MemBoardRenderer::ShuffleCards() {
   }
   m_deal.AppendCallback([this] {
     if (engine::GridLayoutGroup* grid = m_Grid.Get()) grid->SetEnabled(true);
+    SetCardsTakeTouches(true);
     MemGameStore* store = m_GStore.Get();
     if (store && store->ShowOnBoarding && !OnBoardingStore::Instance().MemoryFirstOnBoardCompleted())
       Invoke([this] { ShowOnBoarding(); }, 1.0f);

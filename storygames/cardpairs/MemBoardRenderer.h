@@ -134,6 +134,7 @@ class MemBoardRenderer : public Flux::FluxStoreRenderer<MemGameStore> {
   void EndTurn();
   MemCard* TwinOf(const MemCard* card) const;
   void SetInputBlocked(bool blocked);
+  void SetCardsTakeTouches(bool take);
   int MatchedCardCount() const;
 
   engine::Ref<MemGameStore> m_GStore;

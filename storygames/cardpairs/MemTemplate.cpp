@@ -11,6 +11,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -81,6 +82,7 @@ void BuildGame(engine::SceneObject& root) {
   boardRect->Stretch();
   auto* grid = boardRect->Object().AddComponent<engine::GridLayoutGroup>();
   grid->childAlignment = engine::TextAnchor::MiddleCenter;
+  boardRect->Object().AddComponent<engine::CanvasGroup>();  // lets taps through while the cards are dealt
   engine::RectTransform* blocker = UiChild(*canvasObject, "InputBlocker");
   blocker->Stretch();
   blocker->Object().AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);

@@ -360,6 +360,7 @@ StoryRoad::Result StoryRoad::PlayCardPairs(Road& road) {
   MemBoardRenderer* board = engine::FindObjectOfType<MemBoardRenderer>();
   if (!store || !board) return Failure("no card pairs");
   if (auto ready = road.Until("the cards are dealt", [&] { return board->Ready(); }, 20); !ready) return ready;
+  if (auto dealt = road.CheckScreen(); !dealt) return dealt;
   for (int id = 0; id < store->NumCards && store->GameState == MiniGameState::Playing; ++id) {
     bool some = false;
     for (const auto& card : board->Cards())
