@@ -488,7 +488,7 @@ void PlaceContent(engine::Image& face, engine::Image* icon, engine::Text* label,
 }  // namespace
 
 ThemedButton MakeButton(const std::string& name, engine::Transform& parent, const ButtonSpec& look) {
-  const Vector2 size{std::max(look.size.x, kMinTarget), std::max(look.size.y, kMinTarget)};
+  const Vector2 size = AtLeastTarget(look.size);
   ThemedButton result;
   result.background = engine::DefaultControls::CreateImage(name, &parent, size, look.position);
   engine::SceneObject& object = result.background->Object();
@@ -509,11 +509,8 @@ void StyleButton(engine::Button& button, ButtonStyle style, std::string_view ico
   if (!image) return;
   auto* label = button.Object().GetComponentInChildren<engine::Text>(true);
   auto& rt = Rect(button.Object());
-  Vector2 size = rt.SizeDelta();
-  if (size.x < kMinTarget || size.y < kMinTarget) {
-    size = {std::max(size.x, kMinTarget), std::max(size.y, kMinTarget)};
-    rt.SetSizeDelta(size);
-  }
+  const Vector2 size = AtLeastTarget(rt.SizeDelta());
+  rt.SetSizeDelta(size);
   engine::Image* face = Face(*image, style);
   button.targetGraphic = face;
   engine::Image* iconImage = icon.empty() ? nullptr : IconImage("Icon", face->GetTransform(), icon, 64, {}, OnColor(style));

@@ -89,6 +89,10 @@ inline constexpr int Display = 68;
 inline constexpr const char* kFont = "Andika";
 // The smallest side of a tap target, in canvas units: 48 dp at the app's screen density (420 dpi).
 inline constexpr float kMinTarget = 128.0f;
+// A tap target's size with each side raised to kMinTarget.
+inline engine::Vector2 AtLeastTarget(engine::Vector2 size) {
+  return {size.x < kMinTarget ? kMinTarget : size.x, size.y < kMinTarget ? kMinTarget : size.y};
+}
 // Corner radius of buttons and cards.
 inline constexpr float kCorner = 28.0f;
 

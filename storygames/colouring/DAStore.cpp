@@ -5,6 +5,7 @@
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "framework/Theme/Theme.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
@@ -30,17 +31,18 @@ void DAStore::LoadAssets(const DAGameParams& p) {
   EraseSound = p.EraseSound;
   ChooseColorSound = p.ChooseColorSound;
   MixColorSound = p.MixColorSound;
-  BucketToolSize = p.BucketToolSize;
-  RubberToolSize = p.RubberToolSize;
+  // A tool is tapped by a child's finger: never smaller than the theme's target, whatever the page says.
+  BucketToolSize = theme::AtLeastTarget(p.BucketToolSize);
+  RubberToolSize = theme::AtLeastTarget(p.RubberToolSize);
   ToolsHorizontalSpacing = p.ToolsHorizontalSpacing;
   if (engine::LayoutElement* rubber = RubberToolElement.Get()) rubber->Object().SetActive(true);
   if (engine::LayoutElement* bucket = BucketToolElement.Get()) {
-    bucket->preferredWidth = BucketToolSize.x;
-    bucket->preferredHeight = BucketToolSize.y;
+    bucket->minWidth = bucket->preferredWidth = BucketToolSize.x;
+    bucket->minHeight = bucket->preferredHeight = BucketToolSize.y;
   }
   if (engine::LayoutElement* rubber = RubberToolElement.Get()) {
-    rubber->preferredWidth = RubberToolSize.x;
-    rubber->preferredHeight = RubberToolSize.y;
+    rubber->minWidth = rubber->preferredWidth = RubberToolSize.x;
+    rubber->minHeight = rubber->preferredHeight = RubberToolSize.y;
   }
   if (engine::HorizontalLayoutGroup* group = ToolsGroup.Get()) group->spacing = ToolsHorizontalSpacing;
   GameState = MiniGameState::Ready;

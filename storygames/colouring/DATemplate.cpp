@@ -35,6 +35,10 @@ constexpr const char* kColorPick = "Templates/StoryGames/DrawingActivity/ColorPi
 // A swatch is a child's tap target; a cell leaves a little room around it.
 constexpr float kSwatch = theme::kMinTarget;
 constexpr float kCellWidth = kSwatch + 20;
+// The two tools side by side, each a tap target, beside the Previous button; the palette strip between
+// them and the mixer, centred on the screen, clear of both.
+constexpr float kToolsWidth = 2 * theme::kMinTarget + 24;
+constexpr float kPaletteWidth = 1920 - 2 * (TemplateParts::kBesideCornerButton + kToolsWidth + 20);
 
 engine::AudioSource* AddAudio(engine::SceneObject& object) {
   auto* source = object.AddComponent<engine::AudioSource>();
@@ -64,7 +68,7 @@ void BuildColorPick(engine::SceneObject& root) {
 DAToolButtonRenderer* ToolButton(engine::SceneObject& parent, const char* name, DAStore::Tool tool,
                                  engine::LayoutElement*& layout) {
   engine::RectTransform* rect = UiChild(parent, name);
-  rect->SetSizeDelta({90, 90});
+  rect->SetSizeDelta({theme::kMinTarget, theme::kMinTarget});
   layout = rect->Object().AddComponent<engine::LayoutElement>();
   engine::RectTransform* shadowRect = UiChild(rect->Object(), "Shadow");
   shadowRect->Stretch();
@@ -114,7 +118,7 @@ void BuildGame(engine::SceneObject& root) {
   tools->SetPivot({0, 0});
   // Beside the page's Previous button, which stands in the bottom-left corner over every game.
   tools->SetAnchoredPosition({TemplateParts::kBesideCornerButton, 40});
-  tools->SetSizeDelta({260, 120});
+  tools->SetSizeDelta({kToolsWidth, theme::kMinTarget});
   auto* toolsGroup = tools->Object().AddComponent<engine::HorizontalLayoutGroup>();
   toolsGroup->childForceExpandWidth = false;
   toolsGroup->childForceExpandHeight = false;
@@ -134,7 +138,7 @@ void BuildGame(engine::SceneObject& root) {
   strip->SetAnchors({0.5f, 0}, {0.5f, 0});
   strip->SetPivot({0.5f, 0});
   strip->SetAnchoredPosition({0, 20});
-  strip->SetSizeDelta({1100, kSwatch + 70});
+  strip->SetSizeDelta({kPaletteWidth, kSwatch + 70});
   strip->Object().AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0.25f);
   auto* scroll = strip->Object().AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
@@ -158,7 +162,7 @@ void BuildGame(engine::SceneObject& root) {
   mixer->SetPivot({1, 0});
   // Beside the page's Next button in the bottom-right corner.
   mixer->SetAnchoredPosition({-TemplateParts::kBesideCornerButton, 40});
-  mixer->SetSizeDelta({120, 120});
+  mixer->SetSizeDelta({theme::kMinTarget, theme::kMinTarget});
   mixer->Object().AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.2f, 0.2f, 1);
   auto* mixing = mixer->Object().AddComponent<DAColorMixerRenderer>();
   for (auto [name, x, part] : {std::tuple{"Left", 0.0f, &mixing->LeftPart}, std::tuple{"Right", 0.5f, &mixing->RightPart}}) {

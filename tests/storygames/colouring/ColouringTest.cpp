@@ -17,10 +17,12 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/controls/RecyclingListView.h"
+#include "framework/Theme/Theme.h"
 #include "storygames/colouring/DAPageRenderer.h"
 #include "storygames/colouring/DAStore.h"
 #include "storygames/colouring/DAToolButtonRenderer.h"
@@ -342,6 +344,17 @@ TEST_F(ColouringTest, TheSectionBuildsItsRecordAndLoadingAdjustsThePaletteGreysO
   EXPECT_FLOAT_EQ(params->BucketToolSize.x, 90);
   EXPECT_FLOAT_EQ(params->ToolsHorizontalSpacing, 30);
   EXPECT_EQ(params->SelectedButtonColor, (Color32{255, 200, 0, 255}));
+  // The section asks for 90-unit tools: each is a child's tap, as large as the theme's smallest target,
+  // and the tools' row cannot squeeze it.
+  for (const engine::Vector2 size : {store->BucketToolSize, store->RubberToolSize}) {
+    EXPECT_FLOAT_EQ(size.x, theme::kMinTarget);
+    EXPECT_FLOAT_EQ(size.y, theme::kMinTarget);
+  }
+  for (engine::LayoutElement* tool : {store->BucketToolElement.Get(), store->RubberToolElement.Get()}) {
+    ASSERT_NE(tool, nullptr);
+    EXPECT_FLOAT_EQ(tool->minWidth, theme::kMinTarget);
+    EXPECT_FLOAT_EQ(tool->minHeight, theme::kMinTarget);
+  }
 
   const std::vector<Color32> adjusted = {{255, 0, 0, 255}, {5, 0, 0, 255}, {11, 6, 6, 255}, {2, 7, 7, 255},
                                          {250, 255, 255, 255}, {10, 20, 30, 255}};
