@@ -424,7 +424,7 @@ AlbumItem* BuildAlbumBook(engine::Transform* parent) {
     leaf->SetActive(false);
     book->*pages[i] = engine::Ref<engine::Canvas>(canvas);
     look->leaves.emplace_back(genre, engine::Ref<engine::SceneObject>(leaf));
-    engine::Image* tab = DC::CreateImage(std::string(tabs[i].first) + "Tab", &object->GetTransform(), {200, 124},
+    engine::Image* tab = DC::CreateImage(std::string(tabs[i].first) + "Tab", &object->GetTransform(), {200, vta::theme::kMinTarget},
                                          {600, 290.0f - 145.0f * static_cast<float>(i)});
     vta::theme::Rounded(*tab, 36);
     if (const Genre* page = tables.albumTable.GetGenre(genre)) tab->color = page->mainColor;
