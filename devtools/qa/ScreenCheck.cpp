@@ -23,6 +23,7 @@
 #include "engine/space/Physics.h"
 #include "engine/space/TapTarget.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Drifting.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -556,9 +557,16 @@ class Checker {
         Add("control", &o, fmt::format("a tap at its centre ({:.0f},{:.0f}) reaches {} instead", centre.x, centre.y,
                                        PathOf(*hit)));
     };
-    for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
-      if (!s->IsInteractable()) continue;
-      const engine::SceneObject& o = s->Object();
+    // Every UI object that takes a touch, whatever makes it do so: a control, a story element waiting
+    // for a tap, a board's card, a tool that is dragged.
+    std::vector<const engine::SceneObject*> touched;
+    for (engine::Component* c : engine::FindObjectsOfType<engine::Component>())
+      if (c->Enabled() && TakesTouch(*c) && std::find(touched.begin(), touched.end(), &c->Object()) == touched.end())
+        touched.push_back(&c->Object());
+    for (const engine::SceneObject* object : touched) {
+      const engine::SceneObject& o = *object;
+      if (!dynamic_cast<const engine::RectTransform*>(&o.GetTransform())) continue;
+      if (const auto* s = o.GetComponent<engine::Selectable>(); s ? !s->IsInteractable() : !TapCanLandOn(o)) continue;
       const std::optional<Rect> rect = ScreenRect(o);
       const Drawn* drawn = FirstDrawn(o);
       if (!rect || !drawn || BehindDialog(*drawn)) continue;
@@ -567,17 +575,22 @@ class Checker {
       // too): not there to be tapped, wherever its centre falls, and a tap on the edge would say nothing.
       if (const std::optional<Rect> view = MaskedView(o); view && !Inside(Inset(*view, kScrolledOutSlack), centre))
         continue;
-      check(o, centre, *rect, Seen(o));
+      // A control must be seen to be there; a surface that takes touches for what lies under it (a film,
+      // a globe, a game's drag area) may be drawn clear.
+      check(o, centre, *rect, !o.GetComponent<engine::Selectable>() || Seen(o));
     }
     // 3D objects that take taps: a collider and a pointer handler, or a tap target of its owner's own ray,
     // seen through the main camera.
     engine::Camera* camera = engine::Camera::Main();
     if (!camera || !m_dialogs.empty()) return;
+    std::vector<const engine::SceneObject*> judged;
     for (engine::Component* c : engine::FindObjectsOfType<engine::Component>()) {
       const bool ownRay = dynamic_cast<engine::ITapTarget*>(c) != nullptr;
-      if (!ownRay && !dynamic_cast<engine::IPointerClickHandler*>(c) && !dynamic_cast<engine::IPointerDownHandler*>(c)) continue;
+      if (!c->Enabled() || (!ownRay && !TakesTouch(*c))) continue;
       const engine::SceneObject& o = c->Object();
       if (dynamic_cast<const engine::RectTransform*>(&o.GetTransform())) continue;
+      if (std::find(judged.begin(), judged.end(), &o) != judged.end()) continue;
+      judged.push_back(&o);
       std::optional<engine::Bounds> bounds;
       if (auto* collider = o.GetComponent<engine::Collider>(); collider && collider->IsActiveAndEnabled()) bounds = collider->GetBounds();
       else if (auto* c2 = o.GetComponent<engine::Collider2D>(); c2 && c2->IsActiveAndEnabled()) bounds = c2->GetBounds();
@@ -617,6 +630,23 @@ class Checker {
       }
       check(o, {centre.x, centre.y}, shown, true);
     }
+  }
+
+  // A press, a release, a click or a drag on the object reaches this component.
+  static bool TakesTouch(const engine::Component& c) {
+    return dynamic_cast<const engine::IPointerDownHandler*>(&c) || dynamic_cast<const engine::IPointerUpHandler*>(&c) ||
+           dynamic_cast<const engine::IPointerClickHandler*>(&c) ||
+           dynamic_cast<const engine::IInitializePotentialDragHandler*>(&c) ||
+           dynamic_cast<const engine::IBeginDragHandler*>(&c) || dynamic_cast<const engine::IDragHandler*>(&c);
+  }
+
+  // A touch can land on the UI object: a graphic of its own or below it is a target of the event
+  // system's rays, and no canvas group above lets them through (a story element that waits for no tap
+  // keeps its picture out of them; cards stacked for their deal let taps through).
+  static bool TapCanLandOn(const engine::SceneObject& o) {
+    for (const engine::Graphic* g : o.GetComponentsInChildren<engine::Graphic>())
+      if (g->raycastTarget && g->IsActiveAndEnabled() && engine::CanvasGroup::AllowsRaycasts(g->Object())) return true;
+    return false;
   }
 
   // A 3D object that takes taps, as the camera that draws it shows its meshes: smaller than the screen

@@ -8,12 +8,16 @@
 //   "fit"       a visible text does not fit its box as drawn (a line, a word or a letter cut off)
 //   "contrast"  a visible text stands out from the pixels behind it by less than 4.5:1 (3:1 at 24 px
 //               and larger)
-//   "control"   an active control (button, toggle, slider, input field, a 3D object that takes taps by a
-//               pointer handler or its owner's own ray)
+//   "control"   anything that takes a touch, whatever makes it do so (an interactable button, toggle,
+//               slider or input field; a UI object with a handler of presses, releases, clicks or drags
+//               and a picture the event system's rays land on, such as a story element waiting for a tap;
+//               a 3D object with such a handler or a tap target of its owner's own ray)
 //               has its centre off screen, a touch target under 48 dp on its smaller side (screen.dpi), or
 //               is not what a tap at its centre reaches (a scrim over the whole screen: a tap anywhere
 //               around what lies over it; one scrolled out of its masked view, its centre outside or
-//               within a pixel of the view's edge, is not there to be tapped and is not judged)
+//               within a pixel of the view's edge, is not there to be tapped and is not judged); a control
+//               drawn clear must not take the tap (a clear surface that takes touches for what lies under
+//               it, a film or a globe, may)
 //   "edge"      a panel wider or taller than the screen; a picture or a text cut by the screen's edge (a
 //               backdrop over the whole screen, a band across it, and a decoration on its way, moved by
 //               an animator or a tween or drifting, are let through); a 3D object that takes taps cut by it

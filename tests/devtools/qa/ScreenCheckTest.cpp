@@ -23,6 +23,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -343,7 +344,82 @@ class Tappable : public engine::Component, public engine::IPointerClickHandler {
   void OnPointerClick(engine::PointerEventData&) override {}
 };
 
+class Pressable : public engine::Component, public engine::IPointerDownHandler {
+ public:
+  void OnPointerDown(engine::PointerEventData&) override {}
+};
+
+class Draggable : public engine::Component, public engine::IBeginDragHandler, public engine::IDragHandler {
+ public:
+  void OnBeginDrag(engine::PointerEventData&) override {}
+  void OnDrag(engine::PointerEventData&) override {}
+};
+
 class OwnRayTarget : public engine::Component, public engine::ITapTarget {};
+
+// Whatever makes a UI object take a touch (a click, a press or a drag handler, as a story element waiting
+// for a tap, a board's card or a dragged tool have), it is judged as a button is: large enough and what a
+// tap at its centre reaches. One whose picture the rays do not land on waits for no touch; a clear
+// surface over what it takes touches for is not judged on being seen.
+TEST_F(ScreenCheckTest, EveryUIObjectThatTakesATouchIsJudgedAsAControl) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::SceneObject&)> make;  // on a 60x60 picture at the upper left
+    float size;
+    const char* problem;  // in the violation's detail; nullptr: none
+  };
+  const Case cases[] = {
+      {"a picture waiting for a tap", [](engine::SceneObject& o) { o.AddComponent<Tappable>(); }, 60, nullptr},
+      {"a small picture waiting for a tap", [](engine::SceneObject& o) { o.AddComponent<Tappable>(); }, 30,
+       "touch target"},
+      {"a small picture waiting for a press", [](engine::SceneObject& o) { o.AddComponent<Pressable>(); }, 30,
+       "touch target"},
+      {"a small tool that is dragged", [](engine::SceneObject& o) { o.AddComponent<Draggable>(); }, 30,
+       "touch target"},
+      {"a small picture waiting for no touch",
+       [](engine::SceneObject& o) {
+         o.AddComponent<Tappable>();
+         o.GetComponent<engine::Image>()->raycastTarget = false;
+       },
+       30, nullptr},
+      {"a small picture in a group that lets taps through",
+       [](engine::SceneObject& o) {
+         o.AddComponent<Tappable>();
+         o.AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+       },
+       30, nullptr},
+      {"a small picture whose handler is off", [](engine::SceneObject& o) { o.AddComponent<Tappable>()->SetEnabled(false); },
+       30, nullptr},
+      {"a picture under another that takes the tap",
+       [](engine::SceneObject& o) {
+         o.AddComponent<Pressable>();
+         ui::CreateImage("Cover", o.GetTransform().Parent(), {40, 40}, {-220, 90})->color = kButton;
+       },
+       60, "reaches Canvas/Cover instead"},
+      {"a card whose neighbour's box reaches over its centre",
+       [](engine::SceneObject& o) {
+         o.AddComponent<Tappable>();
+         ui::CreateImage("Neighbour", o.GetTransform().Parent(), {60, 60}, {-200, 90})->color = kButton;
+         engine::Find("Canvas/Neighbour")->AddComponent<Tappable>();
+       },
+       60, "reaches Canvas/Neighbour instead"},
+      {"a clear surface that is dragged",
+       [](engine::SceneObject& o) {
+         o.AddComponent<Draggable>();
+         o.GetComponent<engine::Image>()->color = Color{1, 1, 1, 0};
+       },
+       60, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Image* element = ui::CreateImage("Element", &canvas->GetTransform(), {c.size, c.size}, {-220, 90});
+    element->color = Color{0.85f, 0.30f, 0.30f, 1};
+    c.make(element->Object());
+    ExpectControlProblem(Check(), "Canvas/Element", c.problem);
+    for (const char* path : {"Canvas/Element", "Canvas/Cover", "Canvas/Neighbour"})
+      if (engine::SceneObject* o = engine::Find(path)) engine::DestroyImmediate(o);
+  }
+}
 
 class Guide : public engine::Component, public vta::IGuide {
  public:
@@ -366,10 +442,12 @@ TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
     engine::Vector3 position;
     float size;
     const char* problem;  // in the violation's detail; nullptr: none
+    bool dragged = false;  // takes drags, not taps
   };
   const Case cases[] = {
       {"a ball in front of the camera", {-3, 0, 0}, 2.0f, nullptr},
       {"a pebble too small to hit", {-3, 0, 0}, 0.05f, "touch target"},
+      {"a pebble too small to drag", {-3, 0, 0}, 0.05f, "touch target", true},
       {"a ball behind the camera", {0, 0, -20}, 2.0f, "behind the camera"},
   };
   for (const Case& c : cases) {
@@ -377,7 +455,8 @@ TEST_F(ScreenCheckTest, ThreeDimensionalObjectsThatTakeTapsAreControls) {
     engine::SceneObject* ball = engine::SceneObject::Create("Ball");
     ball->GetTransform().SetPosition(c.position);
     ball->AddComponent<engine::BoxCollider>()->size = {c.size, c.size, c.size};
-    ball->AddComponent<Tappable>();
+    if (c.dragged) ball->AddComponent<Draggable>();
+    else ball->AddComponent<Tappable>();
     ExpectControlProblem(Check(), "Ball", c.problem);
     engine::DestroyImmediate(ball);
   }
