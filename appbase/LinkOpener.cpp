@@ -5,15 +5,14 @@
 #include "engine/media/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventData.h"
-#include "services/accounts/Locale.h"
-#include "services/accounts/User.h"
+#include "appbase/localization/Locale.h"
 
 namespace vta {
 
 namespace {
 std::string UserLanguage() {
-  auto user = User::Current();
-  return user && user->GetLocale() ? user->GetLocale()->LanguageCode() : std::string();
+  const Locale* locale = CurrentAccountLocale();
+  return locale ? locale->LanguageCode() : std::string();
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 #include "content/manager/VTContentCatalog.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 
 namespace vta {
 

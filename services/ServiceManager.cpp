@@ -16,7 +16,7 @@
 #include "services/SvLogin.h"
 #include "services/SvRegisterPush.h"
 #include "services/SvSessionStart.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 #include "services/accounts/User.h"
 
 namespace vta {

@@ -6,7 +6,7 @@
 #include "services/SvLogin.h"
 #include "services/SvRegisterPush.h"
 #include "services/SvSessionStart.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 
 namespace vta {
 

@@ -4,10 +4,10 @@
 
 #include "appbase/components/BackKey.h"
 #include "appbase/localization/VTLocalizedText.h"
-#include "appbase/dialogs/AppRaterRenderer.h"
+#include "services/parental/AppRaterRenderer.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
-#include "appbase/dialogs/SleepLock.h"
+#include "services/parental/SleepLock.h"
 #include "appbase/dialogs/VTClicktip.h"
 #include "appbase/dialogs/VTHorizontalBars.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"

@@ -4,7 +4,7 @@
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/util/TextCase.h"
 #include "framework/App/VTActions.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 
 namespace vta {
 namespace {

@@ -7,8 +7,7 @@
 #include "engine/util/TextCase.h"
 #include "engine/media/TextMesh.h"
 #include "engine/ui/Text.h"
-#include "services/accounts/Locale.h"
-#include "services/accounts/User.h"
+#include "appbase/localization/Locale.h"
 
 namespace vta {
 namespace {
@@ -25,8 +24,7 @@ std::string Lookup(const std::string& key) {
 }
 
 std::string UserCultureLanguage() {
-  auto user = User::Current();
-  const Locale* locale = user ? user->GetLocale() : nullptr;
+  const Locale* locale = CurrentAccountLocale();
   return locale ? locale->GetCulture().Name : std::string();
 }
 

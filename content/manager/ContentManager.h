@@ -22,7 +22,7 @@
 
 #include "content/model/ContentCountries.h"
 #include "content/model/ContentState.h"
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "content/model/IslandType.h"
 #include "content/model/RemoteContent.h"
 #include "content/model/StaticContentDatabase.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 
 namespace vta {
 

@@ -12,7 +12,7 @@
 
 #include "content/model/ContentBootType.h"
 #include "content/model/ContentState.h"
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "engine/device/screen/ScreenOrientation.h"
 #include "framework/VTExternal/RequestPermissionType.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "content/model/ContentBootType.h"
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "engine/device/screen/ScreenOrientation.h"
 #include "framework/VTExternal/RequestPermissionType.h"
 

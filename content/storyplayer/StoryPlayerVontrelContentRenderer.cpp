@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 #include "services/accounts/User.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 

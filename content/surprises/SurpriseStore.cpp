@@ -3,7 +3,7 @@
 #include <cctype>
 #include <exception>
 
-#include "appbase/ImageHelper.h"
+#include "content/cache/ImageHelper.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "engine/core/Log.h"
 #include "engine/util/TextCase.h"

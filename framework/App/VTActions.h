@@ -20,7 +20,7 @@ class ContentInfo;     // content/model/ContentInfo.h
 class AppServiceInfo;  // content/model/AppServiceInfo.h
 class SvUser;          // services/SvUser.h
 class Locale;          // services/Locale.h
-enum class ContentType : int;  // content/model/ContentType.h
+enum class ContentType : int;  // framework/App/ContentType.h
 
 // Kinds of vocabulary entry.
 class VTAction : public Flux::IFluxAction {};

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "appbase/dialogs/AppRaterRenderer.h"
+#include "services/parental/AppRaterRenderer.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "content/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"

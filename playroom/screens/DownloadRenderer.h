@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "appbase/dialogs/AppRaterRenderer.h"
+#include "services/parental/AppRaterRenderer.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "content/manager/AppServiceManager.h"

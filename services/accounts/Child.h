@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "engine/io/Json.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 #include "services/accounts/AvatarModelType.h"

@@ -26,7 +26,13 @@ std::shared_ptr<User>& CurrentSlot() { return engine::EngineState<CurrentOne>().
 
 std::shared_ptr<User> User::Current() { return CurrentSlot(); }
 
-void User::SetCurrent(std::shared_ptr<User> user) { CurrentSlot() = std::move(user); }
+void User::SetCurrent(std::shared_ptr<User> user) {
+  CurrentSlot() = std::move(user);
+  SetAccountLocaleSource([]() -> const Locale* {
+    const std::shared_ptr<User>& current = CurrentSlot();
+    return current ? current->GetLocale() : nullptr;
+  });
+}
 
 std::shared_ptr<User> User::MakeGuest(std::shared_ptr<Child> child) {
   auto user = std::make_shared<User>();

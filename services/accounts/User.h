@@ -12,7 +12,7 @@
 #include "engine/io/Json.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 #include "services/accounts/Child.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 
 namespace vta {
 

@@ -12,7 +12,7 @@
 #include <stack>
 #include <string>
 
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/App/VTStoreType.h"

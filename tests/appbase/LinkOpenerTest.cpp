@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/DefaultControls.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 #include "services/accounts/User.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/UiDriver.h"

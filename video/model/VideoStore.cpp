@@ -8,7 +8,7 @@
 
 #include "content/model/AppServiceInfo.h"
 #include "content/manager/ContentManager.h"
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "engine/core/Log.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTStoreType.h"

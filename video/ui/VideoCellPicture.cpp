@@ -1,6 +1,6 @@
 #include "video/ui/VideoCellPicture.h"
 
-#include "appbase/ImageHelper.h"
+#include "content/cache/ImageHelper.h"
 #include "engine/core/Time.h"
 #include "engine/media/Texture2D.h"
 #include "engine/ui/RawImage.h"

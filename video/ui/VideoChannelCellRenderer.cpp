@@ -1,6 +1,6 @@
 #include "video/ui/VideoChannelCellRenderer.h"
 
-#include "appbase/ImageHelper.h"
+#include "content/cache/ImageHelper.h"
 #include "content/manager/VTContentCatalog.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/App/VTDispatcher.h"

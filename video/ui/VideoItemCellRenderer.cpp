@@ -1,6 +1,6 @@
 #include "video/ui/VideoItemCellRenderer.h"
 
-#include "appbase/ImageHelper.h"
+#include "content/cache/ImageHelper.h"
 #include "content/manager/VTContentCatalog.h"
 #include "content/cache/CacheManager.h"
 #include "engine/audio/AudioSource.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "appbase/AppConfig.h"
-#include "appbase/dialogs/AppRaterRenderer.h"
+#include "services/parental/AppRaterRenderer.h"
 #include "appbase/dialogs/VTClicktip.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/anim/Animator.h"

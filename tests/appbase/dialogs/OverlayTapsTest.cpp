@@ -8,7 +8,7 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
-#include "appbase/dialogs/SleepLock.h"
+#include "services/parental/SleepLock.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "appbase/dialogs/SleepLock.h"
+#include "services/parental/SleepLock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/App/VTActions.h"

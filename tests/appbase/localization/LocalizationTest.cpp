@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 #include "shell/ShellTemplates.h"
 #include "tests/support/EngineFixture.h"
 

@@ -24,7 +24,7 @@
 #include "engine/io/Json.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 #include "services/accounts/User.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "storygames/StoryGamesRegistration.h"

@@ -10,7 +10,7 @@
 #include "engine/io/Settings.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
 #include "services/ProtectedStorage.h"
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 #include "services/accounts/RegisterInfo.h"
 #include "services/accounts/SvUser.h"
 #include "services/accounts/User.h"

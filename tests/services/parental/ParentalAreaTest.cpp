@@ -12,7 +12,7 @@
 #include "appbase/localization/VTLanguageManager.h"
 #include "content/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/device/input/TouchScreenKeyboard.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "appbase/dialogs/ScreenlockHelper.h"
-#include "appbase/dialogs/SleepLock.h"
+#include "services/parental/SleepLock.h"
 #include "content/model/ContentInfo.h"
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "content/surprises/SPUpdateSurprise.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Base64.h"

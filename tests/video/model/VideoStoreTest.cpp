@@ -8,7 +8,7 @@
 #include "appbase/dialogs/MessageBox.h"
 #include "content/model/AppServiceInfo.h"
 #include "content/manager/ContentManager.h"
-#include "content/model/ContentType.h"
+#include "framework/App/ContentType.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"

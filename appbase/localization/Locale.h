@@ -67,6 +67,12 @@ class Locale {
   mutable std::optional<CultureInfo> m_Culture;
 };
 
+// The current account's locale, for what lies below the accounts (the letter case of a text, the language
+// of a link): null while no account is current. The accounts name the function that finds it.
+using AccountLocaleSource = const Locale* (*)();
+const Locale* CurrentAccountLocale();
+void SetAccountLocaleSource(AccountLocaleSource source);
+
 }  // namespace vta
 
 template <>

@@ -1,4 +1,4 @@
-#include "appbase/ImageHelper.h"
+#include "content/cache/ImageHelper.h"
 
 #include "engine/core/EngineState.h"
 #include "appbase/AppConfig.h"

@@ -1,4 +1,4 @@
-#include "appbase/dialogs/AppRaterRenderer.h"
+#include "services/parental/AppRaterRenderer.h"
 
 #include "appbase/AppConfig.h"
 #include "appbase/localization/TextElementExt.h"

@@ -1,4 +1,4 @@
-#include "appbase/dialogs/SleepLock.h"
+#include "services/parental/SleepLock.h"
 
 #include <memory>
 

@@ -1,7 +1,8 @@
-#include "services/accounts/Locale.h"
+#include "appbase/localization/Locale.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <string_view>
@@ -107,5 +108,16 @@ bool Locale::Equals(const Locale& other) const {
 size_t Locale::GetHashCode() const {
   return std::hash<std::string>{}(m_LanguageCode) + std::hash<std::string>{}(m_CountryCode);
 }
+
+namespace {
+std::atomic<AccountLocaleSource> g_AccountLocaleSource{nullptr};
+}  // namespace
+
+const Locale* CurrentAccountLocale() {
+  AccountLocaleSource source = g_AccountLocaleSource.load(std::memory_order_acquire);
+  return source ? source() : nullptr;
+}
+
+void SetAccountLocaleSource(AccountLocaleSource source) { g_AccountLocaleSource.store(source, std::memory_order_release); }
 
 }  // namespace vta

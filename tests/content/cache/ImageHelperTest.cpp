@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "appbase/ImageHelper.h"
+#include "content/cache/ImageHelper.h"
 #include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/Scene.h"
