@@ -10,7 +10,7 @@
 #include "camservice/argames/ARStoreInterface.h"
 #include "camservice/argames/ARSurprise2DToken.h"
 #include "content/manager/ContentManager.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"

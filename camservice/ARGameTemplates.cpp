@@ -14,7 +14,7 @@
 #include "camservice/argames/letters/ARLettersCubeRaycaster.h"
 #include "camservice/argames/letters/ARLettersStore.h"
 #include "camservice/argames/letters/ARLettersUI.h"
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Scene.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An AR game is loaded, before it starts. Analytics store [8].
 
-#include "content/model/ARGameType.h"
+#include "appbase/model/ARGameType.h"
 #include "framework/App/VTActions.h"
 
 namespace vta {

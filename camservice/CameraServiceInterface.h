@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "camservice/CamServiceContext.h"
+#include "appbase/model/CamServiceContext.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "framework/Flux/FluxBaseRenderer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/manager/VTContentCatalog.h"
 #include "engine/core/Log.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneObject.h"
@@ -169,7 +168,6 @@ void BuildReasonToRegister(engine::SceneObject& root) {
 
 void RegisterServicesTemplates(engine::TemplateRegistry& templates) {
   ServiceManager::RegisterTemplate(templates);
-  ContentManager::RegisterTemplate(templates);
   DBManager::RegisterTemplate(templates);
   templates.Register(std::string(ParentGate::Template.Name), BuildParentGate);
   AnalyticsStore::RegisterTemplate(templates);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"

@@ -8,7 +8,7 @@
 #include "appbase/localization/TextElementExt.h"
 #include "services/avatargallery/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/manager/ParentalAreaEntry.h"
 #include "engine/anim/Animator.h"

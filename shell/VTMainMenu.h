@@ -10,7 +10,7 @@
 #include <string>
 
 #include "appbase/dialogs/MainMenuOverlay.h"
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Toolkit/ComponentSingleton.h"

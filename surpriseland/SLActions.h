@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "content/surprises/SurpriseInfo.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"

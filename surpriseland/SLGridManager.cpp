@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseInfo.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/core/Log.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "surpriseland/SLIslandStarData.h"
 
 namespace vta {

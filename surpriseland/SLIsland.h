@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "content/manager/AppServiceManager.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "content/surprises/SurpriseStore.h"
 #include "engine/core/Log.h"

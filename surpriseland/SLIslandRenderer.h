@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "framework/Flux/FluxBaseRenderer.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {

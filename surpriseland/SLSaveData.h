@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 #include "surpriseland/SLIslandClaimedStars.h"
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "appbase/model/OpenNow.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "content/manager/ContentManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/surprises/SurpriseStore.h"
-#include "content/surprises/SvSurpriseState.h"
+#include "appbase/model/SvSurpriseState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "shell/navigation/AppNavigationStore.h"
 #include "surpriseland/SLActions.h"
 
 namespace vta {
@@ -41,7 +41,7 @@ void SLStore::Initialize() {
 }
 
 void SLStore::Start() {
-  const std::any payload = AppNavigationStore::Instance().TransitionPayload();
+  const std::any payload = OpenContentPayload();
 
   if (const auto* state = std::any_cast<std::shared_ptr<SvSurpriseState>>(&payload); state && *state) {
     const int surpriseID = (*state)->SurpriseID;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "content/surprises/SurpriseInfo.h"
 #include "engine/core/Ref.h"
 #include "framework/App/VTDispatcher.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An island became the current one in SurpriseLand. Analytics store [8].
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "framework/App/VTActions.h"
 
 namespace vta {

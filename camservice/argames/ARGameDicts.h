@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "content/model/ARGameType.h"
-#include "content/model/IslandType.h"
+#include "appbase/model/ARGameType.h"
+#include "appbase/model/IslandType.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 
 namespace vta {

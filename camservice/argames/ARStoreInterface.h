@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/EngineState.h"
 #include "appbase/dialogs/MessageBox.h"
-#include "camservice/CamServiceContext.h"
+#include "appbase/model/CamServiceContext.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,7 +17,6 @@
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "video/model/VideoServiceContext.h"
 
 namespace vta {
 
@@ -173,14 +172,6 @@ void AppServiceManager::SwitchARtoFallback(int surpriseID) {
   parameters->BypassUnlock = true;
   auto context = std::make_shared<CamServiceContext>(nullptr, nullptr, CamServiceMode::ARGame, std::any(parameters));
   launcher->OpenService(AppServiceType::CamService, std::move(context), ShowNoCameraMessage, false);
-}
-
-void AppServiceManager::OpenVideoService(std::shared_ptr<VTVideosCatalog> catalog,
-                                         std::shared_ptr<CatalogContainer> selected, Callback onExit) {
-  AppServiceManager* launcher = Instance();
-  if (!launcher) return;
-  auto context = std::make_shared<VideoServiceContext>(std::move(catalog), std::move(selected), std::move(onExit));
-  launcher->OpenService(AppServiceType::VideoService, std::move(context), nullptr, true);
 }
 
 // ---- permissions --------------------------------------------------------------------------------------

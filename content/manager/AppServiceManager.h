@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "content/model/AppServiceInfo.h"
-#include "content/model/PermissionRequestData.h"
+#include "appbase/model/AppServiceInfo.h"
+#include "appbase/model/PermissionRequestData.h"
 #include "engine/core/Scene.h"
 #include "framework/Toolkit/ComponentSingleton.h"
 #include "framework/VTExternal/RequestPermissionType.h"
@@ -29,8 +29,6 @@ class AssetBundle;
 
 namespace vta {
 
-class VTVideosCatalog;
-class CatalogContainer;
 
 class AppServiceManager : public ComponentSingleton<AppServiceManager> {
  public:
@@ -76,8 +74,6 @@ class AppServiceManager : public ComponentSingleton<AppServiceManager> {
   static void OpenARGameService(int surpriseID, bool askForPermission);
   // The camera service reopened on the fallback view of the AR game; never asks for the camera.
   static void SwitchARtoFallback(int surpriseID);
-  static void OpenVideoService(std::shared_ptr<VTVideosCatalog> catalog, std::shared_ptr<CatalogContainer> selected,
-                               Callback onExit);
 
   // Queues a permission request (host operation 24). A camera request without a denial callback shows
   // "NO_CAMERA_AUTHORIZED" when refused; others keep a missing one missing. Without a launcher the

@@ -7,21 +7,22 @@
 #include <set>
 #include <stdexcept>
 
+#include "appbase/model/OpenNow.h"
 #include "appbase/DeviceUtils.h"
 #include "appbase/PlatformUtility.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "content/model/AppServiceInfo.h"
+#include "appbase/model/AppServiceInfo.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/manager/BundleAsset.h"
-#include "content/model/ContentInfo.h"
-#include "content/model/ContentPersistedData.h"
-#include "content/model/RemoteContent.h"
+#include "appbase/model/ContentInfo.h"
+#include "appbase/model/ContentPersistedData.h"
+#include "appbase/model/RemoteContent.h"
 #include "content/cache/CacheManager.h"
 #include "content/storyplayer/StoryPlayerParams.h"
-#include "content/surprises/SvSurpriseState.h"
+#include "appbase/model/SvSurpriseState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/util/TextCase.h"
@@ -49,7 +50,6 @@
 #include "services/accounts/Child.h"
 #include "services/accounts/LocalClock.h"
 #include "services/accounts/User.h"
-#include "shell/navigation/AppNavigationStore.h"
 
 namespace vta {
 
@@ -57,7 +57,7 @@ namespace {
 
 ContentManager* Manager() { return ContentManager::HasInstance() ? ContentManager::Instance() : nullptr; }
 
-std::shared_ptr<ContentInfo> ActiveRecord() { return AppNavigationStore::Instance().ActiveContent; }
+std::shared_ptr<ContentInfo> ActiveRecord() { return WhatIsOpen().Content; }
 
 // Case-insensitive under the invariant culture.
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
@@ -884,7 +884,7 @@ engine::Routine ContentManager::LoadResourceAsyncRoutine(std::string resourceNam
 
 std::shared_ptr<ContentInfo> ContentManager::ActiveContent() { return ActiveRecord(); }
 
-std::shared_ptr<AppServiceInfo> ContentManager::ActiveService() { return AppNavigationStore::Instance().ActiveService; }
+std::shared_ptr<AppServiceInfo> ContentManager::ActiveService() { return WhatIsOpen().Service; }
 
 VTExternal::HostObject ContentManager::LoadServiceResource(const std::string& name) {
   std::shared_ptr<AppServiceInfo> service = ActiveService();

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "content/model/ContentCountries.h"
-#include "content/model/ContentState.h"
+#include "appbase/model/ContentCountries.h"
+#include "appbase/model/ContentState.h"
 #include "framework/App/ContentType.h"
-#include "content/model/IslandType.h"
-#include "content/model/RemoteContent.h"
-#include "content/model/StaticContentDatabase.h"
-#include "content/model/StaticContentInfo.h"
+#include "appbase/model/IslandType.h"
+#include "appbase/model/RemoteContent.h"
+#include "appbase/model/StaticContentDatabase.h"
+#include "appbase/model/StaticContentInfo.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "framework/Toolkit/ComponentSingleton.h"

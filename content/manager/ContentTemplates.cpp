@@ -1,5 +1,7 @@
 #include "content/manager/ContentTemplates.h"
 
+#include "appbase/model/ContentCommands.h"
+#include "content/manager/ContentManager.h"
 #include "services/avatargallery/AvatarFigure.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/cache/CacheManager.h"
@@ -54,8 +56,14 @@ void RegisterSurpriseModels(engine::TemplateRegistry& templates) {
 }  // namespace
 
 void RegisterContentTemplates(engine::TemplateRegistry& templates) {
+  SetContentCommands({.CloseOpenContent = &ContentManager::CloseExternalContent,
+                      .OpenParentalDashboard = &ContentManager::OpenParentalDashboard,
+                      .CountryChanged = [] {
+                        if (auto* content = ContentManager::Instance()) content->OnCountryChanged();
+                      }});
   templates.Register(std::string(CacheManager::Template.Name),
                      [](engine::SceneObject& root) { root.AddComponent<CacheManager>(); });
+  ContentManager::RegisterTemplate(templates);
   AppServiceManager::RegisterTemplate(templates);
   RegisterAvatarModels(templates);
   RegisterSurpriseModels(templates);

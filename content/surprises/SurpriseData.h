@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "content/surprises/SurpriseInfo.h"
 #include "content/surprises/SvSurpriseData.h"
-#include "content/surprises/SvSurpriseState.h"
+#include "appbase/model/SvSurpriseState.h"
 #include "engine/io/Json.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
 #include "framework/Toolkit/containers/VTDictionary.h"

@@ -10,10 +10,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "content/model/ARGameType.h"
-#include "content/model/IslandType.h"
+#include "appbase/model/ARGameType.h"
+#include "appbase/model/IslandType.h"
 #include "content/surprises/SvSurpriseData.h"
-#include "content/surprises/SvSurpriseState.h"
+#include "appbase/model/SvSurpriseState.h"
 #include "engine/io/Json.h"
 
 namespace vta {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/model/ARGameType.h"
-#include "content/model/IslandType.h"
+#include "appbase/model/ARGameType.h"
+#include "appbase/model/IslandType.h"
 
 namespace engine {
 class Sprite;

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "content/cache/ImageHelper.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "engine/core/Log.h"
 #include "engine/util/TextCase.h"
 #include "engine/device/system/Application.h"

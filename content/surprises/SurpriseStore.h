@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "content/surprises/SurpriseData.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/core/Routine.h"

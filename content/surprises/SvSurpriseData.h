@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/surprises/SvSurpriseState.h"
+#include "appbase/model/SvSurpriseState.h"
 #include "engine/io/Json.h"
 
 namespace vta {

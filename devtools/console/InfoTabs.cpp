@@ -5,7 +5,7 @@
 #include <any>
 #include <cmath>
 
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/device/system/Application.h"
 #include "engine/device/system/Device.h"

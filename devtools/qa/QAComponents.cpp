@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
-#include "content/model/RemoteContent.h"
+#include "appbase/model/RemoteContent.h"
 #include "devtools/toolkit/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -16,8 +16,8 @@
 
 namespace vta {
 
-class ContentInfo;     // content/model/ContentInfo.h
-class AppServiceInfo;  // content/model/AppServiceInfo.h
+class ContentInfo;     // appbase/model/ContentInfo.h
+class AppServiceInfo;  // appbase/model/AppServiceInfo.h
 class SvUser;          // services/SvUser.h
 class Locale;          // services/Locale.h
 enum class ContentType : int;  // framework/App/ContentType.h

@@ -4,7 +4,7 @@
 
 #include "services/parental/AppRaterRenderer.h"
 #include "appbase/dialogs/MessageBox.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/input/Input.h"

@@ -2,7 +2,7 @@
 
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Random.h"

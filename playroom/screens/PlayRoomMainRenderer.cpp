@@ -6,7 +6,7 @@
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "content/manager/AppServiceManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/storyplayer/StoryPlayerParams.h"
 #include "engine/util/DateTime.h"
@@ -23,6 +23,7 @@
 #include "services/parental/ParentGate.h"
 #include "services/parental/ReasonRegisterRenderer.h"
 #include "services/userstore/UserStore.h"
+#include "video/model/VideoServiceContext.h"
 
 namespace vta {
 
@@ -82,7 +83,7 @@ void PlayRoomMainRenderer::OpenContent(PlayRoomObjectType type) {
     case PlayRoomObjectType::AnimatedDraw: OpenDrawing(Category::Animated, ContentType::DrawingsAnimated); break;
     case PlayRoomObjectType::Videos:
       if (Present(AppServiceManager::ServiceIsPresent(AppServiceType::VideoService), "The video channel"))
-        AppServiceManager::OpenVideoService(store->VideosCatalog(), store->VideosContainer(),
+        OpenVideoService(store->VideosCatalog(), store->VideosContainer(),
                                             [] { Dispatch(std::make_shared<VTOpenPlayRoom>()); });
       break;
     case PlayRoomObjectType::Surpriseland:

@@ -2,9 +2,10 @@
 
 #include <any>
 
+#include "appbase/model/OpenNow.h"
 #include "camservice/ARTrackGame.h"
-#include "content/model/AppServiceInfo.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/AppServiceInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/storyplayer/StoryPlayerParams.h"
 #include "engine/core/Engine.h"
@@ -18,7 +19,6 @@
 #include "services/accounts/Child.h"
 #include "services/accounts/User.h"
 #include "services/analytics/OrdrixTracker.h"
-#include "shell/navigation/AppNavigationStore.h"
 #include "surpriseland/SLTrackIsland.h"
 
 namespace vta {
@@ -85,17 +85,9 @@ engine::Routine AnalyticsStore::StartRoutine() {
   m_IsReady = true;
 }
 
-std::shared_ptr<ContentInfo> AnalyticsStore::ActiveContent() {
-  auto* store = dynamic_cast<AppNavigationStore*>(
-      VTDispatcher::Instance().GetStore(static_cast<int>(VTStoreType::AppNavigation)));
-  return store ? store->ActiveContent : nullptr;
-}
+std::shared_ptr<ContentInfo> AnalyticsStore::ActiveContent() { return WhatIsOpen().Content; }
 
-std::shared_ptr<AppServiceInfo> AnalyticsStore::ActiveService() {
-  auto* store = dynamic_cast<AppNavigationStore*>(
-      VTDispatcher::Instance().GetStore(static_cast<int>(VTStoreType::AppNavigation)));
-  return store ? store->ActiveService : nullptr;
-}
+std::shared_ptr<AppServiceInfo> AnalyticsStore::ActiveService() { return WhatIsOpen().Service; }
 
 std::string AnalyticsStore::BasePath() const {
   std::shared_ptr<ContentInfo> content = ActiveContent();

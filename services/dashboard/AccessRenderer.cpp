@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "appbase/model/ContentCommands.h"
 #include "appbase/localization/TextElementExt.h"
-#include "content/manager/ContentManager.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
@@ -59,7 +59,7 @@ void AccessRenderer::ResetPassword() {
 
 void AccessRenderer::LogOut() {
   VTDispatcher::Instance().Dispatch(std::make_shared<VTUserDoLogout>());
-  ContentManager::CloseExternalContent({});
+  CloseOpenContent();
 }
 
 }  // namespace vta::Dashboard

@@ -3,8 +3,9 @@
 #include <any>
 #include <string>
 
+#include "appbase/model/ContentCommands.h"
+#include "appbase/model/OpenNow.h"
 #include "appbase/localization/TextElementExt.h"
-#include "content/manager/ContentManager.h"
 #include "framework/App/VTActions.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "services/accounts/User.h"
@@ -14,7 +15,6 @@
 #include "services/dashboard/VTWebView.h"
 #include "services/parental/ParentalConstants.h"
 #include "services/userstore/UserStore.h"
-#include "shell/navigation/AppNavigationStore.h"
 
 namespace vta::Dashboard {
 
@@ -32,7 +32,7 @@ void ScreenManager::Start() {
     m_Registered = true;
   }
   TextElementExt::SetLocalizedText(m_Title.Get(), ParentalConstants::Title, true);
-  const std::any payload = AppNavigationStore::Instance().TransitionPayload();
+  const std::any payload = OpenContentPayload();
   if (const auto* url = std::any_cast<std::string>(&payload); url && !url->empty() && m_WebView)
     m_WebView->OpenWebView(*url);
   SelectRegister();
@@ -57,7 +57,7 @@ void ScreenManager::Close() {
   if (host.CloseExternalApp)
     host.CloseExternalApp({});
   else
-    ContentManager::CloseExternalContent({});
+    CloseOpenContent();
 }
 
 void ScreenManager::SelectRegister() {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <memory>
 
+#include "appbase/model/ContentCommands.h"
 #include "appbase/dialogs/MessageBox.h"
-#include "content/manager/ContentManager.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/device/services/WebView.h"
 #include "engine/io/Settings.h"
@@ -163,13 +163,13 @@ void VTWebView::OnMessage(engine::WebView* view, const engine::WebViewMessage& m
     RemoveWebView(view);
   } else {
     VTDispatcher::Instance().Dispatch(std::make_shared<VTUserDoLogout>());
-    ContentManager::CloseExternalContent({});
+    CloseOpenContent();
     RemoveWebView(view);
   }
 }
 
 void VTWebView::CloseDashboard() {
-  ContentManager::CloseExternalContent({});
+  CloseOpenContent();
   engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
 }
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "appbase/model/ContentCommands.h"
 #include "appbase/localization/TextElementExt.h"
-#include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -75,7 +75,7 @@ void ReasonRegisterRenderer::GoToRegisterScreen() {
   gate->ShowGate(
       [] {
         VTDispatcher::Instance().Dispatch(std::make_shared<VTRTRAccept>());
-        ContentManager::OpenParentalDashboard();
+        OpenParentalDashboard();
       },
       [] { VTDispatcher::Instance().Dispatch(std::make_shared<VTRTRFail>()); });
 }

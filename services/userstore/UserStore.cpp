@@ -3,14 +3,14 @@
 #include <exception>
 #include <string>
 
+#include "appbase/model/ContentCommands.h"
 #include "appbase/DeviceUtils.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "services/parental/SleepLock.h"
-#include "content/model/ContentInfo.h"
-#include "content/manager/ContentManager.h"
+#include "appbase/model/ContentInfo.h"
 #include "framework/App/ContentType.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -260,7 +260,7 @@ engine::Routine UserStore::FetchUserData(bool forceUpdate) {
           }
           Save();
           if (user->CountryID() != countryBefore) {
-            if (auto* content = ContentManager::Instance()) content->OnCountryChanged();
+            ContentCountryChanged();
             VTDispatcher::Instance().Dispatch(std::make_shared<VTUserCountryChanged>());
           }
         }

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "content/model/AppServiceInfo.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/OpenNow.h"
+#include "appbase/model/AppServiceInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -36,6 +37,13 @@ bool InBootstrapScene() {
 }
 
 }  // namespace
+
+void AppNavigationStore::Initialize() {
+  SetOpenNowSource([] {
+    AppNavigationStore& store = Instance();
+    return OpenNow{store.ActiveContent, store.ActiveService};
+  });
+}
 
 std::any AppNavigationStore::TransitionPayload() const {
   return ActiveContent ? ActiveContent->Payload : std::any{};

@@ -30,6 +30,8 @@ class AppNavigationStore : public Flux::FluxBaseStore<AppNavigationStore> {
   int FluxStoreID() const override { return static_cast<int>(VTStoreType::AppNavigation); }
   Flux::IFluxDispatcher& Dispatcher() override { return VTDispatcher::Instance(); }
   void OnDispatch(Flux::ActionPtr action) override;
+  // Names this store as what tells the layers below what is open (WhatIsOpen).
+  void Initialize() override;
 
   // The content now shown; null until the first navigation.
   std::shared_ptr<ContentInfo> ActiveContent;

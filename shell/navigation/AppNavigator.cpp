@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
-#include "content/model/AppServiceInfo.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/AppServiceInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/Engine.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "engine/core/SceneObject.h"
 
 namespace vta {

@@ -1,7 +1,7 @@
 #pragma once
 // A billboard on an island: shows the island's promotion picture, or hides when there is none.
 
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "engine/core/Ref.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 

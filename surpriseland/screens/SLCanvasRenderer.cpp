@@ -8,7 +8,7 @@
 #include "content/manager/ContentManager.h"
 #include "content/hub/HubButtons.h"
 #include "content/manager/ParentalAreaEntry.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"

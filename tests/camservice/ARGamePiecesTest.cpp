@@ -12,7 +12,7 @@
 #include "camservice/ARGameTemplates.h"
 #include "camservice/argames/ARGameEnvironment.h"
 #include "camservice/argames/ARGameRotateAround.h"
-#include "content/model/IslandType.h"
+#include "appbase/model/IslandType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"

@@ -19,7 +19,7 @@
 #include "camservice/CamServiceScene.h"
 #include "camservice/CameraServiceInterface.h"
 #include "camservice/QRBaseModule.h"
-#include "content/model/AppServiceInfo.h"
+#include "appbase/model/AppServiceInfo.h"
 #include "content/surprises/SurpriseStore.h"
 #include "engine/core/Time.h"
 #include "engine/device/capture/ARSession.h"

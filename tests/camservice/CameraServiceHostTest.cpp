@@ -11,7 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "camservice/QRModule.h"
 #include "camservice/argames/ARConstants.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/device/capture/DeviceCamera.h"
 #include "framework/App/VTActions.h"

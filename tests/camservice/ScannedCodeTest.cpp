@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "camservice/QRConstants.h"
-#include "content/model/ContentState.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/ContentState.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "engine/device/capture/DeviceCamera.h"
 #include "framework/App/AnalyticsActions.h"
 #include "framework/App/VTActions.h"

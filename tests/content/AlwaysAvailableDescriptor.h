@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/model/StaticContentInfo.h"
+#include "appbase/model/StaticContentInfo.h"
 
 namespace vta::test {
 

@@ -10,7 +10,7 @@
 
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "camservice/CamServiceContext.h"
+#include "appbase/model/CamServiceContext.h"
 #include "content/manager/AppServiceManager.h"
 #include "content/manager/ContentManager.h"
 #include "engine/device/system/Application.h"
@@ -280,7 +280,7 @@ TEST_F(AppServiceManagerTest, TheVideoServiceOpensWithItsCatalogAfterItsPermissi
   auto catalog = std::make_shared<VTVideosCatalog>();
   auto channel = std::make_shared<CatalogContainer>(4, "Cartoons", "Cartoons", "", "", "", "", "", 0, "", false);
   int exited = 0;
-  AppServiceManager::OpenVideoService(catalog, channel, [&] { ++exited; });
+  OpenVideoService(catalog, channel, [&] { ++exited; });
   EXPECT_TRUE(Opened().empty());
   TickFrames(1);
   ASSERT_EQ(Opened().size(), 1u);
@@ -296,7 +296,7 @@ TEST_F(AppServiceManagerTest, TheVideoServiceOpensWithItsCatalogAfterItsPermissi
 TEST_F(AppServiceManagerTest, ServicesMissingFromTheListOrWithoutASceneAreErrors) {
   video->SceneName.clear();
   try {
-    AppServiceManager::OpenVideoService(nullptr, nullptr, {});
+    OpenVideoService(nullptr, nullptr, {});
     ADD_FAILURE() << "nothing thrown";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "Service VideoService has an empty scene name.");

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "appbase/PlatformUtility.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
-#include "content/model/ContentPersistedData.h"
+#include "appbase/model/ContentPersistedData.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"

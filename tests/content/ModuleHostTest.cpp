@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/manager/AppServiceManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/storyplayer/StoryPlayerParams.h"
 #include "engine/device/screen/Screen.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "appbase/localization/VTLanguageManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"

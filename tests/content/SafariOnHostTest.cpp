@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"

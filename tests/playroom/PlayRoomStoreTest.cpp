@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "devtools/VTInterfaceTester.h"
 #include "engine/device/system/Application.h"

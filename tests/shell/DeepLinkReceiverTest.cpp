@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Scene.h"
 #include "engine/device/services/DeepLink.h"

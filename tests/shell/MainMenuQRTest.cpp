@@ -6,7 +6,7 @@
 #include "app/AppRegistration.h"
 #include "appbase/dialogs/MessageBox.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "camservice/CamServiceContext.h"
+#include "appbase/model/CamServiceContext.h"
 #include "content/manager/AppServiceManager.h"
 #include "engine/device/system/Permissions.h"
 #include "engine/device/screen/Screen.h"

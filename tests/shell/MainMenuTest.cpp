@@ -3,7 +3,7 @@
 #include "app/AppRegistration.h"
 #include "appbase/dialogs/VTClicktip.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseInfo.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/core/Scene.h"

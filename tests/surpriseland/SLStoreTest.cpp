@@ -13,10 +13,10 @@
 
 #include "app/AppRegistration.h"
 #include "appbase/dialogs/VTSceneTransitionHandler.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/surprises/SurpriseData.h"
 #include "content/surprises/SurpriseStore.h"
-#include "content/surprises/SvSurpriseState.h"
+#include "appbase/model/SvSurpriseState.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"

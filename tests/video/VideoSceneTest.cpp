@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/model/AppServiceInfo.h"
+#include "appbase/model/AppServiceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/model/IAppServiceContext.h"
+#include "appbase/model/IAppServiceContext.h"
 #include "content/manager/VTContentCatalog.h"
 #include "video/model/VTVideosCatalog.h"
 #include "video/model/VideoItem.h"
@@ -29,5 +29,10 @@ class VideoServiceContext : public IAppServiceContext {
   VideoPlayList VideoList;
   ExitCallback OnExit;
 };
+
+// Opens the video service on the channel's catalog with `selected` shown, through the app-service
+// launcher (after the storage permission); `onExit` runs when the child leaves it.
+void OpenVideoService(std::shared_ptr<VTVideosCatalog> catalog, std::shared_ptr<CatalogContainer> selected,
+                      VideoServiceContext::ExitCallback onExit);
 
 }  // namespace vta

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "content/model/AppServiceInfo.h"
+#include "appbase/model/AppServiceInfo.h"
 #include "content/manager/ContentManager.h"
 #include "framework/App/ContentType.h"
 #include "engine/core/Log.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/manager/AppServiceManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "content/surprises/SurpriseStore.h"
 #include "engine/io/Base64.h"

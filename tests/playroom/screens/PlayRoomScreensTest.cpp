@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "engine/util/DateTime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "camservice/ARTrackGame.h"
-#include "content/model/AppServiceInfo.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/AppServiceInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "content/storyplayer/StoryPlayerParams.h"
 #include "engine/core/Scene.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appbase/dialogs/MessageBox.h"
+#include "content/manager/ContentTemplates.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/device/services/WebView.h"
 #include "engine/io/Settings.h"
@@ -32,6 +33,7 @@ class DashboardWebViewTest : public ServiceClientFixture {
   void SetUp() override {
     ServiceClientFixture::SetUp();
     RegisterShellTemplates(Eng().Templates());
+    RegisterContentTemplates(Eng().Templates());
     Server().Route("GET", "dash/en/welcome", Credential::None, [](const LoggedRequest&) { return Reply{200, "ok", {}}; });
     Server().Route("GET", "dash/en/login", Credential::None, [](const LoggedRequest&) { return Reply{200, "ok", {}}; });
     Client().ParentalDashboardWebView = Base();

@@ -10,7 +10,7 @@
 
 #include "appbase/localization/TextElementExt.h"
 #include "appbase/localization/VTLanguageManager.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "framework/App/ContentType.h"
 #include "engine/core/SceneObject.h"

@@ -10,9 +10,9 @@
 
 #include "appbase/dialogs/ScreenlockHelper.h"
 #include "services/parental/SleepLock.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "framework/App/ContentType.h"
-#include "content/surprises/SPUpdateSurprise.h"
+#include "appbase/model/SPUpdateSurprise.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/model/AppServiceInfo.h"
-#include "content/model/ContentInfo.h"
+#include "appbase/model/AppServiceInfo.h"
+#include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "appbase/dialogs/MessageBox.h"
-#include "content/model/AppServiceInfo.h"
+#include "appbase/model/AppServiceInfo.h"
 #include "content/manager/ContentManager.h"
 #include "framework/App/ContentType.h"
 #include "engine/core/SceneObject.h"

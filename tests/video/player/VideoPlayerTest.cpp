@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/model/AppServiceInfo.h"
+#include "appbase/model/AppServiceInfo.h"
 #include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/SceneObject.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/model/AppServiceInfo.h"
+#include "appbase/model/AppServiceInfo.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"

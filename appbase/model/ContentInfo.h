@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/model/ContentBootType.h"
-#include "content/model/ContentState.h"
+#include "appbase/model/ContentBootType.h"
+#include "appbase/model/ContentState.h"
 #include "framework/App/ContentType.h"
 #include "engine/device/screen/ScreenOrientation.h"
 #include "framework/VTExternal/RequestPermissionType.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/model/IContentInfo.h"
+#include "appbase/model/IContentInfo.h"
 
 namespace vta {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/model/IAppServiceContext.h"
+#include "appbase/model/IAppServiceContext.h"
 #include "engine/device/screen/ScreenOrientation.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 #include "framework/VTExternal/RequestPermissionType.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/model/ContentBootType.h"
+#include "appbase/model/ContentBootType.h"
 #include "framework/App/ContentType.h"
 #include "engine/device/screen/ScreenOrientation.h"
 #include "framework/VTExternal/RequestPermissionType.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/model/ContentCountries.h"
-#include "content/model/StaticContentInfo.h"
+#include "appbase/model/ContentCountries.h"
+#include "appbase/model/StaticContentInfo.h"
 
 namespace vta {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "content/model/IAppServiceContext.h"
+#include "appbase/model/IAppServiceContext.h"
 #include "engine/device/screen/ScreenOrientation.h"
 
 namespace vta {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/model/ContentInfo.h"
-#include "content/model/RemoteContent.h"
+#include "appbase/model/ContentInfo.h"
+#include "appbase/model/RemoteContent.h"
 #include "framework/Toolkit/PersistentDataHelper.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 

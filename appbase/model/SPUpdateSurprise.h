@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "content/surprises/SvSurpriseState.h"
+#include "appbase/model/SvSurpriseState.h"
 #include "framework/App/VTActions.h"
 
 namespace vta {
