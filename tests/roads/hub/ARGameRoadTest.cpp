@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "camservice/QRCodec.h"
 #include "camservice/argames/letters/ARBaseCube.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -17,7 +16,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
-#include "engine/io/Resources.h"
 #include "engine/media/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Physics.h"
@@ -26,6 +24,7 @@
 #include "surpriseland/SLIsland.h"
 #include "surpriseland/SLStore.h"
 #include "tests/roads/hub/HubPaths.h"
+#include "tests/roads/hub/HubSurprise.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/road/FrameChecks.h"
@@ -44,16 +43,9 @@ constexpr const char* kScannerPrompt = "QRFallbackModule/Canvas/MessageBox";
 constexpr const char* kFallback = "ARFallbackModule";
 constexpr const char* kPlay = "ARFallbackModule/Canvas/Play";
 constexpr const char* kShownSurprise = "ARFallbackModule/Canvas/SurpriseShow/SurpriseToken";
-constexpr const char* kAnswer = "LION";
+constexpr const char* kAnswer = kLionAnswer;
 constexpr const char* kARModule = "ARModule";
 constexpr const char* kARSurprise = "ARModule/GamePlaceholder/Nature/SurpriseSide/SurpriseToken";
-
-// The surprise's picture: the lion the app ships with its safari.
-std::string LionPicture() {
-  const auto bytes = engine::Files::ReadBytes(engine::Files::Combine(
-      engine::Resources::Root(), "StreamingAssets/Asset_Bundles/Android/pellowminisafari_resources/pictures/lion.png"));
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
 
 // The colour most of the picture's solid pixels have (the lion's coat).
 engine::Color32 MostOfThePicture(const std::string& png) {
@@ -156,27 +148,8 @@ class ARGameRoad : public vta::test::RoadTest {
 
   // The server knows one picture surprise of the nature island with a Letters game, unlocked by its code.
   void ServeTheSurprise() {
-    m_picture = LionPicture();
-    ASSERT_FALSE(m_picture.empty()) << "the shipped lion picture";
-    const std::string files = Server().BaseUrl() + vta::test::AppServerDouble::ApiRoot + "files/";
-    const std::string catalog =
-        R"({"Timestamp":"100","SurpriseList":[{"SurpriseID":5,"Name":"Lion","AssetName":"Lion","IslandType":1,"IslandPositionID":101,)"
-        R"("Is2D":true,"ThumbnailLink":")" + files + R"(lion","RemoteThumbVersion":1,"GameType":1,"QRCodes":["LION-1"]}]})";
-    Server().Route("GET", "v3/surprisery", Credential::None, [catalog](const LoggedRequest&) {
-      return Reply{200, catalog, {}};
-    });
-    const std::string thumbnail = m_picture;
-    Server().Route("GET", "files/lion", Credential::None, [thumbnail](const LoggedRequest&) {
-      return Reply{200, thumbnail, {}};
-    });
-    // The game's questions come with the unlock; the answer's trailing space has no cube.
-    const Reply unlocked{200,
-                         R"({"Timestamp":900,"SurpriseID":5,"State":1,"GameType":1,"GameParams":)"
-                         R"("{\"Question_1\":\"Which big cat has a mane?\",\"Question_1_info\":\"It lives in a pride.\",)"
-                         R"(\"Question_1_answer\":\"LION \"}"})",
-                         {}};
-    for (const char* path : {"v3/validateqr", "v3/unlocksurprise"})
-      Server().Route("GET", path, Credential::None, [unlocked](const LoggedRequest&) { return unlocked; });
+    ASSERT_FALSE(LionPicture().empty()) << "the shipped lion picture";
+    ServeTheLion(Server());
   }
 
   // The server knows a bear of the nature island with a Letters game: its model, its picture and its
@@ -217,12 +190,7 @@ class ARGameRoad : public vta::test::RoadTest {
 
   // A camera that sees the surprise's code.
   RoadOptions WithCodeCamera(const std::string& language, bool ar = false) {
-    if (m_pictures.empty()) {
-      m_pictures = vta::test::MakeTempDir("vta-argame-road-");
-      engine::Texture2D picture(480, 480);
-      picture.SetPixels32(vta::QRBarcodeWriter(480, 480).Write("http://qr.corvanta.biz/LION-1"));
-      engine::Files::WriteBytes(m_pictures + "/frame.png", picture.EncodeToPNG());
-    }
+    if (m_pictures.empty()) m_pictures = LionCodeFolder(vta::test::MakeTempDir("vta-argame-road-"));
     RoadOptions options;
     options.language = language;
     options.cameraSource = m_pictures;
@@ -314,7 +282,6 @@ class ARGameRoad : public vta::test::RoadTest {
   }
 
   std::string m_pictures;
-  std::string m_picture;
   engine::Color32 m_coat = MostOfThePicture(LionPicture());
   std::vector<vta::test::RoadFolders> m_folders;
 };

@@ -19,6 +19,8 @@
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryPageRenderer.h"
 #include "tests/roads/hub/HubPaths.h"
+#include "tests/roads/hub/HubSurprise.h"
+#include "tests/support/AppServerDouble.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 #include "tests/support/road/RoadSteps.h"
@@ -111,6 +113,7 @@ struct Activity {
   bool toTheMenu = false;         // it arrives in the menu over the islands' map
   // The start's options, given the road's data folder.
   RoadOptions (*options)(const std::string& data) = [](const std::string&) { return RoadOptions{}; };
+  void (*serve)(AppServerDouble&) = nullptr;  // what the app server's double knows beside its defaults
 };
 
 // The parent gate is open once its number buttons are there.
@@ -125,6 +128,16 @@ RoadOptions WithTheCamera(const std::string& data) {
   options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
   return options;
 }
+
+// A camera that sees the lion's code, granted.
+RoadOptions WithTheLionsCode(const std::string& data) {
+  RoadOptions options;
+  options.cameraSource = LionCodeFolder(data + "/code");
+  options.settings = {{"permissions.granted", "android.permission.CAMERA"}};
+  return options;
+}
+
+constexpr const char* kShownSurprise = "ARFallbackModule/Canvas/Play";
 
 const Activity kActivities[] = {
     {"FreePaintWithItsPencilBox", [](Walk& w) {
@@ -184,6 +197,14 @@ const Activity kActivities[] = {
           return road.ActiveSceneName() == "CamServiceScene" && (road.IsActive(kMessageOk) || road.IsActive("QRFallbackModule/Canvas/MessageBox"));
         }).MaybeShows(kMessageBlock);
      }, false, WithTheCamera},
+    {"ASurpriseFoundByTheScannerAndItsGame", [](Walk& w) {
+       // The parents' camera notice first, when it shows; then the code is seen and the surprise shown.
+       w.Opens(kRoomScan, [](Road& road) {
+          return road.ActiveSceneName() == "CamServiceScene" && (road.IsActive(kMessageBlock) || road.IsActive(kShownSurprise));
+        }).Opens([](Road& road) { return road.IsActive(kMessageBlock) ? road.Tap(kMessageOk) : ::testing::AssertionSuccess(); },
+                 "the surprise shown", Shown(kShownSurprise))
+           .Opens(kShownSurprise, Shown("ARFallbackModule/GamePlaceholder/Letters/Root/LettersCanvas/WordBox"));
+     }, false, WithTheLionsCode, ServeTheLion},
     {"TheAvatarsAndAPrice", [](Walk& w) {
        w.Opens("PlayRoomCanvas/Buttons/AvatarButton", Shown("AvatarGallery/Scroll/Content/Pilot/Button"))
            .Opens("AvatarGallery/Scroll/Content/Warrior/Button", Shown("AvatarGallery/PurchasePanel/Window/BuyButton"));
@@ -250,6 +271,7 @@ class ActivitiesBackRoad : public RoadTest, public ::testing::WithParamInterface
 
 TEST_P(ActivitiesBackRoad, BackLeadsToTheRoomWithinTheScreensPassed) {
   RoadOptions options = Row().options(Folders().data);
+  if (Row().serve) Row().serve(Server());
   options.language = std::get<1>(GetParam());
   Road& road = Start(options);
   ASSERT_TRUE(steps::FirstStartToTheMenu(road));
