@@ -11,6 +11,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Resources.h"
@@ -24,6 +25,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
+#include "engine/media/Texture2D.h"
 #include "engine/space/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -52,6 +54,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr const char* kPictureShader = "PlayRoom/Picture";
+constexpr const char* kCutOutShader = "PlayRoom/CutOutPicture";
 constexpr const char* kBubbleTemplate = "PlayRoom/Bubble";
 
 // What a room object looks like: small models of the things a child knows, so each activity can be told
@@ -117,21 +120,27 @@ engine::SceneObject* Shape(engine::Scene& scene, const std::string& name, std::s
 }
 
 // Pictures of the room (hung drawings, branded pictures) take their texture from the "_MainTexture"
-// property that the room's objects set.
-std::shared_ptr<engine::Material> PictureMaterial() {
+// property that the room's objects set; a cut-out picture (an easel's) lets the sheet show round it.
+std::shared_ptr<engine::Material> PictureMaterial(bool cutOut = false) {
   static const bool registered = [] {
     engine::Shader::Register(kPictureShader, engine::Shader::TexturedTint("_MainTexture", false));
+    engine::Shader::Register(kCutOutShader, engine::Shader::TexturedTint("_MainTexture", true));
     return true;
   }();
   (void)registered;
-  return std::make_shared<engine::Material>(kPictureShader);
+  return std::make_shared<engine::Material>(cutOut ? kCutOutShader : kPictureShader);
 }
 
-engine::SceneObject* Picture(engine::Scene& scene, const std::string& name, Vector2 size, engine::Transform* parent = nullptr) {
-  engine::SceneObject* o = parent ? engine::SceneObject::Create(name, parent) : scene.CreateObject(name);
+engine::SceneObject* AsPicture(engine::SceneObject* o, Vector2 size, bool cutOut = false) {
   o->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Quad(size.x, size.y);
-  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial());
+  o->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PictureMaterial(cutOut));
   return o;
+}
+engine::SceneObject* Picture(engine::Scene& scene, const std::string& name, Vector2 size) {
+  return AsPicture(scene.CreateObject(name), size);
+}
+engine::SceneObject* Picture(const std::string& name, Vector2 size, engine::Transform& parent, bool cutOut) {
+  return AsPicture(engine::SceneObject::Create(name, &parent), size, cutOut);
 }
 
 // A bubble of the overlay's pastime: a tinted disc with a shine, popped by a tap.
@@ -221,33 +230,17 @@ void BuildModel(const Station& s, engine::Transform& root) {
       Part("LegLeft", root, cube({0.07f, 1.7f, 0.07f}), wood, {-0.45f, floor + 0.82f, -0.06f}, Vector3::One(), {0, 0, -8});
       Part("LegRight", root, cube({0.07f, 1.7f, 0.07f}), wood, {0.45f, floor + 0.82f, -0.06f}, Vector3::One(), {0, 0, 8});
       Part("LegBack", root, cube({0.07f, 1.6f, 0.07f}), wood, {0, floor + 0.76f, -0.3f}, Vector3::One(), {-18, 0, 0});
-      const float z = 0.045f;
-      switch (s.type) {
-        case PlayRoomObjectType::MagicDraw:  // a sun coloured in, and a sparkle
-          Paint("Sun", root, ball(), theme::palette::Sun, {-0.1f, 0.02f, z}, {0.4f, 0.4f, 0.02f});
-          Paint("Sparkle", root, cube({0.16f, 0.16f, 0.02f}), s.color, {0.32f, 0.22f, z}, Vector3::One(), {0, 0, 45});
-          Paint("Sparkle2", root, cube({0.1f, 0.1f, 0.02f}), s.color, {0.3f, -0.22f, z}, Vector3::One(), {0, 0, 45});
-          break;
-        case PlayRoomObjectType::FreeDraw:  // strokes of paint
-          Paint("StrokeRed", root, cube({0.7f, 0.07f, 0.02f}), theme::palette::Coral, {0, 0.18f, z}, Vector3::One(), {0, 0, 12});
-          Paint("StrokeBlue", root, cube({0.7f, 0.07f, 0.02f}), s.color, {0, 0, z}, Vector3::One(), {0, 0, -10});
-          Paint("StrokeGreen", root, cube({0.6f, 0.07f, 0.02f}), theme::palette::Grass, {0, -0.18f, z}, Vector3::One(), {0, 0, 6});
-          break;
-        case PlayRoomObjectType::PhysicsDraw:  // a ball, a block and a wedge, falling
-          Paint("Ball", root, ball(), theme::palette::Ocean, {-0.3f, 0.15f, z}, {0.22f, 0.22f, 0.02f});
-          Paint("Block", root, cube({0.2f, 0.2f, 0.02f}), theme::palette::Leaf, {0.05f, -0.2f, z}, Vector3::One(), {0, 0, 20});
-          Paint("Wedge", root, cube({0.18f, 0.18f, 0.02f}), theme::palette::Sun, {0.32f, 0.1f, z}, Vector3::One(), {0, 0, 45});
-          break;
-        default: {  // a little figure, waving
-          const engine::Color ink = theme::palette::Ink;
-          Paint("FigureHead", root, ball(), ink, {0, 0.2f, z}, {0.16f, 0.16f, 0.02f});
-          Paint("FigureBody", root, cube({0.05f, 0.26f, 0.02f}), ink, {0, 0, z});
-          Paint("FigureArmLeft", root, cube({0.05f, 0.22f, 0.02f}), ink, {-0.1f, 0.06f, z}, Vector3::One(), {0, 0, -50});
-          Paint("FigureArmRight", root, cube({0.05f, 0.22f, 0.02f}), ink, {0.1f, 0.1f, z}, Vector3::One(), {0, 0, 70});
-          Paint("FigureLegLeft", root, cube({0.05f, 0.22f, 0.02f}), ink, {-0.06f, -0.2f, z}, Vector3::One(), {0, 0, -20});
-          Paint("FigureLegRight", root, cube({0.05f, 0.22f, 0.02f}), ink, {0.06f, -0.2f, z}, Vector3::One(), {0, 0, 20});
-          break;
-        }
+      // The sheet shows a picture of what the easel is for (shipped as PlayRoom/Easels/<type>.png).
+      engine::SceneObject* picture = Picture("Picture", {1.04f, 0.756f}, root, true);
+      picture->GetTransform().SetLocalPosition({0, 0, 0.035f});
+      const std::string file = "PlayRoom/Easels/" + PlayRoomObjectTypeName(s.type) + ".png";
+      auto texture = std::make_shared<engine::Texture2D>(2, 2);
+      const auto bytes = engine::Resources::LoadBytes(file);
+      if (bytes && texture->LoadImage(*bytes)) {
+        picture->GetComponent<engine::MeshRenderer>()->GetMaterial()->SetTexture("_MainTexture", texture);
+      } else {
+        engine::Log::Warning("[PlayRoom] The easel's picture " + file + " could not be read; its sheet stays white");
+        picture->SetActive(false);
       }
       break;
     }
@@ -343,7 +336,7 @@ PlayRoomObject* RoomObject(engine::Scene& scene, const Station& s, int index, in
   object->CameraView = view;
   if (s.type >= PlayRoomObjectType::BrandedContent1 && s.type <= PlayRoomObjectType::BrandedContent3) {
     // The branded picture hangs on the object's front.
-    engine::SceneObject* picture = Picture(scene, "Picture", {s.size.x * 0.8f, s.size.y * 0.6f}, &o->GetTransform());
+    engine::SceneObject* picture = Picture("Picture", {s.size.x * 0.8f, s.size.y * 0.6f}, o->GetTransform(), false);
     picture->GetTransform().SetLocalPosition({0, 0.1f, -s.size.z / 2 - 0.01f});
     object->ImagePlaceholder = picture->GetComponent<engine::MeshRenderer>();
   }

@@ -313,7 +313,32 @@ def story(credits):
         print("story:", ours)
 
 
-SETS = {"safari": safari, "stickers": stickers, "cards": cards, "story": story}
+# The play room's easels: on each easel's sheet a picture of what it is for (colouring in, painting,
+# shapes that fall, a figure that comes alive), by the artist of the music pictures, cut out: the easel's
+# white sheet shows round it.
+EASELS = os.path.join(ROOT, "data", "PlayRoom", "Easels")
+EASEL_SIZE = (440, 320)  # the sheet's shape (1.1 x 0.8)
+EASEL_PICKS = {
+    "MagicDraw": "plants/sun_flower_ganson.png",
+    "FreeDraw": "plants/flowers/tulips_ganson.png",
+    "PhysicsDraw": "recreation/sports/soccer_ball_ganson.png",
+    "AnimatedDraw": "recreation/toys/stylized_teddy_bear_gera_01.png",
+}
+
+
+def easels(credits):
+    group = "Play room: the easels' pictures"
+    w, h = EASEL_SIZE
+    for easel, name in EASEL_PICKS.items():
+        picture, note = source(name)
+        sheet = placed(picture, EASEL_SIZE, (24, 20, w - 24, h - 20))
+        path = os.path.join(EASELS, easel + ".png")
+        save(sheet, path)
+        credits.add(group, path, name, note)
+        print("easels:", easel)
+
+
+SETS = {"safari": safari, "stickers": stickers, "cards": cards, "story": story, "easels": easels}
 
 
 def main():

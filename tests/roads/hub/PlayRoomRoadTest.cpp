@@ -162,6 +162,12 @@ TEST_F(PlayRoomRoad, EachObjectInFocusIsNamedAndStandsWholeOnTheFloor) {
       if (std::abs(seen.r - floor.r) + std::abs(seen.g - floor.g) + std::abs(seen.b - floor.b) > 40) ++object_shown;
     }
     EXPECT_GE(object_shown, 4) << "the floor hides the bottom of " << stop.object << "\n" << road.KeepEvidence(stop.object);
+    // An easel's sheet shows the picture of what it is for.
+    for (const char* easel : {"MagicDraw", "FreeDraw", "PhysicsDraw", "AnimatedDraw"}) {
+      if (std::string(stop.object) == easel) {
+        EXPECT_TRUE(vta::test::frame::PictureShown(road, *frame, std::string(easel) + "/Picture", "the easel's picture"));
+      }
+    }
   }
   EXPECT_SCREEN_OK(road);
   // In Hebrew the card names the object in Hebrew.

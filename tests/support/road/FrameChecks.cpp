@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/media/Texture2D.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Material.h"
+#include "engine/media/Mesh.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -289,6 +292,9 @@ Result PictureShown(Road& road, const engine::Texture2D& frame, const std::strin
   engine::Rect source;
   engine::Color tint{1, 1, 1, 1};
   bool keepAspect = false;
+  // Where a point of the picture (u, v across it from its lower left) is seen on the screen, if at all.
+  std::function<std::optional<engine::Vector2>(float, float)> seenAt;
+  engine::Rect shown;
   if (const auto* image = object->GetComponent<engine::Image>(); image && image->sprite && image->sprite->GetTexture()) {
     picture = image->sprite->GetTexture();
     source = image->sprite->TextureRect();
@@ -298,19 +304,47 @@ Result PictureShown(Road& road, const engine::Texture2D& frame, const std::strin
     picture = std::dynamic_pointer_cast<engine::Texture2D>(raw->texture);
     if (picture) source = engine::Rect(0, 0, static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
     tint = raw->color;
+  } else if (auto* renderer = object->GetComponent<engine::MeshRenderer>()) {
+    // A picture in the world: a flat mesh (a quad) whose material shows a texture across its bounds.
+    const auto* filter = object->GetComponent<engine::MeshFilter>();
+    const std::shared_ptr<engine::Material> material = renderer->SharedMaterial();
+    const engine::Camera* camera = engine::Camera::Main();
+    if (filter && filter->sharedMesh && material && camera) {
+      picture = std::dynamic_pointer_cast<engine::Texture2D>(material->GetTexture("_MainTexture"));
+      if (picture) source = engine::Rect(0, 0, static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
+      if (material->HasProperty("_Color")) tint = material->GetColor("_Color");  // else the shader's white
+      const engine::Bounds local = filter->sharedMesh->GetBounds();
+      const engine::Vector3 low = local.center - local.extents, size = local.extents * 2.0f;
+      seenAt = [object, camera, low, size](float u, float v) -> std::optional<engine::Vector2> {
+        const engine::Vector3 world =
+            object->GetTransform().TransformPoint({low.x + u * size.x, low.y + v * size.y, low.z + 0.5f * size.z});
+        const engine::Vector3 at = camera->WorldToScreenPoint(world);
+        if (at.z <= 0) return std::nullopt;
+        return engine::Vector2(at.x, at.y);
+      };
+    }
   }
   if (!picture || source.width < 1 || source.height < 1)
     return ::testing::AssertionFailure() << what << ": " << path << " has no picture";
-  engine::Rect shown = engine::RectTransformUtility::ScreenRectOf(*object);
-  if (keepAspect) {
-    const float aspect = source.width / source.height;
-    if (shown.width / shown.height > aspect) {
-      const float width = shown.height * aspect;
-      shown = engine::Rect(shown.x + (shown.width - width) / 2, shown.y, width, shown.height);
-    } else {
-      const float height = shown.width / aspect;
-      shown = engine::Rect(shown.x, shown.y + (shown.height - height) / 2, shown.width, height);
+  if (!seenAt) {
+    shown = engine::RectTransformUtility::ScreenRectOf(*object);
+    if (keepAspect) {
+      const float aspect = source.width / source.height;
+      if (shown.width / shown.height > aspect) {
+        const float width = shown.height * aspect;
+        shown = engine::Rect(shown.x + (shown.width - width) / 2, shown.y, width, shown.height);
+      } else {
+        const float height = shown.width / aspect;
+        shown = engine::Rect(shown.x, shown.y + (shown.height - height) / 2, shown.width, height);
+      }
     }
+    seenAt = [shown](float u, float v) -> std::optional<engine::Vector2> {
+      return engine::Vector2(shown.x + u * shown.width, shown.y + v * shown.height);
+    };
+  } else {
+    const auto a = seenAt(0, 0), b = seenAt(1, 1);
+    if (a && b)
+      shown = engine::Rect(std::min(a->x, b->x), std::min(a->y, b->y), std::abs(b->x - a->x), std::abs(b->y - a->y));
   }
   constexpr int kGrid = 24;
   int samples = 0, matching = 0;
@@ -320,7 +354,9 @@ Result PictureShown(Road& road, const engine::Texture2D& frame, const std::strin
       const engine::Color32 own = picture->GetPixel32(static_cast<int>(source.x + u * source.width),
                                                       static_cast<int>(source.y + v * source.height));
       if (own.a < 250) continue;  // what shows through is not the picture's
-      const int x = static_cast<int>(shown.x + u * shown.width), y = static_cast<int>(shown.y + v * shown.height);
+      const auto point = seenAt(u, v);
+      if (!point) continue;
+      const int x = static_cast<int>(point->x), y = static_cast<int>(point->y);
       if (x < 0 || y < 0 || x >= frame.Width() || y >= frame.Height()) continue;
       const auto channel = [](uint8_t c, float t) { return static_cast<int>(std::lround(c * std::clamp(t, 0.0f, 1.0f))); };
       const engine::Color32 expected(static_cast<uint8_t>(channel(own.r, tint.r)), static_cast<uint8_t>(channel(own.g, tint.g)),

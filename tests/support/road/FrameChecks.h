@@ -117,7 +117,9 @@ Result PartShown(Road& road, const engine::Texture2D& frame, const std::string& 
 // The picture of the UI image at `path` (an Image's sprite, a RawImage's texture) is seen as it is: over
 // the image's screen rectangle (the picture's own shape inside it when the image keeps its aspect) the frame
 // shows the picture's opaque pixels, tinted by the image's colour, at `minShare` of a grid of samples. A
-// blank, a flat rectangle, another picture or one hidden under something else fails.
+// blank, a flat rectangle, another picture or one hidden under something else fails. A picture standing in
+// the world (a flat mesh whose material's "_MainTexture" spans it) is judged the same way, each sample
+// where the main camera sees that point of the mesh.
 Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
                     double minShare = 0.7, int tolerance = 60);
 
