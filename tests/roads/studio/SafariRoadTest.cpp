@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "camservice/QRCodec.h"
-#include "content/model/ContentInfo.h"
-#include "content/model/ContentType.h"
+#include "appbase/model/ContentInfo.h"
+#include "framework/App/ContentType.h"
 #include "devtools/qa/ScreenCheck.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/capture/DeviceCamera.h"
