@@ -14,7 +14,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "playroom/PlayRoomActions.h"
 #include "playroom/PlayRoomConstants.h"
-#include "playroom/VTDownloadChange.h"
+#include "services/analytics/TrackedActions.h"
 #include "services/ServiceManager.h"
 #include "services/SvRequests.h"
 #include "services/accounts/Child.h"

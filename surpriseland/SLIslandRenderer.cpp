@@ -16,7 +16,7 @@
 #include "services/accounts/Child.h"
 #include "surpriseland/SLActions.h"
 #include "surpriseland/SLConstants.h"
-#include "surpriseland/SLTrackIsland.h"
+#include "services/analytics/TrackedActions.h"
 #include "surpriseland/navigation/AvatarRig.h"
 #include "surpriseland/SLGridManager.h"
 #include "surpriseland/SLIsland.h"

@@ -23,6 +23,11 @@ void SetContentCommands(const ContentCommands& commands) {
   g_Commands = commands;
 }
 
+bool ContentReady() {
+  auto ready = Commands().Ready;
+  return ready && ready();
+}
+
 void CloseOpenContent(const std::string& gameData) {
   if (auto close = Commands().CloseOpenContent) return close(gameData);
   Missing("close the open content");

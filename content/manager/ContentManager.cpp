@@ -21,7 +21,7 @@
 #include "appbase/model/ContentPersistedData.h"
 #include "appbase/model/RemoteContent.h"
 #include "content/cache/CacheManager.h"
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "appbase/model/SvSurpriseState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

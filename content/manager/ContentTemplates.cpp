@@ -56,7 +56,11 @@ void RegisterSurpriseModels(engine::TemplateRegistry& templates) {
 }  // namespace
 
 void RegisterContentTemplates(engine::TemplateRegistry& templates) {
-  SetContentCommands({.CloseOpenContent = &ContentManager::CloseExternalContent,
+  SetContentCommands({.Ready = [] {
+                        return ContentManager::HasInstance() && ContentManager::Instance() &&
+                               ContentManager::Instance()->Initialized;
+                      },
+                      .CloseOpenContent = &ContentManager::CloseExternalContent,
                       .OpenParentalDashboard = &ContentManager::OpenParentalDashboard,
                       .CountryChanged = [] {
                         if (auto* content = ContentManager::Instance()) content->OnCountryChanged();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"

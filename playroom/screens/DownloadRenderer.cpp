@@ -11,7 +11,7 @@
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"
-#include "playroom/VTDownloadChange.h"
+#include "services/analytics/TrackedActions.h"
 
 namespace vta {
 

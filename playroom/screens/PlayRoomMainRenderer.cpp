@@ -8,7 +8,7 @@
 #include "content/manager/AppServiceManager.h"
 #include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "engine/util/DateTime.h"
 #include "engine/math/Random.h"
 #include "engine/audio/AudioSource.h"

@@ -3,23 +3,21 @@
 #include <any>
 
 #include "appbase/model/OpenNow.h"
-#include "camservice/ARTrackGame.h"
+#include "services/analytics/TrackedActions.h"
 #include "appbase/model/AppServiceInfo.h"
 #include "appbase/model/ContentInfo.h"
-#include "content/manager/ContentManager.h"
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "appbase/model/ContentCommands.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/device/system/Application.h"
 #include "engine/device/system/NetworkReachability.h"
 #include "framework/App/AnalyticsActions.h"
 #include "framework/App/VTActions.h"
-#include "playroom/VTDownloadChange.h"
 #include "services/accounts/AvatarModelType.h"
 #include "services/accounts/Child.h"
 #include "services/accounts/User.h"
 #include "services/analytics/OrdrixTracker.h"
-#include "surpriseland/SLTrackIsland.h"
 
 namespace vta {
 namespace {
@@ -77,7 +75,7 @@ engine::Routine AnalyticsStore::StartRoutine() {
   // The user store, then the navigation store, then a started content manager.
   while (!VTDispatcher::Instance().GetStore(static_cast<int>(VTStoreType::UserStore))) co_yield nullptr;
   while (!VTDispatcher::Instance().GetStore(static_cast<int>(VTStoreType::AppNavigation))) co_yield nullptr;
-  while (!ContentManager::HasInstance() || !ContentManager::Instance() || !ContentManager::Instance()->Initialized)
+  while (!ContentReady())
     co_yield nullptr;
   m_CurrentScreen = "/Bootstrap";
   m_CurrentInternalScreen = "/Bootstrap";

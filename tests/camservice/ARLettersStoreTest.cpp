@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "camservice/ARTrackGame.h"
+#include "services/analytics/TrackedActions.h"
 #include "camservice/argames/ARGameActions.h"
 #include "camservice/argames/ARGameEnvironment.h"
 #include "camservice/argames/letters/ARLettersActions.h"

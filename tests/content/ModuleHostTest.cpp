@@ -6,7 +6,7 @@
 #include "content/manager/AppServiceManager.h"
 #include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/events/EventSystem.h"

@@ -21,7 +21,7 @@
 #include "playroom/PlayRoomActions.h"
 #include "playroom/PlayRoomObject.h"
 #include "playroom/PlayRoomStore.h"
-#include "playroom/VTDownloadChange.h"
+#include "services/analytics/TrackedActions.h"
 #include "services/accounts/Child.h"
 #include "services/accounts/User.h"
 #include "tests/content/ContentFixture.h"

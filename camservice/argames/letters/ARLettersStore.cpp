@@ -3,7 +3,7 @@
 #include <exception>
 #include <regex>
 
-#include "camservice/ARTrackGame.h"
+#include "services/analytics/TrackedActions.h"
 #include "camservice/argames/ARConstants.h"
 #include "camservice/argames/ARGameActions.h"
 #include "camservice/argames/ARGameEnvironment.h"

@@ -15,7 +15,7 @@
 #include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "content/storyplayer/StoryPlayerDatabase.h"
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "content/storyplayer/StoryPlayerScene.h"
 #include "content/storyplayer/StoryPlayerVontrelContentRenderer.h"
 #include "engine/core/Scene.h"

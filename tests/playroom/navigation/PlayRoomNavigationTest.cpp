@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "appbase/dialogs/MessageBox.h"
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "engine/device/input/Input.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Resources.h"

@@ -13,7 +13,7 @@
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "playroom/PlayRoomActions.h"
-#include "playroom/VTDownloadChange.h"
+#include "services/analytics/TrackedActions.h"
 #include "playroom/PlayRoomDrawingRenderer.h"
 #include "playroom/screens/DownloadRenderer.h"
 #include "playroom/screens/PLTooltipManager.h"

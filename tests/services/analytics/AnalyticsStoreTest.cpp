@@ -5,11 +5,12 @@
 
 #include <functional>
 
-#include "camservice/ARTrackGame.h"
+#include "services/analytics/TrackedActions.h"
 #include "appbase/model/AppServiceInfo.h"
 #include "appbase/model/ContentInfo.h"
 #include "content/manager/ContentManager.h"
-#include "content/storyplayer/StoryPlayerParams.h"
+#include "content/manager/ContentTemplates.h"
+#include "appbase/model/StoryPlayerParams.h"
 #include "engine/core/Scene.h"
 #include "engine/device/system/Application.h"
 #include "engine/device/system/DeviceIdentifier.h"
@@ -19,7 +20,6 @@
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/Flux/FluxBaseStore.h"
-#include "playroom/VTDownloadChange.h"
 #include "services/ServicesTemplates.h"
 #include "services/accounts/Child.h"
 #include "services/accounts/SvUser.h"
@@ -28,7 +28,6 @@
 #include "services/analytics/EventManager.h"
 #include "services/analytics/OrdrixTracker.h"
 #include "shell/navigation/AppNavigationStore.h"
-#include "surpriseland/SLTrackIsland.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta {
@@ -65,6 +64,7 @@ class AnalyticsStoreTest : public vta::test::EngineFixture {
     EngineFixture::SetUp();
     engine::Settings::Set("app.version", "3.1.0");
     RegisterServicesTemplates(Eng().Templates());
+    RegisterContentTemplates(Eng().Templates());
     m_nav = &AppNavigationStore::Instance();
     SignIn("female", kBirthday);
     m_store = engine::Instantiate(std::string(AnalyticsStore::Template.Name))->GetComponent<AnalyticsStore>();
