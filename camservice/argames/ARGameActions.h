@@ -1,5 +1,5 @@
 #pragma once
-// Actions of the AR games, on VTDispatcher. ARTrackGame (camservice/ARTrackGame.h) goes to analytics.
+// Actions of the AR games, on VTDispatcher. ARTrackGame (services/analytics/TrackedActions.h) goes to analytics.
 
 #include <string>
 #include <utility>
