@@ -67,9 +67,14 @@ def silhouette(picture, colour):
 
 def save(picture, path, colours=256):
     """Writes the picture as a palette PNG when one keeps its look (no channel off by more than a few
-    steps at any pixel on average), else as a full-colour PNG."""
+    steps at any pixel on average), else (or with `colours` 0: a scene whose gradients would band) as a
+    full-colour PNG."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     picture = picture.convert("RGBA")
+    if not colours:
+        opaque = picture.getchannel("A").getextrema()[0] == 255
+        (picture.convert("RGB") if opaque else picture).save(path, optimize=True)
+        return
     # Clear pixels carry no colour, so they share one palette entry.
     clear = Image.new("RGBA", picture.size, (0, 0, 0, 0))
     picture = Image.composite(picture, clear, picture.getchannel("A").point(lambda a: 255 if a else 0))
@@ -284,8 +289,8 @@ def cards(credits):
 
 
 # The sample story's pictures of its characters, at the size each page shows them: the little Moon (on
-# its first page and the night-sky page), her friends the stars, the old owl. The game pages' pieces and
-# the puzzles' night scene stay drawn as they are.
+# its first page and the night-sky page), her friends the stars, the old owl; and the two puzzles' picture,
+# the three of them on a night over the hills. The other game pages' pieces stay drawn as they are.
 STORY = os.path.join(ROOT, "data", "StreamingAssets", "Stories", "LittleMoon", "android")
 STORY_PICKS = [  # (our file, its size, the picture, how many frames side by side: a twinkle's steps)
     ("lm01pagespage1/moon.png", (280, 280), "geography/astronomy/moon-full.png", 1),
@@ -338,7 +343,52 @@ def easels(credits):
         print("easels:", easel)
 
 
-SETS = {"safari": safari, "stickers": stickers, "cards": cards, "story": story, "easels": easels}
+STORY_MOON, STORY_STAR, STORY_OWL = (pick[2] for pick in STORY_PICKS)
+STORY_SCENES = ["lm01pagespage8/picture.png", "lm01pagespage9/picture.png"]
+
+
+def night_scene(size):
+    """The Moon, her stars and the owl on a night over two rolling hills, `size` (w, h)."""
+    w, h = size
+    scene = Image.new("RGBA", size)
+    top, horizon = (79, 39, 149), (39, 26, 96)
+    d = ImageDraw.Draw(scene)
+    for y in range(h):
+        t = y / (h - 1)
+        d.line([(0, y), (w, y)], fill=tuple(round(a + (b - a) * t) for a, b in zip(top, horizon)) + (255,))
+    for base, wave, colour in ((0.70, 0.05, (30, 100, 45)), (0.78, 0.04, (40, 130, 50))):
+        d.polygon([(x, h * (base - wave * math.sin(x / w * math.pi * 2 + base * 9))) for x in range(0, w + 1, 4)]
+                  + [(w, h), (0, h)], fill=colour + (255,))
+    moon, _ = source(STORY_MOON)
+    side = round(min(w, h) * 0.3)
+    scene.alpha_composite(placed(moon, size, (round(w * 0.62), round(h * 0.08), round(w * 0.62) + side,
+                                              round(h * 0.08) + side)))
+    star, _ = source(STORY_STAR)
+    for fx, fy, fs in ((0.12, 0.10, 0.07), (0.30, 0.24, 0.05), (0.46, 0.08, 0.06), (0.90, 0.46, 0.05),
+                       (0.36, 0.40, 0.04)):
+        r = round(min(w, h) * fs)
+        cx, cy = round(w * fx), round(h * fy)
+        scene.alpha_composite(placed(star, size, (cx - r, cy - r, cx + r, cy + r)))
+    owl, _ = source(STORY_OWL)
+    tall = round(h * 0.34)
+    scene.alpha_composite(placed(owl, size, (round(w * 0.14), round(h * 0.78) - tall, round(w * 0.14) + tall,
+                                             round(h * 0.78)), "bottom"))
+    return scene
+
+
+def story_scenes(credits):
+    group = "Sample story: its characters"
+    for ours in STORY_SCENES:
+        path = os.path.join(STORY, ours)
+        size = Image.open(path).size
+        save(night_scene(size), path, colours=0)
+        for name in (STORY_MOON, STORY_STAR, STORY_OWL):
+            credits.add(group, path, name, source(name)[1])
+        print("story:", ours)
+
+
+SETS = {"safari": safari, "stickers": stickers, "cards": cards, "story": story, "story scenes": story_scenes,
+        "easels": easels}
 
 
 def main():
