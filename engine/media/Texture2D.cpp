@@ -223,6 +223,16 @@ void Texture2D::Scale(int width, int height, FilterMode mode) {
   Touch();
 }
 
+void Texture2D::SwapPixels(int width, int height, std::vector<Color32>& pixels) {
+  CheckReadable();
+  if (width < 1 || height < 1 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    throw std::invalid_argument(fmt::format("Texture2D: {} pixels for {} x {}", pixels.size(), width, height));
+  m_pixels.swap(pixels);
+  m_width = width;
+  m_height = height;
+  Touch();
+}
+
 void Texture2D::Touch(int first, int last) {
   m_dirty = true;
   first = std::max(first, 0), last = std::min(last, m_height);

@@ -140,6 +140,9 @@ class Texture2D : public Texture {
   bool Resize(int width, int height, TextureFormat format, bool mipChain);
   // Resamples the content to a new size (point or bilinear).
   void Scale(int width, int height, FilterMode mode = FilterMode::Bilinear);
+  // Takes `pixels` (width * height of them, else std::invalid_argument) as the new size and content without
+  // copying them; `pixels` then holds the old content.
+  void SwapPixels(int width, int height, std::vector<Color32>& pixels);
 
   // Uploads changes to the graphics side. Headless there is none: Apply records that the pixels were
   // uploaded (Version() counts uploads) and may make the texture unreadable.

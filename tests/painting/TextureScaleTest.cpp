@@ -1,5 +1,5 @@
-// The threaded texture scaler: nearest and bilinear sampling as the resize rules give them, and the same
-// output whatever the number of row bands.
+// The threaded texture scaler: nearest and bilinear sampling as the resize rules give them (bilinear up to
+// the rounding of its fixed-point weights), and the same output whatever the number of row bands.
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST(TextureScaleTest, TheResultIsTheSameForOneAndFifteenBandsAndForMoreBandsTha
 }
 
 // The resize rules written out pixel by pixel: float colours, lerped along the row then between rows, and
-// the colour conversion to bytes. The scaler gives these very bytes.
+// the colour conversion to bytes (what the scaler gave before its weights were fixed point).
 std::vector<engine::Color32> ReferenceBilinear(const engine::Texture2D& src, int w, int h) {
   const float rx = 1.0f / (static_cast<float>(w) / static_cast<float>(src.Width() - 1));
   const float ry = 1.0f / (static_cast<float>(h) / static_cast<float>(src.Height() - 1));
@@ -91,10 +91,28 @@ std::vector<engine::Color32> ReferenceBilinear(const engine::Texture2D& src, int
   return out;
 }
 
-TEST(TextureScaleTest, BilinearGivesTheResizeRulesBytes) {
+// Every channel within one of the rules' bytes, and only few not equal: rounding, not a shifted sample
+// or a bias.
+void ExpectRoundingApart(const std::vector<engine::Color32>& actual, const std::vector<engine::Color32>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  int most = 0;
+  size_t differing = 0;
+  for (size_t i = 0; i < actual.size(); ++i) {
+    const std::array<int, 4> a{actual[i].r, actual[i].g, actual[i].b, actual[i].a};
+    const std::array<int, 4> e{expected[i].r, expected[i].g, expected[i].b, expected[i].a};
+    for (int c = 0; c < 4; ++c) {
+      most = std::max(most, std::abs(a[c] - e[c]));
+      differing += a[c] != e[c];
+    }
+  }
+  EXPECT_LE(most, 1);
+  EXPECT_LE(differing, std::max<size_t>(1, actual.size() * 4 / 20)) << differing << " channels differ";
+}
+
+TEST(TextureScaleTest, BilinearGivesTheResizeRulesBytesGiveOrTakeOne) {
   std::mt19937 random(11);
   for (auto [sw, sh, w, h] : {std::array{97, 61, 40, 25}, std::array{33, 20, 64, 41}, std::array{50, 50, 50, 50},
-                              std::array{2, 9, 7, 3}, std::array{128, 72, 1, 1}}) {
+                              std::array{2, 9, 7, 3}, std::array{1, 5, 3, 2}, std::array{128, 72, 1, 1}}) {
     SCOPED_TRACE(testing::Message() << sw << " x " << sh << " to " << w << " x " << h);
     engine::Texture2D tex(sw, sh);
     for (auto& p : tex.Pixels()) {
@@ -103,8 +121,27 @@ TEST(TextureScaleTest, BilinearGivesTheResizeRulesBytes) {
     }
     const std::vector<engine::Color32> expected = ReferenceBilinear(tex, w, h);
     TextureScale::ThreadedScale(tex, w, h, true, {}, 3);
-    EXPECT_EQ(tex.GetPixels32(), expected);
+    ExpectRoundingApart(tex.GetPixels32(), expected);
   }
+}
+
+// A picture as the painter saves it, 1920 x 1080 to 640 x 360: shaded paper under hard-edged strokes of
+// full colours (edges are where rounding shows most).
+TEST(TextureScaleTest, ASavedPictureKeepsItsBytesGiveOrTakeOne) {
+  engine::Texture2D picture(1920, 1080);
+  for (int y = 0; y < 1080; ++y)
+    for (int x = 0; x < 1920; ++x) {
+      const auto paper = static_cast<uint8_t>(235 + (x * 7 + y * 3) % 21);
+      engine::Color32 c(paper, paper, static_cast<uint8_t>(paper - 20), 255);
+      const int dx = x - 960, dy = y - 540;
+      if (dx * dx + dy * dy < 300 * 300) c = engine::Color32(230, 20, 30, 255);
+      if ((x / 40) % 3 == 0 && y > 100 && y < 300) c = engine::Color32(10, 40, 220, 255);
+      if (std::abs(x - y) < 6) c = engine::Color32(0, 0, 0, 255);
+      picture.SetPixel32(x, y, c);
+    }
+  const std::vector<engine::Color32> before = ReferenceBilinear(picture, 640, 360);
+  TextureScale::Bilinear(picture, 640, 360);
+  ExpectRoundingApart(picture.GetPixels32(), before);
 }
 
 TEST(TextureScaleTest, ASizeBelowOneIsRefused) {

@@ -255,6 +255,22 @@ TEST(Texture2DPixels, ScaleResamplesAndResizeClears) {
   EXPECT_FALSE(tex.Resize(0, 5));
 }
 
+TEST(Texture2DPixels, SwappedPixelsBecomeTheContentAndAWrongCountChangesNothing) {
+  Texture2D tex = PatternTexture(3, 2);
+  const std::vector<Color32> before = tex.GetPixels32();
+  std::vector<Color32> pixels(2 * 4, Color32(9, 8, 7, 6));
+  tex.SwapPixels(2, 4, pixels);
+  EXPECT_EQ(tex.Width(), 2);
+  EXPECT_EQ(tex.Height(), 4);
+  EXPECT_EQ(tex.GetPixels32(), std::vector<Color32>(8, Color32(9, 8, 7, 6)));
+  EXPECT_EQ(pixels, before);
+
+  std::vector<Color32> wrong(5);
+  EXPECT_THROW(tex.SwapPixels(2, 3, wrong), std::invalid_argument);
+  EXPECT_EQ(tex.Width(), 2);
+  EXPECT_EQ(wrong.size(), 5u);
+}
+
 TEST(Texture2DPixels, PointScaleTakesTheSourcePixelUnderEachPixelCentre) {
   struct Case {
     int fromW, fromH, toW, toH;
