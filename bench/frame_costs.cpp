@@ -1,14 +1,14 @@
 // What a frame costs as scenes grow: 1,000 idle buttons on a canvas (free-standing, or placed by a grid
-// layout) against the same objects with components that do nothing, and the grid beside the same frame
-// with its layout rebuilt in full; destroying N objects in one frame, free-standing or children of one
-// parent (growth should be linear: see the complexity lines) against freeing as many plain heap trees.
+// layout), the same objects with components that do nothing, and the grid with its layout rebuilt in full
+// every frame; destroying N objects in one frame, free-standing or children of one parent (growth should be
+// linear: see the complexity lines), and freeing as many plain heap trees. No library does this work, so
+// nothing here is a reference: the times stand alone (none is printed as a ratio of another).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
-#include "bench/support/Compare.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/controls/Button.h"
@@ -67,9 +67,6 @@ void BM_FrameWithThousandIdleObjects(benchmark::State& state) {
   for (auto _ : state) eng.Tick(kDt);
 }
 BENCHMARK(BM_FrameWithThousandIdleObjects)->Unit(benchmark::kMicrosecond);
-BENCH_COMPARE("BM_FrameWithThousandIdleButtons/0", "BM_FrameWithThousandIdleObjects");
-BENCH_COMPARE("BM_FrameWithThousandIdleButtons/1", "BM_FrameWithThousandIdleObjects");
-BENCH_COMPARE("BM_FrameWithThousandIdleButtons/1", "BM_FrameWithThousandIdleButtons/2");
 
 // N objects (each with a child and a component) destroyed in one frame: free-standing, or children of one
 // parent destroyed first to last (each leaves the parent's list of children, which must not cost the
@@ -129,8 +126,6 @@ void BM_FreePlainTrees(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FreePlainTrees)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCH_COMPARE("BM_DestroyObjectsInOneFrame/4000", "BM_FreePlainTrees/4000");
-BENCH_COMPARE("BM_DestroyChildrenInOneFrame/4000", "BM_FreePlainTrees/4000");
 
 // A scene of N objects unloaded.
 void BM_UnloadSceneOfObjects(benchmark::State& state) {

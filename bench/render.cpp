@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/AppRegistration.h"
@@ -675,7 +676,8 @@ void BM_MainMenuFrameRawGL(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFrameRawGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainMenuFrameRawGL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCH_COMPARE("BM_MainMenuFrame/process_time", "BM_MainMenuFrameRawGL/process_time");
+// The whole process's time is printed but not compared: the replay draws whole what the renderer leaves out
+// under opaque quads, so the rasteriser's share (nearly all of it) is not the same work on both sides.
 BENCH_COMPARE("BM_MainMenuFrame", "BM_MainMenuFrameRawGL");
 
 // ---- a painting stroke ----
@@ -715,7 +717,24 @@ struct Pen {
   }
 };
 
-// Arg 0: the stroke's stamps in one draw, as the painter draws a segment; 1: one draw per stamp.
+// The stroke through the renderer into `canvas`, its stamps in one draw (as the painter draws a segment) or
+// one draw per stamp.
+void DrawStroke(engine::RenderTexture& canvas, const engine::Texture2D& brush, Pen& pen, bool together) {
+  engine::RenderTexture::SetActive(&canvas);
+  engine::GL::PushMatrix();
+  engine::GL::LoadPixelMatrix(0, kWidth, 0, kHeight);
+  if (together) {
+    std::vector<engine::Rect> stamps;
+    for (int i = 0; i < kStamps; ++i) stamps.push_back(StampRect(i));
+    engine::Graphics::DrawTextures(stamps, brush, &pen.material);
+  } else {
+    for (int i = 0; i < kStamps; ++i) engine::Graphics::DrawTexture(StampRect(i), brush, &pen.material);
+  }
+  engine::GL::PopMatrix();
+  engine::RenderTexture::SetActive(nullptr);
+}
+
+// Arg 0: the stroke's stamps in one draw; 1: one draw per stamp.
 void BM_StrokeIntoRenderTexture(benchmark::State& state) {
   if (!engine::RenderDevice::Available()) {
     state.SkipWithError("no renderer");
@@ -726,20 +745,8 @@ void BM_StrokeIntoRenderTexture(benchmark::State& state) {
   auto brush = Brush();
   engine::RenderTexture canvas(kWidth, kHeight);
   canvas.Clear(engine::Color32(0, 0, 0, 0));
-  std::vector<engine::Rect> stamps;
   for (auto _ : state) {
-    engine::RenderTexture::SetActive(&canvas);
-    engine::GL::PushMatrix();
-    engine::GL::LoadPixelMatrix(0, kWidth, 0, kHeight);
-    if (together) {
-      stamps.clear();
-      for (int i = 0; i < kStamps; ++i) stamps.push_back(StampRect(i));
-      engine::Graphics::DrawTextures(stamps, *brush, &pen.material);
-    } else {
-      for (int i = 0; i < kStamps; ++i) engine::Graphics::DrawTexture(StampRect(i), *brush, &pen.material);
-    }
-    engine::GL::PopMatrix();
-    engine::RenderTexture::SetActive(nullptr);
+    DrawStroke(canvas, *brush, pen, together);
     glFinish();
   }
 }
@@ -774,7 +781,7 @@ void BM_StrokeIntoRenderTextureRawGL(benchmark::State& state) {
                                                    {x1, y1, 0, 1, 1, 1, 0, 0, 1}, {x1, y0, 0, 1, 0, 1, 0, 0, 1}});
     stroke.indices.insert(stroke.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
   };
-  for (auto _ : state) {
+  auto draw = [&] {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kWidth, kHeight);
     glEnable(GL_BLEND);
@@ -792,6 +799,28 @@ void BM_StrokeIntoRenderTextureRawGL(benchmark::State& state) {
         raw.Draw(stroke, m);
       }
     }
+  };
+  // One stroke on each side into a clear canvas: the same pixels, else the reference fails.
+  {
+    Pen pen;
+    engine::RenderTexture canvas(kWidth, kHeight);
+    canvas.Clear(engine::Color32(0, 0, 0, 0));
+    DrawStroke(canvas, *brush, pen, together);
+    const auto drawn = std::as_const(canvas).Pixels();
+    draw();
+    std::vector<engine::Color32> pixels(static_cast<size_t>(kWidth) * kHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const int differing = DifferingPixels(std::vector<engine::Color32>(drawn.begin(), drawn.end()), pixels);
+    state.counters["differing_px"] = differing;
+    if (differing > kMostDifferingPixels) {
+      std::fprintf(stderr, "The raw GL stroke differs from the renderer's in %d pixels\n", differing);
+      state.SkipWithError("the raw GL stroke differs from the renderer's");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    draw();
     glFinish();
   }
   glDeleteTextures(1, &brushTex);

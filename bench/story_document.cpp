@@ -1,8 +1,8 @@
 // Reading a 1.5 MB story document into the player's records (parse, then every field, after-read step
-// and style chain), against nlohmann-json parsing the same bytes into its own tree (no records); and the
-// refusal of hostile documents, each of the largest size read (8 MiB). Target: every hostile document is
-// refused within a second with under 100 MB at its peak (the counter peak_MB: the most heap in use above
-// what was in use before it).
+// and style chain), beside nlohmann-json parsing the same bytes into its own tree (no records: not the same
+// work, so no ratio is printed); and the refusal of hostile documents, each of the largest size read
+// (8 MiB). Target: every hostile document is refused within a second with under 100 MB at its peak (the
+// counter peak_MB: the most heap in use above what was in use before it).
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,6 @@
 #include <new>
 #include <string>
 
-#include "bench/support/Compare.h"
 #include "storyplayer/model/Story.h"
 
 // The heap in use and its peak, counted by this program's allocation functions.
@@ -107,7 +106,6 @@ void BM_NlohmannParseSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannParseSameBytes)->Unit(benchmark::kMillisecond);
 
-BENCH_COMPARE("BM_StoryDocumentRead", "BM_NlohmannParseSameBytes");
 
 
 // Hostile documents of the largest size read: a list of empty records, one record of a great many members,

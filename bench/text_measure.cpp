@@ -1,12 +1,12 @@
 // What measuring a text costs each frame: a best-fit, wrapped text asked for its size, lines and
-// preferred sizes as layouts and the mesh ask every frame (its layouts kept, nothing shaped again),
-// against the same questions about a text that changes every frame, so each is shaped anew.
+// preferred sizes as layouts and the mesh ask every frame (its layouts kept, nothing shaped again), and the
+// same questions about a text that changes every frame, so each is shaped anew. Both stand alone: neither
+// is a reference for the other (they are not the same work), so no ratio is printed.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "bench/support/Compare.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -38,6 +38,5 @@ void BM_MeasureBestFitText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MeasureBestFitText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCH_COMPARE("BM_MeasureBestFitText/0", "BM_MeasureBestFitText/1");
 
 }  // namespace
