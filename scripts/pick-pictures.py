@@ -290,12 +290,19 @@ def cards(credits):
 
 # The sample story's pictures of its characters, at the size each page shows them: the little Moon (on
 # its first page and the night-sky page), her friends the stars, the old owl; and the two puzzles' picture,
-# the three of them on a night over the hills. The other game pages' pieces stay drawn as they are.
+# the three of them on a night over the hills; the Moon and a star to catch, and with a planet, the pairs
+# to find. The other game pieces (the rock, the cards' back, the bricks, the moles) stay drawn as they are.
 STORY = os.path.join(ROOT, "data", "StreamingAssets", "Stories", "LittleMoon", "android")
 STORY_PICKS = [  # (our file, its size, the picture, how many frames side by side: a twinkle's steps)
     ("lm01pagespage1/moon.png", (280, 280), "geography/astronomy/moon-full.png", 1),
     ("lm01pagespage2/stars.png", (480, 160), "shapes/stars/estrella_01.png", 3),
     ("lm01pagespage4/owl.png", (216, 360), "animals/birds/gufo_civetta_architetto__01.png", 1),
+    # The falling things to catch, and the pairs to find.
+    ("lm01pagescatch/moon.png", (64, 64), "geography/astronomy/moon-full.png", 1),
+    ("lm01pagescatch/star.png", (64, 64), "shapes/stars/estrella_01.png", 1),
+    ("lm01pagespage7/moon.png", (128, 128), "geography/astronomy/moon-full.png", 1),
+    ("lm01pagespage7/star.png", (128, 128), "shapes/stars/estrella_01.png", 1),
+    ("lm01pagespage7/planet.png", (128, 128), "science/astronomy/saturn_dan_gerhards_01.png", 1),
 ]
 
 
@@ -307,7 +314,7 @@ def story(credits):
         canvas = Image.new("RGBA", size, (0, 0, 0, 0))
         for i in range(count):
             # Side by side, each frame's picture a little larger than the one before.
-            scale = 0.7 + 0.3 * i / max(1, count - 1)
+            scale = 0.7 + 0.3 * i / (count - 1) if count > 1 else 1.0
             cell = w // count
             side = round(min(cell, h) * scale)
             box = (i * cell + (cell - side) // 2, (h - side) // 2, i * cell + (cell + side) // 2, (h + side) // 2)
@@ -316,6 +323,8 @@ def story(credits):
         save(canvas, path)
         credits.add(group, path, name, note)
         print("story:", ours)
+    credits.drawn_in_code(group, "the other game pieces (the rock to dodge, the cards' back, the bricks, the moles)",
+                          "their pictures in data/StreamingAssets/Stories/LittleMoon")
 
 
 # The play room's easels: on each easel's sheet a picture of what it is for (colouring in, painting,
@@ -343,7 +352,7 @@ def easels(credits):
         print("easels:", easel)
 
 
-STORY_MOON, STORY_STAR, STORY_OWL = (pick[2] for pick in STORY_PICKS)
+STORY_MOON, STORY_STAR, STORY_OWL = (pick[2] for pick in STORY_PICKS[:3])
 STORY_SCENES = ["lm01pagespage8/picture.png", "lm01pagespage9/picture.png"]
 
 
