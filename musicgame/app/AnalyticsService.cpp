@@ -5,7 +5,6 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Time.h"
-#include "framework/VTExternal/VTExternalInterface.h"
 
 namespace Tessant::Gnombles {
 
@@ -26,18 +25,6 @@ std::string AnalyticsLabel::Seconds(double seconds) {
   if (text == "-0") text = "0";
   return text + " seconds";
 }
-
-void AnalyticsService::Send(const std::string& action, const std::string& label, std::optional<int> value) {
-  auto& host = VTExternal::VTExternalInterface::Instance();
-  if (host.TrackAnalyticsEvent) host.TrackAnalyticsEvent(Category, action, label, value);
-}
-
-void AnalyticsService::Track(const std::string& action) { Send(action, std::string(), std::nullopt); }
-void AnalyticsService::Track(const std::string& action, const std::string& label) { Send(action, label, std::nullopt); }
-void AnalyticsService::Track(const std::string& action, const std::string& label, int32_t value) {
-  Send(action, label, value);
-}
-void AnalyticsService::Track(const std::string& action, int32_t value) { Send(action, std::string(), value); }
 
 void AnalyticsService::TrackAppStart() { Track(AnalyticsAction::AppStart); }
 

@@ -4,10 +4,10 @@
 // in their lineup and are shown 1-based ("Song_Ukulele_2" is the ukulele's second song).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "musicgame/app/Types.h"
+#include "studiokit/analytics/Analytics.h"
 
 namespace Tessant::Gnombles {
 
@@ -46,15 +46,9 @@ inline constexpr const char* GnombleCost = "gnomble cost";
 inline constexpr const char* StickerPackCost = "sticker pack cost";
 }  // namespace StarReason
 
-class AnalyticsService {
+class AnalyticsService : public StudioKit::AnalyticsSender<AnalyticsService> {
  public:
   static constexpr const char* Category = "Gnombles";
-
-  // The four send forms.
-  static void Track(const std::string& action);
-  static void Track(const std::string& action, const std::string& label);
-  static void Track(const std::string& action, const std::string& label, int32_t value);
-  static void Track(const std::string& action, int32_t value);
 
   static void TrackAppStart();
   // The current local time becomes the session start.
@@ -78,9 +72,6 @@ class AnalyticsService {
 
   // The stored session start as 100-ns ticks (0 before any session).
   static int64_t SessionStartTicks();
-
- private:
-  static void Send(const std::string& action, const std::string& label, std::optional<int> value);
 };
 
 }  // namespace Tessant::Gnombles

@@ -4,21 +4,15 @@
 
 #include <cstdint>
 
+#include "studiokit/save/LockableRecord.h"
 #include "studiokit/save/SaveLoadData.h"
 
 namespace Tessant::Gnombles {
 
-class LockableContent : public StudioKit::SaveLoadRecord<LockableContent> {
+class LockableContent : public StudioKit::LockableRecord<LockableContent> {
  public:
   static constexpr const char* FullClassName = "Tessant.Gnombles.LockableContent";
-  using SaveLoadRecord::SaveLoadRecord;
-  LockableContent() : SaveLoadRecord(std::string()) {}
-
-  bool unlocked = false;
-  VTA_FIELDS(unlocked)
-
-  bool Unlocked() const { return unlocked; }
-  void SetUnlocked(bool value) { unlocked = value; }
+  using LockableRecord::LockableRecord;
 };
 
 class LockableSong : public StudioKit::SaveLoadRecord<LockableSong, LockableContent> {

@@ -1,13 +1,11 @@
 #pragma once
-// The safari's analytics. Every event goes to the host's TrackAnalyticsEvent under the category
-// "PellowMiniSafari", with an empty label when none is given and no value when none is given; a missing
-// host operation sends nothing.
+// The safari's analytics: its events, sent under the category "PellowMiniSafari".
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "safari/app/Types.h"
+#include "studiokit/analytics/Analytics.h"
 
 namespace Tessant::PellowMiniSafari {
 
@@ -26,14 +24,9 @@ inline constexpr const char* CongratulationSeen = "CongratulationSeen";
 inline constexpr const char* TotalRounds = "TotalRounds";
 }  // namespace AnalyticsAction
 
-class AnalyticsService {
+class AnalyticsService : public StudioKit::AnalyticsSender<AnalyticsService> {
  public:
   static constexpr const char* Category = "PellowMiniSafari";
-
-  static void TrackAnalyticsEvent(const std::string& action);
-  static void TrackAnalyticsEvent(const std::string& action, const std::string& label);
-  static void TrackAnalyticsEvent(const std::string& action, const std::string& label, int32_t value);
-  static void TrackAnalyticsEvent(const std::string& action, int32_t value);
 
   static void TrackAppStart();
   // "First Scan" for the first pass, else "Further Scan" with the count.
@@ -48,9 +41,6 @@ class AnalyticsService {
   static void TrackQuizCompleted();
   static void TrackCongratulationSeen();
   static void TrackTotalRounds(int32_t globalCurrentLevel);
-
- private:
-  static void Send(const std::string& action, const std::string& label, std::optional<int> value);
 };
 
 }  // namespace Tessant::PellowMiniSafari

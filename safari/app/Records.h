@@ -7,21 +7,15 @@
 #include <vector>
 
 #include "safari/app/Types.h"
+#include "studiokit/save/LockableRecord.h"
 #include "studiokit/save/SaveLoadData.h"
 
 namespace Tessant::PellowMiniSafari {
 
-class LockableContent : public StudioKit::SaveLoadRecord<LockableContent> {
+class LockableContent : public StudioKit::LockableRecord<LockableContent> {
  public:
   static constexpr const char* FullClassName = "Tessant.PellowMiniSafari.LockableContent";
-  using SaveLoadRecord::SaveLoadRecord;
-  LockableContent() : SaveLoadRecord(std::string()) {}
-
-  bool unlocked = false;
-  VTA_FIELDS(unlocked)
-
-  bool Unlocked() const { return unlocked; }
-  void SetUnlocked(bool value) { unlocked = value; }
+  using LockableRecord::LockableRecord;
 };
 
 // One fact of a species: its text key, the key whose text names its voice, and whether it was heard.
