@@ -7,8 +7,8 @@ app and the build read the written files. Run it again after changing a choice b
 
     scripts/pick-pictures.py
 
-A thing with no fitting picture in the collection keeps the picture drawn in code (its drawing script is
-named in the credits), so each set stays in one drawing style.
+Each set takes its pictures from one artist or one drawing style where the collection allows; a thing
+with no fitting picture keeps its drawn one, and the credits say so.
 """
 
 import math
@@ -103,8 +103,9 @@ class Credits:
         rel = os.path.relpath(shipped, os.path.join(ROOT, "data"))
         self.rows.setdefault(group, []).append((rel, name, note))
 
-    def drawn_in_code(self, group, what, script):
-        self.drawn.setdefault(group, []).append((what, script))
+    def drawn_in_code(self, group, what, how):
+        """`what` has no fitting picture in the collection; `how` says what it shows instead."""
+        self.drawn.setdefault(group, []).append((what, how))
 
     def write(self):
         lines = [
@@ -122,8 +123,8 @@ class Credits:
                 for rel, name, note in sorted(self.rows[group]):
                     lines.append(f"| `{rel}` | `{name}` | {note['Title']} | {note['Author']} |")
                 lines.append("")
-            for what, script in self.drawn.get(group, []):
-                lines.append(f"- {what}: no fitting picture in the collection; drawn in code by `{script}`.")
+            for what, how in self.drawn.get(group, []):
+                lines.append(f"- {what}: no fitting picture in the collection; {how}.")
             if self.drawn.get(group):
                 lines.append("")
         with open(CREDITS, "w") as f:
@@ -162,7 +163,7 @@ def savanna_disc():
 
 
 def safari(credits):
-    drawn = [s for s in SAFARI_DRAWN]
+    drawn = list(SAFARI_DRAWN)
     subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "draw-safari-pictures.py"), SAFARI] + drawn,
                    check=True)
     group = "Photo safari: the species"
@@ -176,7 +177,7 @@ def safari(credits):
         else:
             animal = Image.open(os.path.join(SAFARI, name + ".png")).convert("RGBA")
             credits.drawn_in_code(group, f"the {name} (`{name}.png`, `_disc`, `_locked`)",
-                                  "scripts/draw-safari-pictures.py")
+                                  "drawn in code by `scripts/draw-safari-pictures.py`")
         scene = savanna_disc()
         scene.alpha_composite(animal)
         save(scene, os.path.join(SAFARI, name + "_disc.png"))
@@ -248,7 +249,7 @@ def stickers(credits):
         print("stickers:", page)
     credits.drawn_in_code("Music game: the characters' faces",
                           "the characters' faces (`pictures/Face_*.png`, `pictures/Tiny_*.png`): "
-                          "our own characters, each in three moods", "musicgame/ui/ModuleArt.cpp")
+                          "our own characters, each in three moods", "drawn in code by `musicgame/ui/ModuleArt.cpp`")
 
 
 # The music game's printed character cards: a thing of music of the character's own on a ground of
@@ -324,7 +325,7 @@ def story(credits):
         credits.add(group, path, name, note)
         print("story:", ours)
     credits.drawn_in_code(group, "the other game pieces (the rock to dodge, the cards' back, the bricks, the moles)",
-                          "their pictures in data/StreamingAssets/Stories/LittleMoon")
+                          "they keep their flat drawings")
 
 
 # The play room's easels: on each easel's sheet a picture of what it is for (colouring in, painting,
