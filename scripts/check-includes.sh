@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Include direction: code may include headers of its own folder and of the folders below it, never of a
-# folder above. Known upward includes, still to be untangled, are listed in scripts/include-debts.txt;
-# the check fails on any other, so the list can only shrink.
+# folder above; the check fails on any upward include. Where a lower folder needs something of a higher
+# one, it declares what it needs (an action, a small interface, a record) and the higher one supplies it.
 # Usage: scripts/check-includes.sh [source root]
 set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
@@ -39,19 +39,9 @@ found="$(git ls-files -- '*.h' '*.cpp' |
       if ((from in lv) && (to in lv) && lv[to] + 0 > lv[from] + 0) print file " -> " header
     }' | sort -u)"
 
-debts_file="scripts/include-debts.txt"
-debts="$(grep -v '^#' "$debts_file" 2>/dev/null | sed '/^[[:space:]]*$/d' | sort -u || true)"
-
-new="$(comm -23 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$debts" | sed '/^$/d'))"
-gone="$(comm -13 <(printf '%s\n' "$found" | sed '/^$/d') <(printf '%s\n' "$debts" | sed '/^$/d'))"
-
-if [ -n "$gone" ]; then
-  echo "include check: these listed upward includes are gone; remove them from $debts_file:"
-  printf '%s\n' "$gone" | sed 's/^/  /'
-fi
-if [ -n "$new" ]; then
+if [ -n "$found" ]; then
   echo "include check: upward includes (a folder includes one above it; order, lowest first: ${levels[*]}):"
-  printf '%s\n' "$new" | sed 's/^/  /'
+  printf '%s\n' "$found" | sed 's/^/  /'
   exit 1
 fi
-echo "include check: no new upward include"
+echo "include check: no upward include"
