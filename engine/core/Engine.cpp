@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Threads.h"
+#include "engine/media/OpenCvLoops.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ Engine::Engine(Options options)
   g_current = this;
   SetCurrentState(m_state.get());
   MainThread::SetCurrent();
+  RunOpenCvLoopsOnSharedPool();
   m_time.fixedDelta = options.fixedDeltaTime;
   if (!options.virtualClock) m_platform->SetTimeSource(std::make_unique<SystemTimeSource>());
   m_sceneManager = std::make_unique<SceneManager>(m_sceneRegistry);

@@ -1,11 +1,13 @@
 #include "engine/core/Threads.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -37,9 +39,30 @@ size_t ProcessThreadCount() {
   return n;
 }
 
+std::string OtherThreadNames() {
+  std::string names;
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (!tasks) return names;
+  const std::string self = std::to_string(::gettid());
+  while (const dirent* entry = ::readdir(tasks)) {
+    if (entry->d_name[0] == '.' || self == entry->d_name) continue;
+    char name[64] = "?";
+    if (std::FILE* comm = std::fopen(("/proc/self/task/" + std::string(entry->d_name) + "/comm").c_str(), "r")) {
+      if (std::fgets(name, sizeof name, comm)) name[std::strcspn(name, "\n")] = '\0';
+      std::fclose(comm);
+    }
+    names += (names.empty() ? "" : ", ") + std::string(name) + " (" + entry->d_name + ")";
+  }
+  ::closedir(tasks);
+  return names;
+}
+
 namespace {
 
-extern "C" void SayThreadsAtExit() { std::fprintf(stderr, "threads at exit: %zu\n", ProcessThreadCount()); }
+extern "C" void SayThreadsAtExit() {
+  std::fprintf(stderr, "threads at exit: %zu\n", ProcessThreadCount());
+  if (const std::string others = OtherThreadNames(); !others.empty()) std::fprintf(stderr, "threads left: %s\n", others.c_str());
+}
 
 // Registered as the program loads, before anything it makes registers exit work of its own, so that it
 // runs after all of that.

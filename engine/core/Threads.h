@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace engine {
 // at exit: 1"), after the exit work of everything made once it had started: a sanitizer's leak check runs
 // then and stops every thread still there, which goes wrong when one is just ending.
 size_t ProcessThreadCount();
+// The threads other than the calling one, as "name (id), ..." (empty when there are none): which of them
+// a leak check at exit would have to stop.
+std::string OtherThreadNames();
 
 namespace MainThread {
 // Records the calling thread as the main thread (the engine does this when it is created).

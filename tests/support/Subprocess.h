@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,11 +38,14 @@ class Subprocess {
 int RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* out = nullptr,
                std::string* err = nullptr, const std::vector<std::string>& env = {});
 
-// What a program that ended every thread of its own says at exit with VTA_REPORT_EXIT_THREADS=1: its main
-// thread, and under ThreadSanitizer the sanitizer's own background thread besides.
+// The threads a program that ended every thread of its own has at exit (kThreadsOfAnEndedProgram), and
+// what it says then with VTA_REPORT_EXIT_THREADS=1: its main thread, and under ThreadSanitizer the
+// sanitizer's own background thread besides.
 #if defined(__SANITIZE_THREAD__)
+inline constexpr size_t kThreadsOfAnEndedProgram = 2;
 inline constexpr const char* kOnlyMainThreadAtExit = "threads at exit: 2\n";
 #else
+inline constexpr size_t kThreadsOfAnEndedProgram = 1;
 inline constexpr const char* kOnlyMainThreadAtExit = "threads at exit: 1\n";
 #endif
 

@@ -26,6 +26,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/Subprocess.h"
 #include "tests/support/TestTransports.h"
 
 namespace vta::test {
@@ -38,6 +39,18 @@ std::string OutputRoot() {
   if (const char* root = std::getenv("VTA_ROAD_OUTPUT"); root && *root) return root;
   return VTA_ROAD_OUTPUT_DIR;
 }
+
+// A road test process ends with no thread but its main one: a sanitizer's leak check at exit stops every
+// thread still there and can crash on one that is just ending. Checked at the very end, after the exit work
+// of everything the roads made (the shared pool, the web transport, the headless display), since it is
+// registered as the program loads; a thread left fails the process, named.
+extern "C" void FailOnThreadsLeftAtExit() {
+  if (engine::ProcessThreadCount() <= kThreadsOfAnEndedProgram) return;
+  std::fprintf(stderr, "road test process: threads still running at exit: %s\n", engine::OtherThreadNames().c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+[[maybe_unused]] const bool g_failsOnThreadsLeft = std::atexit(FailOnThreadsLeftAtExit) == 0;
 
 // "Suite.Test", with what a file name cannot hold replaced.
 std::string TestFolderName() {
