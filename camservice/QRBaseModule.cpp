@@ -90,6 +90,8 @@ void QRBaseModule::Stop() {
   CamReady.store(false, std::memory_order_release);
   ThreadQuit.store(true, std::memory_order_release);
   JoinWorker();
+  // A frame the worker left unread on its way out is no longer on its way.
+  if (!m_Thread.joinable()) m_FrameInTransit.reset();
 }
 
 void QRBaseModule::JoinWorker() {
@@ -152,14 +154,29 @@ void QRBaseModule::SubmitFrame(const engine::Color32* pixels, int width, int hei
   Width = width;
   Height = height;
   m_FrameTimeMs = engine::Clock::UnixMilliseconds();
+  // Only a running worker ever lets go of a frame.
+  if (WorkerRunning()) m_FrameInTransit.emplace();
   ProcessNewFrame.store(false, std::memory_order_release);
+}
+
+void QRBaseModule::FinishFrame() {
+  // Taken while the frame is still the worker's, let go once the main thread may read the result: a
+  // frame that waited for it finds it.
+  std::optional<engine::InTransit> done = std::move(m_FrameInTransit);
+  m_FrameInTransit.reset();
+  ProcessNewFrame.store(true, std::memory_order_release);
 }
 
 void QRBaseModule::Worker() {
   while (!ThreadQuit.load(std::memory_order_acquire)) {
-    if (!CamReady.load(std::memory_order_acquire) || ProcessNewFrame.load(std::memory_order_acquire) ||
-        PauseScan.load(std::memory_order_acquire) || CamPixels.empty()) {
+    if (ProcessNewFrame.load(std::memory_order_acquire)) {
       std::this_thread::sleep_for(kIdlePoll);
+      continue;
+    }
+    // A frame handed over while scanning is paused (or with no pixels) is handed back unread: a frame from
+    // before the pause is not read after it, and nothing waits for a frame no one reads.
+    if (!CamReady.load(std::memory_order_acquire) || PauseScan.load(std::memory_order_acquire) || CamPixels.empty()) {
+      FinishFrame();
       continue;
     }
     std::optional<std::string> result;
@@ -167,18 +184,18 @@ void QRBaseModule::Worker() {
       result = m_BarcodeReader->Decode(CamPixels, Width, Height);
     } catch (const std::exception&) {
       // A frame the decoder refuses is handed back rather than tried again without end.
-      ProcessNewFrame.store(true, std::memory_order_release);
+      FinishFrame();
       continue;
     }
     if (!result) {
-      ProcessNewFrame.store(true, std::memory_order_release);
+      FinishFrame();
       continue;
     }
     if (m_FrameTimeMs - m_LastCheckMs > ResultWindowMs) {
       m_Text = *result;
       m_LastCheckMs = m_FrameTimeMs;
     }
-    ProcessNewFrame.store(true, std::memory_order_release);
+    FinishFrame();
     for (int rested = 0; rested < ResultPauseMs && !ThreadQuit.load(std::memory_order_acquire); rested += 10)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

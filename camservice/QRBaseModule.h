@@ -8,7 +8,9 @@
 // The two threads hand frames and results over by flags alone (atomic, release on write, acquire on read):
 // the main thread writes the frame only while ProcessNewFrame is true and then clears it; the worker writes
 // Text and LastCheck only while ProcessNewFrame is false and then sets it. Stop() ends the worker and
-// joins it, so no frame is decoded once the module is stopped, disabled or destroyed.
+// joins it, so no frame is decoded once the module is stopped, disabled or destroyed. A frame handed over
+// is work in transit (engine/core/Threads.h) until the worker has read it or handed it back unread (while
+// scanning is paused), so a frame on the virtual clock can wait for its result.
 //
 // Variants: QRModule (AR camera frames) and QRFallbackModule (a device camera texture).
 
@@ -26,6 +28,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Signal.h"
+#include "engine/core/Threads.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -109,6 +112,8 @@ class QRBaseModule : public engine::Component, public ICamModule {
 
  private:
   void Worker();
+  // The worker's end of a frame: the result (if any) is published and the frame's transit let go.
+  void FinishFrame();
   void JoinWorker();
   engine::Routine GenerateQRCode();
 
@@ -120,6 +125,8 @@ class QRBaseModule : public engine::Component, public ICamModule {
   int64_t m_LastCheckMs = INT64_MIN / 2;  // the zero date: the first code is taken at once
   // The wall-clock time of the frame in CamPixels (written with it).
   int64_t m_FrameTimeMs = 0;
+  // Held from a frame's hand-over until the worker is done with it (written with the frame).
+  std::optional<engine::InTransit> m_FrameInTransit;
   int m_ButtonListener = 0;
   bool m_ButtonBound = false;
 };

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "appbase/GallerySaver.h"
@@ -17,6 +19,7 @@
 #include "camservice/QRModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Threads.h"
 #include "engine/device/capture/ARSession.h"
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/device/system/Permissions.h"
@@ -160,6 +163,37 @@ TEST_F(QRModuleTest, PausedModuleReportsNothingAndClosingJoinsTheWorker) {
   module->OnClose();
   EXPECT_FALSE(module->WorkerRunning());
   EXPECT_FALSE(module->CamReady);
+}
+
+// A frame handed to the worker is work in transit until the worker is done with it, so a frame loop that
+// waits for no work in transit (a road's, on the virtual clock) never runs ahead of the decoder: each wait
+// ends with the worker's answer there. The frame handed over while the worker rests after a result is let
+// go when scanning pauses or the module closes before it is read.
+TEST_F(QRModuleTest, AHandedFrameIsInTransitUntilTheWorkerHasReadIt) {
+  const std::pair<const char*, void (*)(QRBaseModule&)> endings[] = {
+      {"paused", [](QRBaseModule& module) { module.SetPause(true); }},
+      {"closed", [](QRBaseModule& module) { module.OnClose(); }},
+  };
+  for (const auto& [name, end] : endings) {
+    SCOPED_TRACE(name);
+    QRFallbackModule* module = MakeFallbackModule();
+    engine::DeviceCamera::PushTestFrame(CodeFrame(BarcodeFormat::QRCode, std::string(kMaker) + "WAITED"));
+    for (int i = 0; i < 12 && scanned->empty(); ++i) {
+      TickFrames(1);
+      engine::InTransit::WaitNone();
+      if (module->CamReady) {
+        ASSERT_TRUE(module->ProcessNewFrame) << "frame " << i << ": the frame handed over is not read yet";
+      }
+    }
+    EXPECT_EQ(*scanned, std::vector<std::string>{"WAITED"});
+    // The frame that reported the code handed the next one over; the worker rests before it reads it.
+    end(*module);
+    auto waited = std::async(std::launch::async, [] { engine::InTransit::WaitNone(); });
+    EXPECT_EQ(waited.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "a frame no one reads is in transit";
+    engine::DestroyImmediate(&module->Object());  // lets go of whatever it still held
+    waited.wait();
+    TickFrames(1);
+  }
 }
 
 TEST_F(QRModuleTest, ARCameraFramesAreScannedAtAThirdOfTheirSize) {
