@@ -9,12 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/device/screen/Screen.h"
 #include "storygames/brickbreaker/ArkanoidActions.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "engine/core/Log.h"
 
 namespace vta {
-
-Flux::IFluxDispatcher& ArkanoidStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void ArkanoidStore::Initialize() {
   GameState = MiniGameState::None;
@@ -102,9 +99,7 @@ void ArkanoidStore::StartGame() {
     engine::Log::Error("Tryed to start game without initialzing it");
     return;
   }
-  GameState = MiniGameState::Playing;
-  OnGameStarted();
-  EmitChanges(std::make_shared<ArkanoidGameStarted>());
+  BeginPlaying<ArkanoidGameStarted>();
 }
 
 void ArkanoidStore::PlayOneShot(const ClipPtr& clip) {
@@ -152,20 +147,6 @@ engine::Routine ArkanoidStore::WinAfterASecond() {
   co_yield engine::WaitForSeconds{1.0f};
   EmitChanges(std::make_shared<ArkanoidGameEnded>(true));
   OnGameWon();
-}
-
-void ArkanoidGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<ArkanoidGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The brick breaker was given no parameters of its own; it plays with its defaults");
-    params = ArkanoidGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void ArkanoidGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->StartGame();
 }
 
 }  // namespace vta

@@ -12,6 +12,7 @@
 #include "engine/core/Signal.h"
 #include "engine/math/Math.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/brickbreaker/ArkanoidGameParams.h"
 #include "storyplayer/games/IGameAsset.h"
 #include "storyplayer/games/MiniGameState.h"
@@ -24,7 +25,7 @@ class Image;
 
 namespace vta {
 
-class ArkanoidStore : public Flux::FluxBaseComponentStore<ArkanoidStore> {
+class ArkanoidStore : public StoryGameStore<ArkanoidStore> {
  public:
   static constexpr int StoreID = 3;
 
@@ -59,7 +60,6 @@ class ArkanoidStore : public Flux::FluxBaseComponentStore<ArkanoidStore> {
   bool VerticalMovementEnabled = false;
   bool ShowOnBoarding = false;
 
-  MiniGameState GameState = MiniGameState::None;
   int CurrentScore = 0;
   int CurrentLives = 0;
   int GeneratedBlocks = 0;
@@ -76,7 +76,6 @@ class ArkanoidStore : public Flux::FluxBaseComponentStore<ArkanoidStore> {
   float ScreenBottom() const { return ScreenRect.y + ScreenRect.height; }
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
 
@@ -90,18 +89,14 @@ class ArkanoidStore : public Flux::FluxBaseComponentStore<ArkanoidStore> {
   engine::Ref<engine::AudioSource> m_audio;
 };
 
-class ArkanoidGameAsset : public engine::Component, public IGameAsset {
+class ArkanoidGameAsset : public StoryGameAsset<ArkanoidGameAsset, ArkanoidStore, ArkanoidGameParams> {
  public:
-  engine::Ref<ArkanoidStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The brick breaker was given no parameters of its own; it plays with its defaults";
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameWon; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
   engine::Signal<>& OnBallLost() { return Store->OnBallLost; }
   engine::Signal<>& OnBlockDestroyed() { return Store->OnBlockDestroyed; }
-  // A record of another game's type counts as missing: the defaults are used.
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
 };
 
 }  // namespace vta

@@ -5,11 +5,8 @@
 #include "engine/media/Camera.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/ui/Canvas.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
-
-Flux::IFluxDispatcher& MemGameStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void MemGameStore::Initialize() {
   engine::Camera* camera = engine::Camera::Main();
@@ -79,21 +76,6 @@ void MemGameStore::OnDispatch(Flux::ActionPtr action) {
   } else if (auto power = Flux::As<MemPickedPower>(action)) {
     EmitChanges(std::static_pointer_cast<Flux::IFluxEvent>(power));
   }
-}
-
-void MemGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<MemGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The card-pairs game was given no parameters of its own; it deals no card");
-    params = MemGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void MemGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->GameState = MiniGameState::Playing;
-  Store->OnGameStarted();
 }
 
 }  // namespace vta

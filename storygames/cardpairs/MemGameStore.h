@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/cardpairs/MemGameParams.h"
 #include "storygames/kit/GameEvents.h"
 #include "storyplayer/games/IGameAsset.h"
@@ -19,7 +20,7 @@ class Physics2DRaycaster;
 
 namespace vta {
 
-class MemGameStore : public Flux::FluxBaseComponentStore<MemGameStore> {
+class MemGameStore : public StoryGameStore<MemGameStore> {
  public:
   static constexpr int StoreID = 6;
 
@@ -35,7 +36,6 @@ class MemGameStore : public Flux::FluxBaseComponentStore<MemGameStore> {
   std::shared_ptr<AnimatedSprite> PowerUpBackSprite;
   std::shared_ptr<engine::Sprite> PowerUpSprite;
   engine::Vector2 PowerUpSize{1, 1}, PowerUpBackSize{1, 1};
-  MiniGameState GameState = MiniGameState::None;
   engine::Ref<engine::Canvas> GameCanvas;
   engine::Vector2 CellSize{150, 150}, CellSpacing{5, 5};
   engine::Vector4 CardLayer2Offset{0, 0, 0, 0};
@@ -48,7 +48,6 @@ class MemGameStore : public Flux::FluxBaseComponentStore<MemGameStore> {
   int MatchedPairs() const { return m_matched; }
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
   void LoadAssets(const MemGameParams& params);
@@ -60,17 +59,14 @@ class MemGameStore : public Flux::FluxBaseComponentStore<MemGameStore> {
   engine::Ref<engine::Physics2DRaycaster> m_raycaster;
 };
 
-class MemGameAsset : public engine::Component, public IGameAsset {
+class MemGameAsset : public StoryGameAsset<MemGameAsset, MemGameStore, MemGameParams> {
  public:
-  engine::Ref<MemGameStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The card-pairs game was given no parameters of its own; it deals no card";
   bool Active = false;
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameEnded; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
   MyBoolEvent& OnWrongAnswer() { return Store->OnUnlockSuccess; }
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
 };
 
 }  // namespace vta

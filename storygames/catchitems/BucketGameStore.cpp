@@ -5,11 +5,8 @@
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "storygames/hints/BucketOnBoarding.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
-
-Flux::IFluxDispatcher& BucketGameStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void BucketGameStore::Initialize() {
   GameState = MiniGameState::Initializing;
@@ -73,9 +70,7 @@ void BucketGameStore::LoadAssets(const BucketGameParams& p) {
 }
 
 void BucketGameStore::StartGame() {
-  GameState = MiniGameState::Playing;
-  OnGameStarted();
-  EmitChanges(std::make_shared<BucketGameStarted>());
+  BeginPlaying<BucketGameStarted>();
 }
 
 void BucketGameStore::Catch(ItemState state) {
@@ -86,9 +81,7 @@ void BucketGameStore::Catch(ItemState state) {
   if (CurrentScore < 0) CurrentScore = 0;
   OnItemCatch(state.IsBad);
   if (CurrentScore >= TargetScore) {
-    OnGameEnded();
-    GameState = MiniGameState::Closed;
-    EmitChanges(std::make_shared<BucketGameEnded>());
+    EndWon<BucketGameEnded>();
   } else {
     EmitChanges(std::make_shared<BucketScoreChanged>());
   }
@@ -105,20 +98,6 @@ void BucketGameStore::OnDispatch(Flux::ActionPtr action) {
   } else if (auto power = Flux::As<BucketPickedPower>(action)) {
     EmitChanges(std::static_pointer_cast<Flux::IFluxEvent>(power));
   }
-}
-
-void BucketGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<BucketGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The catch game was given no parameters of its own; it plays with the defaults");
-    params = BucketGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void BucketGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->StartGame();
 }
 
 }  // namespace vta

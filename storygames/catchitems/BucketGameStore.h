@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/catchitems/BucketGameParams.h"
 #include "storygames/kit/GameEvents.h"
 #include "storyplayer/games/IGameAsset.h"
@@ -22,7 +23,7 @@ namespace vta {
 
 class BucketOnBoarding;
 
-class BucketGameStore : public Flux::FluxBaseComponentStore<BucketGameStore> {
+class BucketGameStore : public StoryGameStore<BucketGameStore> {
  public:
   static constexpr int StoreID = 4;
 
@@ -38,7 +39,6 @@ class BucketGameStore : public Flux::FluxBaseComponentStore<BucketGameStore> {
   std::shared_ptr<AnimatedSprite> PowerBackSprite;
   std::shared_ptr<engine::Sprite> PowerSprite;
   MinigameDifficulty Difficulty = MinigameDifficulty::Easy;
-  MiniGameState GameState = MiniGameState::None;
   // Left, top, width (right - left) and height (bottom - top) of the screen in world units.
   engine::Rect ScreenRect;
   std::shared_ptr<AnimatedSprite> PaddleAnimatedSprite;
@@ -65,7 +65,6 @@ class BucketGameStore : public Flux::FluxBaseComponentStore<BucketGameStore> {
   int BadItemScore() const { return m_badItemScore; }
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
   void LoadAssets(const BucketGameParams& params);
@@ -79,19 +78,16 @@ class BucketGameStore : public Flux::FluxBaseComponentStore<BucketGameStore> {
   int m_badItemScore = 1;
 };
 
-class BucketGameAsset : public engine::Component, public IGameAsset {
+class BucketGameAsset : public StoryGameAsset<BucketGameAsset, BucketGameStore, BucketGameParams> {
  public:
-  engine::Ref<BucketGameStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The catch game was given no parameters of its own; it plays with the defaults";
   // Not read by the game.
   bool Active = false;
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameEnded; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
   MyBoolEvent& OnItemCatch() { return Store->OnItemCatch; }
   MyBoolEvent& OnItemLost() { return Store->OnItemLost; }
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
 };
 
 }  // namespace vta

@@ -6,11 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/Theme/Theme.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
-
-Flux::IFluxDispatcher& DAStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void DAStore::Initialize() {
   EmitChanges();
@@ -55,9 +52,7 @@ void DAStore::StartGame() {
     engine::Log::Error("Tried to start game without initializing it");
     return;
   }
-  GameState = MiniGameState::Playing;
-  OnGameStarted();
-  EmitChanges(std::make_shared<DAGameStarted>());
+  BeginPlaying<DAGameStarted>();
 }
 
 engine::Color32 DAStore::AdjustColor(engine::Color32 c) {
@@ -113,20 +108,6 @@ void DAStore::PlayOneShot(const ClipPtr& clip) {
   engine::AudioSource* source = GameAudioSource.Get();
   if (!source || !clip || source->IsPlaying()) return;
   source->PlayOneShot(clip);
-}
-
-void DAGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<DAGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The colouring game was given no parameters of its own; it plays with the defaults");
-    params = DAGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void DAGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->StartGame();
 }
 
 }  // namespace vta

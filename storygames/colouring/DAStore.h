@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/colouring/DAGameParams.h"
 #include "storyplayer/games/IGameAsset.h"
 #include "storyplayer/games/MiniGameState.h"
@@ -23,14 +24,13 @@ class SceneObject;
 
 namespace vta {
 
-class DAStore : public Flux::FluxBaseComponentStore<DAStore> {
+class DAStore : public StoryGameStore<DAStore> {
  public:
   static constexpr int StoreID = 2;
   using Tool = DATool;
   using ClipPtr = std::shared_ptr<engine::AudioClip>;
   static constexpr engine::Color32 kWhite{255, 255, 255, 255};
 
-  MiniGameState GameState = MiniGameState::None;
   Tool SelectedTool = Tool::Bucket;
   std::shared_ptr<engine::Sprite> ColoringPage;
   std::vector<engine::Color32> ColorPalette;
@@ -53,7 +53,6 @@ class DAStore : public Flux::FluxBaseComponentStore<DAStore> {
   engine::Color32 ColorMixerRightColor = kWhite;
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
   void LoadAssets(const DAGameParams& params);
@@ -72,17 +71,14 @@ class DAStore : public Flux::FluxBaseComponentStore<DAStore> {
   std::vector<engine::Color32>* m_documentPalette = nullptr;
 };
 
-class DAGameAsset : public engine::Component, public IGameAsset {
+class DAGameAsset : public StoryGameAsset<DAGameAsset, DAStore, DAGameParams> {
  public:
-  engine::Ref<DAStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The colouring game was given no parameters of its own; it plays with the defaults";
   // Not read by the game.
   bool Active = false;
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameEnded; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
 };
 
 }  // namespace vta

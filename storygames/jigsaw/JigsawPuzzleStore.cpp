@@ -5,11 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
-
-Flux::IFluxDispatcher& JigsawPuzzleStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void JigsawPuzzleStore::Initialize() {
   GameState = MiniGameState::None;
@@ -42,9 +39,7 @@ void JigsawPuzzleStore::StartGame() {
     engine::Log::Error("Tried to start game without initializing it");
     return;
   }
-  GameState = MiniGameState::Playing;
-  OnGameStarted();
-  EmitChanges(std::make_shared<JigsawPuzzleGameStarted>());
+  BeginPlaying<JigsawPuzzleGameStarted>();
 }
 
 void JigsawPuzzleStore::OnDispatch(Flux::ActionPtr action) {
@@ -61,20 +56,6 @@ void JigsawPuzzleStore::OnDispatch(Flux::ActionPtr action) {
   } else if (Flux::Is<JP_WRONG_PIECE>(action)) {
     OnPiecePlacedFailed();
   }
-}
-
-void JigsawPuzzleGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<JigsawPuzzleGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The jigsaw was given no parameters of its own; it plays its defaults");
-    params = JigsawPuzzleGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void JigsawPuzzleGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->StartGame();
 }
 
 }  // namespace vta

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/jigsaw/JigsawPuzzleGameParams.h"
 #include "storyplayer/games/IGameAsset.h"
 
@@ -17,7 +18,7 @@ class Canvas;
 
 namespace vta {
 
-class JigsawPuzzleStore : public Flux::FluxBaseComponentStore<JigsawPuzzleStore> {
+class JigsawPuzzleStore : public StoryGameStore<JigsawPuzzleStore> {
  public:
   static constexpr int StoreID = 5;
 
@@ -25,7 +26,6 @@ class JigsawPuzzleStore : public Flux::FluxBaseComponentStore<JigsawPuzzleStore>
   int PuzzleRows = 0;
   // Stored only; no rule of the jigsaw reads it.
   MinigameDifficulty Difficulty = MinigameDifficulty::Easy;
-  MiniGameState GameState = MiniGameState::None;
   std::shared_ptr<engine::Sprite> PuzzleImage;
   float BackgroundTransparency = 0.25f;
   std::shared_ptr<engine::AudioClip> PickPieceSound, MatchPieceSound, MoveBackPieceSound, CompletePuzzleSound,
@@ -39,7 +39,6 @@ class JigsawPuzzleStore : public Flux::FluxBaseComponentStore<JigsawPuzzleStore>
   engine::Ref<engine::Canvas> GameCanvas;
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
   // Clamps the record's columns and rows to 2..8 (written back) and takes every parameter.
@@ -48,16 +47,13 @@ class JigsawPuzzleStore : public Flux::FluxBaseComponentStore<JigsawPuzzleStore>
   void StartGame();
 };
 
-class JigsawPuzzleGameAsset : public engine::Component, public IGameAsset {
+class JigsawPuzzleGameAsset : public StoryGameAsset<JigsawPuzzleGameAsset, JigsawPuzzleStore, JigsawPuzzleGameParams> {
  public:
-  engine::Ref<JigsawPuzzleStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The jigsaw was given no parameters of its own; it plays its defaults";
   bool Active = false;
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameEnded; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
 };
 
 }  // namespace vta

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
 
@@ -17,8 +16,6 @@ std::shared_ptr<QuizGameParams> QuizGameParams::GetDefault() {
   params->QuestionAttributes.FontSize = 40;
   return params;
 }
-
-Flux::IFluxDispatcher& QuizGameStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void QuizGameStore::Initialize() {
   GameState = MiniGameState::Initializing;
@@ -59,9 +56,7 @@ void QuizGameStore::LoadAssets(const QuizGameParams& p) {
 }
 
 void QuizGameStore::StartGame() {
-  GameState = MiniGameState::Playing;
-  OnGameStarted();
-  EmitChanges(std::make_shared<QuizGameStarted>());
+  BeginPlaying<QuizGameStarted>();
 }
 
 void QuizGameStore::OnDispatch(Flux::ActionPtr action) {
@@ -90,27 +85,11 @@ void QuizGameStore::NextQuiz() {
   ++CurrentQuiz;
   // At or past the end (a quiz without questions ends at its first move).
   if (CurrentQuiz >= static_cast<int>(Quiz.size())) {
-    OnGameEnded();
-    GameState = MiniGameState::Closed;
-    EmitChanges(std::make_shared<QuizGameEnded>());
+    EndWon<QuizGameEnded>();
   } else {
     OnNextQuestion();
     EmitChanges(std::make_shared<QuizItemChanged>());
   }
-}
-
-void QuizGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<QuizGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The quiz game was given no parameters of its own; it asks no question");
-    params = QuizGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void QuizGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->StartGame();
 }
 
 }  // namespace vta

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/quiz/QuizGameParams.h"
 #include "storyplayer/games/IGameAsset.h"
 #include "storyplayer/games/IGameExtraInfoEvents.h"
@@ -21,7 +22,7 @@ class Canvas;
 
 namespace vta {
 
-class QuizGameStore : public Flux::FluxBaseComponentStore<QuizGameStore> {
+class QuizGameStore : public StoryGameStore<QuizGameStore> {
  public:
   static constexpr int StoreID = 8;
 
@@ -33,7 +34,6 @@ class QuizGameStore : public Flux::FluxBaseComponentStore<QuizGameStore> {
   engine::Color AnswerCorrectTint = engine::Color::White();
   engine::Color AnswerWrongTint = engine::Color::White();
   engine::Color AnswerNormalTint = engine::Color::White();
-  MiniGameState GameState = MiniGameState::None;
   GameTextAttributes TitleAttributes, QuestionAttributes, AnswerAttributes;
   std::string QuizTitle;
   std::vector<QuizData> Quiz;
@@ -53,7 +53,6 @@ class QuizGameStore : public Flux::FluxBaseComponentStore<QuizGameStore> {
   const QuizData* Current() const;
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
   void LoadAssets(const QuizGameParams& params);
@@ -64,16 +63,13 @@ class QuizGameStore : public Flux::FluxBaseComponentStore<QuizGameStore> {
   bool m_showingExtraInfo = false;
 };
 
-class QuizGameAsset : public engine::Component, public IGameAsset, public IGameExtraInfoEvents {
+class QuizGameAsset : public StoryGameAsset<QuizGameAsset, QuizGameStore, QuizGameParams>, public IGameExtraInfoEvents {
  public:
-  engine::Ref<QuizGameStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The quiz game was given no parameters of its own; it asks no question";
   bool Active = false;
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameEnded; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
   engine::Signal<>& OnWrongAnswer() { return Store->OnWrongAnswer; }
   engine::Signal<>& OnNextQuestion() { return Store->OnNextQuestion; }
   engine::Signal<>& OnCorrectAnswer() { return Store->OnCorrectAnswer; }

@@ -5,11 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
-
-Flux::IFluxDispatcher& SlidePuzzleStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void SlidePuzzleStore::Initialize() {
   GameState = MiniGameState::None;
@@ -39,9 +36,7 @@ void SlidePuzzleStore::StartGame() {
     engine::Log::Error("Tried to start game without initializing it");
     return;
   }
-  GameState = MiniGameState::Playing;
-  OnGameStarted();
-  EmitChanges(std::make_shared<SlidePuzzleGameStarted>());
+  BeginPlaying<SlidePuzzleGameStarted>();
 }
 
 void SlidePuzzleStore::OnDispatch(Flux::ActionPtr action) {
@@ -53,20 +48,6 @@ void SlidePuzzleStore::OnDispatch(Flux::ActionPtr action) {
   } else if (Flux::Is<SP_SLIDE_PIECE>(action)) {
     EmitChanges(std::make_shared<SlidePuzzlePieceSwitched>());
   }
-}
-
-void SlidePuzzleGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<SlidePuzzleGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The tile-swap puzzle was given no parameters of its own; it plays its defaults");
-    params = SlidePuzzleGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void SlidePuzzleGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->StartGame();
 }
 
 }  // namespace vta

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/tileswap/SlidePuzzleGameParams.h"
 #include "storyplayer/games/IGameAsset.h"
 #include "storyplayer/games/MiniGameState.h"
@@ -19,13 +20,12 @@ class Canvas;
 
 namespace vta {
 
-class SlidePuzzleStore : public Flux::FluxBaseComponentStore<SlidePuzzleStore> {
+class SlidePuzzleStore : public StoryGameStore<SlidePuzzleStore> {
  public:
   static constexpr int StoreID = 9;
 
   int PuzzleColumns = 0;
   int PuzzleRows = 0;
-  MiniGameState GameState = MiniGameState::None;
   std::shared_ptr<engine::Sprite> PuzzleImage;
   float BackgroundTransparency = 0.25f;
   engine::Color PieceBorderColor{0.5f, 0.5f, 0.5f, 1};
@@ -37,7 +37,6 @@ class SlidePuzzleStore : public Flux::FluxBaseComponentStore<SlidePuzzleStore> {
   engine::Signal<> OnGameStarted, OnGameLost, OnGameEnded;
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
   // Clamps the record's columns and rows to 2..10 (written back) and takes every parameter.
@@ -46,16 +45,13 @@ class SlidePuzzleStore : public Flux::FluxBaseComponentStore<SlidePuzzleStore> {
   void StartGame();
 };
 
-class SlidePuzzleGameAsset : public engine::Component, public IGameAsset {
+class SlidePuzzleGameAsset : public StoryGameAsset<SlidePuzzleGameAsset, SlidePuzzleStore, SlidePuzzleGameParams> {
  public:
-  engine::Ref<SlidePuzzleStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The tile-swap puzzle was given no parameters of its own; it plays its defaults";
   bool Active = false;
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameEnded; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
 };
 
 }  // namespace vta

@@ -4,11 +4,8 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/media/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "storyplayer/navigation/StoryPlayerDispatcher.h"
 
 namespace vta {
-
-Flux::IFluxDispatcher& WhacGameStore::Dispatcher() { return StoryPlayerDispatcher::Instance(); }
 
 void WhacGameStore::Initialize() {
   GameState = MiniGameState::Initializing;
@@ -39,9 +36,7 @@ void WhacGameStore::LoadAssets(const WhacGameParams& p) {
 }
 
 void WhacGameStore::StartGame() {
-  GameState = MiniGameState::Playing;
-  OnGameStarted();
-  EmitChanges(std::make_shared<WhacGameStarted>());
+  BeginPlaying<WhacGameStarted>();
 }
 
 void WhacGameStore::OnDispatch(Flux::ActionPtr action) {
@@ -50,29 +45,13 @@ void WhacGameStore::OnDispatch(Flux::ActionPtr action) {
     CurrentScore += ItemScorePoints;
     OnItemWhacked();
     if (CurrentScore >= TargetScore) {
-      OnGameEnded();
-      GameState = MiniGameState::Closed;
-      EmitChanges(std::make_shared<WhacGameEnded>());
+      EndWon<WhacGameEnded>();
     } else {
       EmitChanges(std::make_shared<WhacScoreChanged>());
     }
   } else if (Flux::Is<WHACK_LOST_ITEM>(action)) {
     OnItemLost();
   }
-}
-
-void WhacGameAsset::InitializeGame(GameParamsPtr gParams) {
-  auto params = GameParamsAs<WhacGameParams>(gParams);
-  if (!params) {
-    engine::Log::Error("The whack-a-mole game was given no parameters of its own; it has no items to show");
-    params = WhacGameParams::GetDefault();
-  }
-  Store->LoadAssets(*params);
-}
-
-void WhacGameAsset::StartGame() {
-  Store->Object().SetActive(true);
-  Store->StartGame();
 }
 
 }  // namespace vta

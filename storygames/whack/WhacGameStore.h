@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
+#include "storygames/kit/StoryGame.h"
 #include "storygames/whack/WhacGameParams.h"
 #include "storyplayer/games/IGameAsset.h"
 
@@ -18,7 +19,7 @@ class Canvas;
 
 namespace vta {
 
-class WhacGameStore : public Flux::FluxBaseComponentStore<WhacGameStore> {
+class WhacGameStore : public StoryGameStore<WhacGameStore> {
  public:
   static constexpr int StoreID = 10;
 
@@ -28,7 +29,6 @@ class WhacGameStore : public Flux::FluxBaseComponentStore<WhacGameStore> {
   engine::Vector2 ItemScale{1, 1};
   engine::Vector2 BackLayerScale{1, 1};
   MinigameDifficulty Difficulty = MinigameDifficulty::Easy;
-  MiniGameState GameState = MiniGameState::None;
   // What the main camera shows, taken from its top-right corner (x, y) to its bottom-left one, so width
   // and height are negative for the usual camera.
   engine::Rect ScreenRect;
@@ -41,24 +41,20 @@ class WhacGameStore : public Flux::FluxBaseComponentStore<WhacGameStore> {
   engine::Ref<engine::Canvas> GameCanvas;
 
   int FluxStoreID() const override { return StoreID; }
-  Flux::IFluxDispatcher& Dispatcher() override;
   void Initialize() override;
   void OnDispatch(Flux::ActionPtr action) override;
   void LoadAssets(const WhacGameParams& params);
   void StartGame();
 };
 
-class WhacGameAsset : public engine::Component, public IGameAsset {
+class WhacGameAsset : public StoryGameAsset<WhacGameAsset, WhacGameStore, WhacGameParams> {
  public:
-  engine::Ref<WhacGameStore> Store;
+  static constexpr const char* kWithoutParams =
+      "The whack-a-mole game was given no parameters of its own; it has no items to show";
 
   engine::Signal<>& OnGameWon() override { return Store->OnGameEnded; }
-  engine::Signal<>& OnGameLost() override { return Store->OnGameLost; }
-  engine::Signal<>& OnGameStarted() { return Store->OnGameStarted; }
   engine::Signal<>& OnItemWhacked() { return Store->OnItemWhacked; }
   engine::Signal<>& OnItemLost() { return Store->OnItemLost; }
-  void InitializeGame(GameParamsPtr gParams) override;
-  void StartGame() override;
 };
 
 }  // namespace vta
