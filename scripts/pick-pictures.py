@@ -58,9 +58,14 @@ def placed(picture, size, box, anchor="centre", mirror=False):
     return canvas
 
 
-def silhouette(picture, colour):
-    """The picture's shape in one flat colour (its alpha kept)."""
+def silhouette(picture, colour, marks=None):
+    """The picture's shape in one flat colour (its alpha kept). With `marks` (a colour), the picture's
+    lightest parts show in it, for a shape that is not told by its outline alone (a rhino from the front
+    is known by its horn)."""
     flat = Image.new("RGBA", picture.size, colour + (255,))
+    if marks:
+        light = picture.convert("L").point(lambda v: 255 if v > 200 else 0)
+        flat.paste(marks + (255,), (0, 0), light)
     flat.putalpha(picture.getchannel("A"))
     return flat
 
@@ -131,15 +136,18 @@ class Credits:
             f.write("\n".join(lines))
 
 
-# The photo safari's species, side view, facing right. Each one's plain picture (the encyclopedia's board),
+# The photo safari's species, side view, facing right (the rhino from the front). Each one's plain picture (the encyclopedia's board),
 # the same on a round savanna view (cards, quiz, icons) and its silhouette on a grey disc (not yet
 # photographed).
 SAFARI = os.path.join(BUNDLES, "pellowminisafari_resources", "pictures")
 SAFARI_PICKS = {
     "lion": ("animals/mammals/big_cats/leone_01_architetto_fran_01.png", False),
     "elephant": ("unsorted/elefante_in_corsa.png", False),
+    # The collection's only whole rhino by the same hand looks at the child; it reads as a rhino all the same.
+    "rhino": ("animals/mammals/rhinoceros_architetto_fr_01.png", False),
 }
-SAFARI_DRAWN = ["giraffe", "rhino", "meerkat"]
+SAFARI_DRAWN = ["giraffe", "meerkat"]
+SAFARI_MARKS = {"rhino": (96, 88, 120)}  # its silhouette shows the horn
 SAFARI_SIZE = 256
 INK = (43, 33, 64)
 
@@ -182,7 +190,7 @@ def safari(credits):
         scene.alpha_composite(animal)
         save(scene, os.path.join(SAFARI, name + "_disc.png"))
         locked = disc(SAFARI_SIZE, 124, (219, 217, 224))
-        locked.alpha_composite(silhouette(animal, INK))
+        locked.alpha_composite(silhouette(animal, INK, SAFARI_MARKS.get(name)))
         save(locked, os.path.join(SAFARI, name + "_locked.png"))
         if name in SAFARI_PICKS:
             for suffix in ("_disc", "_locked"):
