@@ -162,15 +162,19 @@ void BuildDashboard(engine::Scene& scene) {
   theme::Panel("Card", *rootRect, {1000, 1380}, {0, -110});
   const Vector2 panelSize{1000, 1380};
   const Vector2 panelAt{0, -110};
+  // Both panels open their pages in the one web view and name the two tabs.
+  const auto wirePanel = [&](Dashboard::DashboardPanel& panel) {
+    panel.m_WebView = webView;
+    panel.m_RegisterTab = ButtonLabel(registerTab);
+    panel.m_AccessTab = ButtonLabel(accessTab);
+  };
 
   // Access panel: the login form for the guest, the log-out for a signed-in parent.
   RectTransform* access = ui::CreateRect("Access", &root->GetTransform(), panelSize, panelAt);
   auto* accessRenderer = root->AddComponent<Dashboard::AccessRenderer>();
   screenManager->m_AccessHandler = accessRenderer;
   accessRenderer->m_Root = &access->Object();
-  accessRenderer->m_WebView = webView;
-  accessRenderer->m_RegisterTab = ButtonLabel(registerTab);
-  accessRenderer->m_AccessTab = ButtonLabel(accessTab);
+  wirePanel(*accessRenderer);
   accessRenderer->m_AccessTitle = Label("AccessTitle", access, {900, 90}, {0, 600}, theme::type::Title);
   accessRenderer->m_EmailLabel = Label("EmailLabel", access, {900, 60}, {0, 520});
 
@@ -202,9 +206,7 @@ void BuildDashboard(engine::Scene& scene) {
   // account's benefits under them.
   auto* reg = root->AddComponent<Dashboard::RegisterRenderer>();
   screenManager->m_RegisterRenderer = reg;
-  reg->m_WebView = webView;
-  reg->m_RegistrationTab = ButtonLabel(registerTab);
-  reg->m_AccessTab = ButtonLabel(accessTab);
+  wirePanel(*reg);
   RectTransform* regRoot = ui::CreateRect("Register", &root->GetTransform(), panelSize, panelAt);
   reg->RootPanel = &regRoot->Object();
   RectTransform* titleTab = ui::CreateRect("TitleTab", regRoot, {900, 90}, {0, 610});

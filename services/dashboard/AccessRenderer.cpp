@@ -18,8 +18,7 @@ namespace vta::Dashboard {
 void AccessRenderer::Start() {
   if (auto user = User::Current(); user && m_EmailLabel) m_EmailLabel->text = user->Email();
   if (m_LogoutButton) m_LogoutButton->SetActive(false);
-  TextElementExt::SetLocalizedText(m_RegisterTab.Get(), ParentalConstants::Registration);
-  TextElementExt::SetLocalizedText(m_AccessTab.Get(), ParentalConstants::Access);
+  LocalizeTabs();
   TextElementExt::SetLocalizedText(m_AccessTitle.Get(), ParentalConstants::AccessTitle);
   TextElementExt::SetLocalizedText(m_AccessEmail.Get(), ParentalConstants::AccessEmail);
   TextElementExt::SetLocalizedText(m_AccessPassword.Get(), ParentalConstants::AccessPassword);
@@ -28,8 +27,7 @@ void AccessRenderer::Start() {
 }
 
 void AccessRenderer::Toggle(bool on) {
-  m_IsActive = on;
-  if (m_Root) m_Root->SetActive(on);
+  SetShown(m_Root, on);
   if (!on) return;
   auto user = User::Current();
   if (!user || user->IsGuest()) {

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "services/dashboard/DashboardPanel.h"
 
 namespace engine {
 class Text;
@@ -12,28 +13,22 @@ class Text;
 
 namespace vta {
 class LoginHandler;
-class VTWebView;
 }  // namespace vta
 
 namespace vta::Dashboard {
 
-class AccessRenderer : public engine::Component {
+class AccessRenderer : public DashboardPanel {
  public:
   engine::Ref<engine::SceneObject> m_Root;
   engine::Ref<engine::Text> m_EmailLabel;
   engine::Ref<LoginHandler> m_LoginPanel;
   engine::Ref<engine::SceneObject> m_LogoutPanel;
   engine::Ref<engine::SceneObject> m_LogoutButton;
-  engine::Ref<engine::Text> m_AccessTab;
-  engine::Ref<engine::Text> m_RegisterTab;
   engine::Ref<engine::Text> m_AccessTitle;
   engine::Ref<engine::Text> m_AccessEmail;
   engine::Ref<engine::Text> m_AccessPassword;
   engine::Ref<engine::Text> m_Login;
   engine::Ref<engine::Text> m_ForgotPassword;
-  engine::Ref<VTWebView> m_WebView;
-
-  bool IsActive() const { return m_IsActive; }
 
   void Start() override;
   void Toggle(bool on);
@@ -45,7 +40,6 @@ class AccessRenderer : public engine::Component {
  private:
   engine::Routine OpenWelcomeWhenIdle();
 
-  bool m_IsActive = false;
   engine::TaskHandle m_WelcomeTask;
 };
 

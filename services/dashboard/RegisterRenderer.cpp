@@ -88,8 +88,7 @@ void RegisterRenderer::Start() {
   SetActive(Step2Panel, false);
 
   TextElementExt::SetLocalizedText(m_Title.Get(), ParentalConstants::RegisterInfo);
-  TextElementExt::SetLocalizedText(m_RegistrationTab.Get(), ParentalConstants::Registration);
-  TextElementExt::SetLocalizedText(m_AccessTab.Get(), ParentalConstants::Access);
+  LocalizeTabs();
   TextElementExt::SetLocalizedTextLiteral(m_Terms.Get(), TermsSentence(AccountLanguage()));
   TextElementExt::SetLocalizedText(m_StoredEmail.Get(), ParentalConstants::StoreEmail);
   TextElementExt::SetLocalizedText(m_ConfirmTitle.Get(), ParentalConstants::RegisterConfirmTitle);
@@ -119,8 +118,7 @@ void RegisterRenderer::Start() {
 }
 
 void RegisterRenderer::Toggle(bool on) {
-  m_IsActive = on;
-  SetActive(RootPanel, on);
+  SetShown(RootPanel, on);
   SetActive(StarInfo, on);
   SetActive(Step3Panel, false);
   if (on) TrackScreen("Register");

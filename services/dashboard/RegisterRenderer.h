@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "services/dashboard/DashboardPanel.h"
 
 namespace engine {
 class Button;
@@ -17,13 +18,9 @@ class InputField;
 class Text;
 }  // namespace engine
 
-namespace vta {
-class VTWebView;
-}
-
 namespace vta::Dashboard {
 
-class RegisterRenderer : public engine::Component {
+class RegisterRenderer : public DashboardPanel {
  public:
   engine::Ref<engine::InputField> EmailField;
   engine::Ref<engine::InputField> m_VerifyCode;
@@ -37,12 +34,9 @@ class RegisterRenderer : public engine::Component {
   engine::Ref<engine::SceneObject> UperTab;
   engine::Ref<engine::Text> EmailLabel;
   engine::Ref<engine::Text> Step3NumberPanel;
-  engine::Ref<VTWebView> m_WebView;
 
   // Label texts.
   engine::Ref<engine::Text> m_Title;
-  engine::Ref<engine::Text> m_RegistrationTab;
-  engine::Ref<engine::Text> m_AccessTab;
   engine::Ref<engine::Text> m_Terms;
   engine::Ref<engine::Text> m_StoredEmail;
   engine::Ref<engine::Text> m_ConfirmTitle;
@@ -62,7 +56,6 @@ class RegisterRenderer : public engine::Component {
   engine::Ref<engine::Text> m_Contact;
   engine::Ref<engine::Text> m_ClosingLine;
 
-  bool IsActive() const { return m_IsActive; }
   // The app context's country code, read when the panel starts.
   const std::string& CountryCode() const { return m_Language; }
   const std::string& SmsCode() const { return m_SmsCode; }
@@ -96,7 +89,6 @@ class RegisterRenderer : public engine::Component {
   static void ShowLock();
   static void HideLock();
 
-  bool m_IsActive = false;
   std::string m_SmsCode;
   std::string m_Language;
   // The number the SMS code was sent to.
