@@ -2,7 +2,7 @@
 // the module art draws, the album's stickers, every song's backing and melody clip lasting as long as its
 // chart (the song ends by its clip's clock), and every text and clip the tables name.
 //
-// The faces and clips are made by this file: `VTA_WRITE_SHIPPED=1 test_musicgame_app
+// The faces and clips are made by this file: `VTA_WRITE_SHIPPED=1 test_musicgame
 // --gtest_filter='ShippedResources*'` writes them into data/ again (after a change to the module art or
 // the charts), and the test then checks what ships. The cards and stickers are clip-art pictures written
 // by scripts/pick-pictures.py.
