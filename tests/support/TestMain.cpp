@@ -27,7 +27,8 @@ std::string FolderFilter(const std::string& folder) {
     for (int j = 0; j < suite.total_test_count(); ++j) {
       const testing::TestInfo& test = *suite.GetTestInfo(j);
       if (FolderOf(test.file()) != wanted) continue;
-      filter += (filter.empty() ? "" : ":") + std::string(suite.name()) + "." + test.name();
+      if (!filter.empty()) filter += ':';
+      filter.append(suite.name()).append(".").append(test.name());
     }
   }
   return filter.empty() ? "-*" : filter;
