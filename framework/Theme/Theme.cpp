@@ -159,6 +159,7 @@ std::shared_ptr<engine::Texture2D> Canvas(int width, int height, const std::stri
 }
 
 uint8_t Byte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
+engine::Color32 Bytes(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 // A picture painted pixel by pixel: `pixel` gives the colour at a point of the unit square (the pixel's
 // centre). Written straight into the texture's pixels.
@@ -169,8 +170,8 @@ std::shared_ptr<engine::Texture2D> Paint(int width, int height, const PixelAt& p
   const float du = 1.0f / static_cast<float>(width), dv = 1.0f / static_cast<float>(height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const Color c = pixel(Vector2{(static_cast<float>(x) + 0.5f) * du, (static_cast<float>(y) + 0.5f) * dv});
-      pixels[static_cast<size_t>(y) * width + x] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+      pixels[static_cast<size_t>(y) * width + x] =
+          Bytes(pixel(Vector2{(static_cast<float>(x) + 0.5f) * du, (static_cast<float>(y) + 0.5f) * dv}));
     }
   texture->Apply(false);
   return texture;
@@ -302,19 +303,63 @@ std::shared_ptr<engine::Sprite> Backdrop(Scenery scenery) {
   std::vector<Color> sky(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y)
     sky[static_cast<size_t>(y)] = Color::Lerp(bottom, top, std::pow((static_cast<float>(y) + 0.5f) / static_cast<float>(h), 0.8f));
-  auto texture = Paint(w, h, [&](Vector2 p) {
-    const Vector2 q{p.x, p.y * k};
-    const auto column = static_cast<size_t>(std::clamp(static_cast<int>(p.x * static_cast<float>(w)), 0, w - 1));
-    Color c = sky[static_cast<size_t>(std::clamp(static_cast<int>(p.y * static_cast<float>(h)), 0, h - 1))];
-    const float px = 1.0f / w;
-    c = Color::Lerp(c, palette::Sun, Coverage(sun, sunBox, q, px) * 0.9f);
-    c = Color::Lerp(c, Color(1, 1, 1), Coverage(clouds, cloudsBox, q, px * 1.5f) * 0.85f);
+  const float px = 1.0f / w;
+  // A pixel's colour from the sky's colour of its row and how much of it the sun and the clouds cover.
+  auto colourAt = [&](Vector2 p, size_t column, Color c, float sunCover, float cloudCover) {
+    c = Color::Lerp(c, palette::Sun, sunCover * 0.9f);
+    c = Color::Lerp(c, Color(1, 1, 1), cloudCover * 0.85f);
     const float hill1 = hills1[column], hill2 = hills2[column];
     if (p.y < hill1) c = Color::Lerp(c, Shade(palette::Grass, 1.08f), std::clamp((hill1 - p.y) * h, 0.0f, 1.0f));
     if (p.y < hill2) c = Color::Lerp(c, Shade(palette::Grass, 0.88f), std::clamp((hill2 - p.y) * h, 0.0f, 1.0f));
     c.a = 1;
     return c;
-  }, evening ? "Backdrop evening" : tall ? "Backdrop tall sky" : "Backdrop sky");
+  };
+  // Most pixels take one of a few colours of their row: the sky's, or a hill's (or both hills') where the
+  // hill covers them whole and neither the sun nor a cloud does. Those are worked out once a row.
+  auto texture = Canvas(w, h, evening ? "Backdrop evening" : tall ? "Backdrop tall sky" : "Backdrop sky");
+  const std::span<engine::Color32> pixels = texture->Pixels();
+  const float du = 1.0f / static_cast<float>(w), dv = 1.0f / static_cast<float>(h);
+  const float highestHill =
+      std::max(*std::max_element(hills1.begin(), hills1.end()), *std::max_element(hills2.begin(), hills2.end()));
+  for (int y = 0; y < h; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) * dv;
+    const Color row = sky[static_cast<size_t>(std::clamp(static_cast<int>(v * static_cast<float>(h)), 0, h - 1))];
+    engine::Color32 whole[4];  // by the hills that cover a pixel whole: none, the first, the second, both
+    bool made[4] = {};
+    const float qy = v * k;
+    // The columns a box (and a pixel more each side) reaches in this row; none when the row misses it.
+    auto columns = [&](const Box2& box, float margin, int& from, int& to) {
+      from = to = 0;
+      if (qy < box.lo.y - margin || qy > box.hi.y + margin) return;
+      from = std::max(0, static_cast<int>(std::floor((box.lo.x - margin) * static_cast<float>(w))) - 1);
+      to = std::min(w, static_cast<int>(std::ceil((box.hi.x + margin) * static_cast<float>(w))) + 2);
+    };
+    int sunFrom, sunTo, cloudsFrom, cloudsTo;
+    columns(sunBox, px, sunFrom, sunTo);
+    columns(cloudsBox, px * 1.5f, cloudsFrom, cloudsTo);
+    engine::Color32* out = pixels.data() + static_cast<size_t>(y) * w;
+    if (sunFrom == sunTo && cloudsFrom == cloudsTo && v >= highestHill) {
+      std::fill(out, out + w, Bytes(colourAt({0.5f * du, v}, 0, row, 0, 0)));
+      continue;
+    }
+    for (int x = 0; x < w; ++x) {
+      const Vector2 p{(static_cast<float>(x) + 0.5f) * du, v}, q{p.x, qy};
+      const auto column = static_cast<size_t>(std::clamp(static_cast<int>(p.x * static_cast<float>(w)), 0, w - 1));
+      const float sunCover = x >= sunFrom && x < sunTo ? Coverage(sun, sunBox, q, px) : 0.0f;
+      const float cloudCover = x >= cloudsFrom && x < cloudsTo ? Coverage(clouds, cloudsBox, q, px * 1.5f) : 0.0f;
+      const float hill1 = hills1[column], hill2 = hills2[column];
+      const bool in1 = v < hill1, in2 = v < hill2;
+      const bool edge = (in1 && (hill1 - v) * h < 1.0f) || (in2 && (hill2 - v) * h < 1.0f);
+      if (sunCover == 0 && cloudCover == 0 && !edge) {
+        const int kind = (in1 ? 1 : 0) + (in2 ? 2 : 0);
+        if (!made[kind]) whole[kind] = Bytes(colourAt(p, column, row, 0, 0)), made[kind] = true;
+        out[x] = whole[kind];
+      } else {
+        out[x] = Bytes(colourAt(p, column, row, sunCover, cloudCover));
+      }
+    }
+  }
+  texture->Apply(false);
   return engine::Sprite::Create(texture);
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -76,6 +79,46 @@ TEST(ThemeIcons, EachIconIsItsOwnPictureAndUnknownNamesFallBack) {
                              "parents", "playroom", "islands", "avatar", "info", "question"})
     EXPECT_TRUE(theme::HasIcon(needed)) << needed;
   EXPECT_EQ(theme::Icon("no such icon")->GetTexture(), theme::Icon("star")->GetTexture());
+}
+
+// Every picture the theme paints in code, to the byte as it was recorded (FNV-1a of its pixels): the
+// screens built on them (the main menu among them) stay the same however the painting is done. A change
+// of the art itself records the new values printed here.
+TEST(ThemePictures, EachIsPaintedToTheByteAsRecorded) {
+  auto hash = [](const std::shared_ptr<engine::Sprite>& sprite) {
+    uint64_t h = 14695981039346656037ull;
+    for (const Color32& p : sprite->GetTexture()->GetPixels32())
+      for (uint8_t byte : {p.r, p.g, p.b, p.a}) h = (h ^ byte) * 1099511628211ull;
+    return h;
+  };
+  const struct {
+    const char* name;
+    std::shared_ptr<engine::Sprite> sprite;
+    uint64_t recorded;
+  } pictures[] = {
+      {"backdrop sky", theme::BackgroundSprite(theme::Scenery::Sky), 16543798855311115004ull},
+      {"backdrop evening", theme::BackgroundSprite(theme::Scenery::Evening), 17823015257992854663ull},
+      {"backdrop tall sky", theme::BackgroundSprite(theme::Scenery::TallSky), 8098904864954016319ull},
+      {"rounded", theme::RoundedSprite(), 14836116108936823093ull},
+      {"disc", theme::DiscSprite(), 14968427303206524709ull},
+      {"curtain", theme::CurtainSprite(), 9171437580172037225ull},
+  };
+  for (const auto& picture : pictures) EXPECT_EQ(hash(picture.sprite), picture.recorded) << picture.name;
+  const std::map<std::string, uint64_t> icons = {
+      {"avatar", 4710786265964366029ull}, {"back", 4624617296075647445ull}, {"book", 14904630506805331941ull},
+      {"camera", 14890720568669477762ull}, {"check", 8624640166715784405ull}, {"close", 17276420851166046613ull},
+      {"globe", 4136728504993384981ull}, {"hand", 15143162843968689293ull}, {"home", 15148648636424554975ull},
+      {"info", 167899333514206317ull}, {"islands", 15931753404659555817ull}, {"jump", 5326065863821662629ull},
+      {"lock", 5058228501364976549ull}, {"mail", 15144078674292836013ull}, {"music", 15637291336799456448ull},
+      {"next", 16253335840034767045ull}, {"paint", 7325641032563970509ull}, {"parents", 3000178139631812502ull},
+      {"pause", 11756057704937603189ull}, {"play", 16461293369886333397ull}, {"playroom", 9051533686721975817ull},
+      {"previous", 2896366841422557317ull}, {"question", 1722593838899654346ull}, {"run", 10964016371593918619ull},
+      {"scan", 8346499190181772789ull}, {"star", 14927569844094902589ull}, {"video", 1176193973882151221ull}};
+  for (const std::string& name : theme::IconNames()) {
+    const auto found = icons.find(name);
+    EXPECT_TRUE(found != icons.end() && found->second == hash(theme::Icon(name)))
+        << "icon " << name << ": " << hash(theme::Icon(name));
+  }
 }
 
 class ThemeRenderTest : public vta::test::RenderFixture {};
