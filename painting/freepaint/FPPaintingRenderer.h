@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "painting/engine/PaintingRenderer.h"
+#include "painting/engine/StorePaintingRenderer.h"
+#include "painting/freepaint/FPStore.h"
 
 namespace VTFreePaint {
 
-class FPStore;
-struct FPSettings;
-
-class FPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
+class FPPaintingRenderer
+    : public VTPaintEngine::StorePaintingRenderer<FPStore, FPDispatcher, FPStartDrawing, FPStopDrawing, FPTexturePaint,
+                                                  FPStartedReplay, FPEndedReplay> {
  public:
   static constexpr float MaxDistBetweenPoints = 0.01f;
 
@@ -21,29 +21,12 @@ class FPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
   void Initialize(engine::AudioSource* brush) { InitializePainter(brush); }
 
  protected:
-  void BindStore() override;
   bool IgnoresPointer() const override;
-  bool StoreIsReplaying() const override;
-  bool StoreRubberSelected() const override;
-  engine::Color StoreCurrentColor() const override;
-  const std::vector<VTPaintEngine::RecordedStep>* RecordedSteps() const override;
-  int CurrentStepLastIdx() const override;
-  engine::Vector2 PaintCanvasSize() const override;
-  std::shared_ptr<engine::Texture> BrushTexture() const override;
   float StampWidth() const override;
   float StampSpacing() const override { return MaxDistBetweenPoints; }
   void ReportStartedDrawing() override;
-  void DispatchStartDrawing() override;
-  void DispatchStopDrawing() override;
-  void DispatchTexturePaint(const VTPaintEngine::RecordedStep& step) override;
-  void DispatchStartedReplay() override;
-  void DispatchEndedReplay() override;
   std::shared_ptr<engine::Texture> SaveBackground() override { return m_PaperTexBg; }
   bool OnPictureScaled(engine::Texture2D& picture) override;
-
- private:
-  engine::Ref<FPStore> m_Store;
-  std::shared_ptr<FPSettings> m_Settings;
 };
 
 }  // namespace VTFreePaint

@@ -178,22 +178,6 @@ void MPPaintingRenderer::DrawPagePicture() {
 bool MPPaintingRenderer::IgnoresPointer() const {
   return StoreIsReplaying() || engine::Input::TouchCount() > 1 || Tool() == MPTool::Bucket;
 }
-bool MPPaintingRenderer::StoreIsReplaying() const { return m_Store && m_Store->IsReplaying; }
-bool MPPaintingRenderer::StoreRubberSelected() const { return m_Store && m_Store->IsRubberSelected; }
-
-const std::vector<VTPaintEngine::RecordedStep>* MPPaintingRenderer::RecordedSteps() const {
-  if (!m_Store) return nullptr;
-  const auto* recording = m_Store->PaintRecorder();
-  return recording ? &recording->Steps() : nullptr;
-}
-
-int MPPaintingRenderer::CurrentStepLastIdx() const { return m_Store ? m_Store->CurrentStepLastIdxLine() : -1; }
-engine::Vector2 MPPaintingRenderer::PaintCanvasSize() const {
-  return m_Settings ? m_Settings->PaintCanvasSize : engine::Vector2(1920, 1080);
-}
-std::shared_ptr<engine::Texture> MPPaintingRenderer::BrushTexture() const {
-  return m_Settings ? m_Settings->BrushTexture : nullptr;
-}
 
 bool MPPaintingRenderer::PrepareStroke(engine::Vector3 point) {
   const float area = AreaValueAt(point);
@@ -328,13 +312,6 @@ void MPPaintingRenderer::ReportStartedDrawing() {
                                      m_SelectedDrawingData ? m_SelectedDrawingData->Name : "", 0);
 }
 
-void MPPaintingRenderer::DispatchStartDrawing() { MPDispatcher::Instance().Dispatch(std::make_shared<MPStartDrawing>()); }
-void MPPaintingRenderer::DispatchStopDrawing() { MPDispatcher::Instance().Dispatch(std::make_shared<MPStopDrawing>()); }
-void MPPaintingRenderer::DispatchTexturePaint(const VTPaintEngine::RecordedStep& step) {
-  MPDispatcher::Instance().Dispatch(std::make_shared<MPTexturePaint>(step));
-}
-void MPPaintingRenderer::DispatchStartedReplay() { MPDispatcher::Instance().Dispatch(std::make_shared<MPStartedReplay>()); }
-void MPPaintingRenderer::DispatchEndedReplay() { MPDispatcher::Instance().Dispatch(std::make_shared<MPEndedReplay>()); }
 
 bool MPPaintingRenderer::OnPictureScaled(engine::Texture2D& picture) {
   const std::vector<uint8_t> jpeg = picture.EncodeToJPG(VTPaintEngine::kPictureJpegQuality);

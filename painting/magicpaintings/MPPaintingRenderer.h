@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "engine/ui/events/EventHandlers.h"
-#include "painting/engine/PaintingRenderer.h"
+#include "painting/engine/StorePaintingRenderer.h"
 #include "painting/magicpaintings/MPData.h"
+#include "painting/magicpaintings/MPStore.h"
 
 namespace engine {
 class AudioSource;
@@ -22,9 +23,10 @@ class Texture2D;
 
 namespace VTMagicPaintings {
 
-class MPStore;
-
-class MPPaintingRenderer : public VTPaintEngine::PaintingRenderer, public engine::IPointerClickHandler {
+class MPPaintingRenderer
+    : public VTPaintEngine::StorePaintingRenderer<MPStore, MPDispatcher, MPStartDrawing, MPStopDrawing, MPTexturePaint,
+                                                  MPStartedReplay, MPEndedReplay>,
+      public engine::IPointerClickHandler {
  public:
   static constexpr float MaxDistBetweenPoints = 0.005f;
   static constexpr float StampSize = 50;
@@ -67,21 +69,10 @@ class MPPaintingRenderer : public VTPaintEngine::PaintingRenderer, public engine
   void OnDestroy() override;
   void BindStore() override;
   bool IgnoresPointer() const override;
-  bool StoreIsReplaying() const override;
-  bool StoreRubberSelected() const override;
   engine::Color StoreCurrentColor() const override { return PaintColor(); }
-  const std::vector<VTPaintEngine::RecordedStep>* RecordedSteps() const override;
-  int CurrentStepLastIdx() const override;
-  engine::Vector2 PaintCanvasSize() const override;
-  std::shared_ptr<engine::Texture> BrushTexture() const override;
   float StampWidth() const override { return StampSize; }
   float StampSpacing() const override { return MaxDistBetweenPoints; }
   void ReportStartedDrawing() override;
-  void DispatchStartDrawing() override;
-  void DispatchStopDrawing() override;
-  void DispatchTexturePaint(const VTPaintEngine::RecordedStep& step) override;
-  void DispatchStartedReplay() override;
-  void DispatchEndedReplay() override;
   std::shared_ptr<engine::Texture> SaveBackground() override { return nullptr; }
   bool OnPictureScaled(engine::Texture2D& picture) override;
   bool RubberErases() const override { return false; }
@@ -101,8 +92,6 @@ class MPPaintingRenderer : public VTPaintEngine::PaintingRenderer, public engine
   // Copies the page picture into the canvas.
   void DrawPagePicture();
 
-  engine::Ref<MPStore> m_Store;
-  std::shared_ptr<MPSettings> m_Settings;
   std::shared_ptr<MPDrawing> m_SelectedDrawingData;
   engine::Ref<engine::MeshFilter> m_MeshFilter;
   engine::Ref<engine::MeshRenderer> m_Renderer;

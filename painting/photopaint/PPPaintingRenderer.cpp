@@ -66,46 +66,14 @@ std::shared_ptr<engine::Texture2D> PPPaintingRenderer::Cropped(const std::shared
   return output;
 }
 
-void PPPaintingRenderer::BindStore() {
-  m_Store = PPStore::Instance();
-  m_Settings = m_Store ? m_Store->Settings : nullptr;
-  if (!m_Settings) m_Settings = std::make_shared<PPSettings>();
-}
-
 bool PPPaintingRenderer::IgnoresPointer() const {
   return StoreIsReplaying() || (m_Store && m_Store->CurrentUIState == PPUIState::CameraFeed);
-}
-bool PPPaintingRenderer::StoreIsReplaying() const { return m_Store && m_Store->IsReplaying; }
-bool PPPaintingRenderer::StoreRubberSelected() const { return m_Store && m_Store->IsRubberSelected; }
-engine::Color PPPaintingRenderer::StoreCurrentColor() const {
-  return m_Store ? m_Store->CurrentColor : engine::Color(0, 0, 1, 1);
-}
-
-const std::vector<VTPaintEngine::RecordedStep>* PPPaintingRenderer::RecordedSteps() const {
-  if (!m_Store) return nullptr;
-  const auto* recording = m_Store->PaintRecorder();
-  return recording ? &recording->Steps() : nullptr;
-}
-
-int PPPaintingRenderer::CurrentStepLastIdx() const { return m_Store ? m_Store->CurrentStepLastIdx() : -1; }
-engine::Vector2 PPPaintingRenderer::PaintCanvasSize() const {
-  return m_Settings ? m_Settings->PaintCanvasSize : engine::Vector2(1920, 1080);
-}
-std::shared_ptr<engine::Texture> PPPaintingRenderer::BrushTexture() const {
-  return m_Settings ? m_Settings->BrushTexture : nullptr;
 }
 
 void PPPaintingRenderer::ReportStartedDrawing() {
   VTPaintEngine::TrackAnalyticsEvent(PPStore::AnalyticsCategory, "Started Drawing", "Photography", 0);
 }
 
-void PPPaintingRenderer::DispatchStartDrawing() { PPDispatcher::Instance().Dispatch(std::make_shared<PPStartDrawing>()); }
-void PPPaintingRenderer::DispatchStopDrawing() { PPDispatcher::Instance().Dispatch(std::make_shared<PPStopDrawing>()); }
-void PPPaintingRenderer::DispatchTexturePaint(const VTPaintEngine::RecordedStep& step) {
-  PPDispatcher::Instance().Dispatch(std::make_shared<PPTexturePaint>(step));
-}
-void PPPaintingRenderer::DispatchStartedReplay() { PPDispatcher::Instance().Dispatch(std::make_shared<PPStartedReplay>()); }
-void PPPaintingRenderer::DispatchEndedReplay() { PPDispatcher::Instance().Dispatch(std::make_shared<PPEndedReplay>()); }
 
 std::shared_ptr<engine::Texture> PPPaintingRenderer::SaveBackground() {
   // The picture shows the photo as the screen does: cut to the canvas's shape, never stretched.

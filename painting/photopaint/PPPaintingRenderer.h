@@ -4,17 +4,17 @@
 
 #include <memory>
 
-#include "painting/engine/PaintingRenderer.h"
+#include "painting/engine/StorePaintingRenderer.h"
+#include "painting/photopaint/PPStore.h"
 
 namespace VTPhotographyPaint {
-
-class PPStore;
-struct PPSettings;
 
 // The JPEG quality of the bare photo beside a picture.
 inline constexpr int kPhotoJpegQuality = 75;
 
-class PPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
+class PPPaintingRenderer
+    : public VTPaintEngine::StorePaintingRenderer<PPStore, PPDispatcher, PPStartDrawing, PPStopDrawing, PPTexturePaint,
+                                                  PPStartedReplay, PPEndedReplay> {
  public:
   static constexpr float MaxDistBetweenPoints = 0.005f;
   static constexpr float StampSize = 50.0f;
@@ -38,31 +38,14 @@ class PPPaintingRenderer : public VTPaintEngine::PaintingRenderer {
   }
 
  protected:
-  void BindStore() override;
   bool IgnoresPointer() const override;
-  bool StoreIsReplaying() const override;
-  bool StoreRubberSelected() const override;
-  engine::Color StoreCurrentColor() const override;
-  const std::vector<VTPaintEngine::RecordedStep>* RecordedSteps() const override;
-  int CurrentStepLastIdx() const override;
-  engine::Vector2 PaintCanvasSize() const override;
-  std::shared_ptr<engine::Texture> BrushTexture() const override;
   float StampWidth() const override { return StampSize; }
   float StampSpacing() const override { return MaxDistBetweenPoints; }
   void ReportStartedDrawing() override;
-  void DispatchStartDrawing() override;
-  void DispatchStopDrawing() override;
-  void DispatchTexturePaint(const VTPaintEngine::RecordedStep& step) override;
-  void DispatchStartedReplay() override;
-  void DispatchEndedReplay() override;
   std::shared_ptr<engine::Texture> SaveBackground() override;
   bool OnPictureScaled(engine::Texture2D& picture) override;
   // Only a photo is saved: before the first one (or without a camera) there is nothing.
   bool CanSave() const override { return m_Initialized && m_BackTexture != nullptr; }
-
- private:
-  engine::Ref<PPStore> m_Store;
-  std::shared_ptr<PPSettings> m_Settings;
 };
 
 }  // namespace VTPhotographyPaint
