@@ -1,5 +1,6 @@
 #include "storygames/brickbreaker/ArkanoidBall.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -86,6 +87,33 @@ engine::Vector2 ArkanoidBall::Velocity() const {
 
 void ArkanoidBall::Update() {
   if (!IsBallMoving && PointerWentDown()) Launch();
+  if (IsBallMoving) KeepInsideTheField();
+}
+
+void ArkanoidBall::KeepInsideTheField() {
+  // The paddle can push the ball through a side wall; outside, nothing would ever bring it back and the
+  // game could not end. Such a ball is put back against the wall, moving away from it.
+  const ArkanoidStore* store = ArkanoidStore::InstanceExists() ? ArkanoidStore::Instance() : nullptr;
+  engine::Rigidbody2D* body = m_Rigidbody.Get();
+  if (!store || !body) return;
+  const float radius = store->BallRadius * 0.5f;
+  engine::Vector2 p = body->Position();
+  engine::Vector2 v = body->Velocity();
+  const engine::Vector2 was = p;
+  if (p.x < store->ScreenLeft() + radius) {
+    p.x = store->ScreenLeft() + radius;
+    v.x = std::abs(v.x);
+  } else if (p.x > store->ScreenRight() - radius) {
+    p.x = store->ScreenRight() - radius;
+    v.x = -std::abs(v.x);
+  }
+  if (p.y > store->ScreenTop() - radius) {
+    p.y = store->ScreenTop() - radius;
+    v.y = -std::abs(v.y);
+  }
+  if (p.x == was.x && p.y == was.y) return;
+  body->SetPosition(p);
+  body->SetVelocity(v);
 }
 
 void ArkanoidBall::Launch() {
@@ -119,9 +147,11 @@ void ArkanoidBall::PaddleBounce(engine::Collision2D& collision) {
   const engine::Vector3 ball = GetTransform().Position();
   const engine::Vector3 centre = paddle->GetTransform().Position();
   if (ball.y <= centre.y) return;
+  // The paddle as drawn: the ball leaves at most the modifier's angle from its ends, however wide the
+  // page made the paddle.
   float width = 1;
   if (auto* renderer = paddle->GetComponent<engine::SpriteRenderer>(); renderer && renderer->sprite)
-    width = renderer->sprite->GetBounds().Size().x;
+    width = std::max(renderer->GetBounds().Size().x, 0.01f);
   m_Direction = engine::Vector2(m_DirectionModifier * (ball.x - centre.x) / width, 1).Normalized();
   if (engine::Rigidbody2D* body = m_Rigidbody.Get()) body->SetVelocity(m_Direction * BALL_SPEED);
   PlayThroughStore(m_ClipHitPaddle);

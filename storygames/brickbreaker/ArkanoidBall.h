@@ -52,6 +52,7 @@ class ArkanoidBall : public engine::Component,
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 
  private:
+  void KeepInsideTheField();
   void FlatAngleCorrection();
   void PaddleBounce(engine::Collision2D& collision);
   void StartAnimation();

@@ -1,5 +1,6 @@
 // The sample story's brick breaker is a young child's game: played with a finger that follows the ball
-// late and slowly, never aiming, it is won within three minutes.
+// late and slowly, never aiming, it is won within three minutes: the field is seen cleared and the story
+// goes on.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ TEST_F(BrickBreakerRoad, AYoungChildWinsItWithinThreeMinutes) {
   Road& road = Start();
   ASSERT_TRUE(OpenStoryFromTheShelf(road));
   // To the brick breaker: the pages before it read, their games played.
-  for (int index = 0;; ++index) {
+  int index = 0;
+  for (;; ++index) {
     ASSERT_TRUE(UntilPageShown(road, index));
     const StoryPage& page = Navigation()->CurrentStory->Pages[static_cast<size_t>(index)];
     if (page.GameType == StoryGameKind::Arkanoid) break;
@@ -35,7 +37,9 @@ TEST_F(BrickBreakerRoad, AYoungChildWinsItWithinThreeMinutes) {
     }
   }
   road.Seconds(1);
-  EXPECT_TRUE(PlayBrickBreakerLikeAYoungChild(road, 180));
+  ASSERT_TRUE(PlayBrickBreakerLikeAYoungChild(road, 180));
+  // The won game turns the page.
+  EXPECT_TRUE(UntilPageShown(road, index + 1));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/Texture2D.h"
@@ -15,10 +16,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/controls/RecyclingListView.h"
+#include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/RoadSteps.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
+#include "storygames/brickbreaker/ArkanoidTableRenderer.h"
 #include "storygames/cardpairs/MemBoardRenderer.h"
 #include "storygames/cardpairs/MemCard.h"
 #include "storygames/cardpairs/MemGameStore.h"
@@ -310,12 +313,34 @@ StoryRoad::Result StoryRoad::PlayBrickBreakerLikeAYoungChild(Road& road, float s
   ArkanoidPaddleRenderer* paddle = engine::FindObjectOfType<ArkanoidPaddleRenderer>();
   if (!store || !paddle) return Failure("no brick breaker");
   // A young child's finger sweeps the paddle from side to side, turning a little before the ball's side
-  // when the ball comes down, never aiming.
-  constexpr float kSweep = 22.0f;  // pixels a frame
+  // when the ball comes down, never aiming. The child's pace is in pixels a second of the app's clock,
+  // whatever frame rate the app runs at (it runs faster while touched).
+  constexpr float kSweep = 660.0f;
+  // Where the bricks stand, and their colour there, as the frame shows them before the play.
+  frame::Region bricks;
+  {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const ArkanoidBlock* block : engine::FindObjectsOfType<ArkanoidBlock>()) {
+      const engine::Vector2 at = OnScreen(block->Object());
+      left = std::min(left, at.x), right = std::max(right, at.x), bottom = std::min(bottom, at.y), top = std::max(top, at.y);
+    }
+    if (left > right) return Failure("no bricks on the field");
+    bricks = {static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right - left) + 1,
+              static_cast<int>(top - bottom) + 1};
+  }
+  const auto before = road.Picture();
+  if (!before) return Failure("no frame");
+  const engine::Color32 brick = frame::MostOf(*before, bricks);
+  if (auto drawn = frame::DrawnHere(road, *before, bricks, brick, 0.3, "the bricks"); !drawn) return drawn;
   DragFinger finger(road);
   float direction = 1;
   float at = 960;
-  for (int frame = 0; frame < Frames(seconds) && store->GameState == MiniGameState::Playing; ++frame) {
+  const double start = engine::Time::UnscaledElapsed();
+  double last = start;
+  while (engine::Time::UnscaledElapsed() - start < seconds && store->GameState == MiniGameState::Playing) {
+    const double now = engine::Time::UnscaledElapsed();
+    const float step = kSweep * static_cast<float>(now - last);
+    last = now;
     ArkanoidBall* ball = paddle->CurrentBall();
     if (ball && !ball->IsBallMoving && paddle->BallReady()) {
       finger.Lift();
@@ -327,16 +352,19 @@ StoryRoad::Result StoryRoad::PlayBrickBreakerLikeAYoungChild(Road& road, float s
       const float ballX = OnScreen(ball->Object()).x;
       if (at > 1700 || (direction > 0 && ballX < at - 400)) direction = -1;
       if (at < 220 || (direction < 0 && ballX > at + 400)) direction = 1;
-      at += direction * kSweep;
-      finger.Step(std::clamp(at - OnScreen(paddle->Object()).x, -kSweep * 2, kSweep * 2));
+      at += direction * step;
+      finger.Step(std::clamp(at - OnScreen(paddle->Object()).x, -step * 2, step * 2));
     } else {
       road.Frames(1);
     }
   }
   if (store->GameState != MiniGameState::Closed || store->CurrentLives <= 0)
     return Failure("a young child's play did not win the brick breaker in " + std::to_string(static_cast<int>(seconds)) +
-                   " s (lives left: " + std::to_string(store->CurrentLives) + ")");
-  return ::testing::AssertionSuccess();
+                   " s (lives left: " + std::to_string(store->CurrentLives) + ", bricks left: " +
+                   std::to_string(store->GeneratedBlocks - store->CurrentScore / std::max(1, store->ItemScore)) + ")");
+  const auto won = road.Picture();
+  if (!won) return Failure("no frame");
+  return frame::NotDrawnHere(road, *won, bricks, brick, 0.02, "a brick left on the won field");
 }
 
 StoryRoad::Result StoryRoad::PlayBrickBreaker(Road& road) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,27 @@ class BrickBreakerTest : public StoryGameFixture {
     for (const auto& icon : engine::FindObjectOfType<ArkanoidLifeRenderer>(true)->LifeList())
       lit.push_back(icon->ToggleState());
     return lit;
+  }
+
+  // Puts the ball at `at`, moving at `velocity`.
+  static void Put(ArkanoidBall* ball, engine::Vector2 at, engine::Vector2 velocity) {
+    ball->Body()->SetPosition(at);
+    ball->GetTransform().SetPosition({at.x, at.y, ball->GetTransform().Position().z});
+    ball->Body()->SetVelocity(velocity);
+  }
+
+  // Drops the ball onto the paddle `offset` world units beside its centre; its velocity once bounced up,
+  // or none.
+  std::optional<engine::Vector2> BounceAt(ArkanoidBall* ball, const ArkanoidPaddleRenderer* paddle, float offset) {
+    const engine::Vector3 p = paddle->GetTransform().Position();
+    Put(ball, {0, 0}, {0, 0});  // away from the paddle first, so the next touch is a new one
+    TickFrames(2);
+    Put(ball, {p.x + offset, p.y + 0.6f}, {0, -3});
+    for (int i = 0; i < 30; ++i) {
+      TickFrames(1);
+      if (ball->Velocity().y > 0) return ball->Velocity();
+    }
+    return std::nullopt;
   }
 
   std::unique_ptr<StoryArkanoidGame> section;
@@ -260,21 +282,10 @@ TEST_F(BrickBreakerTest, TheTapLaunchesAtFortyFiveDegreesAndThePaddleSetsTheBoun
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
-    const engine::Vector3 p = paddle->GetTransform().Position();
-    ball->Body()->SetPosition({0, 0});  // away from the paddle first, so the next touch is a new one
-    ball->Body()->SetVelocity({0, 0});
-    TickFrames(2);
-    ball->Body()->SetPosition({p.x + c.offset, p.y + 0.6f});
-    ball->GetTransform().SetPosition({p.x + c.offset, p.y + 0.6f, p.z});
-    ball->Body()->SetVelocity({0, -3});
-    bool bounced = false;
-    for (int i = 0; i < 30 && !bounced; ++i) {
-      TickFrames(1);
-      bounced = ball->Velocity().y > 0;
-    }
+    const auto bounced = BounceAt(ball, paddle, c.offset);
     ASSERT_TRUE(bounced);
-    EXPECT_NEAR(ball->Velocity().x, c.expected.x, 0.05f);
-    EXPECT_NEAR(ball->Velocity().y, c.expected.y, 0.05f);
+    EXPECT_NEAR(bounced->x, c.expected.x, 0.05f);
+    EXPECT_NEAR(bounced->y, c.expected.y, 0.05f);
   }
 
   // Almost level after a wall: pushed up by 5.
@@ -288,6 +299,40 @@ TEST_F(BrickBreakerTest, TheTapLaunchesAtFortyFiveDegreesAndThePaddleSetsTheBoun
   }
   ASSERT_TRUE(turned) << ball->Velocity().x << "," << ball->Velocity().y << " at " << ball->GetTransform().Position().x;
   EXPECT_GT(ball->Velocity().y, 4.5f);
+}
+
+TEST_F(BrickBreakerTest, AWidePaddleBouncesAtTheSameAnglesAndTheBallNeverLeavesTheField) {
+  ArkanoidStore* store = Play(Section(R"(, "PaddleSize": {"Width": 6, "Height": 0.5})"));
+  ArkanoidPaddleRenderer* paddle = Paddle();
+  ArkanoidBall* ball = paddle->CurrentBall();
+  ASSERT_TRUE(ball);
+  TapAt({960, 540});
+  ASSERT_TRUE(ball->IsBallMoving);
+  // Near the end of a 6-wide paddle the ball leaves as near the end of a 2-wide one, not flatter.
+  const auto bounced = BounceAt(ball, paddle, 2.7f);
+  ASSERT_TRUE(bounced);
+  const engine::Vector2 expected = engine::Vector2(0.9f, 1).Normalized() * 6.5f;
+  EXPECT_NEAR(bounced->x, expected.x, 0.05f);
+  EXPECT_NEAR(bounced->y, expected.y, 0.05f);
+
+  // A ball found beyond a side wall or the top (the paddle pushed it there) comes back into play.
+  struct Case {
+    engine::Vector2 at, velocity;
+  } cases[] = {
+      {{store->ScreenLeft() - 0.4f, 0}, {-6.3f, 1.5f}},
+      {{store->ScreenRight() + 3, -2}, {6.3f, -1.5f}},
+      {{0, store->ScreenTop() + 1}, {1, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at.x);
+    Put(ball, c.at, c.velocity);
+    TickFrames(3);
+    const engine::Vector3 now = ball->GetTransform().Position();
+    EXPECT_GE(now.x, store->ScreenLeft());
+    EXPECT_LE(now.x, store->ScreenRight());
+    EXPECT_LE(now.y, store->ScreenTop());
+    EXPECT_LT(ball->Velocity().x * c.velocity.x + ball->Velocity().y * c.velocity.y, 0) << "moving back into the field";
+  }
 }
 
 TEST_F(BrickBreakerTest, ASimulatedGameIsWonByPlayAndAnotherLostByMissingTheBall) {
