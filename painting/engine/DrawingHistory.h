@@ -2,8 +2,10 @@
 // The drawing a paint store holds: its recording (none until the drawing exists) and the undo position over
 // it, with the stroke-history queries the screens read.
 
+#include <memory>
 #include <optional>
 
+#include "framework/Flux/FluxInterfaces.h"
 #include "painting/engine/PaintRecording.h"
 
 namespace VTPaintEngine {
@@ -32,6 +34,23 @@ class DrawingHistory {
   static void EmitReplay(ReplayRequest request, Emit&& emit) {
     if (request == ReplayRequest::Instant) emit(std::make_shared<ReplayEvent>(true, false));
     if (request == ReplayRequest::Clear) emit(std::make_shared<ReplayEvent>(false, true));
+  }
+
+  // The moves through the history every paint store answers alike: show the whole drawing, one step
+  // forward, one step back, each with its replay event to `emit`. False when `action` is none of them.
+  template <class ReplayEvent, class NextStep, class PreviousStep, class Emit>
+  bool MoveInHistory(const Flux::ActionPtr& action, Emit&& emit) {
+    if (Flux::Is<ReplayEvent>(action)) {
+      m_History.ShowAll();
+      emit(std::make_shared<ReplayEvent>(false, false));
+    } else if (Flux::Is<NextStep>(action)) {
+      EmitReplay<ReplayEvent>(m_History.Next(), emit);
+    } else if (Flux::Is<PreviousStep>(action)) {
+      EmitReplay<ReplayEvent>(m_History.Previous(), emit);
+    } else {
+      return false;
+    }
+    return true;
   }
 
   std::optional<RecordingData> m_PaintRecorder;

@@ -82,13 +82,9 @@ void FPStore::OnDispatch(Flux::ActionPtr action) {
   } else if (auto paint = As<FPTexturePaint>(action)) {
     m_History.Record(paint->RecordedStep);
     EmitChanges();
-  } else if (Is<FPReplayDrawing>(action)) {
-    m_History.ShowAll();
-    EmitChanges(std::make_shared<FPReplayDrawing>(false, false));
-  } else if (Is<FPNextReplayStep>(action)) {
-    EmitReplay<FPReplayDrawing>(m_History.Next(), [this](auto e) { EmitChanges(e); });
-  } else if (Is<FPPreviousReplayStep>(action)) {
-    EmitReplay<FPReplayDrawing>(m_History.Previous(), [this](auto e) { EmitChanges(e); });
+  } else if (MoveInHistory<FPReplayDrawing, FPNextReplayStep, FPPreviousReplayStep>(
+                 action, [this](auto e) { EmitChanges(e); })) {
+    // Shown whole, or a step forward or back.
   } else if (Is<FPStartedReplay>(action)) {
     IsReplaying = true;
     EmitChanges();

@@ -184,13 +184,9 @@ void MPStore::OnDispatch(Flux::ActionPtr action) {
       case PaintEvent::PointerClick: AddRecordedStepFill(paint->RecordedStep); break;
     }
     EmitChanges();
-  } else if (Is<MPReplayDrawing>(action)) {
-    m_History.ShowAll();
-    EmitChanges(std::make_shared<MPReplayDrawing>(false, false));
-  } else if (Is<MPNextReplayStep>(action)) {
-    EmitReplay<MPReplayDrawing>(m_History.Next(), [this](auto e) { EmitChanges(e); });
-  } else if (Is<MPPreviousReplayStep>(action)) {
-    EmitReplay<MPReplayDrawing>(m_History.Previous(), [this](auto e) { EmitChanges(e); });
+  } else if (MoveInHistory<MPReplayDrawing, MPNextReplayStep, MPPreviousReplayStep>(
+                 action, [this](auto e) { EmitChanges(e); })) {
+    // Shown whole, or a step forward or back.
   } else if (Is<MPStartedReplay>(action)) {
     IsReplaying = true;
     EmitChanges();

@@ -124,13 +124,9 @@ void PPStore::OnDispatch(Flux::ActionPtr action) {
   } else if (auto paint = As<PPTexturePaint>(action)) {
     m_History.Record(paint->RecordedStep);
     EmitChanges();
-  } else if (Is<PPReplayDrawing>(action)) {
-    m_History.ShowAll();
-    EmitChanges(std::make_shared<PPReplayDrawing>(false, false));
-  } else if (Is<PPNextReplayStep>(action)) {
-    EmitReplay<PPReplayDrawing>(m_History.Next(), [this](auto e) { EmitChanges(e); });
-  } else if (Is<PPPreviousReplayStep>(action)) {
-    EmitReplay<PPReplayDrawing>(m_History.Previous(), [this](auto e) { EmitChanges(e); });
+  } else if (MoveInHistory<PPReplayDrawing, PPNextReplayStep, PPPreviousReplayStep>(
+                 action, [this](auto e) { EmitChanges(e); })) {
+    // Shown whole, or a step forward or back.
   } else if (auto started = As<PPStartedReplay>(action)) {
     IsReplaying = true;
     EmitChanges(started);
