@@ -22,8 +22,6 @@ void Send() {
 }
 }  // namespace
 
-FPIntroAnimNotifier::FPIntroAnimNotifier() : IntroAnimNotifier(0.98f, [] { Send<FPCameraAnimFinished>(); }) {}
-
 // ---- canvas ----
 
 void FPCanvasRenderer::InitializePainter() {
@@ -120,9 +118,7 @@ void FPTopLayerRenderer::UpdateInteractivity() {
 
 void FPPencilSetRenderer::Start() {
   FluxStoreRenderer::Start();
-  Setup(
-      *this, [](engine::Color c) { FPDispatcher::Instance().Dispatch(std::make_shared<FPColorPicked>(c)); },
-      [] { Send<FPClosePencilSet>(); });
+  Setup<FPDispatcher, FPColorPicked, FPClosePencilSet>(*this);
 }
 
 void FPPencilSetRenderer::Refresh(Flux::EventPtr refreshEvent) {

@@ -1,14 +1,12 @@
 #pragma once
 // The Free paint screen around the painter: the canvas observer, the top bar, the pencil box, and the
-// screen pieces every paint activity carries (pencil, intro notifier, camera tilt, animation events,
-// serialisable dictionary) under this activity's names.
+// intro notifier every paint activity carries, sending this activity's action.
 
 #include <memory>
 
 #include "engine/core/Ref.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 #include "painting/engine/ui/PaintScreen.h"
-#include "framework/Toolkit/containers/VTDictionary.h"
 #include "painting/freepaint/FPStore.h"
 
 namespace engine {
@@ -25,17 +23,7 @@ namespace VTFreePaint {
 
 class FPPaintingRenderer;
 
-using FPPencil = VTPaintEngine::PaintPencil;
-using FPCameraGyroscope = VTPaintEngine::CameraGyroscope;
-using FPAnimationEventListener = VTPaintEngine::AnimationEventListener;
-template <class K, class V>
-using FPDictionary = vta::VTDictionary<K, V>;
-
-// Dispatches FPCameraAnimFinished once the intro state's normalised time reaches 0.98.
-class FPIntroAnimNotifier : public VTPaintEngine::IntroAnimNotifier {
- public:
-  FPIntroAnimNotifier();
-};
+using FPIntroAnimNotifier = VTPaintEngine::IntroFinishedNotifier<FPDispatcher, FPCameraAnimFinished>;
 
 class FPCanvasRenderer : public Flux::FluxStoreRenderer<FPStore> {
  public:

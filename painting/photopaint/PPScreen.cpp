@@ -38,8 +38,6 @@ void ShowHolder(const engine::Ref<engine::Button>& button, bool shown) {
 
 }  // namespace
 
-PPIntroAnimNotifier::PPIntroAnimNotifier() : IntroAnimNotifier(0.98f, [] { Send<PPCameraAnimFinished>(); }) {}
-
 // ---- camera view ----
 
 void PPPhotographyRenderer::Start() {
@@ -285,8 +283,7 @@ void PPTopLayerRenderer::OnCloseClicked() {
 
 void PPPencilSetRenderer::Start() {
   FluxStoreRenderer::Start();
-  Setup(
-      *this, [](engine::Color c) { Send<PPColorPicked>(c); }, [] { Send<PPClosePencilSet>(); });
+  Setup<PPDispatcher, PPColorPicked, PPClosePencilSet>(*this);
 }
 
 void PPPencilSetRenderer::Refresh(Flux::EventPtr refreshEvent) {

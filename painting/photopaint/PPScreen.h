@@ -1,7 +1,7 @@
 #pragma once
 // The Photography paint screen: the camera view (live picture, the frozen photo, a reopened drawing's
-// photo), the top bar with the snapshot, swap and reset buttons, the pencil box, and the shared paint-screen
-// pieces under this activity's names.
+// photo), the top bar with the snapshot, swap and reset buttons, the pencil box, and the intro notifier
+// every paint activity carries, sending this activity's action.
 
 #include <memory>
 #include <vector>
@@ -10,7 +10,6 @@
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/math/Math.h"
 #include "framework/Flux/FluxBaseRenderer.h"
-#include "framework/Toolkit/containers/VTDictionary.h"
 #include "painting/engine/ui/PaintScreen.h"
 #include "painting/photopaint/PPStore.h"
 
@@ -31,17 +30,7 @@ namespace VTPhotographyPaint {
 
 class PPPaintingRenderer;
 
-using PPPencil = VTPaintEngine::PaintPencil;
-using PPCameraGyroscope = VTPaintEngine::CameraGyroscope;
-using PPAnimationEventListener = VTPaintEngine::AnimationEventListener;
-template <class K, class V>
-using PPDictionary = vta::VTDictionary<K, V>;
-
-// Dispatches PPCameraAnimFinished once the intro state's normalised time reaches 0.98.
-class PPIntroAnimNotifier : public VTPaintEngine::IntroAnimNotifier {
- public:
-  PPIntroAnimNotifier();
-};
+using PPIntroAnimNotifier = VTPaintEngine::IntroFinishedNotifier<PPDispatcher, PPCameraAnimFinished>;
 
 // The camera view: the screen quad shows the live picture of the chosen camera (mirrored for the device in
 // use), then the frozen photo, under the painter's canvas.

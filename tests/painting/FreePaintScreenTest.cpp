@@ -178,14 +178,14 @@ TEST_F(PaintScreenPiecesTest, TheIntroNotifierFiresOnceAndTheListenerSkipsMissin
   }
   EXPECT_EQ(fired, 1);
 
-  FPAnimationEventListener listener;
+  VTPaintEngine::AnimationEventListener listener;
   listener.Actions = {[&] { fired += 10; }, nullptr};
   for (int i : {-1, 0, 1, 2}) listener.ExecuteAction(i);
   EXPECT_EQ(fired, 11);
 }
 
 TEST_F(PaintScreenPiecesTest, TheCameraFollowsAFractionOfTheDeviceRotation) {
-  auto* camera = engine::SceneObject::Create("Camera")->AddComponent<FPCameraGyroscope>();
+  auto* camera = engine::SceneObject::Create("Camera")->AddComponent<VTPaintEngine::CameraGyroscope>();
   engine::Input::SetGyroAttitude(engine::Quaternion::Euler(0, 40, 0));
   camera->SetBaseGyroAttitude();
   TickFrames(1);

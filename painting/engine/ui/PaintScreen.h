@@ -55,6 +55,15 @@ class IntroAnimNotifier : public engine::StateMachineBehaviour {
   bool m_Notified = false;
 };
 
+// An activity's intro notifier: once the intro state's normalised time reaches 0.98, `Finished` goes to the
+// activity's dispatcher.
+template <class Dispatcher, class Finished>
+class IntroFinishedNotifier : public IntroAnimNotifier {
+ public:
+  IntroFinishedNotifier()
+      : IntroAnimNotifier(0.98f, [] { Dispatcher::Instance().Dispatch(std::make_shared<Finished>()); }) {}
+};
+
 // Callbacks for animation events, by position.
 class AnimationEventListener : public engine::Component {
  public:
@@ -95,6 +104,14 @@ class PencilSetRenderer {
 
   // When the owner starts: the audio source (made if missing, volume 0.6), the pencils and the buttons.
   void Setup(engine::Component& owner, std::function<void(engine::Color)> onPicked, std::function<void()> onClose);
+  // The same, a pencil's press sending `Picked` with its colour and the close button `Closed`, on the
+  // activity's dispatcher.
+  template <class Dispatcher, class Picked, class Closed>
+  void Setup(engine::Component& owner) {
+    Setup(
+        owner, [](engine::Color c) { Dispatcher::Instance().Dispatch(std::make_shared<Picked>(c)); },
+        [] { Dispatcher::Instance().Dispatch(std::make_shared<Closed>()); });
+  }
   // One pencil from the template per colour of the set, in order, under the pencil container.
   void GeneratePencils(const std::function<void(engine::Color)>& onPicked);
   bool IsShown() const;
