@@ -1,5 +1,6 @@
 #include "video/ui/VideoCategory.h"
 
+#include "appbase/localization/TextElementExt.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -15,7 +16,7 @@ void VideoCategory::SetData(std::shared_ptr<engine::Texture> picture, const std:
   }
   if (Text) {
     Text->supportRichText = false;
-    Text->text = title;
+    TextElementExt::SetLocalizedTextLiteral(Text.Get(), title);
   }
   if (Button && onClick) Button->onClick.AddListener(std::move(onClick));
 }

@@ -1,5 +1,8 @@
 #include "video/ui/VideoUIRenderer.h"
 
+#include <cctype>
+
+#include "appbase/localization/VTLanguageManager.h"
 #include "content/manager/VTContentCatalog.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -20,6 +23,18 @@ void Show(const engine::Ref<engine::SceneObject>& object, bool shown) {
 
 void Enable(const engine::Ref<engine::Animator>& animator, bool enabled) {
   if (animator) animator->SetEnabled(enabled);
+}
+
+// A category's title in the child's language: the catalog's own, else the shipped text of the category's
+// English title ("VIDEO_CATEGORY_" and the title in capitals, spaces as "_"), else the English title.
+std::string CategoryTitle(const CatalogContainer& category) {
+  if (!category.Title().empty()) return category.Title();
+  std::string key = "VIDEO_CATEGORY_";
+  for (const char c : category.EnglishTitle())
+    key += c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (VTLanguageManager::HasInstance())
+    if (std::string text = VTLanguageManager::Instance()->GetTextValue(key); !text.empty()) return text;
+  return category.EnglishTitle();
 }
 
 }  // namespace
@@ -53,6 +68,8 @@ void VideoUIRenderer::Refresh(Flux::EventPtr refreshEvent) {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   } else if (Flux::Is<VideoPlayerClosedEvent>(refreshEvent)) {
     if (!catalog) return;
+    // The grid is back at once, where the clip was (no dark screen between); its animator starts later.
+    Show(MainMenu, true);
     engine::Ref<VideoUIRenderer> self(this);
     Invoke([self] {
       if (self) self->ShowGrid();
@@ -118,10 +135,9 @@ void VideoUIRenderer::BuildCategories() {
         break;
       }
     engine::Ref<VideoUIRenderer> self(this);
-    view->SetData(picture, category->Title().empty() ? category->EnglishTitle() : category->Title(),
-                  [self, category] {
-                    if (self) self->SelectChannel(category);
-                  });
+    view->SetData(picture, CategoryTitle(*category), [self, category] {
+      if (self) self->SelectChannel(category);
+    });
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/controls/BackKey.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "storyplayer/elements/StoryElementRenderer.h"
@@ -186,8 +187,11 @@ const Activity kActivities[] = {
            .Opens(steps::OpenTheQuizInfo, "the quiz's info panel", Shown("PlanetCanvas/Info/InfoPanel/Window/Card/CloseButton"));
      }},
     {"TheTelevisionPlayingAClip", [](Walk& w) {
-       w.Station("Videos", "VideoScene", Shown("VideoCanvas/MainMenu/Categories/Space"))
-           .Opens("VideoCanvas/MainMenu/Categories/Space/Button",
+       // The shipped channel's category, named in the child's language.
+       const std::string space = std::string("VideoCanvas/MainMenu/Categories/") +
+                                 (engine::Settings::GetString("device.language") == "he" ? "חלל" : "Space");
+       w.Station("Videos", "VideoScene", Shown(space))
+           .Opens(space + "/Button",
                   Shown("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Play"))
            .Opens("VideoCanvas/MainMenu/Channels/ChannelCell/Content/VideoCell/Play",
                   Shown("VideoCanvas/VideoPlayerUI/Controls/CloseVideo"));

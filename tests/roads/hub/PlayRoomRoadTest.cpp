@@ -237,7 +237,7 @@ TEST_P(PlayRoomInLanguages, ObjectsInFocusOpenTheirActivitiesWhichAreSeenAndTheW
       {1, "DrawingsPhotoScene", "PhotographyPaintCanvas/CloseButton", false, {"PhotographyPaintCanvas/CloseButton"}},
       {1, "DrawingsPhysicsScene", "PhysicsDrawingsCanvas/CloseButton", false, {"PhysicsDrawingsCanvas/CloseButton"}},
       {1, "DrawingsAnimatedScene", "AnimatedDrawingsCanvas/CloseButton", true, {"AnimatedDrawingsCanvas/CloseButton"}},
-      {1, "VideoScene", "VideoCanvas/MainMenu/Categories/Space", false, {""}},  // the television
+      {1, "VideoScene", "VideoCanvas/MainMenu/Categories", false, {""}},  // the television
       // The islands open on the map, the menu over them: its play-room button leads back.
       {1, "SurpriselandScene", "", false, {kMenuPlayRoom}},
       // The globe, below the welcome panel.
@@ -274,6 +274,11 @@ TEST_P(PlayRoomInLanguages, ObjectsInFocusOpenTheirActivitiesWhichAreSeenAndTheW
       EXPECT_TRUE(vta::test::frame::DrawnHere(road, *frame, stop.seen, kPaper, 0.9, std::string(stop.scene) + ": the sheet"));
     else
       EXPECT_TRUE(vta::test::frame::NotFlat(road, *frame, stop.seen, stop.scene));
+    if (std::string(stop.scene) == "VideoScene") {
+      // The shipped channel's categories are named in the child's language.
+      const std::string space = GetParam() == "he" ? "חלל" : "Space";
+      EXPECT_EQ(road.ShownText("VideoCanvas/MainMenu/Categories/" + space + "/Title"), space);
+    }
     for (const char* step : stop.back) {
       ASSERT_TRUE(step[0] ? road.Tap(step) : road.Key("Escape")) << (step[0] ? step : "the back key");
     }
@@ -423,7 +428,12 @@ TEST_F(PlayRoomRoad, TheBackKeyClosesTheClipBeforeTheChannel) {
     road.Seconds(0.3f);
     ASSERT_TRUE(byKey ? road.Key("Escape") : road.Tap("VideoCanvas/VideoPlayerUI/Controls/CloseVideo"));
     ASSERT_TRUE(road.UntilGone("VideoCanvas/VideoPlayerUI", 5));
-    ASSERT_TRUE(road.UntilActive("VideoCanvas/MainMenu/Categories/Space", 5));
+    // The grid is back on the frame the clip goes, not a dark screen with only the channel's X.
+    ASSERT_TRUE(road.IsActive("VideoCanvas/MainMenu/Categories/Space")) << road.KeepEvidence("no-grid-after-the-clip");
+    const std::shared_ptr<engine::Texture2D> frame = road.Picture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(vta::test::frame::NotFlat(road, *frame, vta::test::frame::Of("VideoCanvas/MainMenu/Categories/Space"),
+                                          "the grid's category after the clip", 0.8));
     EXPECT_EQ(road.ActiveSceneName(), "VideoScene");
   }
   ASSERT_TRUE(road.Key("Escape"));
