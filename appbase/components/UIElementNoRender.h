@@ -10,6 +10,7 @@ namespace vta {
 class UIElementNoRender : public engine::Component, public engine::IMeshModifier {
  public:
   void ModifyMesh(engine::VertexHelper& vh) override { vh.Clear(); }
+  bool AddMeshKey(engine::MeshKey&) const override { return true; }
 };
 
 }  // namespace vta

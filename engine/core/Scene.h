@@ -31,6 +31,13 @@ class Scene {
   SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
   std::vector<SceneObject*> RootObjects() const;
   std::vector<SceneObject*> AllObjects() const;
+  // Calls `f` with each object as AllObjects lists them, without a copy of the list; `f` must not create
+  // or destroy objects.
+  template <class F>
+  void ForEachObject(F&& f) const {
+    Compact();
+    for (auto& o : m_objects) f(o.get());
+  }
   size_t ObjectCount() const { return m_objects.size() - m_holes; }
 
  private:
@@ -139,6 +146,13 @@ class SceneManager {
   Scene& PersistentScene();
   // Scenes that hold objects: the loaded ones and the persistent one.
   std::vector<Scene*> AllScenes() const;
+  // Calls `f` with each of them, in that order, without a copy of the list; `f` must not load or unload
+  // scenes.
+  template <class F>
+  void ForEachScene(F&& f) const {
+    for (auto& s : m_scenes) f(s.get());
+    if (m_persistent) f(m_persistent.get());
+  }
 
   Signal<Scene&, LoadSceneMode> sceneLoaded;
   Signal<Scene&> sceneUnloaded;

@@ -406,17 +406,17 @@ SceneObject* Find(const std::string& nameOrPath) {
 
 namespace detail {
 void ForEachLoadedComponent(const std::function<void(Component*)>& fn, bool includeInactive) {
-  auto& loader = Engine::Current().SceneLoader();
-  for (Scene* scene : loader.AllScenes()) {
-    for (SceneObject* obj : scene->AllObjects()) {
-      if (obj->IsDestroying()) continue;
+  // Walked in place (a walk made every frame allocates nothing): `fn` only reads (FindObjectsOfType).
+  Engine::Current().SceneLoader().ForEachScene([&](Scene* scene) {
+    scene->ForEachObject([&](SceneObject* obj) {
+      if (obj->IsDestroying()) return;
       for (auto& c : obj->Components()) {
         if (!c->IsAlive()) continue;
         if (!includeInactive && !c->IsActiveAndEnabled()) continue;
         fn(c.get());
       }
-    }
-  }
+    });
+  });
 }
 }  // namespace detail
 

@@ -309,6 +309,8 @@ SceneObject* Find(const std::string& nameOrPath);
 
 // Every component of type T in the loaded scenes (active and enabled only unless includeInactive).
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+// The same into `out` (emptied first), which keeps its capacity: a walk made every frame allocates nothing.
+template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 template <class T> T* FindObjectOfType(bool includeInactive = false);
 
 // ---- implementation -------------------------------------------------------------------------------
@@ -385,13 +387,19 @@ template <class T> T* Component::GetComponentInChildren(bool includeInactive) co
 template <class T> T* Component::GetComponentInParent() const { return m_object->GetComponentInParent<T>(); }
 
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
-  std::vector<T*> out;
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+  out.clear();
   detail::ForEachLoadedComponent(
-      [&](Component* c) {
+      [&out](Component* c) {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
       },
       includeInactive);
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
   return out;
 }
 

@@ -90,9 +90,16 @@ Camera* Camera::Main() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-  auto all = FindObjectsOfType<Camera>();
-  std::stable_sort(all.begin(), all.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> all;
+  AllCameras(all);
   return all;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  FindObjectsOfType(out);
+  // A few cameras: sorted in place, ties kept in order, without the buffer a stable sort takes.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine

@@ -63,6 +63,8 @@ class Camera : public Component {
   static Camera* Main();
   // Every enabled camera, in ascending depth.
   static std::vector<Camera*> AllCameras();
+  // The same into `out`, which keeps its capacity.
+  static void AllCameras(std::vector<Camera*>& out);
   static Camera* Current() { return Main(); }
 
  private:

@@ -48,9 +48,15 @@ void Renderer::SetVisibleToCameras(bool visible) {
 }
 
 void Renderer::UpdateVisibility() {
-  std::vector<std::pair<const Camera*, std::array<Plane, 6>>> views;
-  for (const Camera* camera : Camera::AllCameras()) views.emplace_back(camera, GeometryUtility::CalculateFrustumPlanes(*camera));
-  for (Renderer* renderer : FindObjectsOfType<Renderer>()) {
+  // Kept from frame to frame with their capacity (drawing happens on the main thread only).
+  static std::vector<std::pair<const Camera*, std::array<Plane, 6>>> views;
+  static std::vector<Camera*> cameras;
+  static std::vector<Renderer*> renderers;
+  views.clear();
+  Camera::AllCameras(cameras);
+  for (const Camera* camera : cameras) views.emplace_back(camera, GeometryUtility::CalculateFrustumPlanes(*camera));
+  FindObjectsOfType(renderers);
+  for (Renderer* renderer : renderers) {
     const Bounds b = renderer->GetBounds();
     bool seen = false;
     for (const auto& [camera, planes] : views) {

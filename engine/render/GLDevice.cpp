@@ -6,7 +6,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "engine/media/RenderTexture.h"
 #include "engine/render/DrawBinding.h"
 #include "engine/render/Shader.h"
+#include "engine/util/Fingerprint.h"
 
 namespace engine {
 namespace {
@@ -386,7 +386,9 @@ class GLDevice final : public RenderDevice {
     Color color;
     DrawCall call;  // its vertices and indices live in the queue's arrays
     size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-    std::vector<size_t> joined;  // where each draw that joined it starts in its indices
+    // Where each draw that joined it starts in its indices: `joinedCount` entries of the device's
+    // m_joined from `firstJoined` (a queued draw's joins are made while it is the last, so they lie together).
+    size_t firstJoined = 0, joinedCount = 0;
     bool writesDepthOrStencil = false;
     bool covers = false;
     // The draw's program and shader, found once when it was queued.
@@ -395,8 +397,16 @@ class GLDevice final : public RenderDevice {
   };
 
   Program& ProgramOf(const DrawCall& call, const ShaderDesc*& desc) {
-    const std::string shaderName = DrawShaderName(call);
+    static const std::string kDefault = "Default";
+    const std::string& shaderName = call.material ? call.material->Shader() : kDefault;
     desc = &Shader::Find(shaderName);
+    // The program made before, found by its key built in place (the keywords are copied only when there are
+    // some: a frame's draws allocate nothing).
+    m_programKey = shaderName;
+    for (const std::string& k : DrawKeywords(call)) m_programKey.append(" ").append(k);
+    if (auto it = m_programs.find(m_programKey); it != m_programs.end() && it->second.revision == Shader::Revision() &&
+                                                  !it->second.broken)
+      return it->second;
     return ProgramFor(shaderName, desc, DrawKeywords(call));
   }
 
@@ -437,7 +447,8 @@ class GLDevice final : public RenderDevice {
       // Walking back from the cover: a draw goes when its colour is painted over and whatever it wrote to
       // depth or stencil is cleared again before any draw that is kept looks at it.
       bool depthClearedAfter = false;
-      std::vector<bool> drop(m_queue.size());
+      std::vector<bool>& drop = m_drop;
+      drop.assign(m_queue.size(), false);
       for (size_t i = m_queue.size(); i-- > 0;) {
         Queued& q = m_queue[i];
         if (q.clear) {
@@ -454,18 +465,26 @@ class GLDevice final : public RenderDevice {
       std::erase_if(m_queue, [&](const Queued&) { return drop[i++]; });
     }
     const bool writes = call.depthWrite || call.stencil == StencilMode::Increment || call.stencil == StencilMode::Decrement;
-    std::vector<uint32_t> indices(call.indices.begin(), call.indices.end());
-    if (indices.empty())
-      for (uint32_t i = 0; i < call.vertices.size(); ++i) indices.push_back(i);
+    // Its indices, counted from `offset` (the vertices in order when it has none).
+    auto addIndices = [this, &call](uint32_t offset) {
+      if (call.indices.empty()) {
+        for (uint32_t i = 0; i < call.vertices.size(); ++i) m_indices.push_back(i + offset);
+      } else {
+        for (uint32_t i : call.indices) m_indices.push_back(i + offset);
+      }
+      return call.indices.empty() ? call.vertices.size() : call.indices.size();
+    };
     if (!m_queue.empty() && !m_queue.back().clear && SameState(m_queue.back().call, call) &&
         m_queue.back().firstVertex + m_queue.back().vertexCount == m_vertices.size()) {
       Queued& last = m_queue.back();
       const auto offset = static_cast<uint32_t>(last.vertexCount);
       m_vertices.insert(m_vertices.end(), call.vertices.begin(), call.vertices.end());
-      for (uint32_t i : indices) m_indices.push_back(i + offset);
+      const size_t added = addIndices(offset);
       last.vertexCount += call.vertices.size();
-      last.joined.push_back(last.indexCount);
-      last.indexCount += indices.size();
+      if (last.joinedCount == 0) last.firstJoined = m_joined.size();
+      m_joined.push_back(last.indexCount);
+      ++last.joinedCount;
+      last.indexCount += added;
       last.writesDepthOrStencil = last.writesDepthOrStencil || writes;
       return;
     }
@@ -474,14 +493,17 @@ class GLDevice final : public RenderDevice {
     q.firstVertex = m_vertices.size();
     q.vertexCount = call.vertices.size();
     q.firstIndex = m_indices.size();
-    q.indexCount = indices.size();
     q.writesDepthOrStencil = writes;
     q.covers = covers;
     q.program = &program;
     q.desc = desc;
     m_vertices.insert(m_vertices.end(), call.vertices.begin(), call.vertices.end());
-    m_indices.insert(m_indices.end(), indices.begin(), indices.end());
+    q.indexCount = addIndices(0);
     m_queue.push_back(q);
+  }
+
+  std::span<const size_t> Joined(const Queued& q) const {
+    return std::span<const size_t>(m_joined).subspan(q.firstJoined, q.joinedCount);
   }
 
   void FlushQueue() {
@@ -503,7 +525,7 @@ class GLDevice final : public RenderDevice {
     };
     const auto first = std::find_if(queue.begin(), queue.end(), needsDepth);
     const auto last = std::find_if(queue.rbegin(), queue.rend(), needsDepth);
-    const std::vector<Piece> pieces = VisibleParts(queue);
+    const std::vector<Piece>& pieces = VisibleParts(queue);
     // The queue's vertices and indices are sent once, each draw's indices counted from the first vertex
     // of all; a draw, or each part of one, then draws its range of them.
     for (const Queued& q : queue)
@@ -515,7 +537,7 @@ class GLDevice final : public RenderDevice {
     const Queued* backdrop = nullptr;
     for (const Queued& q : queue) {
       if (q.clear) continue;
-      if (m_screen.offscreen && q.covers && q.joined.empty() && !q.call.depthWrite) backdrop = &q;
+      if (m_screen.offscreen && q.covers && q.joinedCount == 0 && !q.call.depthWrite) backdrop = &q;
       break;
     }
     auto piece = pieces.begin();
@@ -531,10 +553,10 @@ class GLDevice final : public RenderDevice {
         continue;
       }
       // Its draws in order: a run of those drawn whole goes as one, the others part by part.
-      const auto end = piece + static_cast<long>(q.joined.size()) + 1;
+      const auto end = piece + static_cast<long>(q.joinedCount) + 1;
       while (piece != end) {
         auto run = piece;
-        while (run != end && !run->visible) ++run;
+        while (run != end && !run->cut) ++run;
         if (run != piece) {
           DrawCall call = q.call;
           call.indices = q.call.indices.subspan(piece->firstIndex, (run - 1)->endIndex - piece->firstIndex);
@@ -542,7 +564,7 @@ class GLDevice final : public RenderDevice {
           piece = run;
           continue;
         }
-        for (const Rect& part : *piece->visible) {
+        for (const Rect& part : Parts(*piece)) {
           DrawCall call = q.call;
           call.indices = q.call.indices.subspan(piece->firstIndex, piece->endIndex - piece->firstIndex);
           call.scissorTest = true;
@@ -560,6 +582,7 @@ class GLDevice final : public RenderDevice {
     m_queue.swap(queue);  // keeps its capacity
     m_vertices.clear();
     m_indices.clear();
+    m_joined.clear();
     for (const Texture* texture : m_queuedTextures)
       if (auto* gl = static_cast<GLTexture*>(texture->Gpu())) gl->waitingIn = nullptr;
     m_queuedTextures.clear();
@@ -570,8 +593,13 @@ class GLDevice final : public RenderDevice {
   // none, drawn whole.
   struct Piece {
     size_t firstIndex = 0, endIndex = 0;
-    std::optional<std::vector<Rect>> visible;
+    bool cut = false;  // drawn in the parts left visible: `partCount` rectangles of m_parts from `firstPart`
+    size_t firstPart = 0, partCount = 0;
   };
+
+  std::span<const Rect> Parts(const Piece& piece) const {
+    return std::span<const Rect>(m_parts).subspan(piece.firstPart, piece.partCount);
+  }
 
   // What later draws leave visible of each draw that went into the queue, in order. A rectangle of whole
   // pixels that a later draw sets to colours of its own (an opaque quad: unblended, or blended from an
@@ -579,19 +607,22 @@ class GLDevice final : public RenderDevice {
   // earlier draw that writes no depth or stencil is drawn only in the parts of its bounds that no such
   // rectangle covers, under scissor rectangles (the same triangles, so each pixel it does draw is the one
   // it would have drawn), or not at all.
-  std::vector<Piece> VisibleParts(const std::vector<Queued>& queue) {
+  const std::vector<Piece>& VisibleParts(const std::vector<Queued>& queue) {
     constexpr size_t kMostParts = 12;   // beyond, the draw goes whole
     constexpr size_t kMostCovers = 16;  // the largest rectangles are kept
     constexpr float kSmallestCover = 256;  // pixels
     constexpr float kLeastHidden = 2048;   // pixels (or a quarter of it) a draw is cut into parts for
-    std::vector<Piece> pieces;
+    std::vector<Piece>& pieces = m_pieces;
+    pieces.clear();
+    m_parts.clear();
     for (const Queued& q : queue) {
       if (q.clear) continue;
       size_t start = 0;
-      for (size_t joined : q.joined) pieces.push_back({start, joined, std::nullopt}), start = joined;
-      pieces.push_back({start, q.indexCount, std::nullopt});
+      for (size_t joined : Joined(q)) pieces.push_back({start, joined}), start = joined;
+      pieces.push_back({start, q.indexCount});
     }
-    std::vector<Rect> covers;  // of the draws after the one looked at
+    std::vector<Rect>& covers = m_covers;  // of the draws after the one looked at
+    covers.clear();
     auto piece = pieces.rbegin();
     for (size_t i = queue.size(); i-- > 0;) {
       const Queued& q = queue[i];
@@ -599,26 +630,33 @@ class GLDevice final : public RenderDevice {
         if (q.clearDepth) covers.clear();  // kept simple: nothing is taken from before a depth clear
         continue;
       }
-      for (size_t n = 0; n <= q.joined.size(); ++n, ++piece) {
+      for (size_t n = 0; n <= q.joinedCount; ++n, ++piece) {
         DrawCall call = q.call;
         call.indices = q.call.indices.subspan(piece->firstIndex, piece->endIndex - piece->firstIndex);
         const bool writesDepthOrStencil = call.depthWrite || (call.stencil != StencilMode::Off && call.stencil != StencilMode::Test);
         const Rect bounds = Bounds(call);
         if (bounds.width <= 0 || bounds.height <= 0) {
-          piece->visible.emplace();  // outside its viewport or scissor: no pixel at all
+          piece->cut = true;  // outside its viewport or scissor: no pixel at all
         } else if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
           // The largest first; one that would cut the draw into too many parts is passed over.
           std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
-          std::vector<Rect> left{bounds};
+          std::vector<Rect>& left = m_left;
+          std::vector<Rect>& next = m_next;
+          left.assign(1, bounds);
           for (const Rect& c : covers) {
-            std::vector<Rect> next;
+            next.clear();
             for (const Rect& r : left) Subtract(r, c, next);
             if (next.size() <= kMostParts) left.swap(next);
           }
           float shown = 0;
           for (const Rect& r : left) shown += r.width * r.height;
           const float hidden = bounds.width * bounds.height - shown;
-          if (hidden >= kLeastHidden || hidden * 4 >= bounds.width * bounds.height) piece->visible = std::move(left);
+          if (hidden >= kLeastHidden || hidden * 4 >= bounds.width * bounds.height) {
+            piece->cut = true;
+            piece->firstPart = m_parts.size();
+            piece->partCount = left.size();
+            m_parts.insert(m_parts.end(), left.begin(), left.end());
+          }
         }
         if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) continue;
         // Its quads (four corners, two triangles) that cover.
@@ -769,8 +807,8 @@ class GLDevice final : public RenderDevice {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backdropFbo);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const std::vector<Rect> whole{Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
-    for (const Rect& r : piece.visible ? *piece.visible : whole) {
+    const Rect whole[1] = {Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
+    for (const Rect& r : piece.cut ? Parts(piece) : std::span<const Rect>(whole)) {
       const auto x0 = static_cast<GLint>(r.x), y0 = static_cast<GLint>(r.y);
       const auto x1 = static_cast<GLint>(r.xMax()), y1 = static_cast<GLint>(r.yMax());
       glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -778,24 +816,6 @@ class GLDevice final : public RenderDevice {
     Bind(nullptr, false);
     Drew(nullptr);
   }
-
-  // A running fingerprint: eight bytes a step (a frame's vertices are most of what is hashed), the rest
-  // one by one.
-  struct Fingerprint {
-    uint64_t h = 1469598103934665603ull;
-    void Add(const void* data, size_t size) {
-      const auto* bytes = static_cast<const unsigned char*>(data);
-      size_t i = 0;
-      for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        h = (std::rotl(h, 23) ^ word) * 0x9E3779B97F4A7C15ull;
-      }
-      for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    }
-    template <typename T>
-    void Put(const T& value) { Add(&value, sizeof value); }
-  };
 
   // Everything a queued draw's pixels depend on: its program, vertices, states, blend factors, uniform
   // values and textures' contents.
@@ -1142,6 +1162,12 @@ class GLDevice final : public RenderDevice {
   bool m_screenDepthPending = false, m_noDepthPending = false;
   bool m_inFrame = false, m_queueSamplesTargets = false, m_flushing = false;
   std::vector<Queued> m_queue;
+  std::vector<size_t> m_joined;
+  // Kept with their capacity from flush to flush: what VisibleParts works in and gives.
+  std::vector<Piece> m_pieces;
+  std::vector<Rect> m_parts, m_covers, m_left, m_next;
+  std::vector<bool> m_drop;
+  std::string m_programKey;
   std::vector<const Texture*> m_queuedTextures;
   std::vector<RenderVertex> m_vertices;
   std::vector<uint32_t> m_indices;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -79,11 +80,64 @@ Vector3 Rotate(const Transform& t, Vector3 d) {
   return len > 1e-6f ? r * (1.0f / len) : d;
 }
 
-// A mesh's vertices placed by its transform.
+// The arrays a frame's draws are made in, kept from frame to frame with their capacity (drawing happens
+// on the main thread only), so that a frame like the one before allocates nothing.
+// A triangle of a mesh drawn under a canvas, with its depth and its place in the mesh.
+struct DepthTriangle {
+  float depth;
+  uint32_t order;
+  std::array<uint32_t, 3> corners;
+};
+
+struct Scratch {
+  std::vector<RenderVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<Vector3> blendedPositions, blendedNormals;
+  std::vector<DepthTriangle> triangles;
+  std::vector<Vector3> points, sides;
+  std::vector<Canvas*> canvases, overlays;
+  std::vector<Renderer*> renderers;
+  std::vector<TextMesh*> texts;
+  std::vector<Camera*> cameras;
+  VertexHelper vh;
+  int depth = 0;  // canvas walks under way (a walk may draw another canvas into a texture)
+};
+
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
+}
+
+// What a canvas keeps of a graphic between frames: its mesh in world space and the key of everything it
+// was made from (the mesh's own key, and the local position, rotation and scale of the graphic and of
+// every transform above it). Made again only when the key changes, or every frame when the graphic cannot
+// say what its mesh depends on.
+struct PlacedMesh final : Graphic::Kept {
+  uint64_t key = 0;
+  bool valid = false;
+  std::vector<RenderVertex> vertices;
+  std::vector<uint32_t> indices;
+};
+
+// Where a transform puts its points, as a key: its local placement after its parent's key.
+uint64_t PlacementKey(uint64_t parent, const Transform& t) {
+  MeshKey key;
+  key.h = parent;
+  key.Put(t.LocalPosition());
+  key.Put(t.LocalRotation());
+  key.Put(t.LocalScale());
+  return key.h;
+}
+
+uint64_t PlacementKeyFromRoot(const Transform& t) {
+  return PlacementKey(t.Parent() ? PlacementKeyFromRoot(*t.Parent()) : MeshKey{}.h, t);
+}
+
 // The mesh's vertices in world space; a renderer with blend-shape weights draws the blended positions.
 void MeshVertices(const Mesh& mesh, const Transform& t, std::vector<RenderVertex>& vertices,
                   const MeshRenderer* renderer = nullptr) {
-  std::vector<Vector3> blendedPositions, blendedNormals;
+  std::vector<Vector3>& blendedPositions = TheScratch().blendedPositions;
+  std::vector<Vector3>& blendedNormals = TheScratch().blendedNormals;
   const bool blended = renderer && !mesh.blendShapes.empty() && renderer->HasBlendShapeWeights();
   if (blended) mesh.BlendInto(renderer->BlendShapeWeights(), blendedPositions, blendedNormals);
   const std::vector<Vector3>& positions = blended ? blendedPositions : mesh.vertices;
@@ -104,7 +158,15 @@ struct Drawable {
   Renderer* renderer;
   float distance;
   bool blended;
+  size_t order;  // found in this order: ties keep it
 };
+
+// A stable sort of a few items that allocates nothing (std::stable_sort takes a buffer each time).
+template <class T, class Less>
+void SortFew(std::vector<T>& items, Less less) {
+  for (size_t i = 1; i < items.size(); ++i)
+    for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+}
 
 class CameraPass {
  public:
@@ -127,49 +189,60 @@ class CameraPass {
     }
     // The camera's canvases, by sorting order. Those that sort below its world (a negative order: a sky
     // behind the play area) are its backdrop and go first, under everything it sees; the rest go over it.
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
-      if (!c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsScreenSpaceOverlay()) continue;
-      if (c->EventCamera() != &m_camera || !Sees(c->Object())) continue;
-      canvases.push_back(c);
-    }
+    Scratch& scratch = TheScratch();
+    std::vector<Canvas*>& canvases = scratch.canvases;
+    FindObjectsOfType(canvases);
+    std::erase_if(canvases, [this](Canvas* c) {
+      return !c->IsActiveAndEnabled() || !c->IsRootCanvas() || c->IsScreenSpaceOverlay() || c->EventCamera() != &m_camera ||
+             !Sees(c->Object());
+    });
     SortCanvases(canvases);
     const auto firstOver = std::find_if(canvases.begin(), canvases.end(), [](Canvas* c) { return c->sortingOrder >= 0; });
     for (auto c = canvases.begin(); c != firstOver; ++c) RenderCanvas(**c, m_target, m_matrix, m_viewport);
 
-    std::vector<Drawable> items;
+    static std::vector<Drawable> items;  // kept with its capacity, as the scratch arrays are
+    items.clear();
     const Vector3 eye = m_camera.GetTransform().Position();
-    for (Renderer* r : FindObjectsOfType<Renderer>()) {
+    FindObjectsOfType(scratch.renderers);
+    for (Renderer* r : scratch.renderers) {
       if (!r->IsActiveAndEnabled() || !Sees(r->Object())) continue;
       if (r->Object().GetComponentInParent<Canvas>()) continue;  // the canvas draws it, in its own space
       if (OutsideView(*r)) continue;
       const Vector3 d = r->GetBounds().center - eye;
       const bool blended = !dynamic_cast<MeshRenderer*>(r) || Blends(r->SharedMaterial().get());
-      items.push_back({r, Vector3::Dot(d, d), blended});
+      const float distance = Vector3::Dot(d, d);
+      items.push_back({r, std::isnan(distance) ? INFINITY : distance, blended, items.size()});
     }
     // Opaque first (nearest first), then blended by sorting order and farthest first.
-    std::stable_sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
+    std::sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
       if (a.blended != b.blended) return !a.blended;
-      if (!a.blended) return a.distance < b.distance;
-      if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
-      return a.distance > b.distance;
+      if (!a.blended) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+      } else if (a.renderer->sortingOrder != b.renderer->sortingOrder) {
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+      } else if (a.distance != b.distance) {
+        return a.distance > b.distance;
+      }
+      return a.order < b.order;
     });
     for (const Drawable& item : items) DrawRenderer(*item.renderer, item.blended);
-    for (TextMesh* text : FindObjectsOfType<TextMesh>())
+    FindObjectsOfType(scratch.texts);
+    for (TextMesh* text : scratch.texts)
       if (text->IsActiveAndEnabled() && Sees(text->Object())) DrawTextMesh(*text);
     for (auto c = firstOver; c != canvases.end(); ++c) RenderCanvas(**c, m_target, m_matrix, m_viewport);
   }
 
   static void SortCanvases(std::vector<Canvas*>& canvases) {
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+    SortFew(canvases, [](Canvas* a, Canvas* b) {
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
       return a->RenderOrder() < b->RenderOrder();
     });
   }
 
   static void RenderCanvas(Canvas& canvas, RenderTexture* target, const ClipMatrix& matrix, Rect viewport) {
-    CanvasWalk walk{target, matrix, viewport, {}};
-    walk.Visit(canvas.GetTransform(), {});
+    CanvasWalk walk{target, matrix, viewport};
+    const Transform& root = canvas.GetTransform();
+    walk.Visit(root, {}, root.Parent() ? PlacementKeyFromRoot(*root.Parent()) : MeshKey{}.h);
   }
 
  private:
@@ -211,8 +284,10 @@ class CameraPass {
   }
 
   void DrawRenderer(Renderer& r, bool blended) {
-    std::vector<RenderVertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<RenderVertex>& vertices = TheScratch().vertices;
+    std::vector<uint32_t>& indices = TheScratch().indices;
+    vertices.clear();
+    indices.clear();
     const Transform& t = r.GetTransform();
     if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
       auto* filter = mr->GetComponent<MeshFilter>();
@@ -234,7 +309,7 @@ class CameraPass {
       const Vector3 corners[4] = {{lo.x, lo.y, 0}, {lo.x, hi.y, 0}, {hi.x, hi.y, 0}, {hi.x, lo.y, 0}};
       for (int i = 0; i < 4; ++i)
         vertices.push_back({t.TransformPoint(corners[i]), Rotate(t, {0, 0, -1}), uv[static_cast<size_t>(i)], sr->color});
-      indices = {0, 1, 2, 0, 2, 3};
+      indices.insert(indices.end(), {0, 1, 2, 0, 2, 3});
       static const Material sprites("Sprites/Default");
       Submit(vertices, indices, r, sr->sprite->GetTexture().get(), false, &sprites);
     } else if (auto* lr = dynamic_cast<LineRenderer*>(&r)) {
@@ -258,8 +333,10 @@ class CameraPass {
     if (block.glyphs.empty()) return;
     const float k = mesh.characterSize / 10.0f;
     const Transform& t = mesh.GetTransform();
-    std::vector<RenderVertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<RenderVertex>& vertices = TheScratch().vertices;
+    std::vector<uint32_t>& indices = TheScratch().indices;
+    vertices.clear();
+    indices.clear();
     for (const GlyphQuad& g : block.glyphs) {
       const Rect& p = g.position;
       const Vector3 corners[4] = {{p.xMin() * k, p.yMin() * k, 0}, {p.xMin() * k, p.yMax() * k, 0},
@@ -286,7 +363,8 @@ class CameraPass {
   // joint's two vertices, set out along the mitre of the two segments' sides (at most twice the half
   // width, so a sharp turn does not spike), so a bend shows no gap and no overlap.
   void BuildLine(const LineRenderer& line, std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices) {
-    std::vector<Vector3> points;
+    std::vector<Vector3>& points = TheScratch().points;
+    points.clear();
     for (const Vector3& p : line.WorldPositions())  // repeated points make no segment
       if (points.empty() || Vector3::Distance(points.back(), p) > 1e-6f) points.push_back(p);
     if (points.size() < 2) return;
@@ -295,7 +373,8 @@ class CameraPass {
     const size_t segments = points.size() - 1;
     const Transform& eye = m_camera.GetTransform();
     // Each segment's unit side, facing the camera (zero where it is seen end on).
-    std::vector<Vector3> sides(segments);
+    std::vector<Vector3>& sides = TheScratch().sides;
+    sides.assign(segments, Vector3::Zero());
     for (size_t i = 0; i < segments; ++i) {
       const Vector3 a = points[i], b = points[i + 1];
       const Vector3 toEye = m_camera.orthographic ? eye.Forward() : (a + b) * 0.5f - eye.Position();
@@ -335,7 +414,6 @@ class CameraPass {
     RenderTexture* target;
     ClipMatrix matrix;
     Rect viewport;
-    VertexHelper vh;
 
     // What clips a draw: the stencil count it must match (0: none) and a scissor rectangle.
     struct Clip {
@@ -344,15 +422,30 @@ class CameraPass {
       Rect scissor;
     };
 
-    void Build(const Graphic& g, std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices) {
+    // The graphic's mesh in world space: the one kept, or made again when what it is made from changed.
+    static const PlacedMesh& Build(const Graphic& g, uint64_t placement) {
+      std::unique_ptr<Graphic::Kept>& kept = g.KeptMesh();
+      if (!kept) kept = std::make_unique<PlacedMesh>();
+      auto& placed = static_cast<PlacedMesh&>(*kept);
+      MeshKey key;
+      key.h = placement;
+      const bool keyed = GraphicMesh::Key(g, key);
+      if (keyed && placed.valid && placed.key == key.h) return placed;
+      VertexHelper& vh = TheScratch().vh;
       GraphicMesh::Build(g, vh);
       const Transform& t = g.GetTransform();
+      placed.vertices.clear();
+      placed.indices.clear();
       for (const UIVertex& v : vh.Vertices())
-        vertices.push_back({t.TransformPoint(v.position), {0, 0, -1}, v.uv0, v.color});
-      for (int i : vh.Indices()) indices.push_back(static_cast<uint32_t>(i));
+        placed.vertices.push_back({t.TransformPoint(v.position), {0, 0, -1}, v.uv0, v.color});
+      for (int i : vh.Indices()) placed.indices.push_back(static_cast<uint32_t>(i));
+      placed.key = key.h;
+      placed.valid = keyed;
+      return placed;
     }
 
-    void Visit(const Transform& node, const Clip& clip) {
+    // `parentPlacement`: the placement key of the node's parent (PlacementKey).
+    void Visit(const Transform& node, const Clip& clip, uint64_t parentPlacement) {
       const SceneObject& o = node.Object();
       if (!o.ActiveInHierarchy()) return;
       if (auto* nested = o.GetComponent<Canvas>(); nested && !nested->Enabled()) return;
@@ -363,16 +456,23 @@ class CameraPass {
       const RectMask2D* rectMask = o.GetComponent<RectMask2D>();
       if (rectMask && !rectMask->IsActiveAndEnabled()) rectMask = nullptr;
 
-      std::vector<RenderVertex> vertices;
-      std::vector<uint32_t> indices;
-      if (graphic) Build(*graphic, vertices, indices);
+      const uint64_t placement = PlacementKey(parentPlacement, node);
+      std::span<const RenderVertex> vertices;
+      std::span<const uint32_t> indices;
+      if (graphic) {
+        const PlacedMesh& mesh = Build(*graphic, placement);
+        vertices = mesh.vertices;
+        indices = mesh.indices;
+      }
       const StencilMode inside = clip.stencil > 0 ? StencilMode::Test : StencilMode::Off;
       if (const auto* meshRenderer = o.GetComponent<MeshRenderer>(); meshRenderer && meshRenderer->IsActiveAndEnabled())
         DrawMesh(*meshRenderer, inside, clip);
 
       // The shape that clips the children: a mask's graphic, or a 2D rect mask's padded rectangle.
-      std::vector<RenderVertex> clipVertices;
-      std::vector<uint32_t> clipIndices;
+      std::span<const RenderVertex> clipVertices;
+      std::span<const uint32_t> clipIndices;
+      RenderVertex rectCorners[4];
+      static constexpr uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
       bool clips = false;
       const bool showsMask = mask && mask->showMaskGraphic;
       if (mask && graphic) {
@@ -386,8 +486,9 @@ class CameraPass {
           r = Rect(r.x + p.x, r.y + p.y, std::max(0.0f, r.width - p.x - p.z), std::max(0.0f, r.height - p.y - p.w));
           const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0},
                                       {r.xMax(), r.yMin(), 0}};
-          for (const Vector3& c : corners) clipVertices.push_back({node.TransformPoint(c), {0, 0, -1}, {}, Color::White()});
-          clipIndices = {0, 1, 2, 0, 2, 3};
+          for (int i = 0; i < 4; ++i) rectCorners[i] = {node.TransformPoint(corners[i]), {0, 0, -1}, {}, Color::White()};
+          clipVertices = rectCorners;
+          clipIndices = kQuad;
           clips = true;
           if (graphic) Draw(graphic, vertices, indices, inside, clip, true);
         }
@@ -403,17 +504,17 @@ class CameraPass {
           Clip within = clip;
           within.scissor = clip.scissored ? clip.scissor.Intersection(*pixels) : *pixels;
           within.scissored = true;
-          for (Transform* child : node.Children()) Visit(*child, within);
+          for (Transform* child : node.Children()) Visit(*child, within, placement);
           return;
         }
         Clip within = clip;
         within.stencil = clip.stencil + 1;
         Draw(graphic, clipVertices, clipIndices, StencilMode::Increment, within, showsMask);
-        for (Transform* child : node.Children()) Visit(*child, within);
+        for (Transform* child : node.Children()) Visit(*child, within, placement);
         Draw(graphic, clipVertices, clipIndices, StencilMode::Decrement, within, false);
         return;
       }
-      for (Transform* child : node.Children()) Visit(*child, clip);
+      for (Transform* child : node.Children()) Visit(*child, clip, placement);
     }
 
     static void ApplyClip(DrawCall& call, StencilMode mode, const Clip& clip) {
@@ -431,22 +532,26 @@ class CameraPass {
       const Mesh* mesh = filter ? filter->sharedMesh.get() : nullptr;
       if (!mesh || !mesh->IsValid()) return;
       const Transform& t = renderer.GetTransform();
-      std::vector<RenderVertex> vertices;
+      Scratch& scratch = TheScratch();
+      std::vector<RenderVertex>& vertices = scratch.vertices;
+      vertices.clear();
       MeshVertices(*mesh, t, vertices, &renderer);
-      std::vector<std::array<uint32_t, 3>> triangles;
+      std::vector<DepthTriangle>& triangles = scratch.triangles;
+      triangles.clear();
       for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3) {
         const std::array<uint32_t, 3> tri{static_cast<uint32_t>(mesh->triangles[i]), static_cast<uint32_t>(mesh->triangles[i + 1]),
                                           static_cast<uint32_t>(mesh->triangles[i + 2])};
-        if (tri[0] < vertices.size() && tri[1] < vertices.size() && tri[2] < vertices.size()) triangles.push_back(tri);
+        if (tri[0] >= vertices.size() || tri[1] >= vertices.size() || tri[2] >= vertices.size()) continue;
+        const float depth = vertices[tri[0]].position.z + vertices[tri[1]].position.z + vertices[tri[2]].position.z;
+        triangles.push_back({std::isnan(depth) ? -INFINITY : depth, static_cast<uint32_t>(triangles.size()), tri});
       }
-      auto depth = [&vertices](const std::array<uint32_t, 3>& tri) {
-        return vertices[tri[0]].position.z + vertices[tri[1]].position.z + vertices[tri[2]].position.z;
-      };
-      std::stable_sort(triangles.begin(), triangles.end(),
-                       [&depth](const auto& a, const auto& b) { return depth(a) > depth(b); });
-      std::vector<uint32_t> indices;
-      indices.reserve(triangles.size() * 3);
-      for (const auto& tri : triangles) indices.insert(indices.end(), tri.begin(), tri.end());
+      // Farthest first; triangles at one depth in the mesh's order.
+      std::sort(triangles.begin(), triangles.end(), [](const DepthTriangle& a, const DepthTriangle& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+      });
+      std::vector<uint32_t>& indices = scratch.indices;
+      indices.clear();
+      for (const DepthTriangle& tri : triangles) indices.insert(indices.end(), tri.corners.begin(), tri.corners.end());
       DrawCall call;
       call.vertices = vertices;
       call.indices = indices;
@@ -460,7 +565,7 @@ class CameraPass {
       RenderDevice::Get().Draw(target, call);
     }
 
-    void Draw(const Graphic* g, const std::vector<RenderVertex>& vertices, const std::vector<uint32_t>& indices,
+    void Draw(const Graphic* g, std::span<const RenderVertex> vertices, std::span<const uint32_t> indices,
               StencilMode mode, const Clip& clip, bool colorWrite) {
       if (vertices.empty()) return;
       DrawCall call;
@@ -515,14 +620,16 @@ void RenderFrame(bool present) {
     explicit FrameScope(RenderDevice& d) : device(d) { device.BeginFrame(); }
     ~FrameScope() { device.EndFrame(); }
   } frame(device);
-  const std::vector<Camera*> cameras = Camera::AllCameras();
+  Scratch& scratch = TheScratch();
+  std::vector<Camera*>& cameras = scratch.cameras;
+  Camera::AllCameras(cameras);
   // Without a camera drawing to it, the screen starts black.
   const bool screenCleared = std::any_of(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
   if (!screenCleared) device.Clear(nullptr, true, true, Color::Black(), Rect());
   for (Camera* camera : cameras) CameraPass(*camera).Run();
-  std::vector<Canvas*> overlays;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->IsActiveAndEnabled() && c->IsRootCanvas() && c->IsScreenSpaceOverlay()) overlays.push_back(c);
+  std::vector<Canvas*>& overlays = scratch.overlays;
+  FindObjectsOfType(overlays);
+  std::erase_if(overlays, [](Canvas* c) { return !c->IsActiveAndEnabled() || !c->IsRootCanvas() || !c->IsScreenSpaceOverlay(); });
   CameraPass::SortCanvases(overlays);
   const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   for (Canvas* c : overlays) CameraPass::RenderCanvas(*c, nullptr, GL::OrthoMatrix(0, w, 0, h), Rect(0, 0, w, h));

@@ -551,6 +551,7 @@ LayoutCache& Kept() {
 namespace TextLayout {
 
 Texture2D& Atlas() { return F().Atlas(); }
+uint64_t AtlasGeneration() { return F().Generation(); }
 
 TextBlock Layout(const std::string& utf8, const TextSettings& s) { return *Kept().Get(utf8, s, true); }
 

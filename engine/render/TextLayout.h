@@ -69,6 +69,8 @@ TextBlock Layout(const std::string& utf8, const TextSettings& settings);
 std::shared_ptr<const TextBlock> Cached(const std::string& utf8, const TextSettings& settings, bool glyphs = true);
 // The atlas the glyph quads point into (white, coverage in alpha).
 Texture2D& Atlas();
+// Counts the atlas's fresh starts (a full atlas starts over): glyph quads laid out before point elsewhere.
+uint64_t AtlasGeneration();
 }  // namespace TextLayout
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <typeinfo>
+
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -69,6 +71,22 @@ void Graphic::Update() {
   float t = Mathf::Clamp01(m_fade.elapsed / m_fade.duration);
   m_rendererColor = Color::Lerp(m_fade.from, m_fade.to, t);
   if (t >= 1.0f) m_fade.active = false;
+}
+
+bool Graphic::AddMeshKey(MeshKey& key) const {
+  // A plain graphic draws its rectangle in its draw colour; a class of its own may draw anything.
+  if (typeid(*this) != typeid(Graphic)) return false;
+  AddRectAndColor(key);
+  return true;
+}
+
+void Graphic::AddRectAndColor(MeshKey& key) const {
+  if (const RectTransform* rect = GetRectTransform()) {
+    key.Put(rect->GetRect());
+  } else {
+    key.Put(uint8_t{0});
+  }
+  key.Put(DrawColor());
 }
 
 void Graphic::PopulateMesh(VertexHelper& vh) const {

@@ -17,6 +17,7 @@ class Material;
 class RectTransform;
 class Texture;
 class VertexHelper;
+struct MeshKey;
 
 // A component that accepts or refuses a raycast at a screen point (masks, alpha tests).
 class ICanvasRaycastFilter {
@@ -53,11 +54,25 @@ class Graphic : public Component {
   virtual void PopulateMesh(VertexHelper& vh) const;
   // The texture the mesh samples (null: plain white).
   virtual const Texture* MainTexture() const { return nullptr; }
+  // Adds to `key` everything PopulateMesh reads (its rectangle, draw colour and the class's own fields), so
+  // that the drawn mesh is kept while the key stays the same; false when that cannot be said, and the mesh
+  // is made every frame. A class that draws a mesh of its own says what it reads (this one returns false).
+  virtual bool AddMeshKey(MeshKey& key) const;
+
+  // What the renderer keeps of the graphic between frames (its mesh, placed): made and read there.
+  struct Kept {
+    virtual ~Kept() = default;
+  };
+  std::unique_ptr<Kept>& KeptMesh() const { return m_kept; }
 
   void Update() override;
   // Shown or hidden, a graphic changes the natural size a layout may read.
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  // The rectangle and the draw colour, which most meshes are made from.
+  void AddRectAndColor(MeshKey& key) const;
 
  private:
   struct Fade {
@@ -68,6 +83,7 @@ class Graphic : public Component {
   };
   Color m_rendererColor = Color::White();
   Fade m_fade;
+  mutable std::unique_ptr<Kept> m_kept;
 };
 
 }  // namespace engine

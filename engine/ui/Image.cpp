@@ -45,6 +45,27 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamer
   return tex->GetPixel(px, py).a >= alphaHitTestMinimumThreshold;
 }
 
+bool Image::AddMeshKey(MeshKey& key) const {
+  AddRectAndColor(key);
+  if (const RectTransform* rt = GetRectTransform()) key.Put(rt->Pivot());
+  const auto& s = ActiveSprite();
+  key.Put(static_cast<const void*>(s.get()));
+  if (s) {
+    key.Put(s->GetRect());
+    key.Put(s->border);
+    key.Put(s->PixelsPerUnit());
+    key.Put(s->UV());
+    const auto& texture = s->GetTexture();
+    key.Put(static_cast<const void*>(texture.get()));
+    if (texture) key.Put(texture->Width()), key.Put(texture->Height());
+  }
+  key.Put(type), key.Put(preserveAspect), key.Put(fillCenter), key.Put(fillMethod), key.Put(fillClockwise);
+  key.Put(fillOrigin), key.Put(m_fillAmount), key.Put(pixelsPerUnitMultiplier);
+  Canvas* canvas = GetCanvas();
+  key.Put(canvas ? canvas->ReferencePixelsPerUnit() : 0.0f);
+  return true;
+}
+
 const Texture* Image::MainTexture() const {
   const auto& s = ActiveSprite();
   return s ? s->GetTexture().get() : nullptr;

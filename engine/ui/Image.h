@@ -39,6 +39,7 @@ class Image : public Graphic, public ICanvasRaycastFilter {
   void SetNativeSize() override;
   // The sprite laid out by type (simple, sliced, tiled, filled) over the rectangle.
   void PopulateMesh(VertexHelper& vh) const override;
+  bool AddMeshKey(MeshKey& key) const override;
   const Texture* MainTexture() const override;
   bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
 

@@ -20,4 +20,10 @@ void RawImage::PopulateMesh(VertexHelper& vh) const {
   if (const RectTransform* rt = GetRectTransform()) GraphicMesh::AddQuad(vh, rt->GetRect(), uvRect, DrawColor());
 }
 
+bool RawImage::AddMeshKey(MeshKey& key) const {
+  AddRectAndColor(key);
+  key.Put(uvRect);
+  return true;
+}
+
 }  // namespace engine

@@ -17,6 +17,7 @@ class RawImage : public Graphic {
   // The shown part of the texture, in pixels.
   void SetNativeSize() override;
   void PopulateMesh(VertexHelper& vh) const override;
+  bool AddMeshKey(MeshKey& key) const override;
   const Texture* MainTexture() const override { return texture.get(); }
 };
 

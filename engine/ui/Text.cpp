@@ -304,6 +304,18 @@ std::vector<int> Text::LineStarts() const {
   return starts;
 }
 
+bool Text::AddMeshKey(MeshKey& key) const {
+  AddRectAndColor(key);
+  key.Put(text), key.Put(font), key.Put(fontSize), key.Put(fontStyle), key.Put(lineSpacing), key.Put(supportRichText);
+  key.Put(alignment), key.Put(alignByGeometry), key.Put(horizontalOverflow), key.Put(verticalOverflow);
+  key.Put(resizeTextForBestFit), key.Put(resizeTextMinSize), key.Put(resizeTextMaxSize), key.Put(rightToLeft);
+  Canvas* canvas = GetCanvas();
+  key.Put(canvas ? canvas->ScaleFactor() : 0.0f);
+  // A full atlas starts over, and the glyphs' places in it with it.
+  key.Put(TextLayout::AtlasGeneration());
+  return true;
+}
+
 void Text::PopulateMesh(VertexHelper& vh) const {
   const Color c = DrawColor();
   for (const GlyphQuad& g : Drawn(*this)->glyphs) GraphicMesh::AddQuad(vh, g.position, g.uv, c);

@@ -100,6 +100,9 @@ class Text : public Graphic {
 
   // The shaped glyphs of DisplayedText() as quads over the glyph atlas.
   void PopulateMesh(VertexHelper& vh) const override;
+  // The layout's inputs and the glyph atlas's generation; a class that re-forms DisplayedText() from more
+  // than these adds what it reads.
+  bool AddMeshKey(MeshKey& key) const override;
   const Texture* MainTexture() const override;
 
  private:

@@ -33,5 +33,17 @@ void Build(const Graphic& graphic, VertexHelper& vh) {
   }
 }
 
+bool Key(const Graphic& graphic, MeshKey& key) {
+  if (!graphic.AddMeshKey(key)) return false;
+  for (auto& component : graphic.Object().Components()) {
+    if (!component->IsAlive() || !component->Enabled()) continue;
+    if (auto* modifier = dynamic_cast<const IMeshModifier*>(component.get())) {
+      key.Put(static_cast<const void*>(modifier));
+      if (!modifier->AddMeshKey(key)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace GraphicMesh
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/util/Fingerprint.h"
 
 namespace engine {
 
@@ -36,16 +37,25 @@ class VertexHelper {
   std::vector<int> m_indices;
 };
 
+// A fingerprint of everything a mesh is made from: two meshes with the same key are the same mesh.
+struct MeshKey : Fingerprint {};
+
 // A component that changes the mesh of the graphic on its object.
 class IMeshModifier {
  public:
   virtual ~IMeshModifier() = default;
   virtual void ModifyMesh(VertexHelper& vh) = 0;
+  // Adds what the change depends on to the graphic's mesh key; false (the default) when it cannot be said,
+  // and the mesh is then made again every frame.
+  virtual bool AddMeshKey(MeshKey& /*key*/) const { return false; }
 };
 
 namespace GraphicMesh {
 // The graphic's own mesh (Graphic::PopulateMesh, local space), then the object's enabled mesh modifiers.
 void Build(const Graphic& graphic, VertexHelper& vh);
+// The key of what Build makes (Graphic::AddMeshKey, then each enabled modifier's); false when a part of it
+// cannot say what its mesh depends on.
+bool Key(const Graphic& graphic, MeshKey& key);
 // Appends a rectangle as two triangles with texture coordinates spanning `uv`.
 void AddQuad(VertexHelper& vh, const Rect& r, const Rect& uv, Color color);
 }  // namespace GraphicMesh

@@ -27,6 +27,10 @@ class CharLimiter : public engine::Component, public engine::IMeshModifier {
   void SetNumberOfLetters(int count);
 
   void ModifyMesh(engine::VertexHelper& vh) override;
+  bool AddMeshKey(engine::MeshKey& key) const override {
+    key.Put(m_numberOfLetters);
+    return true;
+  }
 
  private:
   int m_numberOfLetters = -1;
@@ -39,6 +43,10 @@ class CharAlpha : public engine::Component, public engine::IMeshModifier {
   const std::map<int, unsigned char>& Alphas() const { return m_alpha; }
 
   void ModifyMesh(engine::VertexHelper& vh) override;
+  bool AddMeshKey(engine::MeshKey& key) const override {
+    for (const auto& [index, alpha] : m_alpha) key.Put(index), key.Put(alpha);
+    return true;
+  }
 
  private:
   std::map<int, unsigned char> m_alpha;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/ui/VertexHelper.h"
 #include "storyplayer/text/StoryTextUtils.h"
 
 namespace vta {
@@ -18,6 +19,11 @@ std::vector<size_t> CodePointOffsets(const std::string& s) {
 }
 
 }  // namespace
+
+bool StoryPlayerUIText::AddMeshKey(engine::MeshKey& key) const {
+  key.Put(IsRTL);
+  return Text::AddMeshKey(key);
+}
 
 std::string StoryPlayerUIText::DisplayedText() const {
   std::string stored = VisibleText();

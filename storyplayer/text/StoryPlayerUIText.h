@@ -22,6 +22,7 @@ class StoryPlayerUIText : public engine::Text {
   const std::string& BaseText() const { return text; }
   // What the control draws (see above).
   std::string DisplayedText() const override;
+  bool AddMeshKey(engine::MeshKey& key) const override;
 
  private:
   // The last right-to-left text shaped, and what it was shaped from.

@@ -98,6 +98,7 @@ T* EnsureComponent(engine::SceneObject& object) {
 class DontRenderGraphic : public engine::Component, public engine::IMeshModifier {
  public:
   void ModifyMesh(engine::VertexHelper& vh) override { vh.Clear(); }
+  bool AddMeshKey(engine::MeshKey&) const override { return true; }
 };
 
 }  // namespace vta
