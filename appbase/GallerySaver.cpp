@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/system/Permissions.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace vta {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "appbase/AppConfig.h"
 #include "engine/device/system/Application.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventData.h"
 #include "appbase/localization/Locale.h"

@@ -17,7 +17,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "bench/support/Compare.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace {
 

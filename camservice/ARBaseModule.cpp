@@ -15,7 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"

@@ -3,8 +3,8 @@
 #include "camservice/CameraFeedView.h"
 #include "engine/device/capture/ARSession.h"
 #include "engine/device/capture/DeviceCamera.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/RawImage.h"
 
 namespace vta {

@@ -8,7 +8,7 @@
 #include "camservice/argames/ARGameRotateAround.h"
 #include "content/surprises/SurpriseLoadResult.h"
 #include "engine/device/capture/DeviceCamera.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"

@@ -20,7 +20,7 @@
 #include "engine/device/capture/ARSession.h"
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/device/system/SystemInfo.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"

@@ -3,7 +3,7 @@
 #include "camservice/CameraFeedView.h"
 
 #include "engine/device/capture/DeviceCamera.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
 

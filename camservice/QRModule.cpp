@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/device/capture/ARSession.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace vta {
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Log.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace vta::Planet {

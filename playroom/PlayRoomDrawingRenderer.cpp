@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "engine/media/Renderer.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Renderer.h"
+#include "engine/media/images/Texture2D.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "playroom/PlayRoomObject.h"
 

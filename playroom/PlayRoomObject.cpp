@@ -1,7 +1,7 @@
 #include "playroom/PlayRoomObject.h"
 
-#include "engine/media/Renderer.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Renderer.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/space/Collider.h"
 #include "framework/Toolkit/extensions/BehaviourExt.h"
 #include "framework/VTExternal/VTExternalInterface.h"

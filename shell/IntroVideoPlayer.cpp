@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/device/playback/MoviePlayer.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"

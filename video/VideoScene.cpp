@@ -6,7 +6,7 @@
 #include "appbase/components/VTTouchInputModule.h"
 
 #include "engine/core/Scene.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/core/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/playback/MoviePlayer.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Renderer.h"
 
 namespace engine {
 class TweenAnimation;

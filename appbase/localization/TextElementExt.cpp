@@ -5,7 +5,7 @@
 #include "appbase/DeviceUtils.h"
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/util/TextCase.h"
-#include "engine/media/TextMesh.h"
+#include "engine/media/drawing/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "appbase/localization/Locale.h"
 

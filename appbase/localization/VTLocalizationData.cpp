@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/media/Material.h"
+#include "engine/media/drawing/Material.h"
 
 namespace vta {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/device/input/Input.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 
 namespace vta {
 

@@ -1,7 +1,7 @@
 #include "camservice/argames/ARSurprise2DToken.h"
 
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/render/Shader.h"
 
 namespace vta {

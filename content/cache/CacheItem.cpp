@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace vta {
 

@@ -17,7 +17,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/net/HttpClient.h"
 #include "framework/Toolkit/extensions/EpochConverter.h"
 

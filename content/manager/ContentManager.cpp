@@ -35,7 +35,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/net/WebRequest.h"
 #include "engine/ui/events/EventSystem.h"
 #include "framework/App/AnalyticsActions.h"

@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Threads.h"
-#include "engine/media/OpenCvLoops.h"
+#include "engine/media/plugin/OpenCvLoops.h"
 
 namespace engine {
 namespace {

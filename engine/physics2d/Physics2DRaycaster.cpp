@@ -1,7 +1,7 @@
 #include "engine/physics2d/Physics2DRaycaster.h"
 
-#include "engine/media/Camera.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 

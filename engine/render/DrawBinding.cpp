@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/media/Material.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine {
 namespace {

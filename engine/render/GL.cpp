@@ -6,7 +6,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 
 namespace engine {
 namespace {

@@ -17,8 +17,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Material.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/DrawBinding.h"
 #include "engine/render/Shader.h"
 #include "engine/util/Fingerprint.h"

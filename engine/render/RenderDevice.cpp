@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/GLDevice.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {

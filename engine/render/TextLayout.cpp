@@ -17,7 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/space/Physics.h"
 #include "engine/space/Rigidbody.h"
 #include "engine/space/World.h"

@@ -1,6 +1,6 @@
 #include "engine/space/PhysicsRaycaster.h"
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Physics.h"
 

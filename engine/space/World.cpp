@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Rigidbody.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/EngineState.h"
 #include "engine/core/Engine.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"

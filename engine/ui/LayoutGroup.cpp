@@ -8,7 +8,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/core/Time.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 

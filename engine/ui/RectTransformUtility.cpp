@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"

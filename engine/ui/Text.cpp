@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"

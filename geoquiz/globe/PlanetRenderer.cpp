@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "geoquiz/PlanetActions.h"
 #include "geoquiz/presentation/PlanetBackgroundMusicRenderer.h"

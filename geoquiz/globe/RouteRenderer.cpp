@@ -1,7 +1,7 @@
 #include "geoquiz/globe/RouteRenderer.h"
 
 #include "engine/core/Time.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "geoquiz/PlanetActions.h"
 #include "geoquiz/globe/PlanetStopRenderer.h"
 

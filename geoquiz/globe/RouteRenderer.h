@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-#include "engine/media/Material.h"
+#include "engine/media/drawing/Material.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 #include "geoquiz/PlanetStore.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace vta::Planet {
 

@@ -1,6 +1,6 @@
 #include "geoquiz/presentation/AutoAspectRatioFitter.h"
 
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Image.h"
 

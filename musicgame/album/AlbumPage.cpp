@@ -1,7 +1,7 @@
 #include "musicgame/album/AlbumPage.h"
 
-#include "engine/media/Material.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "musicgame/album/View_Album3D.h"
 
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "musicgame/album/AlbumItem.h"

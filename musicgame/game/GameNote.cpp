@@ -1,6 +1,6 @@
 #include "musicgame/game/GameNote.h"
 
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "engine/space/Collider.h"
 
 namespace Tessant::Gnombles {

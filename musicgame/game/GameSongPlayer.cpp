@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Renderer.h"
 #include "engine/space/Collider.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/NumberText.h"

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Random.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "musicgame/app/ApplicationController.h"
 #include "musicgame/reskin/InstrumentScreens.h"
 #include "studiokit/app/HostResources.h"

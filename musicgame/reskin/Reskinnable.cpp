@@ -1,8 +1,8 @@
 #include "musicgame/reskin/Reskinnable.h"
 
-#include "engine/media/Material.h"
-#include "engine/media/Renderer.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Renderer.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/Image.h"
 #include "musicgame/app/ApplicationController.h"
 #include "musicgame/reskin/GnomblesInstrument.h"

@@ -1,7 +1,7 @@
 #include "musicgame/reskin/UnlockableGnomble.h"
 
-#include "engine/media/Material.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Renderer.h"
 #include "musicgame/app/ApplicationController.h"
 
 namespace Tessant::Gnombles {

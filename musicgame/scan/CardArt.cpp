@@ -2,7 +2,7 @@
 
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace Tessant::Gnombles {
 

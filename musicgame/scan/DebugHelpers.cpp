@@ -3,7 +3,7 @@
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "musicgame/scan/MatTexture.h"
 
 namespace Tessant::Gnombles {

@@ -2,9 +2,9 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "engine/media/Material.h"
-#include "engine/media/Renderer.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Renderer.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace Tessant::Gnombles {
 

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/math/Random.h"
-#include "engine/media/Material.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Renderer.h"
 #include "engine/ui/controls/Button.h"
 #include "musicgame/app/ApplicationController.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/media/Material.h"
-#include "engine/media/ParticleSystem.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/ParticleSystem.h"
+#include "engine/media/drawing/Renderer.h"
 #include "engine/ui/controls/Button.h"
 #include "musicgame/app/ApplicationController.h"
 #include "musicgame/ui/Firework.h"

@@ -16,7 +16,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Rigidbody.h"
 #include "engine/ui/Canvas.h"

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/drawing/Renderer.h"
 #include "engine/space/PhysicsRaycaster.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,7 +1,7 @@
 #include "musicgame/ui/Firework.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 
 namespace Tessant::Gnombles {
 

@@ -2,7 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "musicgame/app/Tables.h"
 #include "musicgame/scan/MatTexture.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/RenderTexture.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/RenderTexture.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/GL.h"
 #include "engine/ui/events/EventData.h"
 #include "engine/ui/events/EventSystem.h"

@@ -17,7 +17,7 @@
 #endif
 
 #include "engine/core/Threads.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace VTPaintEngine {
 

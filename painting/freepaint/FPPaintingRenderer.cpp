@@ -1,6 +1,6 @@
 #include "painting/freepaint/FPPaintingRenderer.h"
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "painting/engine/PaintHost.h"
 #include "painting/freepaint/FPStore.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "painting/engine/DrawingSave.h"
 #include "painting/engine/PaintHost.h"
 

@@ -11,7 +11,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Physics.h"
 #include "engine/ui/events/EventSystem.h"

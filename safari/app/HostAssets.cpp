@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/EngineState.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "studiokit/app/HostResources.h"
 #include "studiokit/l10n/Service.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "framework/Toolkit/containers/VTRecycler.h"
 #include "safari/animals/Animals.h"
 #include "safari/app/ApplicationController.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/math/Random.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"

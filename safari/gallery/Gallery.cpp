@@ -1,7 +1,7 @@
 #include "safari/gallery/Gallery.h"
 
 #include "engine/core/Scene.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"

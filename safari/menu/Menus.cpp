@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/device/input/Input.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/animals/Animals.h"

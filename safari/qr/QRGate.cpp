@@ -6,7 +6,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/AnalyticsService.h"

@@ -8,7 +8,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"

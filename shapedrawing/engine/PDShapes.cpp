@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/physics2d/Collider2D.h"
 
 namespace VTPhysicsDrawings {

@@ -4,9 +4,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/device/input/Input.h"
-#include "engine/media/Camera.h"
-#include "engine/media/LineRenderer.h"
-#include "engine/media/Material.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/LineRenderer.h"
+#include "engine/media/drawing/Material.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Joint2D.h"
 #include "engine/physics2d/Rigidbody2D.h"

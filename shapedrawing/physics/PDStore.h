@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "framework/Flux/FluxBaseComponentStore.h"
 #include "framework/Flux/FluxBaseRenderer.h"
 #include "framework/VTExternal/VTAppContextData.h"

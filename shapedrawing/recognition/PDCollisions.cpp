@@ -4,7 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/device/input/Input.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Effector2D.h"
 #include "engine/physics2d/Physics2D.h"

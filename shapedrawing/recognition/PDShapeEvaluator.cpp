@@ -6,7 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "engine/io/Resources.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "shapedrawing/physics/PDStore.h"
 
 namespace VTPhysicsDrawings {

@@ -14,7 +14,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "shapedrawing/engine/PDShapes.h"
 
 namespace engine {

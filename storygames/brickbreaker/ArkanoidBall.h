@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
-#include "engine/media/Gradient.h"
+#include "engine/media/images/Gradient.h"
 #include "engine/physics2d/Collision2D.h"
 #include "storygames/brickbreaker/ArkanoidGameParams.h"
 

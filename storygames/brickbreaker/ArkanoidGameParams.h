@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/media/Gradient.h"
+#include "engine/media/images/Gradient.h"
 #include "storygames/kit/AnimatedSprite.h"
 #include "storygames/kit/GameTextAttributes.h"
 #include "storyplayer/games/IGameParams.h"

@@ -1,8 +1,8 @@
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/media/ParticleSystem.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/ParticleSystem.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/physics2d/Collider2D.h"
 #include "storygames/brickbreaker/ArkanoidActions.h"
 #include "storygames/brickbreaker/ArkanoidBall.h"

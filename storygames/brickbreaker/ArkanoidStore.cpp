@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/io/Json.h"
-#include "engine/media/Gradient.h"
+#include "engine/media/images/Gradient.h"
 #include "storygames/brickbreaker/ArkanoidGameParams.h"
 #include "storyplayer/games/IStoryGame.h"
 #include "storyplayer/model/StoryActions.h"

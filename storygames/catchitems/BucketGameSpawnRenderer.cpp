@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/math/Random.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "storygames/kit/PoolManager.h"
 #include "storygames/kit/PooledEffects.h"
 

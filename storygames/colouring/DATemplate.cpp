@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Material.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/device/system/SystemInfo.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace vta {
 

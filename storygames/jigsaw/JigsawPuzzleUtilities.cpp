@@ -1,7 +1,7 @@
 #include "storygames/jigsaw/JigsawPuzzleUtilities.h"
 
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 
 namespace vta::JigsawPuzzleUtilities {
 

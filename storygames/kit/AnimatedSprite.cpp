@@ -1,7 +1,7 @@
 #include "storygames/kit/AnimatedSprite.h"
 
 #include "engine/core/Ref.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 
 namespace vta::AnimationUtils {
 

@@ -1,6 +1,6 @@
 #include "storygames/kit/DragForwardBridge.h"
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/events/EventData.h"
 
 namespace vta {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace vta {
 

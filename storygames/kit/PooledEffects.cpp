@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "storygames/kit/PoolManager.h"
 
 namespace vta {

@@ -1,7 +1,7 @@
 #include "storygames/quiz/QuizGameStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Canvas.h"
 
 namespace vta {

@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Material.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/space/Collider.h"
 #include "engine/ui/Canvas.h"
 #include "storygames/hints/OnBoardingTemplate.h"

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "storyplayer/loading/StoryPlayerResourceFetcher.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/util/StoryPlayerLogger.h"

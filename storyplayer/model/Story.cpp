@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "storyplayer/games/IStoryGame.h"
 #include "storyplayer/games/StoryGameRegistry.h"
 

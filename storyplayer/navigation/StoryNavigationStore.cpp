@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/navigation/StoryPlayerActions.h"

@@ -1,6 +1,6 @@
 #include "storyplayer/pages/StorySharedElements.h"
 
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 
 namespace vta {
 namespace {

@@ -1,7 +1,7 @@
 #include "storyplayer/pages/StoryStage.h"
 
 #include "engine/core/LayerMask.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"

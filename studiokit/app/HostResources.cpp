@@ -1,7 +1,7 @@
 #include "studiokit/app/HostResources.h"
 
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace Tessant::StudioKit {

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 
 namespace Tessant::StudioKit {
 

@@ -2,8 +2,8 @@
 #include "studiokit/app/ModuleLog.h"
 
 #include "engine/core/Log.h"
-#include "engine/media/Material.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"

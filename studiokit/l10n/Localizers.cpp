@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/util/TextCase.h"
 #include "framework/VTExternal/VTExternalInterface.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/input/Input.h"
 #include "engine/math/Random.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 
 namespace Tessant::StudioKit {
 

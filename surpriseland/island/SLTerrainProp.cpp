@@ -1,7 +1,7 @@
 #include "surpriseland/island/SLTerrainProp.h"
 
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
 
 namespace vta {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/input/Input.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/NavMesh.h"
 #include "engine/space/Physics.h"

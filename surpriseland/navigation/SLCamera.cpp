@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Physics.h"
 

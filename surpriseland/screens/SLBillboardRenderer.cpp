@@ -1,9 +1,9 @@
 #include "surpriseland/screens/SLBillboardRenderer.h"
 
 #include "content/surprises/SurpriseStore.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/Sprite.h"
 #include "surpriseland/SLActions.h"
 #include "surpriseland/SLStore.h"
 

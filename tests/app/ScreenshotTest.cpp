@@ -14,7 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/RenderDevice.h"
 #include "tests/support/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"

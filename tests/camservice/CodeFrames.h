@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace vta::test {
 

@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "tests/support/BundleFiles.h"
 #include "tests/support/EngineFixture.h"
 

@@ -17,8 +17,8 @@
 #include "engine/device/input/GyroRotation.h"
 #include "geoquiz/globe/PlanetRenderer.h"
 #include "geoquiz/globe/WorldMap.h"
-#include "engine/media/Camera.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/RenderDevice.h"
 #include "tests/geoquiz/GeoQuizFixture.h"
 

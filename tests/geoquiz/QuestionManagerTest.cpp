@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/math/Random.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/io/Files.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "geoquiz/PlanetDatabase.h"

@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Files.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
 #include "geoquiz/globe/PlanetRenderer.h"
 #include "geoquiz/globe/PlanetStopRenderer.h"
 #include "geoquiz/globe/RouteRenderer.h"

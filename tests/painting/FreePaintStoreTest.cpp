@@ -6,7 +6,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "painting/engine/DrawingPathList.h"
 #include "tests/painting/PaintTestSupport.h"
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/RenderTexture.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/RenderTexture.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/events/EventData.h"
 #include "painting/magicpaintings/MPPaintingRenderer.h"
 #include "painting/magicpaintings/MPStore.h"

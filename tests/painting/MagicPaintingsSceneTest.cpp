@@ -7,8 +7,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
-#include "engine/media/RenderTexture.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/RenderTexture.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/events/EventData.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "painting/PaintingScenes.h"
@@ -22,9 +22,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/input/Input.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Renderer.h"
-#include "engine/media/Material.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Renderer.h"
+#include "engine/media/drawing/Material.h"
 #include "painting/magicpaintings/MagicPaintingsScene.h"
 #include "tests/painting/PaintTestSupport.h"
 

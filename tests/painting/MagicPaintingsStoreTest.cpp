@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "painting/magicpaintings/MPStore.h"
 #include "tests/painting/PaintTestSupport.h"

@@ -1,9 +1,9 @@
 #include "tests/painting/PaintTestSupport.h"
 
 #include "engine/io/Files.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Material.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/images/Texture2D.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 
 namespace vta::test {

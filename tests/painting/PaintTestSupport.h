@@ -10,7 +10,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/ui/events/EventData.h"
 #include "painting/freepaint/FPPaintingRenderer.h"
 #include "painting/freepaint/FPStore.h"

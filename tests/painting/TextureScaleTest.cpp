@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "painting/engine/TextureScale.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "devtools/VTInterfaceTester.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "framework/VTExternal/VTExternalInterface.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Scene.h"
-#include "engine/media/LineRenderer.h"
+#include "engine/media/drawing/LineRenderer.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Joint2D.h"
 #include "engine/physics2d/Physics2D.h"

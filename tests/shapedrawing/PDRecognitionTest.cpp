@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
-#include "engine/media/Camera.h"
-#include "engine/media/LineRenderer.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/LineRenderer.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Effector2D.h"
 #include "engine/physics2d/Joint2D.h"

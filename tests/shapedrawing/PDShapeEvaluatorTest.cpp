@@ -8,7 +8,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "shapedrawing/recognition/PDShapeEvaluator.h"
 #include "tests/shapedrawing/PhysicsDrawingsFixture.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/physics2d/Collider2D.h"
 #include "shapedrawing/engine/PDShapes.h"
 #include "tests/support/EngineFixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/device/input/Input.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "tests/support/EngineFixture.h"
 

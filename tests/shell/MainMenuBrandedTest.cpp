@@ -12,7 +12,7 @@
 #include "content/surprises/SurpriseData.h"
 #include "content/surprises/SurpriseStore.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "storygames/jigsaw/JigsawPuzzleBoardRenderer.h"
 #include "storygames/tileswap/SlidePuzzleBoardRenderer.h"
 #include "tests/support/UiDriver.h"

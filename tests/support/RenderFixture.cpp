@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/io/Files.h"
-#include "engine/media/Camera.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/RenderDevice.h"
 
 namespace vta::test {

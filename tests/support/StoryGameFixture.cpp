@@ -2,7 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "storygames/StoryGamesRegistration.h"
 #include "storygames/kit/GameSprites.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/NavMesh.h"
 #include "engine/ui/Canvas.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/space/Collider.h"
 #include "surpriseland/navigation/SLCamera.h"
 #include "tests/support/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include "content/cache/ImageHelper.h"
 #include "engine/core/Time.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/RawImage.h"
 
 namespace vta::VideoCellPicture {

@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/space/Collider.h"
 #include "engine/space/Physics.h"
 #include "engine/ui/Image.h"

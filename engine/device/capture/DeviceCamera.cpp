@@ -12,9 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "engine/media/MediaPlugin.h"
-#include "engine/media/Texture2D.h"
-#include "engine/media/VideoDecoder.h"
+#include "engine/media/plugin/MediaPlugin.h"
+#include "engine/media/images/Texture2D.h"
+#include "engine/media/plugin/VideoDecoder.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/EngineState.h"
 #include "engine/device/playback/MoviePlayer.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -6,8 +6,8 @@
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Texture2D.h"
-#include "engine/media/VideoDecoder.h"
+#include "engine/media/images/Texture2D.h"
+#include "engine/media/plugin/VideoDecoder.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/io/Settings.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine {
 

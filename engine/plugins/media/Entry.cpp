@@ -1,4 +1,4 @@
-#include "engine/media/MediaPlugin.h"
+#include "engine/media/plugin/MediaPlugin.h"
 
 namespace engine::mediaplugin {
 Video* NewFfmpegVideo();

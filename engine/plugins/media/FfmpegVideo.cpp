@@ -9,7 +9,7 @@ extern "C" {
 #include <memory>
 #include <mutex>
 
-#include "engine/media/MediaPlugin.h"
+#include "engine/media/plugin/MediaPlugin.h"
 
 namespace engine::mediaplugin {
 

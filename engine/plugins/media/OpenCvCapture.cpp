@@ -2,7 +2,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
-#include "engine/media/MediaPlugin.h"
+#include "engine/media/plugin/MediaPlugin.h"
 
 namespace engine::mediaplugin {
 namespace {

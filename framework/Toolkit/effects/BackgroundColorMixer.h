@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Material.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Material.h"
 #include "framework/Toolkit/effects/EffectController.h"
 
 namespace vta {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "framework/Toolkit/effects/EffectController.h"
 
 namespace vta {

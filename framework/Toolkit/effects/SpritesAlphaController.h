@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "framework/Toolkit/effects/EffectController.h"
 
 namespace vta {

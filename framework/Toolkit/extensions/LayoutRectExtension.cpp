@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

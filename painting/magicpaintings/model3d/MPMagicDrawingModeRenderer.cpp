@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/input/Input.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "painting/magicpaintings/model3d/MPModel3DRenderer.h"

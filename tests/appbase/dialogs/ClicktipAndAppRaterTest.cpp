@@ -16,7 +16,7 @@
 #include "engine/device/system/Application.h"
 #include "engine/device/playback/TextToSpeech.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

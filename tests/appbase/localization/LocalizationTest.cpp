@@ -14,7 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/media/TextMesh.h"
+#include "engine/media/drawing/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"

@@ -20,7 +20,7 @@
 #include "engine/device/system/SystemInfo.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/net/WebRequest.h"
 #include "framework/Toolkit/extensions/EpochConverter.h"
 #include "tests/support/EngineFixture.h"

@@ -13,8 +13,8 @@
 #include "content/cache/CacheManager.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/net/WebRequest.h"
 #include "tests/support/EngineFixture.h"
 

@@ -14,7 +14,7 @@
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "services/accounts/User.h"

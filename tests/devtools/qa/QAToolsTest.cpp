@@ -10,8 +10,8 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
 #include "tests/services/ServiceClientFixture.h"
 
 namespace vta::test {

@@ -13,7 +13,7 @@
 #include "engine/device/system/Application.h"
 #include "engine/device/input/Input.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "tests/support/ServerFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/input/Input.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Camera.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/RenderTexture.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 #include "engine/device/playback/FullScreenMovie.h"
 #include "engine/device/playback/MoviePlayer.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/controls/BackKey.h"

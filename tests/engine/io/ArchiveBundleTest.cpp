@@ -14,8 +14,8 @@
 #include "engine/io/AssetBundle.h"
 #include "engine/io/AssetBundleObjects.h"
 #include "engine/io/Files.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "tests/support/BundleFiles.h"
 #include "tests/support/EngineFixture.h"
 

@@ -2,7 +2,7 @@
 // sheet's length, toward the viewer or away, along either axis; the mesh follows a bend set by an animation
 // at the end of the frame.
 
-#include "engine/media/BendableMesh.h"
+#include "engine/media/drawing/BendableMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

@@ -1,9 +1,9 @@
-#include "engine/media/GeometryUtility.h"
+#include "engine/media/drawing/GeometryUtility.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/media/Camera.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Mesh.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine {

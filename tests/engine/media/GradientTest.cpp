@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Json.h"
-#include "engine/media/Gradient.h"
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/images/Gradient.h"
+#include "engine/media/drawing/ParticleSystem.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/media/MediaPlugin.h"
+#include "engine/media/plugin/MediaPlugin.h"
 
 #include <gtest/gtest.h>
 #include <link.h>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/VideoDecoder.h"
+#include "engine/media/plugin/VideoDecoder.h"
 
 namespace engine::mediaplugin {
 namespace {

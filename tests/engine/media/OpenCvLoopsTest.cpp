@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Threads.h"
-#include "engine/media/OpenCvLoops.h"
+#include "engine/media/plugin/OpenCvLoops.h"
 
 namespace {
 

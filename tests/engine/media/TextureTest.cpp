@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "engine/media/Material.h"
-#include "engine/media/ParticleSystem.h"
-#include "engine/media/RenderTexture.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/ParticleSystem.h"
+#include "engine/media/images/RenderTexture.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/events/EventHandlers.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/media/Material.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/render/GL.h"
 #include "engine/render/RecordingDevice.h"

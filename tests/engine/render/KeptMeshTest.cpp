@@ -11,9 +11,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/RenderTexture.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/RenderTexture.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

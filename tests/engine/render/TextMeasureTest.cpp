@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/device/screen/Screen.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/device/screen/Screen.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/device/input/Input.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/space/Collider.h"

@@ -13,9 +13,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Camera.h"
-#include "engine/media/RenderTexture.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/RenderTexture.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

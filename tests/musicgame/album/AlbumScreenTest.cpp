@@ -6,7 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "musicgame/album/State_Album3D.h"
 #include "musicgame/album/StickerPack.h"
 #include "musicgame/album/View_Album3D.h"

@@ -24,7 +24,7 @@
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "musicgame/app/Tables.h"
 #include "musicgame/scan/CardArt.h"
 #include "musicgame/ui/ModuleArt.h"

@@ -4,9 +4,9 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/Texture2D.h"
 #include "musicgame/scan/CardArt.h"
 #include "musicgame/scan/DebugHelpers.h"
 #include "musicgame/scan/MatTexture.h"

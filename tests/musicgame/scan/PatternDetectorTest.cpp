@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "musicgame/scan/CardArt.h"
 #include "musicgame/scan/MatTexture.h"
 #include "musicgame/scan/PatternDetector.h"

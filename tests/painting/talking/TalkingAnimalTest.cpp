@@ -11,7 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Microphone.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 #include "engine/device/system/Permissions.h"
 #include "painting/magicpaintings/model3d/MPModel3DRenderer.h"
 #include "painting/magicpaintings/talking/MPTalkingAnimalAnimator.h"

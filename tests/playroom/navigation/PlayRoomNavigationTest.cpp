@@ -10,7 +10,7 @@
 #include "engine/device/input/Input.h"
 #include "engine/device/screen/Screen.h"
 #include "engine/io/Resources.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "framework/App/VTActions.h"
 #include "framework/App/VTDispatcher.h"
 #include "playroom/PlayRoomObject.h"

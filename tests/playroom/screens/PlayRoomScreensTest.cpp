@@ -21,9 +21,9 @@
 #include "tests/support/ActionRecorder.h"
 #include "tests/support/RenderFixture.h"
 #include "appbase/dialogs/VTClicktip.h"
-#include "engine/media/Camera.h"
-#include "engine/media/RenderTexture.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/RenderTexture.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/RenderDevice.h"
 
 namespace vta::test {

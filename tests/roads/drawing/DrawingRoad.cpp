@@ -8,9 +8,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/io/Files.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/controls/Button.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/RoadSteps.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/Image.h"
 #include "painting/magicpaintings/model3d/MPMagicDrawingModeRenderer.h"
 #include "painting/magicpaintings/talking/MPTalkingModel.h"

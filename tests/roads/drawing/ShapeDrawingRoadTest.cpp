@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/physics2d/Collider2D.h"
 #include "shapedrawing/animated/ADSheets.h"
 #include "tests/roads/drawing/DrawingRoad.h"

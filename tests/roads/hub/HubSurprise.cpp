@@ -3,7 +3,7 @@
 #include "camservice/QRCodec.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "tests/support/AppServerDouble.h"
 
 namespace vta::test::hub {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransformUtility.h"

@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/support/road/Road.h"

@@ -21,7 +21,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Files.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "safari/animals/Animals.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/roads/studio/StudioRoads.h"

@@ -15,7 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/device/system/Application.h"
 #include "engine/math/Random.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/animals/Animals.h"

@@ -19,7 +19,7 @@
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Settings.h"
 #include "engine/math/Random.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "safari/app/ApplicationController.h"

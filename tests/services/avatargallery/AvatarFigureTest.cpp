@@ -12,8 +12,8 @@
 #include "services/accounts/VTAvatarDictionary.h"
 #include "content/manager/ContentTemplates.h"
 #include "engine/core/Scene.h"
-#include "engine/media/Material.h"
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Material.h"
+#include "engine/media/drawing/Mesh.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta {

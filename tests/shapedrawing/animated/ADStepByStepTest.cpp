@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "engine/media/LineRenderer.h"
+#include "engine/media/drawing/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
 #include "tests/shapedrawing/animated/AnimatedDrawingsFixture.h"

@@ -6,7 +6,7 @@
 #include "devtools/VTInterfaceTester.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/media/LineRenderer.h"
+#include "engine/media/drawing/LineRenderer.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

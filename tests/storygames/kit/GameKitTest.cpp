@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventData.h"
 #include "storygames/kit/AnimatedSprite.h"

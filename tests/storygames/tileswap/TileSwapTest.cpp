@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Camera.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/space/Collider.h"
 #include "engine/io/Json.h"
 #include "storygames/hints/OnBoardingActions.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/io/Json.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/events/EventData.h"
 #include "storygames/hints/OnBoardingActions.h"

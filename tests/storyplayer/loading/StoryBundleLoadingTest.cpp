@@ -16,7 +16,7 @@
 #include "engine/device/system/Application.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 #include "tests/storyplayer/loading/StoryLoadingFixture.h"
 
 namespace vta::test {

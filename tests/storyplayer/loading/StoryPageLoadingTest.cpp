@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/io/AssetBundle.h"
-#include "engine/media/Camera.h"
-#include "engine/media/Sprite.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/images/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "storyplayer/games/IStoryGame.h"
 #include "storyplayer/games/StoryGameRegistry.h"

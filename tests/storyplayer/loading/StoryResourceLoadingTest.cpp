@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
 #include "storyplayer/loading/StoryResourceLoading.h"
 #include "tests/support/EngineFixture.h"

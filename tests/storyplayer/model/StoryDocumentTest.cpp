@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/media/Sprite.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "storyplayer/model/Story.h"
 #include "storyplayer/player/StoryPlayContext.h"
 

@@ -11,7 +11,7 @@
 #include "engine/device/playback/MoviePlayer.h"
 #include "engine/device/system/Application.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "storyplayer/navigation/STORYPLAYER_LOAD_STORY.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/player/StoryPlayContext.h"

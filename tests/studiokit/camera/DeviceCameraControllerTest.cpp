@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Settings.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"

@@ -16,7 +16,7 @@
 #include "engine/device/system/Application.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"

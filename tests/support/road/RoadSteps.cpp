@@ -5,10 +5,10 @@
 
 #include "appbase/localization/VTLanguageManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/device/screen/Screen.h"
-#include "engine/media/Mesh.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Mesh.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/controls/Button.h"
 #include "geoquiz/panels/AnswerRenderer.h"
 #include "geoquiz/panels/QuestionRenderer.h"

@@ -8,7 +8,7 @@
 #include "content/manager/ContentTemplates.h"
 #include "content/cache/CacheManager.h"
 #include "engine/core/SceneObject.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"

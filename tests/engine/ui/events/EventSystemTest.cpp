@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "engine/device/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/anim/Animator.h"

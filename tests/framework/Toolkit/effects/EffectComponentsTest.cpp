@@ -11,7 +11,7 @@
 #include "engine/device/system/Application.h"
 #include "engine/device/input/Input.h"
 #include "engine/math/Random.h"
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 #include "framework/Toolkit/TargetFrameRateManager.h"
 #include "framework/Toolkit/effects/AnimationDeactivator.h"
 #include "framework/Toolkit/effects/AnimationEventListener.h"

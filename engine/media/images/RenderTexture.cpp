@@ -1,4 +1,4 @@
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "engine/media/LineRenderer.h"
+#include "engine/media/drawing/LineRenderer.h"
 
 #include <algorithm>
 #include <stdexcept>

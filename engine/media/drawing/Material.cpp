@@ -1,4 +1,4 @@
-#include "engine/media/Material.h"
+#include "engine/media/drawing/Material.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/media/BendableMesh.h"
+#include "engine/media/drawing/BendableMesh.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <opencv2/imgproc.hpp>
 
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 
 namespace engine {
 

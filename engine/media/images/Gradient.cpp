@@ -1,4 +1,4 @@
-#include "engine/media/Gradient.h"
+#include "engine/media/images/Gradient.h"
 
 #include <algorithm>
 

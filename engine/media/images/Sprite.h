@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/math/Bounds.h"
-#include "engine/media/Renderer.h"
-#include "engine/media/Texture2D.h"
+#include "engine/media/drawing/Renderer.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine {
 

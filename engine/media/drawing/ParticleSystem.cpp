@@ -1,4 +1,4 @@
-#include "engine/media/ParticleSystem.h"
+#include "engine/media/drawing/ParticleSystem.h"
 
 #include <algorithm>
 

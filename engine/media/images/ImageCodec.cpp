@@ -16,7 +16,7 @@
 
 #include <jpeglib.h>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine::ImageCodec {
 namespace {

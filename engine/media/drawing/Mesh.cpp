@@ -1,4 +1,4 @@
-#include "engine/media/Mesh.h"
+#include "engine/media/drawing/Mesh.h"
 
 #include <algorithm>
 #include <array>

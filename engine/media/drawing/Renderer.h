@@ -8,7 +8,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Bounds.h"
-#include "engine/media/Material.h"
+#include "engine/media/drawing/Material.h"
 
 namespace engine {
 

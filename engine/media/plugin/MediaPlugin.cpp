@@ -1,4 +1,4 @@
-#include "engine/media/MediaPlugin.h"
+#include "engine/media/plugin/MediaPlugin.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

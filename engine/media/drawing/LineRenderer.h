@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Renderer.h"
 
 namespace engine {
 

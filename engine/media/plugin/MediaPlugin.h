@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/media/Texture2D.h"
+#include "engine/media/images/Texture2D.h"
 
 namespace engine::mediaplugin {
 

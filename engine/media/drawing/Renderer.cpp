@@ -1,9 +1,9 @@
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Renderer.h"
 
 #include <array>
 
-#include "engine/media/Camera.h"
-#include "engine/media/GeometryUtility.h"
+#include "engine/media/drawing/Camera.h"
+#include "engine/media/drawing/GeometryUtility.h"
 
 namespace engine {
 

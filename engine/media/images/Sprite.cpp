@@ -1,4 +1,4 @@
-#include "engine/media/Sprite.h"
+#include "engine/media/images/Sprite.h"
 
 #include <algorithm>
 #include <stdexcept>

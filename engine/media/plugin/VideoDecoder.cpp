@@ -1,6 +1,6 @@
-#include "engine/media/VideoDecoder.h"
+#include "engine/media/plugin/VideoDecoder.h"
 
-#include "engine/media/MediaPlugin.h"
+#include "engine/media/plugin/MediaPlugin.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/media/OpenCvLoops.h"
+#include "engine/media/plugin/OpenCvLoops.h"
 
 #include <algorithm>
 #include <atomic>

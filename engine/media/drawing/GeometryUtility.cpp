@@ -1,6 +1,6 @@
-#include "engine/media/GeometryUtility.h"
+#include "engine/media/drawing/GeometryUtility.h"
 
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 
 namespace engine::GeometryUtility {
 

@@ -10,7 +10,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/drawing/Renderer.h"
 
 namespace engine {
 

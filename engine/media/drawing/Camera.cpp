@@ -1,10 +1,10 @@
-#include "engine/media/Camera.h"
+#include "engine/media/drawing/Camera.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/device/screen/Screen.h"
-#include "engine/media/RenderTexture.h"
+#include "engine/media/images/RenderTexture.h"
 #include "engine/render/RenderPipeline.h"
 
 namespace engine {

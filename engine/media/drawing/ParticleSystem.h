@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/media/Gradient.h"
-#include "engine/media/Renderer.h"
+#include "engine/media/images/Gradient.h"
+#include "engine/media/drawing/Renderer.h"
 
 namespace engine {
 
