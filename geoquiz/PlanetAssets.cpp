@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/device/system/Application.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/media/images/Sprite.h"
@@ -55,7 +56,8 @@ bool ReadResource(const std::string& path, T& value) {
     return false;
   }
   try {
-    engine::JsonUtility::FromJsonOverwrite(*text, value);
+    // Authored questions name their shipped pictures by the shipped files' address.
+    engine::JsonUtility::FromJsonOverwrite(engine::Application::WithShippedAddresses(*text), value);
     return true;
   } catch (const std::exception& e) {
     engine::Log::Error("[PlanetAssets] " + path + " is not valid: " + e.what());

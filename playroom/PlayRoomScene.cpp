@@ -89,12 +89,8 @@ const Station kStations[] = {
 // The catalog shipped for a first start without the server; it names shipped files (a sample story)
 // through "{StreamingAssets}", the file address of the shipped streaming assets.
 std::string ShippedCatalog() {
-  std::string text = engine::Resources::LoadText("PlayRoom/FallbackCatalog.json").value_or("");
-  const std::string mark = "{StreamingAssets}";
-  const std::string folder = "file://" + engine::Application::StreamingAssetsPath();
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
-    text.replace(at, mark.size(), folder);
-  return text;
+  return engine::Application::WithShippedAddresses(
+      engine::Resources::LoadText("PlayRoom/FallbackCatalog.json").value_or(""));
 }
 
 constexpr float kRoomRadius = 6.0f;

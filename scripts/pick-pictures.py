@@ -405,8 +405,61 @@ def story_scenes(credits):
         print("story:", ours)
 
 
+# The globe quiz's authored questions: a picture of what each one asks about, cut out on a clear ground
+# (flags whole). The quiz names them by their shipped file address; the flag questions keep their flags
+# drawn from data/Planet/Flags.json.
+GLOBE = os.path.join(ROOT, "data", "StreamingAssets", "Planet", "Pictures")
+GLOBE_SIZE = (360, 240)  # the question panel's picture frame
+GLOBE_PICKS = {  # question id: the picture
+    "eu1": "buildings/eiffel_tower_michael_ja_r.png",  # the tower of Paris
+    "eu2": "people/clothing/hiking_boot_jarno_vasama_.png",  # the country shaped like a boot
+    "as1": "plants/bamboo_danny_allen_r.png",  # the bamboo forests
+    "as2": "geography/mount_hood_dan_gerhards_01.png",  # the highest mountain
+    "na1": "signs_and_symbols/flags/united_states_daniel_mcr_01.png",  # the statue's country
+    "na2": "signs_and_symbols/flags/america/national_flag_of_canada3.png",  # Canada's flag, leaf and all
+    "af1": "animals/mammals/camel_head_01.png",  # the desert
+    "oc1": "animals/mammals/canguro_architetto_franc_01.png",  # the animal with a pouch
+    "oc2": "geography/australia_01.png",  # the Opera House's country
+    "sa1": "animals/red-eye_frog_mirko_maisc_01.png",  # a rainforest frog
+    "sa2": "signs_and_symbols/map_symbols/mountain_-_rpg_map_elem_03.png",  # the Andes
+}
+
+
+def pyramids(size, samples=4):
+    """Three pyramids on the sand by a river under the sun, `size` (w, h), on a clear ground."""
+    w, h = size[0] * samples, size[1] * samples
+    out = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(out)
+    d.rounded_rectangle((0, 0, w - 1, h - 1), radius=18 * samples, fill=(170, 214, 240, 255))
+    d.ellipse((w * 0.78, h * 0.08, w * 0.92, h * 0.08 + w * 0.14), fill=(250, 204, 60, 255))
+    sand = (226, 190, 120, 255)
+    d.rounded_rectangle((0, h * 0.62, w - 1, h - 1), radius=18 * samples, fill=sand)
+    d.rectangle((0, h * 0.62, w - 1, h * 0.8), fill=sand)
+    for cx, base, half, height in ((0.30, 0.66, 0.17, 0.40), (0.55, 0.66, 0.13, 0.30), (0.72, 0.66, 0.09, 0.21)):
+        apex = (w * cx, h * (base - height))
+        left, right, mid = (w * (cx - half), h * base), (w * (cx + half), h * base), (w * (cx + half * 0.25), h * base)
+        d.polygon([apex, left, mid], fill=(236, 200, 126, 255))
+        d.polygon([apex, mid, right], fill=(196, 150, 82, 255))
+    d.polygon([(0, h * 0.80), (w, h * 0.74), (w, h * 0.86), (0, h * 0.94)], fill=(64, 132, 206, 255))
+    return out.resize(size, Image.LANCZOS)
+
+
+def globe(credits):
+    group = "Globe quiz: the questions' pictures"
+    w, h = GLOBE_SIZE
+    for question, name in GLOBE_PICKS.items():
+        picture, note = source(name)
+        path = os.path.join(GLOBE, question + ".png")
+        save(placed(picture, GLOBE_SIZE, (12, 12, w - 12, h - 12)), path)
+        credits.add(group, path, name, note)
+        print("globe:", question)
+    save(pyramids(GLOBE_SIZE), os.path.join(GLOBE, "af2.png"))
+    credits.drawn_in_code(group, "the pyramids by the river (`af2.png`)", "drawn in code by `scripts/pick-pictures.py`")
+    print("globe: af2")
+
+
 SETS = {"safari": safari, "stickers": stickers, "cards": cards, "story": story, "story scenes": story_scenes,
-        "easels": easels}
+        "easels": easels, "globe": globe}
 
 
 def main():

@@ -80,6 +80,14 @@ std::string Application::ConfigurationPath() {
 
 std::string Application::StreamingAssetsPath() { return Resources::FullPath("StreamingAssets"); }
 
+std::string Application::WithShippedAddresses(std::string text) {
+  const std::string mark = "{StreamingAssets}";
+  const std::string folder = "file://" + StreamingAssetsPath();
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + folder.size()))
+    text.replace(at, mark.size(), folder);
+  return text;
+}
+
 void Application::SetPersistentDataPath(const std::string& path) { F().persistentOverride = path; }
 void Application::SetTemporaryCachePath(const std::string& path) { F().cacheOverride = path; }
 void Application::SetConfigurationPath(const std::string& path) { F().configOverride = path; }

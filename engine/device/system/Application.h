@@ -22,6 +22,9 @@ class Application {
   static std::string ConfigurationPath();
   // Shipped read-only files ("StreamingAssets" under the resources root).
   static std::string StreamingAssetsPath();
+  // The text with each "{StreamingAssets}" replaced by the file address of those files ("file://" and the
+  // folder): how shipped data names a shipped file where an address is expected.
+  static std::string WithShippedAddresses(std::string text);
   // Test support: fixed folders (an empty string returns to the settings).
   static void SetPersistentDataPath(const std::string& path);
   static void SetTemporaryCachePath(const std::string& path);

@@ -467,8 +467,9 @@ TEST_P(GlobeQuizRoad, AWholeTripToTheFinishAndARestartWithTheQuestionButtonPress
 VTA_ROAD_LANGUAGES(GlobeQuizRoad, "en", "he", "ar");
 
 // The globe quiz as it is seen, in English and Hebrew: the bar shows how much of the tour is travelled,
-// a wrong answer and a right one each show their sign with the answer still readable, the mascot squints
-// at the wrong one and leaps at the right one, and the success sign follows.
+// an authored question shows its picture, a wrong answer and a right one each show their sign with the
+// answer still readable, the mascot squints at the wrong one and leaps at the right one, and the success
+// sign follows.
 class GlobeQuizLooksRoad : public GlobeQuizRoad {
  protected:
   static constexpr const char* kBar = "PlanetCanvas/Progress";
@@ -521,6 +522,20 @@ TEST_P(GlobeQuizLooksRoad, TheBarFillsWithTheTourAndEachAnswerShowsItsSign) {
   for (size_t i = 0; i < panel->m_Answers.size(); ++i)
     if (static_cast<int>(i) != right && panel->m_Answers[i]->Pressable()) wrong = static_cast<int>(i);
   ASSERT_GE(wrong, 0) << "a wrong answer to choose";
+  // The first question is an authored one: its shipped picture stands in the panel's frame, found offline.
+  ASSERT_TRUE(panel->Data() && panel->Data()->Remote) << "the first question is an authored one";
+  {
+    const std::string& url = panel->Data()->Question.Image;
+    ASSERT_EQ(url.rfind("file://", 0), 0u) << url;
+    const auto file = engine::Files::ReadBytes(url.substr(std::string("file://").size()));
+    ASSERT_TRUE(file) << url;
+    engine::Texture2D shipped(1, 1);
+    ASSERT_TRUE(shipped.LoadImage(*file)) << url;
+    const auto asked = road.Picture();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(frame::PictureShown(road, *asked, "PlanetCanvas/QuestionPanel/Content/PictureContainer/Picture",
+                                    shipped, "the question's picture (" + panel->Data()->Question.Id + ")"));
+  }
   // The mascot, done talking and not in one of its moves of its own, stands still.
   auto* mascotRenderer = engine::FindObjectOfType<Planet::PlanetMascotRenderer>();
   ASSERT_TRUE(mascotRenderer);

@@ -284,8 +284,9 @@ Result PartShown(Road& road, const engine::Texture2D& frame, const std::string& 
   return DrawnInHue(road, frame, region, engine::Color32(channel(c.r), channel(c.g), channel(c.b), 255), minShare, what);
 }
 
-Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
-                    double minShare, int tolerance) {
+namespace {
+Result PictureShownWith(Road& road, const engine::Texture2D& frame, const std::string& path,
+                        const engine::Texture2D* as, const std::string& what, double minShare, int tolerance) {
   engine::SceneObject* object = engine::Find(path);
   if (!object) return ::testing::AssertionFailure() << what << ": no " << path;
   std::shared_ptr<engine::Texture2D> picture;
@@ -326,6 +327,16 @@ Result PictureShown(Road& road, const engine::Texture2D& frame, const std::strin
   }
   if (!picture || source.width < 1 || source.height < 1)
     return ::testing::AssertionFailure() << what << ": " << path << " has no picture";
+  if (as) {
+    if (as->Width() != picture->Width() || as->Height() != picture->Height())
+      return ::testing::AssertionFailure() << what << ": " << path << " shows a picture of " << picture->Width() << " x "
+                                           << picture->Height() << ", not the " << as->Width() << " x " << as->Height()
+                                           << " one expected\n" << road.KeepEvidence("picture-other");
+  } else if (!picture->IsReadable()) {
+    return ::testing::AssertionFailure() << what << ": " << path
+                                         << "'s texture keeps no pixels to compare: give its picture as `as`";
+  }
+  const engine::Texture2D& pixels = as ? *as : *picture;
   if (!seenAt) {
     shown = engine::RectTransformUtility::ScreenRectOf(*object);
     if (keepAspect) {
@@ -351,7 +362,7 @@ Result PictureShown(Road& road, const engine::Texture2D& frame, const std::strin
   for (int j = 0; j < kGrid; ++j)
     for (int i = 0; i < kGrid; ++i) {
       const float u = (static_cast<float>(i) + 0.5f) / kGrid, v = (static_cast<float>(j) + 0.5f) / kGrid;
-      const engine::Color32 own = picture->GetPixel32(static_cast<int>(source.x + u * source.width),
+      const engine::Color32 own = pixels.GetPixel32(static_cast<int>(source.x + u * source.width),
                                                       static_cast<int>(source.y + v * source.height));
       if (own.a < 250) continue;  // what shows through is not the picture's
       const auto point = seenAt(u, v);
@@ -372,6 +383,17 @@ Result PictureShown(Road& road, const engine::Texture2D& frame, const std::strin
                                        << "; most of its rectangle is "
                                        << Describe(MostOf(frame, FromRect(shown))) << ")\n"
                                        << road.KeepEvidence("picture-unseen");
+}
+}  // namespace
+
+Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
+                    double minShare, int tolerance) {
+  return PictureShownWith(road, frame, path, nullptr, what, minShare, tolerance);
+}
+
+Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const engine::Texture2D& as,
+                    const std::string& what, double minShare, int tolerance) {
+  return PictureShownWith(road, frame, path, &as, what, minShare, tolerance);
 }
 
 namespace {

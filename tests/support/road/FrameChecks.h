@@ -122,5 +122,9 @@ Result PartShown(Road& road, const engine::Texture2D& frame, const std::string& 
 // where the main camera sees that point of the mesh.
 Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const std::string& what,
                     double minShare = 0.7, int tolerance = 60);
+// The same for a picture whose texture keeps no pixels of its own (a downloaded one, handed to the graphics
+// and let go): `as` is that picture (its file decoded), and the image must show a texture of its size.
+Result PictureShown(Road& road, const engine::Texture2D& frame, const std::string& path, const engine::Texture2D& as,
+                    const std::string& what, double minShare = 0.7, int tolerance = 60);
 
 }  // namespace vta::test::frame
