@@ -185,14 +185,15 @@ void CoverPolygon(const Shape& s, const float* __restrict xs, float y, float pix
   for (int i = from; i < to; ++i) cover[i] = Fold(cover[i], sign[i] * std::sqrt(nearest[i]) - r, pixel, cut);
 }
 
-// The coverage of a shape list along the rows of one picture: the pixels' centres across (`xs`, rising),
-// each row's height given when it is worked out.
+// The coverage of a shape list along the rows of one picture, whose pixels' centres across lie at
+// (i + 0.5) * step.
 class RowCover {
  public:
-  explicit RowCover(std::vector<float> xs)
-      : m_xs(std::move(xs)), m_cover(m_xs.size()), m_nearest(m_xs.size()), m_sign(m_xs.size()) {}
+  RowCover(int count, float step)
+      : m_step(step), m_xs(static_cast<size_t>(count)), m_cover(m_xs.size()), m_nearest(m_xs.size()), m_sign(m_xs.size()) {
+    for (int i = 0; i < count; ++i) m_xs[static_cast<size_t>(i)] = (static_cast<float>(i) + 0.5f) * step;
+  }
 
-  int Width() const { return static_cast<int>(m_xs.size()); }
   const std::vector<float>& Xs() const { return m_xs; }
 
   // Works out the coverage of `shapes` at height `y` for the columns [from, to) (the others are left as
@@ -203,9 +204,8 @@ class RowCover {
     std::fill(cover + from, cover + to, 0.0f);
     for (const Shape& s : shapes) {
       if (y < s.lo.y - pixel || y > s.hi.y + pixel) continue;
-      const float left = s.lo.x - pixel, right = s.hi.x + pixel;
-      const int a = std::max(from, Index(std::partition_point(m_xs.begin(), m_xs.end(), [&](float x) { return x < left; })));
-      const int b = std::min(to, Index(std::partition_point(m_xs.begin(), m_xs.end(), [&](float x) { return !(x > right); })));
+      const auto [first, last] = Columns(s.lo.x - pixel, s.hi.x + pixel);
+      const int a = std::max(from, first), b = std::min(to, last);
       if (a >= b) continue;
       switch (s.kind) {
         case Shape::Kind::Circle: CoverCircle(s, m_xs.data(), y, pixel, cover, a, b); break;
@@ -223,23 +223,28 @@ class RowCover {
   // misses the box.
   std::pair<int, int> Reach(const Box2& box, float y, float pixel) const {
     if (y < box.lo.y - pixel || y > box.hi.y + pixel) return {0, 0};
-    const float left = box.lo.x - pixel, right = box.hi.x + pixel;
-    return {Index(std::partition_point(m_xs.begin(), m_xs.end(), [&](float x) { return x < left; })),
-            Index(std::partition_point(m_xs.begin(), m_xs.end(), [&](float x) { return !(x > right); }))};
+    return Columns(box.lo.x - pixel, box.hi.x + pixel);
   }
 
  private:
-  int Index(std::vector<float>::const_iterator it) const { return static_cast<int>(it - m_xs.begin()); }
+  // The columns whose centres lie in [left, right].
+  std::pair<int, int> Columns(float left, float right) const {
+    return {First([&](float x) { return !(x < left); }, left), First([&](float x) { return x > right; }, right)};
+  }
+  // The first column whose centre is `past` (false, then true across the row), near `at`: a guess from the
+  // spacing, moved to where the comparison itself says.
+  template <class Past>
+  int First(Past past, float at) const {
+    const int n = static_cast<int>(m_xs.size());
+    int i = static_cast<int>(std::clamp(at / m_step, 0.0f, static_cast<float>(n)));
+    while (i > 0 && past(m_xs[static_cast<size_t>(i - 1)])) --i;
+    while (i < n && !past(m_xs[static_cast<size_t>(i)])) ++i;
+    return i;
+  }
 
+  float m_step;
   std::vector<float> m_xs, m_cover, m_nearest, m_sign;
 };
-
-// The centres of `count` pixels across a unit: (i + 0.5) * step.
-std::vector<float> Centres(int count, float step) {
-  std::vector<float> xs(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) xs[static_cast<size_t>(i)] = (static_cast<float>(i) + 0.5f) * step;
-  return xs;
-}
 
 // ----- Textures -----
 
@@ -325,12 +330,14 @@ std::shared_ptr<engine::Texture2D> PaintMask(int size, const std::vector<Shape>&
   auto first = [&](float at) { return std::clamp(static_cast<int>(std::floor((at - pixel) * n)), 0, size); };
   auto last = [&](float at) { return std::clamp(static_cast<int>(std::ceil((at + pixel) * n)), 0, size); };
   const int x0 = first(box.lo.x), x1 = last(box.hi.x), y0 = first(box.lo.y), y1 = last(box.hi.y);
-  RowCover cover(Centres(size, pixel));
+  RowCover cover(size, pixel);
   Row row(size);
   const uint32_t clear = Word(255, 255, 255, 0);
+  row.Fill(clear);
   for (int y = 0; y < size; ++y) {
-    row.Fill(clear);
+    // The rows in the box write the same columns; past it the row is clear again.
     if (y >= y0 && y < y1) row.White(cover.Cover(shapes, (static_cast<float>(y) + 0.5f) * pixel, pixel, x0, x1), x0, x1);
+    if (y == y1) row.Fill(clear);
     row.CopyTo(pixels.data() + static_cast<size_t>(y) * size);
   }
   texture->Apply(false);
@@ -434,7 +441,7 @@ std::shared_ptr<engine::Sprite> Backdrop(Scenery scenery) {
       Circle(0.55f + 0.04f * r, 0.92f * k + 0.02f * r, 0.045f * r), Circle(0.55f + 0.08f * r, 0.92f * k, 0.03f * r)};
   const Box2 sunBox = BoxOf(sun), cloudsBox = BoxOf(clouds);
   const float du = 1.0f / static_cast<float>(w), dv = 1.0f / static_cast<float>(h), px = 1.0f / w;
-  RowCover rows(Centres(w, du));
+  RowCover rows(w, du);
   // The hills' heights by column and the sky's colour by row, worked out once.
   const float wave = tall ? 0.5f : 1.0f;  // fewer waves across a narrow picture
   std::vector<float> hills1(static_cast<size_t>(w)), hills2(static_cast<size_t>(w));
@@ -458,19 +465,56 @@ std::shared_ptr<engine::Sprite> Backdrop(Scenery scenery) {
   const Color white(1, 1, 1);
   auto texture = Canvas(w, h, evening ? "Backdrop evening" : tall ? "Backdrop tall sky" : "Backdrop sky");
   const std::span<engine::Color32> pixels = texture->Pixels();
-  Row out(w);
+  const float height = static_cast<float>(h);
+  // A pixel below a hill's top takes its grass, the last pixel below the top in part: those edge pixels
+  // (a column's one or two of them) are mixed one by one, the rest of a row takes one of four colours.
+  auto inPart = [&](float v, float hill) { return v < hill && (hill - v) * height < 1.0f; };
+  std::vector<std::vector<int>> edges(static_cast<size_t>(h));
+  for (int x = 0; x < w; ++x)
+    for (const float hill : {hill1[static_cast<size_t>(x)], hill2[static_cast<size_t>(x)]}) {
+      const int near = static_cast<int>(std::floor(hill * height));
+      for (int y = std::max(0, near - 3); y < std::min(h, near + 3); ++y) {
+        auto& row = edges[static_cast<size_t>(y)];
+        if (inPart((static_cast<float>(y) + 0.5f) * dv, hill) && (row.empty() || row.back() != x)) row.push_back(x);
+      }
+    }
+  Row out(w), whole(4);
   std::vector<float> hillCover(static_cast<size_t>(w));
+  auto hillsOver = [&](Row& mixing, float v, int from, int to) {
+    for (const auto& [tops, grass] : {std::pair{&hill1, grass1}, std::pair{&hill2, grass2}}) {
+      const float* __restrict hill = tops->data();
+      float* __restrict cover = hillCover.data();
+      for (int x = from; x < to; ++x) cover[x] = v < hill[x] ? Clamp01((hill[x] - v) * height) : 0.0f;
+      mixing.Towards(grass, cover, 1.0f, from, to);
+    }
+  };
   for (int y = 0; y < h; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) * dv, qy = v * k;
     Color row = sky[static_cast<size_t>(std::clamp(static_cast<int>(v * static_cast<float>(h)), 0, h - 1))];
     row.a = 1;
-    out.Fill(Word(Bytes(row)));
-    // The sun and the clouds reach a few columns of a few rows, the hills every column of the low rows; a
-    // colour mixed with nothing of them stays the row's.
+    const bool hills = v < highestHill;
+    if (hills) {
+      // The row's colour under neither hill, the first, the second and both, each covering it whole.
+      static constexpr float kFirst[4] = {0, 1, 0, 1}, kSecond[4] = {0, 0, 1, 1};
+      whole.Mix(0, 4, row);
+      whole.Towards(grass1, kFirst, 1.0f, 0, 4);
+      whole.Towards(grass2, kSecond, 1.0f, 0, 4);
+      whole.Mixed(0, 4);
+      const uint32_t none = whole.words[0], first = whole.words[1], second = whole.words[2], both = whole.words[3];
+      const float* __restrict top1 = hill1.data();
+      const float* __restrict top2 = hill2.data();
+      uint32_t* __restrict words = out.words.data();
+      for (int x = 0; x < w; ++x) {
+        const bool in1 = v < top1[x], in2 = v < top2[x];
+        words[x] = in1 ? (in2 ? both : first) : (in2 ? second : none);
+      }
+    } else {
+      out.Fill(Word(Bytes(row)));
+    }
+    // The sun and the clouds reach a few columns of a few rows.
     const auto [sunFrom, sunTo] = rows.Reach(sunBox, qy, px);
     const auto [cloudsFrom, cloudsTo] = rows.Reach(cloudsBox, qy, px * 1.5f);
-    const bool hills = v < highestHill;
-    int from = hills ? 0 : w, to = hills ? w : 0;
+    int from = w, to = 0;
     if (sunFrom < sunTo) from = std::min(from, sunFrom), to = std::max(to, sunTo);
     if (cloudsFrom < cloudsTo) from = std::min(from, cloudsFrom), to = std::max(to, cloudsTo);
     if (from < to) {
@@ -478,17 +522,14 @@ std::shared_ptr<engine::Sprite> Backdrop(Scenery scenery) {
       if (sunFrom < sunTo) out.Towards(palette::Sun, rows.Cover(sun, qy, px, sunFrom, sunTo), 0.9f, sunFrom, sunTo);
       if (cloudsFrom < cloudsTo)
         out.Towards(white, rows.Cover(clouds, qy, px * 1.5f, cloudsFrom, cloudsTo), 0.85f, cloudsFrom, cloudsTo);
-      if (hills) {
-        // A hill covers the pixels below its top, the last of them in part.
-        const float height = static_cast<float>(h);
-        for (const auto& [tops, grass] : {std::pair{&hill1, grass1}, std::pair{&hill2, grass2}}) {
-          const float* __restrict hill = tops->data();
-          float* __restrict cover = hillCover.data();
-          for (int x = 0; x < w; ++x) cover[x] = v < hill[x] ? Clamp01((hill[x] - v) * height) : 0.0f;
-          out.Towards(grass, cover, 1.0f, 0, w);
-        }
-      }
+      if (hills) hillsOver(out, v, from, to);
       out.Mixed(from, to);
+    }
+    for (const int x : edges[static_cast<size_t>(y)]) {
+      if (x >= from && x < to) continue;
+      out.Mix(x, x + 1, row);
+      hillsOver(out, v, x, x + 1);
+      out.Mixed(x, x + 1);
     }
     out.CopyTo(pixels.data() + static_cast<size_t>(y) * w);
   }
@@ -580,7 +621,7 @@ std::shared_ptr<engine::Sprite> CurtainSprite() {
     const float du = 1.0f / static_cast<float>(w), dv = 1.0f / static_cast<float>(h), pixel = 1.0f / w;
     auto texture = Canvas(w, h, "Curtain");
     const std::span<engine::Color32> pixels = texture->Pixels();
-    RowCover rows(Centres(w, du));
+    RowCover rows(w, du);
     Row out(w);
     for (int y = 0; y < h; ++y) {
       const float v = (static_cast<float>(y) + 0.5f) * dv;
