@@ -77,15 +77,15 @@ engine::Image* Bar(const char* name, engine::Transform& parent, engine::Vector2 
 // A category: a card-coloured tile with the video icon, its picture over it when the catalog has one, and
 // its title below.
 void BuildCategory(engine::SceneObject& root) {
-  root.AddComponent<engine::RectTransform>()->SetSizeDelta({260, 300});
+  root.AddComponent<engine::RectTransform>()->SetSizeDelta({230, 300});
   auto* view = root.AddComponent<VideoCategory>();
   theme::ThemedButton tile = theme::MakeButton("Button", root.GetTransform(),
-                                               {.label = "", .icon = "video", .style = theme::ButtonStyle::Accent, .size = {240, 200}, .position = {0, 40}});
+                                               {.label = "", .icon = "video", .style = theme::ButtonStyle::Accent, .size = {210, 190}, .position = {0, 40}});
   view->Button = tile.button;
   view->RawImage = NewRawImage("Picture", &tile.button->GetTransform());
-  RectOf(view->RawImage->Object()).SetSizeDelta({200, 160});
+  RectOf(view->RawImage->Object()).SetSizeDelta({180, 150});
   view->RawImage->raycastTarget = false;
-  view->Text = theme::Label("Title", root.GetTransform(), "", theme::type::Body, {260, 70}, {0, -110});
+  view->Text = theme::Label("Title", root.GetTransform(), "", theme::type::Body, {230, 70}, {0, -110});
 }
 
 // A channel: its picture at the start of a row, then its clips.
@@ -161,7 +161,8 @@ void BuildVideoScene(engine::Scene&) {
   ui->MainMenu->SetActive(false);
   ui->CategoriesParent = CreateUIObject("Categories", &ui->MainMenu->GetTransform());
   RectOf(*ui->CategoriesParent).SetAnchors({0.5f, 1}, {0.5f, 1});
-  RectOf(*ui->CategoriesParent).SetSizeDelta({1380, 300});  // clear of the back and close buttons
+  // Six categories fit the row between the back and close buttons (a corner button is 140 wide, 30 in).
+  RectOf(*ui->CategoriesParent).SetSizeDelta({1500, 300});
   RectOf(*ui->CategoriesParent).SetAnchoredPosition({0, -280});
   Lay<engine::HorizontalLayoutGroup>(*ui->CategoriesParent, 16);
   ui->ChannelContainer = CreateUIObject("Channels", &ui->MainMenu->GetTransform());

@@ -188,6 +188,27 @@ void StyleButton(engine::Button& button, ButtonStyle style, std::string_view ico
   PlaceContent(*face, iconImage, label, size, size.y > size.x * 0.9f ? ButtonLayout::Stack : ButtonLayout::Row);
 }
 
+void ReadRightToLeft(engine::Button& button) {
+  auto* face = dynamic_cast<engine::Image*>(button.targetGraphic.Get());
+  engine::Transform* iconAt = face ? face->GetTransform().Find("Icon") : nullptr;
+  auto* icon = iconAt ? iconAt->Object().GetComponent<engine::Image>() : nullptr;
+  if (!icon) return;
+  auto& it = Rect(icon->Object());
+  for (std::string_view pointing : {"next", "previous", "back"})
+    if (icon->sprite == Icon(pointing)) {
+      const engine::Vector3 scale = it.LocalScale();
+      it.SetLocalScale({-scale.x, scale.y, scale.z});
+    }
+  auto* label = face->Object().GetComponentInChildren<engine::Text>(true);
+  if (!label || label->text.empty() || it.AnchoredPosition().x >= 0) return;
+  // A row: the icon and the word trade sides.
+  it.SetAnchoredPosition({-it.AnchoredPosition().x, it.AnchoredPosition().y});
+  auto& lt = Rect(label->Object());
+  const Vector2 min = lt.OffsetMin(), max = lt.OffsetMax();
+  lt.SetOffsetMin({-max.x, min.y});
+  lt.SetOffsetMax({-min.x, max.y});
+}
+
 // ----- Panels, dialogs, backgrounds, curtain -----
 
 engine::Image* Panel(const std::string& name, engine::Transform& parent, engine::Vector2 size, engine::Vector2 position,

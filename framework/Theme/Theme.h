@@ -159,6 +159,9 @@ struct ThemedButton {
 ThemedButton MakeButton(const std::string& name, engine::Transform& parent, const ButtonSpec& look);
 // Gives a plain button (an image with a "Text" child) the theme's look without moving it.
 void StyleButton(engine::Button& button, ButtonStyle style, std::string_view icon = {});
+// Lays a themed button out for a language read from right to left, once: in a row its icon comes after the
+// word (on the right), and an icon that points the way (next, previous, back) faces the other way.
+void ReadRightToLeft(engine::Button& button);
 
 // ----- Panels, dialogs, backgrounds, curtain ------------------------------------------------------------
 

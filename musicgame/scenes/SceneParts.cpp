@@ -21,6 +21,7 @@
 #include "musicgame/tutorial/Tutorial.h"
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "studiokit/l10n/Localizers.h"
+#include "studiokit/l10n/Service.h"
 #include "studiokit/ui/Popup.h"
 
 namespace Tessant::Gnombles::SceneParts {
@@ -34,6 +35,12 @@ namespace {
 void Localize(engine::Text& text, const std::string& key) {
   if (key.empty()) return;
   text.Object().AddComponent<StudioKit::Localization::Music::LocalizerTextPro>()->localizationKey = key;
+}
+
+// The catalog's language reads right to left: the screens' buttons are laid out so.
+bool ReadsRightToLeft() {
+  const StudioKit::Localization::Service* service = StudioKit::Localization::Service::Instance();
+  return service && service->IsLanguageRightToLeft();
 }
 
 }  // namespace
@@ -70,6 +77,7 @@ engine::Button* Button(engine::Transform* parent, const std::string& name, engin
       name, *parent, {.label = look.key.empty() ? std::string() : std::string(" "), .icon = look.icon,
                       .style = look.style, .size = look.size, .position = at});
   if (b.label) Localize(*b.label, look.key);
+  if (ReadsRightToLeft()) theme::ReadRightToLeft(*b.button);
   if (onClick) b.button->onClick.AddListener(std::move(onClick));
   return b.button;
 }

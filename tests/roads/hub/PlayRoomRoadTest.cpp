@@ -278,6 +278,23 @@ TEST_P(PlayRoomInLanguages, ObjectsInFocusOpenTheirActivitiesWhichAreSeenAndTheW
       // The shipped channel's categories are named in the child's language.
       const std::string space = GetParam() == "he" ? "חלל" : "Space";
       EXPECT_EQ(road.ShownText("VideoCanvas/MainMenu/Categories/" + space + "/Title"), space);
+      // Every category's tile is seen whole, none under the channel's close or back button, which show too.
+      const engine::SceneObject* row = engine::Find("VideoCanvas/MainMenu/Categories");
+      ASSERT_TRUE(row);
+      for (const char* corner : {"VideoCanvas/ExitButton", "VideoCanvas/MainMenu/BackButton"}) {
+        const vta::test::frame::Region button = vta::test::frame::Of(corner);
+        EXPECT_TRUE(vta::test::frame::DrawnHere(road, *frame, vta::test::frame::Of(corner, 30),
+                                                vta::theme::Fill(vta::theme::ButtonStyle::Close), 0.5, corner));
+        for (const engine::Transform* category : row->GetTransform().Children()) {
+          const std::string tile = category->Path() + "/Button";
+          const vta::test::frame::Region seen = vta::test::frame::Of(tile);
+          EXPECT_TRUE(seen.x + seen.width <= button.x || button.x + button.width <= seen.x ||
+                      seen.y + seen.height <= button.y || button.y + button.height <= seen.y)
+              << tile << " lies under " << corner;
+          EXPECT_TRUE(vta::test::frame::DrawnHere(road, *frame, vta::test::frame::Of(tile, 20),
+                                                  vta::theme::Fill(vta::theme::ButtonStyle::Accent), 0.4, tile));
+        }
+      }
     }
     for (const char* step : stop.back) {
       ASSERT_TRUE(step[0] ? road.Tap(step) : road.Key("Escape")) << (step[0] ? step : "the back key");

@@ -1,5 +1,5 @@
 // The sample story's film, as a child meets it: on the night-sky page a tap on the Moon plays the film
-// full screen over the story, with a Close in the app's look and the child's language; the back key
+// full screen over the story, with a Close in the app's look, the child's language and reading way; the back key
 // closes the film and leaves the child on the page, and only the next back leaves the story.
 
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 
 #include "engine/device/playback/FullScreenMovie.h"
 #include "engine/device/playback/MoviePlayer.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "framework/Theme/Theme.h"
 #include "storyplayer/elements/StoryElementRenderer.h"
 #include "storyplayer/model/Story.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
@@ -62,6 +64,18 @@ TEST_P(StoryVideoRoadTest, TheMoonPlaysItsFilmAndBackClosesTheFilmBeforeTheStory
     const engine::Text* label = engine::FullScreenMovie::Current()->CloseButton()->Object().GetComponentInChildren<engine::Text>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, language == "he" ? "סגירה" : "Close");
+    {
+      // The Close reads the child's way: in Hebrew from the top left corner, its cross after the word; the
+      // other corner shows the film.
+      const bool rightToLeft = language == "he";
+      const frame::Region cross = frame::Of(std::string(kClose) + "/Face/Icon"),
+                          word = frame::Of(std::string(kClose) + "/Face/Text");
+      const frame::Region start{24, frame->Height() - 150, 240, 110}, end{frame->Width() - 264, frame->Height() - 150, 240, 110};
+      const engine::Color32 coral = theme::palette::Coral;
+      EXPECT_TRUE(frame::DrawnHere(road, *frame, rightToLeft ? start : end, coral, 0.6, "the Close in its corner"));
+      EXPECT_TRUE(frame::NotDrawnHere(road, *frame, rightToLeft ? end : start, coral, 0.05, "the film in the other corner"));
+      EXPECT_EQ(cross.x > word.x, rightToLeft) << "the cross comes " << (rightToLeft ? "after" : "before") << " the word";
+    }
     EXPECT_SCREEN_OK(road);
 
     if (byBack) {

@@ -18,6 +18,7 @@
 #include "engine/io/Files.h"
 #include "engine/media/images/Sprite.h"
 #include "engine/media/images/Texture2D.h"
+#include "framework/Theme/Theme.h"
 #include "musicgame/game/GameNote.h"
 #include "musicgame/song/SongChart.h"
 #include "musicgame/ui/AnimationCompleteEvent.h"
@@ -361,14 +362,26 @@ engine::Vector2 OnScreen(const GameNote& note) {
 
 class MusicTutorialRoad : public vta::test::InLanguages<MusicRoad> {};
 
-// The lane's tutorial: the first note let go by comes back each time, drawn on the lane again, until it is
-// hit; then the other three, each hit in turn, and the tutorial is done and leads to the song.
+// The lane's tutorial: its skip button reads the child's way (in Hebrew its arrow after the word, pointing
+// left); the first note let go by comes back each time, drawn on the lane again, until it is hit; then the
+// other three, each hit in turn, and the tutorial is done and leads to the song.
 TEST_P(MusicTutorialRoad, ANoteLetGoByComesBackUntilItIsHitAndTheTutorialEnds) {
   const TemporaryFolder root;
   Road& road = Start(WithTheCard(root, Language()));
   ASSERT_NO_FATAL_FAILURE(ThroughTheTourToTheTutorial(road));
 
   namespace frame = vta::test::frame;
+  {
+    const bool rightToLeft = Language() == "he";
+    ASSERT_TRUE(road.UntilActive("GameTutorial/Skip", 5));
+    road.Seconds(0.5f);
+    const auto shown = road.Picture();
+    ASSERT_TRUE(shown);
+    const frame::Region arrow = frame::Of("GameTutorial/Skip/Face/Icon"), word = frame::Of("GameTutorial/Skip/Face/Text");
+    EXPECT_EQ(arrow.x > word.x, rightToLeft) << "the skip arrow comes " << (rightToLeft ? "after" : "before") << " its word";
+    EXPECT_TRUE(frame::Points(road, *shown, arrow, vta::theme::OnColor(vta::theme::ButtonStyle::Primary),
+                              rightToLeft ? -1 : 1, "the skip arrow"));
+  }
   std::shared_ptr<engine::Texture2D> gone;  // the note gone by, its arrow hidden
   for (int pass = 1; pass <= 2; ++pass) {
     SCOPED_TRACE("let go by, time " + std::to_string(pass));

@@ -230,6 +230,37 @@ Result NotFlat(Road& road, const engine::Texture2D& frame, Region region, const 
                                        << road.KeepEvidence("flat");
 }
 
+Result Points(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, int direction,
+              const std::string& what, int tolerance) {
+  const Region r = Clip(frame, region);
+  if (r.width == 0 || r.height < 4)
+    return ::testing::AssertionFailure() << what << ": the region " << Describe(region) << " is off the frame";
+  // The mean x of the colour's pixels in a band of rows (from the bottom), or none there.
+  const auto meanX = [&](int from, int to) -> std::optional<double> {
+    double sum = 0;
+    int n = 0;
+    for (int y = r.y + from; y < r.y + to; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x)
+        if (Distance(frame.GetPixel32(x, y), colour) <= tolerance) {
+          sum += x;
+          ++n;
+        }
+    return n ? std::optional<double>(sum / n) : std::nullopt;
+  };
+  const int q = r.height / 4;
+  const auto tip = meanX(q + q / 2, r.height - q - q / 2);
+  const auto low = meanX(0, q), high = meanX(r.height - q, r.height);
+  if (!tip || !low || !high)
+    return ::testing::AssertionFailure() << what << ": no " << Describe(colour) << " arrow in " << Describe(r) << "\n"
+                                         << road.KeepEvidence("no-arrow");
+  const double lead = *tip - (*low + *high) / 2;  // the tip stands out the way the arrow points
+  if (lead * direction > 2) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << ": the arrow in " << Describe(r) << " points "
+                                       << (lead > 2 ? "right" : lead < -2 ? "left" : "neither way") << ", not "
+                                       << (direction < 0 ? "left" : "right") << "\n"
+                                       << road.KeepEvidence("arrow-way");
+}
+
 std::shared_ptr<engine::Texture2D> TestCard::Picture(int width, int height) {
   auto picture = std::make_shared<engine::Texture2D>(width, height);
   const float cx = static_cast<float>(width) / 2, cy = static_cast<float>(height) / 2, r = SunRadius(height);

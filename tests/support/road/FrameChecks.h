@@ -108,6 +108,11 @@ Result UnchangedHere(Road& road, const engine::Texture2D& before, const engine::
 Result NotFlat(Road& road, const engine::Texture2D& frame, Region region, const std::string& what,
                double maxFlatShare = 0.9);
 
+// A chevron of `colour` in the region points left (`direction` -1) or right (+1): its middle rows (its tip)
+// reach further that way than its top and bottom rows (its arms' ends).
+Result Points(Road& road, const engine::Texture2D& frame, Region region, engine::Color32 colour, int direction,
+              const std::string& what, int tolerance = 60);
+
 // The 3D part at `path` (a mesh in one colour: a board, a cube's body, a figure's suit) is seen in its own
 // colour, in its light and shade: at least `minShare` of its screen region (as `camera`, else the main one,
 // sees its bounds; `inset` pixels in from them) shows the hue of its material's colour.
