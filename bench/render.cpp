@@ -232,7 +232,7 @@ class RawMenuFrame {
       const engine::DrawCall& call = command->call;
       const engine::ShaderDesc* desc = &engine::Shader::Find(engine::DrawShaderName(call));
       if (engine::DrawChangesNothing(*desc, call)) continue;
-      op.program = &ProgramOf(engine::DrawShaderName(call), *desc, engine::DrawKeywords(call));
+      op.program = &ProgramOf(engine::DrawShaderName(call), *desc, engine::DrawKeywords(call), engine::DrawUntextured(*desc, call));
       State& st = op.state;
       st.program = op.program->id;
       for (const RawUniform& u : op.program->uniforms) {
@@ -256,7 +256,8 @@ class RawMenuFrame {
                            factor(desc->srcAlpha ? *desc->srcAlpha : desc->srcColor),
                            factor(desc->dstAlpha ? *desc->dstAlpha : desc->dstColor)};
       }
-      st.cull = desc->cull == engine::CullMode::Off ? 0 : desc->cull == engine::CullMode::Back ? GL_BACK : GL_FRONT;
+      const engine::CullMode cull = engine::DrawCullMode(*desc, call);
+      st.cull = cull == engine::CullMode::Off ? 0 : cull == engine::CullMode::Back ? GL_BACK : GL_FRONT;
       op.depth = call.depthTest || call.depthWrite || call.stencil != engine::StencilMode::Off;
       if (!op.depth && op.target == &m_screen) op.target = &m_screenColor;
       st.depthTest = call.depthTest || call.depthWrite;
@@ -323,6 +324,7 @@ class RawMenuFrame {
       glEnableVertexAttribArray(i);
       glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsets[i]));
     }
+    glFrontFace(GL_CW);  // a mesh's triangles are clockwise seen from the front
   }
 
   ~RawMenuFrame() {
@@ -485,13 +487,15 @@ class RawMenuFrame {
     return it->second;
   }
 
-  RawProgram& ProgramOf(const std::string& name, const engine::ShaderDesc& desc, const std::vector<std::string>& keywords) {
+  RawProgram& ProgramOf(const std::string& name, const engine::ShaderDesc& desc, const std::vector<std::string>& keywords,
+                        bool untextured) {
     std::string key = name;
     for (const std::string& k : keywords) key += " " + k;
+    if (untextured) key += " [untextured]";
     auto [it, made] = m_programs.try_emplace(key);
     RawProgram& p = it->second;
     if (!made) return p;
-    p.id = engine::LinkProgram(name, desc, keywords);
+    p.id = engine::LinkProgram(name, desc, keywords, untextured);
     glUseProgram(p.id);
     int unit = 0;
     for (const engine::ProgramUniform& active : engine::ActiveUniforms(p.id)) {

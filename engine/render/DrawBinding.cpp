@@ -85,7 +85,7 @@ std::vector<std::string> DrawKeywords(const DrawCall& call) {
   return call.material ? call.material->Keywords() : std::vector<std::string>{};
 }
 
-ProgramSource ProgramSourceOf(const ShaderDesc& desc, const std::vector<std::string>& keywords) {
+ProgramSource ProgramSourceOf(const ShaderDesc& desc, const std::vector<std::string>& keywords, bool untextured) {
   std::string defines;
   for (const std::string& k : keywords)
     if (!k.empty() && std::all_of(k.begin(), k.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
@@ -96,12 +96,17 @@ ProgramSource ProgramSourceOf(const ShaderDesc& desc, const std::vector<std::str
     return s;
   };
   return {withDefines(kVertexPrelude) + (desc.vertex.empty() ? kDefaultVertex : desc.vertex),
-          withDefines(kFragmentPrelude) + desc.fragment};
+          withDefines(kFragmentPrelude) + (untextured && !desc.untexturedFragment.empty() ? desc.untexturedFragment : desc.fragment)};
+}
+
+bool DrawUntextured(const ShaderDesc& desc, const DrawCall& call) {
+  return !desc.untexturedFragment.empty() && !DrawTexture(call, "_MainTex");
 }
 
 // A material's enabled keywords become #defines of both stages (one program per set of keywords).
-unsigned LinkProgram(const std::string& name, const ShaderDesc& desc, const std::vector<std::string>& keywords) {
-  const ProgramSource source = ProgramSourceOf(desc, keywords);
+unsigned LinkProgram(const std::string& name, const ShaderDesc& desc, const std::vector<std::string>& keywords,
+                     bool untextured) {
+  const ProgramSource source = ProgramSourceOf(desc, keywords, untextured);
   GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, name);
   GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, name);
   if (!vs || !fs) {
@@ -229,6 +234,11 @@ bool DrawOpaqueButForTexture(const ShaderDesc& desc, const DrawCall& call) {
 bool DrawAlphaOneButForTexture(const ShaderDesc& desc, const DrawCall& call) {
   if (!desc.alphaFollowsVertexColor || DrawUniformVector(call, desc, "_Color").w < 1.0f) return false;
   return std::all_of(call.vertices.begin(), call.vertices.end(), [](const RenderVertex& v) { return v.color.a >= 1.0f; });
+}
+
+CullMode DrawCullMode(const ShaderDesc& desc, const DrawCall& call) {
+  if (desc.cull != CullMode::Off) return desc.cull;
+  return call.cullBack ? CullMode::Back : CullMode::Off;
 }
 
 unsigned GLBlendFactor(BlendMode m) {

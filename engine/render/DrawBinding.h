@@ -22,10 +22,15 @@ struct ProgramSource {
   std::string vertex;
   std::string fragment;
 };
-ProgramSource ProgramSourceOf(const ShaderDesc& desc, const std::vector<std::string>& keywords);
+// `untextured`: with the shader's untextured fragment body (see DrawUntextured).
+ProgramSource ProgramSourceOf(const ShaderDesc& desc, const std::vector<std::string>& keywords, bool untextured = false);
 // The GL program of a shader (`name` for the log) with those keywords, on the current context; 0 when it
 // does not compile or link (the error is logged).
-unsigned LinkProgram(const std::string& name, const ShaderDesc& desc, const std::vector<std::string>& keywords);
+unsigned LinkProgram(const std::string& name, const ShaderDesc& desc, const std::vector<std::string>& keywords,
+                     bool untextured = false);
+// Whether the draw is made with its shader's untextured fragment body: the shader has one and the draw
+// binds no "_MainTex".
+bool DrawUntextured(const ShaderDesc& desc, const DrawCall& call);
 // A linked program's active uniforms (an array by its name without "[0]").
 struct ProgramUniform {
   std::string name;
@@ -54,6 +59,8 @@ bool DrawOpaqueButForTexture(const ShaderDesc& desc, const DrawCall& call);
 // Whether the shader's alpha is one at every fragment when its "_MainTex" is opaque: it follows the
 // vertices' and the colour's, all opaque.
 bool DrawAlphaOneButForTexture(const ShaderDesc& desc, const DrawCall& call);
+// Which triangles the draw skips: the shader's choice, else the back ones when the call allows it.
+CullMode DrawCullMode(const ShaderDesc& desc, const DrawCall& call);
 // The GL enum of a blend factor.
 unsigned GLBlendFactor(BlendMode mode);
 

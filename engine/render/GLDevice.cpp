@@ -75,6 +75,9 @@ struct Program {
 
 GLenum Gl(BlendMode m) { return static_cast<GLenum>(GLBlendFactor(m)); }
 
+// Ends the key of a program made with its shader's untextured fragment body (not a keyword's spelling).
+constexpr const char* kUntexturedKey = " [untextured]";
+
 bool Opaque(std::span<const Color32> pixels) {
   return std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
 }
@@ -104,6 +107,9 @@ class GLDevice final : public RenderDevice {
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(48));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // A mesh's triangles are clockwise seen from the front (Mesh.h), and the camera's matrices mirror
+    // nothing, so they are clockwise on the target.
+    glFrontFace(GL_CW);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);
     glBindTexture(GL_TEXTURE_2D, m_white);
@@ -204,11 +210,12 @@ class GLDevice final : public RenderDevice {
     } else {
       glDisable(GL_BLEND);
     }
-    if (desc.cull == CullMode::Off) {
+    const CullMode cull = DrawCullMode(desc, call);
+    if (cull == CullMode::Off) {
       glDisable(GL_CULL_FACE);
     } else {
       glEnable(GL_CULL_FACE);
-      glCullFace(desc.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+      glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
     }
     const bool hasDepth = HasDepth(target);
     if (hasDepth && (call.depthTest || call.depthWrite)) {
@@ -402,18 +409,20 @@ class GLDevice final : public RenderDevice {
     desc = &Shader::Find(shaderName);
     // The program made before, found by its key built in place (the keywords are copied only when there are
     // some: a frame's draws allocate nothing).
+    const bool untextured = DrawUntextured(*desc, call);
     m_programKey = shaderName;
     for (const std::string& k : DrawKeywords(call)) m_programKey.append(" ").append(k);
+    if (untextured) m_programKey.append(kUntexturedKey);
     if (auto it = m_programs.find(m_programKey); it != m_programs.end() && it->second.revision == Shader::Revision() &&
                                                   !it->second.broken)
       return it->second;
-    return ProgramFor(shaderName, desc, DrawKeywords(call));
+    return ProgramFor(shaderName, desc, DrawKeywords(call), untextured);
   }
 
   static bool SameState(const DrawCall& a, const DrawCall& b) {
     return a.material == b.material && a.properties == b.properties && a.mainTexture == b.mainTexture &&
            a.lines == b.lines && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
-           a.colorWrite == b.colorWrite && a.stencil == b.stencil && a.stencilRef == b.stencilRef &&
+           a.colorWrite == b.colorWrite && a.cullBack == b.cullBack && a.stencil == b.stencil && a.stencilRef == b.stencilRef &&
            a.viewport.x == b.viewport.x && a.viewport.y == b.viewport.y && a.viewport.width == b.viewport.width &&
            a.viewport.height == b.viewport.height && a.scissorTest == b.scissorTest &&
            (!a.scissorTest || a.scissor == b.scissor) &&
@@ -827,6 +836,7 @@ class GLDevice final : public RenderDevice {
     f.Add(call.vertices.data(), call.vertices.size_bytes());
     f.Add(call.indices.data(), call.indices.size_bytes());
     f.Put(call.lines), f.Put(call.depthTest), f.Put(call.depthWrite), f.Put(call.colorWrite), f.Put(call.stencil);
+    f.Put(DrawCullMode(*desc, call));
     f.Put(call.stencilRef), f.Put(call.viewport), f.Put(call.viewProjection), f.Put(call.scissorTest);
     if (call.scissorTest) f.Put(call.scissor);
     f.Put(DrawBlendFactor(desc->srcColor, call)), f.Put(DrawBlendFactor(desc->dstColor, call));
@@ -1076,16 +1086,19 @@ class GLDevice final : public RenderDevice {
 
   // ---- programs ----
   // The program of a shader; a broken one gives the default's, and `desc` becomes the default's too.
-  Program& ProgramFor(const std::string& name, const ShaderDesc*& desc, const std::vector<std::string>& keywords) {
+  // `untextured`: with the shader's untextured fragment body (DrawUntextured), a program of its own.
+  Program& ProgramFor(const std::string& name, const ShaderDesc*& desc, const std::vector<std::string>& keywords,
+                      bool untextured = false) {
     const uint64_t revision = Shader::Revision();
     std::string key = name;
     for (const std::string& k : keywords) key += " " + k;
+    if (untextured) key += kUntexturedKey;
     Program& program = m_programs[key];
     if (program.revision != revision) {
       if (program.id) glDeleteProgram(program.id);
       program = Program{};
       program.revision = revision;
-      program.id = LinkProgram(name, *desc, keywords);
+      program.id = LinkProgram(name, *desc, keywords, untextured);
       program.broken = program.id == 0;
       if (!program.broken) program.uniforms = ActiveUniforms(program.id);
     }

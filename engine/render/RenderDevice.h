@@ -56,6 +56,9 @@ struct DrawCall {
   bool depthTest = false;
   bool depthWrite = false;
   bool colorWrite = true;
+  // Triangles turned away from the eye (counter-clockwise on the target) are skipped: the caller knows
+  // they are hidden behind the others (the back of a closed mesh seen from outside).
+  bool cullBack = false;
   StencilMode stencil = StencilMode::Off;
   int stencilRef = 0;
   // Pixel rectangle of the target that the draw covers (the camera's); zero size: the whole target.

@@ -267,8 +267,33 @@ class CameraPass {
     return outside != 0;
   }
 
+  // Whether every triangle of an opaque mesh turned away from the camera is hidden behind one turned
+  // toward it, so that skipping them changes no pixel: a closed mesh, not mirrored (which would turn its
+  // triangles round), wholly in front of the near plane (which would otherwise cut it open and show its
+  // inside), the camera outside it. A mesh moved by blend shapes may leave its bounds, and keeps them.
+  bool BackHidden(const MeshRenderer& r, const Mesh& mesh) const {
+    if (!mesh.closed || r.HasBlendShapeWeights()) return false;
+    float sign = 1;
+    for (const Transform* t = &r.GetTransform(); t; t = t->Parent()) {
+      const Vector3 s = t->LocalScale();
+      sign *= s.x * s.y * s.z;
+      if (!(sign != 0)) return false;
+      sign = sign > 0 ? 1.0f : -1.0f;
+    }
+    if (sign < 0) return false;
+    const Bounds b = r.GetBounds();
+    const Vector3 lo = b.Min(), hi = b.Max();
+    const float* m = m_matrix.m;
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 p(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+      const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14], w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+      if (!(w > 0 && z > -w)) return false;
+    }
+    return true;
+  }
+
   void Submit(std::vector<RenderVertex>& vertices, std::vector<uint32_t>& indices, const Renderer& r,
-              const Texture* texture, bool depthWrite, const Material* fallback = nullptr) {
+              const Texture* texture, bool depthWrite, const Material* fallback = nullptr, bool cullBack = false) {
     DrawCall call;
     call.vertices = vertices;
     call.indices = indices;
@@ -279,6 +304,7 @@ class CameraPass {
     call.mainTexture = texture;
     call.depthTest = true;
     call.depthWrite = depthWrite;
+    call.cullBack = cullBack;
     call.viewport = m_viewport;
     RenderDevice::Get().Draw(m_target, call);
   }
@@ -296,7 +322,7 @@ class CameraPass {
       MeshVertices(*mesh, t, vertices, mr);
       for (int index : mesh->triangles) indices.push_back(static_cast<uint32_t>(index));
       static const Material standard("Standard");
-      Submit(vertices, indices, r, nullptr, !blended, &standard);
+      Submit(vertices, indices, r, nullptr, !blended, &standard, !blended && BackHidden(*mr, *mesh));
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&r)) {
       if (!sr->sprite || !sr->sprite->GetTexture()) return;
       const Bounds b = sr->drawMode == SpriteDrawMode::Simple ? sr->sprite->GetBounds()

@@ -19,6 +19,7 @@ uniform vec4 _Color;
 void main() { fragColor = v_color * _Color; }
 )";
 
+
 // One directional light from above-left-front and a soft ambient term.
 constexpr const char* kLit = R"(
 uniform sampler2D _MainTex;
@@ -27,6 +28,16 @@ void main() {
   vec3 n = normalize(v_normal);
   float diffuse = max(dot(n, normalize(vec3(0.3, 0.8, -0.5))), 0.0);
   vec4 base = texture(_MainTex, v_uv) * v_color * _Color;
+  fragColor = vec4(base.rgb * (0.35 + 0.65 * diffuse), base.a);
+}
+)";
+
+constexpr const char* kLitUntextured = R"(
+uniform vec4 _Color;
+void main() {
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, normalize(vec3(0.3, 0.8, -0.5))), 0.0);
+  vec4 base = v_color * _Color;
   fragColor = vec4(base.rgb * (0.35 + 0.65 * diffuse), base.a);
 }
 )";
@@ -55,12 +66,17 @@ struct Registry {
       d.dstAlpha = BlendFactor::Fixed(BlendMode::OneMinusSrcAlpha);
       return d;
     };
+    // Without a texture (white), the same colours: the tint alone, or the tint lit.
+    auto untextured = [](ShaderDesc d, const char* fragment) {
+      d.untexturedFragment = fragment;
+      return d;
+    };
     for (const char* name : {"Default", "UI/Default", "Sprites/Default", "Unlit/Transparent", "Text"})
-      shaders[name] = make(textured, true);
-    shaders["Unlit/Texture"] = make(textured, false);
+      shaders[name] = untextured(make(textured, true), kColor);
+    shaders["Unlit/Texture"] = untextured(make(textured, false), kColor);
     shaders["Unlit/Color"] = make(kColor, true);
     for (const char* name : {"Standard", "Diffuse", "Mobile/Diffuse", "Legacy Shaders/Diffuse"})
-      shaders[name] = make(kLit, false);
+      shaders[name] = untextured(make(kLit, false), kLitUntextured);
     shaders["Hidden/BlitCopy"] = make(kCopy, false);
   }
 };

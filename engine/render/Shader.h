@@ -54,6 +54,9 @@ enum class CullMode { Off, Front, Back };
 struct ShaderDesc {
   std::string fragment;  // GLSL body after the common declarations
   std::string vertex;    // empty: the default vertex stage
+  // When set, the fragment body for draws that bind no "_MainTex" (which would sample white): the same
+  // colours without the texture lookup, which costs the rasteriser a good part of each pixel.
+  std::string untexturedFragment;
   bool blend = true;
   BlendFactor srcColor = BlendFactor::Fixed(BlendMode::SrcAlpha);
   BlendFactor dstColor = BlendFactor::Fixed(BlendMode::OneMinusSrcAlpha);

@@ -103,6 +103,7 @@ void AddFace(Mesh& m, const std::array<Vector3, 4>& corners, Vector3 normal) {
 std::shared_ptr<Mesh> Mesh::Cube(Vector3 size) {
   auto m = std::make_shared<Mesh>();
   m->name = "Cube";
+  m->closed = true;
   Vector3 h = size * 0.5f;
   float x = h.x, y = h.y, z = h.z;
   AddFace(*m, {Vector3{-x, -y, -z}, {-x, y, -z}, {x, y, -z}, {x, -y, -z}}, Vector3::Back());
@@ -133,9 +134,11 @@ std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
 std::shared_ptr<Mesh> Mesh::Combine(const std::vector<MeshPart>& parts) {
   auto m = std::make_shared<Mesh>();
   m->name = "Combined";
+  m->closed = true;
   for (const MeshPart& part : parts) {
     if (!part.mesh || !part.mesh->IsValid()) continue;
     const Mesh& piece = *part.mesh;
+    m->closed = m->closed && piece.closed;
     const int first = static_cast<int>(m->vertices.size());
     for (size_t i = 0; i < piece.vertices.size(); ++i) {
       m->vertices.push_back(part.rotation * piece.vertices[i] + part.offset);
@@ -146,6 +149,7 @@ std::shared_ptr<Mesh> Mesh::Combine(const std::vector<MeshPart>& parts) {
     }
     for (int index : piece.triangles) m->triangles.push_back(first + index);
   }
+  m->closed = m->closed && !m->triangles.empty();
   return m;
 }
 
@@ -154,6 +158,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
   rings = std::max(2, rings);
   auto m = std::make_shared<Mesh>();
   m->name = "Sphere";
+  m->closed = true;
   constexpr float kPi = 3.14159265358979323846f;
   for (int i = 0; i <= rings; ++i) {
     const float lat = -kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings);

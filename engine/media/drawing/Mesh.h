@@ -42,6 +42,11 @@ class Mesh {
   std::vector<Color> colors;      // empty, or one per vertex
   std::vector<int> triangles;     // three vertex indices a triangle, clockwise seen from the front
   std::vector<BlendShape> blendShapes;
+  // The triangles enclose a solid, each edge shared by two of them, all clockwise seen from outside: seen
+  // from outside, a triangle turned away from the eye always lies behind one turned toward it, so the
+  // renderer may skip those (an opaque mesh's back). Set by the shapes made below; code that opens a mesh
+  // up (or turns some of its triangles round) clears it.
+  bool closed = false;
 
   int BlendShapeCount() const { return static_cast<int>(blendShapes.size()); }
   // The index of the blend shape of that name, or -1.
@@ -70,7 +75,7 @@ class Mesh {
   // rings, so the bounds are exactly the radius on every axis. u runs with the meridians toward -x.
   static std::shared_ptr<Mesh> Sphere(float radius, int segments = 48, int rings = 24);
   // One mesh of several pieces, each placed and coloured by its part (vertex colours): a model of a few
-  // primitives drawn by one renderer. Invalid or empty parts are left out.
+  // primitives drawn by one renderer. Invalid or empty parts are left out. Closed when every part is.
   static std::shared_ptr<Mesh> Combine(const std::vector<MeshPart>& parts);
 };
 

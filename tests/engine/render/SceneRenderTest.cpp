@@ -210,6 +210,101 @@ TEST_F(SceneRenderTest, LitMeshIsShadedByItsFaces) {
   EXPECT_LT(centre.r, 255) << "and lit, not flat white";
 }
 
+// The back of a closed mesh is skipped only where it cannot show: each frame is the one drawn with every
+// triangle (lit faces, so a wrong side would show in another shade), whether the meshes are seen from
+// outside, through a mirror, from inside the box, or with the box cut open by the near plane. A mesh that
+// calls itself closed does lose the triangles turned away from the eye.
+TEST_F(SceneRenderTest, AClosedMeshsBackIsSkippedOnlyWhereItCannotShow) {
+  Camera* cam = MakeCamera();
+  cam->orthographic = false;
+  cam->fieldOfView = 60;
+  auto lit = std::make_shared<Material>("Standard");
+  lit->SetColor("_Color", Color(1, 0.8f, 0.6f, 1));
+  auto box = Mesh::Cube({4, 3, 2});
+  auto ball = Mesh::Sphere(1.5f, 16, 8);
+  SceneObject* boxObject = MakeMesh("Box", box, {-2, 0, 0}, lit);
+  boxObject->GetTransform().SetEulerAngles({30, 45, 10});
+  MakeMesh("Ball", ball, {2.5f, 0.5f, 1}, lit);
+  const struct {
+    const char* what;
+    Vector3 eye, turn, boxScale;
+  } cases[] = {
+      {"seen from outside", {0, 0, -10}, {}, {1, 1, 1}},
+      {"mirrored", {0, 0, -10}, {}, {-1, 1, 1}},
+      {"from inside the box", {-2, 0, 0}, {0, 90, 0}, {1, 1, 1}},
+      {"cut by the near plane", {-2, 0, -1.3f}, {}, {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam->GetTransform().SetPosition(c.eye);
+    cam->GetTransform().SetEulerAngles(c.turn);
+    boxObject->GetTransform().SetLocalScale(c.boxScale);
+    auto frame = [&](bool closed) {
+      box->closed = ball->closed = closed;
+      cam->Render();
+      const auto pixels = target->Pixels();
+      return std::vector<Color32>(pixels.begin(), pixels.end());
+    };
+    const std::vector<Color32> culled = frame(true);
+    EXPECT_EQ(culled, frame(false)) << vta::test::SavePicture(*target, "closed-mesh");
+    EXPECT_NE(std::count(culled.begin(), culled.end(), kBackground), static_cast<long>(culled.size())) << "something is drawn";
+  }
+
+  box->closed = ball->closed = false;
+  boxObject->SetActive(false);
+  cam->GetTransform().SetPosition({0, 0, -10});
+  cam->GetTransform().SetEulerAngles({});
+  auto sheet = Mesh::Quad(20, 20);  // facing the eye; turned round, it shows its back
+  sheet->closed = true;
+  SceneObject* sheetObject = MakeMesh("Sheet", sheet, {0, 0, 5}, Material::Solid(kGreen, Material::Shading::Flat));
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, 2, 2, kGreen));
+  sheetObject->GetTransform().SetEulerAngles({0, 180, 0});
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, 2, 2, kBackground)) << "its back skipped";
+}
+
+// The built-in shaders draw a material without a texture as they draw it with a white one (without
+// sampling it), opaque or blended, lit or flat; a texture bound by the renderer's property block is drawn.
+TEST_F(SceneRenderTest, BuiltInShadersWithoutATextureDrawAsWithAWhiteOne) {
+  Camera* cam = MakeCamera();
+  cam->orthographic = false;
+  cam->fieldOfView = 60;
+  auto white = std::make_shared<Texture2D>(1, 1);
+  white->SetPixel32(0, 0, Color32(255, 255, 255, 255));
+  white->Apply();
+  auto ball = Mesh::Sphere(3, 24, 12);
+  for (size_t i = 0; i < ball->vertices.size(); ++i)
+    ball->colors.push_back(Color(0.5f + ball->vertices[i].x / 6, 0.8f, 0.5f - ball->vertices[i].y / 6, 0.7f));
+  MakeMesh("Behind", Mesh::Quad(20, 20), {0, 0, 6}, Flat(kBlue));
+  MeshRenderer* renderer = MakeMesh("Ball", ball, {0, 0, 0}, nullptr)->GetComponent<MeshRenderer>();
+  for (const char* shader : {"Standard", "Unlit/Texture", "Default", "UI/Default", "Sprites/Default"}) {
+    SCOPED_TRACE(shader);
+    auto material = std::make_shared<Material>(shader);
+    material->SetColor("_Color", Color(1, 0.9f, 0.7f, 0.8f));
+    renderer->SetSharedMaterial(material);
+    auto frame = [&] {
+      cam->Render();
+      const auto pixels = target->Pixels();
+      return std::vector<Color32>(pixels.begin(), pixels.end());
+    };
+    const std::vector<Color32> without = frame();
+    material->SetTexture("_MainTex", white);
+    EXPECT_EQ(without, frame()) << vta::test::SavePicture(*target, "untextured");
+  }
+
+  auto red = std::make_shared<Texture2D>(1, 1);
+  red->SetPixel32(0, 0, kRed);
+  red->Apply();
+  renderer->SetSharedMaterial(std::make_shared<Material>("Unlit/Texture"));
+  ball->colors.clear();
+  MaterialPropertyBlock block;
+  block.SetTexture("_MainTex", red);
+  renderer->SetPropertyBlock(block);
+  cam->Render();
+  EXPECT_TRUE(PixelNear(*target, 32, 32, kRed));
+}
+
 TEST_F(SceneRenderTest, SpritesDrawTheirTextureRectTintedAndFlipped) {
   auto tex = std::make_shared<Texture2D>(2, 1);
   tex->filterMode = FilterMode::Point;
