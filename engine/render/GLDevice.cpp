@@ -173,7 +173,7 @@ class GLDevice final : public RenderDevice {
     DrawNow(target, call, program, *desc);
   }
 
-  void BeginFrame() override { m_inFrame = true; }
+  void BeginFrame() override { m_inFrame = m_frameStart = true; }
 
   // Draws what waits, unless it is being drawn now.
   void DrawQueue() {
@@ -332,6 +332,7 @@ class GLDevice final : public RenderDevice {
     const bool depth = clearDepth && HasDepth(target);
     if (depth && Whole(target, viewport)) {
       DepthPending(target) = true;
+      if (!target) m_screenDepthKept = false;
       if (clearColor) ClearBuffers(target, false, true, color, viewport);
       else Drew(target);
       return;
@@ -341,6 +342,7 @@ class GLDevice final : public RenderDevice {
   }
 
   void ClearPendingDepth(RenderTexture* target) {
+    if (!target) TakeKeptDepth();
     bool& pending = DepthPending(target);
     if (!pending) return;
     pending = false;
@@ -467,6 +469,7 @@ class GLDevice final : public RenderDevice {
           continue;
         }
         drop[i] = !q.writesDepthOrStencil || depthClearedAfter;
+        if (!drop[i]) q.call.colorWrite = false, q.covers = false;  // only its depth or stencil shows
         if (!drop[i] && (q.call.depthTest || q.call.depthWrite || q.call.stencil != StencilMode::Off))
           depthClearedAfter = false;
       }
@@ -527,14 +530,19 @@ class GLDevice final : public RenderDevice {
     }
     // A frame that makes its whole picture from its own draws, and the same draws as the picture on the
     // screen was made of, would give the same pixels again: the screen keeps them.
-    const uint64_t hash = m_screen.offscreen ? FrameHash(queue) : 0;
-    if (hash != 0 && m_screenIntact && hash == m_screenHash) queue.clear();
+    const uint64_t hash = m_screen.offscreen ? PrefixHashes(queue) : 0;
+    size_t restoreAt = 0, saveAt = 0;
+    // Only the queue a frame starts with is the same from frame to frame (one drawn before a render
+    // texture it samples changes is a part of it).
+    if (m_screen.offscreen && m_frameStart) ChooseKeptLayers(restoreAt, saveAt);
+    m_frameStart = false;
+    if (hash != 0 && m_screenIntact && hash == m_screenHash) queue.clear(), restoreAt = saveAt = 0;
     auto needsDepth = [](const Queued& q) {
       return !q.clear && (q.call.depthTest || q.call.depthWrite || q.call.stencil != StencilMode::Off);
     };
     const auto first = std::find_if(queue.begin(), queue.end(), needsDepth);
     const auto last = std::find_if(queue.rbegin(), queue.rend(), needsDepth);
-    const std::vector<Piece>& pieces = VisibleParts(queue);
+    const std::vector<Piece>& pieces = VisibleParts(queue, restoreAt, saveAt);
     // The queue's vertices and indices are sent once, each draw's indices counted from the first vertex
     // of all; a draw, or each part of one, then draws its range of them.
     for (const Queued& q : queue)
@@ -542,23 +550,19 @@ class GLDevice final : public RenderDevice {
         for (size_t i = q.firstIndex; i < q.firstIndex + q.indexCount; ++i) m_indices[i] += static_cast<uint32_t>(q.firstVertex);
     if (!queue.empty()) Send(m_vertices, m_indices);
     auto sentAt = [this](const DrawCall& call) { return static_cast<size_t>(call.indices.data() - m_indices.data()); };
-    // The first layer, when it covers the whole screen by itself (a backdrop).
-    const Queued* backdrop = nullptr;
-    for (const Queued& q : queue) {
-      if (q.clear) continue;
-      if (m_screen.offscreen && q.covers && q.joinedCount == 0 && !q.call.depthWrite) backdrop = &q;
-      break;
-    }
+    // The kept layers stand for the first draws; the others are drawn over them.
     auto piece = pieces.begin();
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (restoreAt > 0) {
+      for (size_t i = 0; i < restoreAt; ++i)
+        if (!queue[i].clear) piece += static_cast<long>(queue[i].joinedCount) + 1;
+      RestoreKeptLayers(saveAt > 0 ? std::span<const Rect>() : std::span<const Rect>(m_restoreParts));
+    }
+    for (auto it = queue.begin() + static_cast<long>(restoreAt); it != queue.end(); ++it) {
       Queued& q = *it;
       m_screenDepthRun = first != queue.end() && it > first && it < last.base() - 1;
+      if (saveAt > 0 && it == queue.begin() + static_cast<long>(saveAt)) SaveKeptLayers(saveAt);
       if (q.clear) {
         ClearNow(nullptr, q.clearDepth, q.clearColor, q.color, q.call.viewport);
-        continue;
-      }
-      if (&q == backdrop) {
-        DrawBackdrop(q, *piece++, sentAt(q.call));
         continue;
       }
       // Its draws in order: a run of those drawn whole goes as one, the others part by part.
@@ -583,6 +587,7 @@ class GLDevice final : public RenderDevice {
         ++piece;
       }
     }
+    if (saveAt > 0 && saveAt == queue.size()) SaveKeptLayers(saveAt);
     m_flushing = false;
     m_screenDepthRun = false;
     m_screenHash = hash;
@@ -616,8 +621,10 @@ class GLDevice final : public RenderDevice {
   // earlier draw that writes no depth or stencil is drawn only in the parts of its bounds that no such
   // rectangle covers, under scissor rectangles (the same triangles, so each pixel it does draw is the one
   // it would have drawn), or not at all.
-  const std::vector<Piece>& VisibleParts(const std::vector<Queued>& queue) {
-    constexpr size_t kMostParts = 12;   // beyond, the draw goes whole
+  // The kept layers copied in for the first `restoreAt` entries go in the parts of the screen left
+  // visible (m_restoreParts); the layers to be kept after the first `saveAt` entries are drawn whole, as
+  // the picture kept must be.
+  const std::vector<Piece>& VisibleParts(const std::vector<Queued>& queue, size_t restoreAt, size_t saveAt) {
     constexpr size_t kMostCovers = 16;  // the largest rectangles are kept
     constexpr float kSmallestCover = 256;  // pixels
     constexpr float kLeastHidden = 2048;   // pixels (or a quarter of it) a draw is cut into parts for
@@ -632,9 +639,13 @@ class GLDevice final : public RenderDevice {
     }
     std::vector<Rect>& covers = m_covers;  // of the draws after the one looked at
     covers.clear();
+    const Rect screen(0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    m_restoreParts.assign(1, screen);
     auto piece = pieces.rbegin();
     for (size_t i = queue.size(); i-- > 0;) {
       const Queued& q = queue[i];
+      if (i + 1 == saveAt) covers.clear();
+      if (i + 1 == restoreAt && !covers.empty()) Uncovered(screen, m_restoreParts);
       if (q.clear) {
         if (q.clearDepth) covers.clear();  // kept simple: nothing is taken from before a depth clear
         continue;
@@ -647,16 +658,8 @@ class GLDevice final : public RenderDevice {
         if (bounds.width <= 0 || bounds.height <= 0) {
           piece->cut = true;  // outside its viewport or scissor: no pixel at all
         } else if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
-          // The largest first; one that would cut the draw into too many parts is passed over.
-          std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
           std::vector<Rect>& left = m_left;
-          std::vector<Rect>& next = m_next;
-          left.assign(1, bounds);
-          for (const Rect& c : covers) {
-            next.clear();
-            for (const Rect& r : left) Subtract(r, c, next);
-            if (next.size() <= kMostParts) left.swap(next);
-          }
+          Uncovered(bounds, left);
           float shown = 0;
           for (const Rect& r : left) shown += r.width * r.height;
           const float hidden = bounds.width * bounds.height - shown;
@@ -704,6 +707,21 @@ class GLDevice final : public RenderDevice {
       }
     }
     return pieces;
+  }
+
+  // The parts of `bounds` that the covers in m_covers leave visible, at most kMostParts rectangles: the
+  // largest covers first, and one that would cut it into too many parts passed over.
+  void Uncovered(const Rect& bounds, std::vector<Rect>& left) {
+    constexpr size_t kMostParts = 12;
+    std::vector<Rect>& covers = m_covers;
+    std::sort(covers.begin(), covers.end(), [](const Rect& a, const Rect& b) { return a.width * a.height > b.width * b.height; });
+    std::vector<Rect>& next = m_next;
+    left.assign(1, bounds);
+    for (const Rect& c : covers) {
+      next.clear();
+      for (const Rect& r : left) Subtract(r, c, next);
+      if (next.size() <= kMostParts) left.swap(next);
+    }
   }
 
   // The parts of `r` outside `c` (rectangles of whole pixels): below, above, and left and right between.
@@ -780,50 +798,196 @@ class GLDevice final : public RenderDevice {
     return true;
   }
 
-  // A fingerprint of everything the queued frame's pixels depend on (programs, uniform values, textures
-  // contents, vertices, states), or 0 when its picture also depends on what the screen held before (a
-  // colour draw before a whole clear or a covering draw, a depth or stencil test before a depth clear).
-  // A backdrop that is the same as the one kept (the same draw, textures and screen) is copied from it,
-  // in the parts left visible; a copy of whole pixels gives the pixels drawing it again would, for a
-  // fraction of the rasteriser's work. Another is drawn in full, and kept.
-  void DrawBackdrop(const Queued& q, const Piece& piece, size_t sentAt) {
-    const int w = Screen::Width(), h = Screen::Height();
+  // ---- the kept layers ----
+  // A frame's first draws that stayed the same over the last frames (a paper and the canvas on it, a room
+  // behind its buttons) are its layers: the screen's picture after them is kept in a buffer of its own,
+  // with the depth and stencil they left, and a frame that begins with the same draws copies it (in the
+  // parts later draws leave visible) and draws only what follows. A copy of whole pixels gives the pixels
+  // drawing them again would, for a fraction of the rasteriser's work. The depth and stencil are copied
+  // back only when a later draw looks at them.
+  struct KeptLayers {
+    GLuint framebuffer = 0, color = 0, depthStencil = 0;
+    int width = 0, height = 0;
+    size_t entries = 0;  // queue entries (clears and draws) it is the picture after; none kept: 0
+    uint64_t hash = 0;   // their fingerprint (m_prefixHashes)
+    // What the entries leave in the depth and stencil buffer: what was there before (they neither clear
+    // nor use it), the whole buffer cleared, or what the kept buffer holds.
+    enum class Depth { AsBefore, Cleared, Stored } depth = Depth::AsBefore;
+  };
+
+  // Each entry's fingerprint of everything the queued entries up to it make the picture from (programs,
+  // uniform values, textures' contents, vertices, states) into m_prefixHashes, and whether that picture
+  // is theirs alone (m_prefixMade): not while it also depends on what the screen held before (until a
+  // whole colour clear or a covering draw, or after a colour draw before that or a use of depth or stencil
+  // before a whole depth clear). Also whether each entry is a layer (m_prefixLayers: a draw whose
+  // triangles fill at least a quarter of the screen) and whether the depth and stencil were cleared whole
+  // by then (m_prefixDepth). The whole frame's fingerprint is returned, 0 when it is not its own.
+  uint64_t PrefixHashes(const std::vector<Queued>& queue) {
+    m_prefixHashes.assign(queue.size(), 0);
+    m_prefixMade.assign(queue.size(), false);
+    m_prefixLayers.assign(queue.size(), false);
+    m_prefixDepth.assign(queue.size(), false);
     Fingerprint f;
-    f.Put(w), f.Put(h), f.Put(Shader::Revision());
-    AddDraw(f, q);
-    if (f.h != m_backdropHash || w != m_backdropWidth || h != m_backdropHeight) {
-      DrawNow(nullptr, q.call, *q.program, *q.desc, sentAt);
-      if (!m_backdropFbo) {
-        glGenFramebuffers(1, &m_backdropFbo);
-        glGenRenderbuffers(1, &m_backdropColor);
+    auto whole = [this](Rect r) { return Whole(nullptr, r); };
+    bool colourMade = false, depthMade = false;
+    f.Put(Screen::Width());
+    f.Put(Screen::Height());
+    f.Put(Shader::Revision());
+    const float layerArea = static_cast<float>(Screen::Width()) * static_cast<float>(Screen::Height()) / 4;
+    for (size_t i = 0; i < queue.size(); ++i) {
+      const Queued& q = queue[i];
+      f.Put(q.clear);
+      if (q.clear) {
+        colourMade = colourMade || (q.clearColor && whole(q.call.viewport));
+        if (q.clearDepth && !whole(q.call.viewport) && !depthMade) return 0;
+        depthMade = depthMade || (q.clearDepth && whole(q.call.viewport));
+        f.Put(q.clearDepth);
+        f.Put(q.clearColor);
+        f.Put(q.color);
+        f.Put(q.call.viewport);
+      } else {
+        const DrawCall& call = q.call;
+        if (call.colorWrite && !q.covers && !colourMade) return 0;
+        colourMade = colourMade || q.covers;
+        if ((call.depthTest || call.depthWrite || call.stencil != StencilMode::Off) && !depthMade) return 0;
+        AddDraw(f, q);
+        m_prefixLayers[i] = call.colorWrite && PixelArea(call) >= layerArea;
       }
-      if (w != m_backdropWidth || h != m_backdropHeight) {
-        glBindRenderbuffer(GL_RENDERBUFFER, m_backdropColor);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_backdropFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_backdropColor);
-        m_backdropWidth = w, m_backdropHeight = h;
-      }
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenColorFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_backdropFbo);
-      glDisable(GL_SCISSOR_TEST);
-      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      m_backdropHash = f.h;
-      Bind(nullptr, false);
-      return;
+      m_prefixHashes[i] = f.h;
+      m_prefixMade[i] = colourMade && f.h != 0;
+      m_prefixDepth[i] = depthMade;
     }
+    return m_prefixMade.empty() || !m_prefixMade.back() ? 0 : m_prefixHashes.back();
+  }
+
+  // The screen pixels a draw's triangles fill (overlaps counted again); a triangle reaching behind the eye
+  // counts as the whole screen.
+  static float PixelArea(const DrawCall& call) {
+    if (call.lines) return 0;
+    const bool own = call.viewport.width > 0 && call.viewport.height > 0;
+    const float vw = own ? call.viewport.width : static_cast<float>(Screen::Width());
+    const float vh = own ? call.viewport.height : static_cast<float>(Screen::Height());
+    const float* m = call.viewProjection.m;
+    const size_t count = call.indices.empty() ? call.vertices.size() : call.indices.size();
+    float area = 0;
+    for (size_t t = 0; t + 3 <= count; t += 3) {
+      Vector2 p[3];
+      for (size_t k = 0; k < 3; ++k) {
+        const size_t index = call.indices.empty() ? t + k : call.indices[t + k];
+        if (index >= call.vertices.size()) return 0;
+        const Vector3& v = call.vertices[index].position;
+        const float w = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        if (!(w > 0)) return vw * vh;
+        p[k] = Vector2((m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12]) / w * 0.5f * vw,
+                       (m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13]) / w * 0.5f * vh);
+      }
+      area += std::fabs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y)) * 0.5f;
+    }
+    return area;
+  }
+
+  // Which of the queue's first entries the kept layers stand for (restoreAt, 0: none), and after how
+  // many the picture is to be kept anew (saveAt, 0: not): after the last layer whose entries were the
+  // same for the last kSteadyFrames frames, when that is more than the kept layers hold.
+  void ChooseKeptLayers(size_t& restoreAt, size_t& saveAt) {
+    constexpr int kSteadyFrames = 2;
+    const std::vector<uint64_t>& hashes = m_prefixHashes;
+    m_sameFrames.resize(hashes.size(), 0);
+    size_t steady = 0;
+    bool same = true;  // the entries so far were all the same in the frame before
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      same = same && hashes[i] != 0 && i < m_lastPrefixHashes.size() && m_lastPrefixHashes[i] == hashes[i];
+      m_sameFrames[i] = same ? m_sameFrames[i] + 1 : 0;
+      if (same && m_sameFrames[i] >= kSteadyFrames && m_prefixLayers[i] && m_prefixMade[i]) steady = i + 1;
+    }
+    m_lastPrefixHashes.assign(hashes.begin(), hashes.end());
+    const size_t kept = m_kept.entries;
+    restoreAt = kept > 0 && kept <= hashes.size() && m_prefixMade[kept - 1] && hashes[kept - 1] == m_kept.hash ? kept : 0;
+    saveAt = steady > restoreAt ? steady : 0;
+  }
+
+  void RestoreKeptLayers(std::span<const Rect> parts) {
+    const int w = Screen::Width(), h = Screen::Height();
     Bind(nullptr, false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backdropFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Rect whole[1] = {Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
-    for (const Rect& r : piece.cut ? Parts(piece) : std::span<const Rect>(whole)) {
+    for (const Rect& r : parts.empty() ? std::span<const Rect>(whole) : parts) {
       const auto x0 = static_cast<GLint>(r.x), y0 = static_cast<GLint>(r.y);
       const auto x1 = static_cast<GLint>(r.xMax()), y1 = static_cast<GLint>(r.yMax());
       glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    switch (m_kept.depth) {
+      case KeptLayers::Depth::AsBefore: break;
+      case KeptLayers::Depth::Cleared:
+        m_screenDepthPending = true;
+        m_screenDepthKept = false;
+        break;
+      case KeptLayers::Depth::Stored:
+        m_screenDepthPending = false;
+        m_screenDepthKept = true;
+        break;
+    }
     Bind(nullptr, false);
     Drew(nullptr);
+  }
+
+  // Keeps the screen's picture as the one after the queue's first `entries`.
+  void SaveKeptLayers(size_t entries) {
+    const int w = Screen::Width(), h = Screen::Height();
+    KeptLayers& kept = m_kept;
+    if (!kept.framebuffer) {
+      glGenFramebuffers(1, &kept.framebuffer);
+      glGenRenderbuffers(1, &kept.color);
+      glGenRenderbuffers(1, &kept.depthStencil);
+    }
+    if (w != kept.width || h != kept.height) {
+      glBindRenderbuffer(GL_RENDERBUFFER, kept.color);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      glBindRenderbuffer(GL_RENDERBUFFER, kept.depthStencil);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, kept.color);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, kept.depthStencil);
+      kept.width = w, kept.height = h;
+      m_screenDepthKept = false;  // the screen was made anew too
+    }
+    Bind(nullptr, true);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLbitfield bits = GL_COLOR_BUFFER_BIT;
+    if (!m_prefixDepth[entries - 1]) {
+      kept.depth = KeptLayers::Depth::AsBefore;
+    } else if (m_screenDepthPending) {
+      kept.depth = KeptLayers::Depth::Cleared;
+    } else if (!m_screenDepthKept) {  // (else the kept buffer holds the screen's already)
+      kept.depth = KeptLayers::Depth::Stored;
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xff);
+      bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, bits, GL_NEAREST);
+    kept.entries = entries;
+    kept.hash = m_prefixHashes[entries - 1];
+    Bind(nullptr, false);
+  }
+
+  // Before a draw or a clear of a part uses the screen's depth or stencil: the kept layers' when they
+  // stand for them.
+  void TakeKeptDepth() {
+    if (!m_screenDepthKept) return;
+    m_screenDepthKept = false;
+    const int w = Screen::Width(), h = Screen::Height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_screenFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    BindScreen(true);
   }
 
   // Everything a queued draw's pixels depend on: its program, vertices, states, blend factors, uniform
@@ -859,34 +1023,6 @@ class GLDevice final : public RenderDevice {
       }
     }
   }
-
-  uint64_t FrameHash(const std::vector<Queued>& queue) {
-    Fingerprint f;
-    auto whole = [this](Rect r) { return Whole(nullptr, r); };
-    bool colourMade = false, depthMade = false;
-    f.Put(Screen::Width());
-    f.Put(Screen::Height());
-    f.Put(Shader::Revision());
-    for (const Queued& q : queue) {
-      f.Put(q.clear);
-      if (q.clear) {
-        colourMade = colourMade || (q.clearColor && whole(q.call.viewport));
-        depthMade = depthMade || (q.clearDepth && whole(q.call.viewport));
-        f.Put(q.clearDepth);
-        f.Put(q.clearColor);
-        f.Put(q.color);
-        f.Put(q.call.viewport);
-        continue;
-      }
-      const DrawCall& call = q.call;
-      if (call.colorWrite && !q.covers && !colourMade) return 0;
-      colourMade = colourMade || q.covers;
-      if ((call.depthTest || call.depthWrite || call.stencil != StencilMode::Off) && !depthMade) return 0;
-      AddDraw(f, q);
-    }
-    return colourMade && f.h != 0 ? f.h : 0;
-  }
-
 
   // Whether the draw sets every pixel of the whole screen to a colour that does not depend on what was
   // there: an axis-aligned rectangle over all of clip space, in one plane inside the depth range, drawn
@@ -968,6 +1104,7 @@ class GLDevice final : public RenderDevice {
       m_screenWidth = w;
       m_screenHeight = h;
       m_screenIntact = false;
+      m_screenDepthKept = false;
       glBindRenderbuffer(GL_RENDERBUFFER, m_screenColor);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
       glBindRenderbuffer(GL_RENDERBUFFER, m_screenDepth);
@@ -1160,10 +1297,15 @@ class GLDevice final : public RenderDevice {
   std::string m_description;
   GLuint m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0, m_scratch = 0;
   GLuint m_screenFbo = 0, m_screenColorFbo = 0, m_screenColor = 0, m_screenDepth = 0;
-  // The backdrop kept (see DrawBackdrop) and the fingerprint of its draw.
-  GLuint m_backdropFbo = 0, m_backdropColor = 0;
-  int m_backdropWidth = 0, m_backdropHeight = 0;
-  uint64_t m_backdropHash = 0;
+  KeptLayers m_kept;
+  // The screen's depth and stencil are the kept layers' (copied in when something uses them).
+  bool m_screenDepthKept = false;
+  // Of the queue being drawn (PrefixHashes), of the one before, and for how many frames in a row each
+  // entry's fingerprint was the same.
+  std::vector<uint64_t> m_prefixHashes, m_lastPrefixHashes;
+  std::vector<bool> m_prefixMade, m_prefixLayers, m_prefixDepth;
+  std::vector<int> m_sameFrames;
+  std::vector<Rect> m_restoreParts;
   // While the queue is drawn: the screen keeps its depth buffer bound from the first draw that needs it
   // to the last, so the framebuffer does not change back and forth in between.
   bool m_screenDepthRun = false;
@@ -1174,6 +1316,7 @@ class GLDevice final : public RenderDevice {
   std::map<std::string, Program> m_programs;
   bool m_screenDepthPending = false, m_noDepthPending = false;
   bool m_inFrame = false, m_queueSamplesTargets = false, m_flushing = false;
+  bool m_frameStart = false;  // no part of the frame's queue was drawn yet
   std::vector<Queued> m_queue;
   std::vector<size_t> m_joined;
   // Kept with their capacity from flush to flush: what VisibleParts works in and gives.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/render/Shader.h"
 #include "engine/media/images/RenderTexture.h"
 #include "engine/media/images/Sprite.h"
+#include "engine/media/images/Texture2D.h"
 #include "engine/media/drawing/TextMesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
@@ -645,13 +648,13 @@ TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPicture
     EXPECT_TRUE(seeThrough.a == 255 && seeThrough.r > 60) << "the half-transparent render texture is blended";
   };
   compare("drawn first");
-  // The backdrop that covers the whole screen is kept after the first frame and copied from then on, as
-  // long as it stays the same.
-  compare("drawn again");
+  // The backdrop that covers the whole screen is kept once it stayed the same for a few frames, and
+  // copied from then on (in the parts left visible), as long as it stays the same.
+  for (int frame = 0; frame < 3; ++frame) compare("drawn again");
   for (int y = 0; y < 8; ++y) gradient->SetPixel32(3, y, Color32(10, 250, 10, 255));
   gradient->Apply();
   compare("its texture changed");
-  compare("and drawn again");
+  for (int frame = 0; frame < 3; ++frame) compare("and drawn again");
 }
 
 // A frame made of the same draws as the one before keeps the screen's picture; whatever its pixels depend
@@ -702,6 +705,91 @@ TEST_F(SceneRenderTest, AnUnchangedFrameKeepsItsPictureAndEachChangeShows) {
     EXPECT_NE(kept, before) << "the change shows";
     EXPECT_EQ(kept, screen(true)) << "as a redraw shows it";
     before = kept;
+  }
+}
+
+// A frame's first draws that stay the same (a paper and the canvas painted on it) are kept as a picture
+// and copied into the frames after; whatever changes is drawn again over the kept part, and every frame
+// is the picture a camera drawing it all in full gives: a stroke painted on the kept canvas shows, the
+// paper under a stroke cleared away shows again, and a mesh drawn after the kept paper is still hidden
+// behind it (the paper's depth is kept with its colour).
+TEST_F(SceneRenderTest, KeptLayersGiveThePictureDrawnInFullWhateverChangesOverThem) {
+  Screen::SetResolution(64, 64);
+  Camera* cam = MakeCamera();
+  cam->targetTexture = nullptr;
+  auto grain = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) grain->SetPixel32(x, y, Color32(static_cast<uint8_t>(200 + x * 6), 190, static_cast<uint8_t>(150 + y * 8), 255));
+  grain->Apply();
+  auto paperLook = std::make_shared<Material>("Unlit/Texture");
+  paperLook->SetMainTexture(grain);
+  MakeMesh("Paper", Mesh::Quad(8, 8), {0, 0, 0}, paperLook);
+  // Behind the paper, reaching out past its corner: only that corner shows.
+  auto behindLook = Flat(kRed);
+  MakeMesh("Behind", Mesh::Quad(4, 4), {3.5f, 3.5f, 1}, behindLook);
+  auto paint = std::make_shared<RenderTexture>(64, 64);
+  paint->Clear(Color32(0, 0, 0, 0));
+  auto canvasLook = std::make_shared<Material>("Unlit/Transparent");
+  canvasLook->SetMainTexture(paint);
+  MakeMesh("Canvas", Mesh::Quad(8, 8), {0, 0, -0.01f}, canvasLook);
+  MakeMesh("Sticker", Mesh::Quad(1, 1), {-2, -2, -0.5f}, Flat(kYellow));
+  // A second camera over the first clears the depth and leaves a depth of its own on the screen.
+  Camera* over = MakeCamera("Over", 1);
+  over->targetTexture = nullptr;
+  over->clearFlags = CameraClearFlags::Depth;
+  constexpr int kOverLayer = 5;
+  over->cullingMask = 1 << kOverLayer;
+  cam->cullingMask = ~(1 << kOverLayer);
+  MakeMesh("Badge", Mesh::Quad(1, 1), {-3, 3, 5}, std::make_shared<Material>("Standard"))->SetLayer(kOverLayer);
+
+  RenderDevice& device = RenderDevice::Get();
+  auto compare = [&](const std::string& what) {
+    SCOPED_TRACE(what);
+    auto reference = std::make_shared<RenderTexture>(64, 64, 24);
+    for (Camera* c : {cam, over}) {
+      c->targetTexture = reference;
+      RenderPipeline::RenderCamera(*c);
+      c->targetTexture = nullptr;
+    }
+    const auto drawn = reference->Pixels();
+    std::vector<Color32> expected(drawn.begin(), drawn.end());
+    device.Clear(nullptr, false, true, Color(1, 0, 1, 1), Rect());  // the screen's picture is gone
+    RenderPipeline::RenderFrame(false);
+    int w = 0, h = 0;
+    std::vector<Color32> screen = device.ReadScreen(w, h);
+    EXPECT_EQ(screen, expected) << "unlike the picture drawn in full, " << vta::test::SavePicture(*reference, "drawn-in-full");
+    return screen;
+  };
+  auto at = [](const std::vector<Color32>& screen, float x, float y) { return screen[static_cast<size_t>(Px(y) * 64 + Px(x))]; };
+  for (int frame = 0; frame < 4; ++frame) compare("frame " + std::to_string(frame) + " of the same draws");
+
+  // A stroke on the kept canvas.
+  {
+    Canvas* brush = ui::CreateCanvas("Brush");
+    Canvas::ForceUpdateCanvases();
+    ui::CreateImage("Stroke", &brush->GetTransform(), {8, 8}, {0, 0})->color = Color(0, 0, 1, 1);
+    RenderPipeline::RenderCanvas(*brush, paint.get());
+    DestroyImmediate(&brush->Object());
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    const auto screen = compare("the stroke, frame " + std::to_string(frame));
+    EXPECT_EQ(at(screen, 0, 0), kBlue) << "the stroke shows";
+  }
+  const Color32 paperThere = at(compare("before the stroke is cleared"), 2, 2);
+  paint->Clear(Color32(0, 0, 0, 0));
+  for (int frame = 0; frame < 3; ++frame) {
+    const auto screen = compare("the stroke cleared, frame " + std::to_string(frame));
+    EXPECT_NE(at(screen, 0, 0), kBlue) << "the stroke is gone";
+    EXPECT_EQ(at(screen, 0, 0).a, 255);
+    EXPECT_LT(std::abs(at(screen, 0, 0).g - paperThere.g), 3) << "the paper shows again";
+  }
+
+  // The mesh behind changes every frame: the paper alone is kept, and its depth still hides it.
+  for (int frame = 0; frame < 5; ++frame) {
+    behindLook->SetColor("_Color", Color(1, 0.1f * static_cast<float>(frame), 0, 1));
+    const auto screen = compare("the mesh behind changed, frame " + std::to_string(frame));
+    EXPECT_GT(at(screen, 4.5f, 4.5f).r, 200) << "its corner past the paper shows";
+    EXPECT_GT(at(screen, 2.5f, 2.5f).b, 100) << "behind the paper it is hidden";
   }
 }
 
