@@ -1253,8 +1253,13 @@ void BuildDriveScene(engine::Scene&) {
   auto* arCamera = arCameraObject->AddComponent<engine::Camera>();
   arCamera->depth = -1;
   arCameraObject->SetActive(false);
-  engine::SceneObject* webcamObject = Child("Webcam", &world->GetTransform());
-  auto* webcam = webcamObject->AddComponent<StudioKit::DeviceCameraController>();
+  // In AR the camera's picture fills the screen behind the drive at its own aspect ratio (cut at the edges,
+  // never stretched); the picture's parent is the rectangle the camera controller mirrors for a front camera.
+  engine::RectTransform* arPicture = DC::CreateRect("CameraPicture", &arCanvas->GetTransform(), {1920, 1080});
+  engine::RectTransform* feed = DC::CreateRect("Feed", &arPicture->GetTransform(), {1920, 1080});
+  feed->Object().AddComponent<engine::RawImage>()->raycastTarget = false;
+  feed->Object().AddComponent<engine::AspectRatioFitter>()->SetAspectMode(engine::AspectRatioFitter::AspectMode::EnvelopeParent);
+  auto* webcam = feed->Object().AddComponent<StudioKit::DeviceCameraController>();
 
   engine::SceneObject* managerObject = Child("GameManager", &world->GetTransform());
   managerObject->SetActive(false);

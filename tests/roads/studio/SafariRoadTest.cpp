@@ -22,6 +22,7 @@
 #include "engine/device/capture/DeviceCamera.h"
 #include "engine/io/Files.h"
 #include "engine/media/images/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "safari/animals/Animals.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/roads/studio/StudioRoads.h"
@@ -607,6 +608,22 @@ TEST_P(SafariCardRoad, OnePrintedCardOpensTheSafariAndItsCameraGame) {
   CameraSeesTheCard();
   ASSERT_TRUE(road.UntilActive("QRCodeUI/StarPointsPanel/Stars", 10));
   ASSERT_TRUE(road.UntilScene("PellowMiniSafariGame", 20));
+  // The camera game drives over the camera's picture: with the card put away the test card shows behind
+  // the drive across the whole screen, red on the left and green on the right (their hues through the
+  // intro's dark scrim).
+  CameraSees(*TestCard::Picture());
+  ASSERT_TRUE(road.UntilActive("GameUI/IntroPopup", 10));
+  ASSERT_TRUE(road.Until("the drive's fade from black is over", [] {
+    const engine::SceneObject* fade = engine::Find("GameUI/FadePanel");
+    const auto* image = fade ? fade->GetComponent<engine::Image>() : nullptr;
+    return image && !image->Enabled();
+  }, 10));
+  const auto drive = road.Picture();
+  ASSERT_TRUE(drive);
+  EXPECT_TRUE(vta::test::frame::DrawnInHue(road, *drive, vta::test::frame::Around({150, 540}, 40), TestCard::Left, 0.9,
+                                           "the camera picture's left behind the drive", 0.2));
+  EXPECT_TRUE(vta::test::frame::DrawnInHue(road, *drive, vta::test::frame::Around({1770, 540}, 40), TestCard::Right, 0.9,
+                                           "the camera picture's right behind the drive", 0.2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SafariInTwoLanguages, ::testing::Values("en", "he"),
