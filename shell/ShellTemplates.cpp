@@ -80,8 +80,21 @@ std::shared_ptr<T> LoadDataAsset(const std::string& path) {
 
 // The language manager's data assets, read once for each engine: from the data that engine runs on (a
 // test's engine may run on other data than the one before it).
+// The text hub, the largest of them, keeps its tables apart and reads each when it is first asked for.
+std::shared_ptr<VTLocalizationHub> LoadHub(const std::string& path) {
+  auto text = engine::Resources::LoadText(path);
+  if (!text) {
+    engine::Log::Error("[VTLanguageManager] Missing localization data " + path);
+    return nullptr;
+  }
+  std::string error;
+  std::shared_ptr<VTLocalizationHub> hub = VTLocalizationHub::FromText(std::move(*text), &error);
+  if (!hub) engine::Log::Error("[VTLanguageManager] Unreadable localization data " + path + ": " + error);
+  return hub;
+}
+
 struct LocalizationAssets {
-  std::shared_ptr<VTLocalizationHub> hub = LoadDataAsset<VTLocalizationHub>("Localization/LocalizationHub.json");
+  std::shared_ptr<VTLocalizationHub> hub = LoadHub("Localization/LocalizationHub.json");
   std::shared_ptr<VTLocalizationFonts> fonts = LoadDataAsset<VTLocalizationFonts>("Localization/LocalizationFonts.json");
   std::shared_ptr<VTLocalizationVoices> voices =
       LoadDataAsset<VTLocalizationVoices>("Localization/LocalizationVoices.json");

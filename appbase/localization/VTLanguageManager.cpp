@@ -156,9 +156,7 @@ float VTLanguageManager::PlayVoice(const std::string& audioKey, bool fallbackToT
     m_VoiceSpeaker = speaker;
   }
   auto usable = [&](const std::shared_ptr<VTVoicesData>& data) -> const VTVoiceInfo* {
-    if (!data) return nullptr;
-    auto it = data->Voices.find(audioKey);
-    return (it != data->Voices.end() && it->second.Clip) ? &it->second : nullptr;
+    return data ? data->Playable(audioKey) : nullptr;
   };
   if (const VTVoiceInfo* info = usable(m_CurrentVoiceData)) return PlayClip(*info);
   if (engine::TextCase::ToLower(m_CurrentLanguageCode) == "en-us")

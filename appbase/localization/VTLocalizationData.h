@@ -26,7 +26,14 @@ class VTLocalizationDictionary : public VTDictionary<std::string, VTLocalization
 
 class VTLocalizationHub {
  public:
+  // The tables when the hub is filled in code or read whole; a hub read by FromText keeps them apart.
   VTLocalizationDictionary LocalizationData;
+
+  // The hub over its stored text, {"LocalizationData": {"keys": [codes], "values": [tables]}}: the codes
+  // are read at once, each table only when first asked for (a start reads one language of them all). Null
+  // with `error` set when the text does not have that shape; a table that does not read is logged when
+  // it is first asked for and is then taken as missing.
+  static std::shared_ptr<VTLocalizationHub> FromText(std::string text, std::string* error = nullptr);
 
   // The language codes in the hub's stored order.
   std::vector<std::string> GetLanguageCodes() const;
@@ -34,6 +41,12 @@ class VTLocalizationHub {
   const VTLocalizationData* GetLocalization(const std::string& lCode) const;
 
   VTA_FIELDS(LocalizationData)
+
+ private:
+  struct StoredTables;
+  // The table stored under the code, or null.
+  const VTLocalizationData* Find(const std::string& lCode) const;
+  std::shared_ptr<StoredTables> m_stored;
 };
 
 // Language code -> name of a VTFontData asset in the bundle.
@@ -62,9 +75,14 @@ class VTFontData {
 
 class VTVoiceInfo {
  public:
+  // Null until the voice is first asked for (VTVoicesData::Playable), or when it could not be decoded.
   std::shared_ptr<engine::AudioClip> Clip;
   float Volume = 1;
   float Pitch = 1;
+  // The audio asset's name and its file, decoded when the voice is first played; the path is emptied once
+  // the decoding was tried.
+  std::string ClipName;
+  std::string ClipPath;
 };
 
 // Key -> recorded voice.
@@ -75,9 +93,18 @@ class VTVoicesData {
   VTVoicesDict Voices;
 
   // The bundle's asset: {"Voices": {"keys": [...], "values": [{"Clip": audio asset name, "Volume": 1,
-  // "Pitch": 1}]}}; each clip is decoded from the bundle. Entries whose clip is missing or not audio are
-  // left out (with a warning). Null when the asset is missing or unreadable.
+  // "Pitch": 1}]}}. Entries whose clip file the bundle lacks are left out (with a warning); the clips
+  // themselves are decoded when first played (Playable), not here: start-up reads the asset of every
+  // language it may speak, and most of its voices are never played in a run. Null when the asset is
+  // missing or unreadable.
   static std::shared_ptr<VTVoicesData> Load(const engine::AssetBundle& bundle, const std::string& assetName);
+
+  // The key's voice with its clip decoded (on the first call for it), or null when there is no such key
+  // or its clip is not audio (a warning, once; the entry then stays without a clip).
+  const VTVoiceInfo* Playable(const std::string& key);
+
+ private:
+  std::string m_assetName;
 };
 
 // Language code -> name of a VTVoicesData asset in the bundle.

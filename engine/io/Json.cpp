@@ -1,7 +1,9 @@
 #include "engine/io/Json.h"
+#include "engine/io/JsonParts.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -249,6 +251,116 @@ JsonShape ScanJson(std::string_view text, size_t maxValues, size_t maxDepth, Jso
   ShapeScanner scanner(maxValues, maxDepth, onList, context);
   Doc::sax_parse(text, &scanner);
   return scanner.shape;
+}
+
+namespace {
+
+// Steps over JSON text without building anything: strings (with their escapes) and nesting are followed,
+// the rest is passed over as it stands.
+class RawCursor {
+ public:
+  explicit RawCursor(std::string_view text) : m_text(text) {}
+
+  bool AtEnd() { return SkipSpace() >= m_text.size(); }
+  // Takes `c` after any white space.
+  bool Take(char c) {
+    if (SkipSpace() >= m_text.size() || m_text[m_pos] != c) return false;
+    ++m_pos;
+    return true;
+  }
+  // A string's contents as written (between its quotes).
+  std::optional<std::string_view> String() {
+    if (SkipSpace() >= m_text.size() || m_text[m_pos] != '"') return std::nullopt;
+    const size_t from = ++m_pos;
+    if (!PastString()) return std::nullopt;
+    return m_text.substr(from, m_pos - 1 - from);
+  }
+  // The text of the value that starts here.
+  std::optional<std::string_view> Value() {
+    if (SkipSpace() >= m_text.size()) return std::nullopt;
+    const size_t from = m_pos;
+    const char first = m_text[m_pos];
+    if (first == '"') {
+      ++m_pos;
+      if (!PastString()) return std::nullopt;
+    } else if (first == '{' || first == '[') {
+      size_t depth = 0;
+      for (; m_pos < m_text.size(); ++m_pos) {
+        const char c = m_text[m_pos];
+        if (c == '"') {
+          ++m_pos;
+          if (!PastString()) return std::nullopt;
+          --m_pos;
+        } else if (c == '{' || c == '[') {
+          ++depth;
+        } else if (c == '}' || c == ']') {
+          if (--depth == 0) break;
+        }
+      }
+      if (m_pos >= m_text.size()) return std::nullopt;
+      ++m_pos;
+    } else {
+      while (m_pos < m_text.size() && !IsEnd(m_text[m_pos])) ++m_pos;
+      if (m_pos == from) return std::nullopt;
+    }
+    return m_text.substr(from, m_pos - from);
+  }
+
+ private:
+  static bool IsEnd(char c) { return c == ',' || c == '}' || c == ']' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  size_t SkipSpace() {
+    while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
+      ++m_pos;
+    return m_pos;
+  }
+  // From inside a string to just past its closing quote: the next quote not escaped by an odd run of
+  // backslashes before it.
+  bool PastString() {
+    while (m_pos < m_text.size()) {
+      const void* found = std::memchr(m_text.data() + m_pos, '"', m_text.size() - m_pos);
+      if (!found) break;
+      const size_t quote = static_cast<size_t>(static_cast<const char*>(found) - m_text.data());
+      size_t backslashes = 0;
+      while (quote - backslashes > m_pos && m_text[quote - backslashes - 1] == '\\') ++backslashes;
+      m_pos = quote + 1;
+      if (backslashes % 2 == 0) return true;
+    }
+    m_pos = m_text.size();
+    return false;
+  }
+
+  std::string_view m_text;
+  size_t m_pos = 0;
+};
+
+}  // namespace
+
+std::optional<std::string_view> JsonMemberText(std::string_view objectText, std::string_view key) {
+  RawCursor cursor(objectText);
+  if (!cursor.Take('{')) return std::nullopt;
+  if (cursor.Take('}')) return std::nullopt;
+  do {
+    const std::optional<std::string_view> name = cursor.String();
+    if (!name || !cursor.Take(':')) return std::nullopt;
+    const std::optional<std::string_view> value = cursor.Value();
+    if (!value) return std::nullopt;
+    if (*name == key) return value;
+  } while (cursor.Take(','));
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::string_view>> JsonEntryTexts(std::string_view listText) {
+  RawCursor cursor(listText);
+  if (!cursor.Take('[')) return std::nullopt;
+  std::vector<std::string_view> entries;
+  if (cursor.Take(']')) return cursor.AtEnd() ? std::optional(entries) : std::nullopt;
+  do {
+    const std::optional<std::string_view> value = cursor.Value();
+    if (!value) return std::nullopt;
+    entries.push_back(*value);
+  } while (cursor.Take(','));
+  if (!cursor.Take(']') || !cursor.AtEnd()) return std::nullopt;
+  return entries;
 }
 
 std::optional<JsonNode> JsonNode::TryParse(std::string_view text) {

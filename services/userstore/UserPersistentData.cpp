@@ -71,12 +71,17 @@ void UserPersistentData::BeginSession() {
   }
   if (!account) account = GetUser(User::GuestID);
   if (!account) account = User::CreateGuest();
-  SetActiveUser(account);
+  Activate(account);
   ++m_SessionCount;
 }
 
 void UserPersistentData::SetActiveUser(std::shared_ptr<User> user) {
   if (!user) return;
+  Activate(std::move(user));
+  Save();
+}
+
+void UserPersistentData::Activate(std::shared_ptr<User> user) {
   const int id = user->UserID();
   if (m_UserList.find(id) == m_UserList.end()) m_UserList.Add({id, user});
   User::SetCurrent(user);
@@ -94,7 +99,6 @@ void UserPersistentData::SetActiveUser(std::shared_ptr<User> user) {
   } else {
     user->RefreshLocation();
   }
-  Save();
 }
 
 void UserPersistentData::SetActiveChild(const std::shared_ptr<Child>& child) {

@@ -65,6 +65,8 @@ class UserPersistentData : public PersistentDataHelper<UserPersistentData> {
  private:
   // Picks the account this start opens with and counts the session (Initialize saves after it).
   void BeginSession();
+  // SetActiveUser without its save.
+  void Activate(std::shared_ptr<User> user);
   UserDictionary m_UserList;
   int m_LastUserID = User::GuestID;
   bool m_AppRaterCanShow = true;

@@ -11,6 +11,8 @@
 #include "appbase/localization/VTLocalizedText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/playback/TextToSpeech.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/audio/AudioSource.h"
@@ -185,6 +187,74 @@ TEST_F(LocalizationTest, RecordedVoiceFirstThenSpeechWithTheEstimatedLength) {
   EXPECT_EQ(manager->PlayVoice("SUP_ONBOARDING_1", false), 0.0f);
   // Neither a clip nor a text.
   EXPECT_EQ(manager->PlayVoice("NO_SUCH_KEY", true), 0.0f);
+}
+
+// Start-up decodes no recorded voice: each clip is decoded when it is first played, and one that is not
+// audio is said once and leaves the key to speech.
+TEST_F(LocalizationTest, RecordedVoicesAreDecodedWhenFirstPlayed) {
+  VTLanguageManager* manager = StartFor("en", "US");
+  ASSERT_TRUE(manager->CurrentVoiceData());
+  vta::VTVoicesData& shipped = *manager->CurrentVoiceData();
+  ASSERT_EQ(shipped.Voices.size(), 5u);
+  for (const auto& [key, info] : shipped.Voices) EXPECT_EQ(info.Clip, nullptr) << key;
+  EXPECT_GT(manager->PlayVoice("SUP_WELCOME_HOME", false), 0.5f);
+  ASSERT_NE(shipped.Voices.at("SUP_WELCOME_HOME").Clip, nullptr);
+  EXPECT_EQ(shipped.Voices.at("SUP_WELCOME_HOME").Clip->name, "voice_en_SUP_WELCOME_HOME");
+  EXPECT_EQ(shipped.Voices.at("SUP_ONBOARDING_1").Clip, nullptr);
+
+  const std::string dir = vta::test::MakeTempDir("voices");
+  engine::Files::WriteText(dir + "/bad.wav", "not audio at all");
+  vta::VTVoicesData made;
+  vta::VTVoiceInfo bad;
+  bad.ClipName = "voice_bad";
+  bad.ClipPath = dir + "/bad.wav";
+  made.Voices.Add({"BAD", bad});
+  EXPECT_EQ(made.Playable("BAD"), nullptr);
+  EXPECT_EQ(made.Playable("BAD"), nullptr);
+  EXPECT_EQ(made.Playable("NO_SUCH_KEY"), nullptr);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Warning, "Voice BAD of : no audio clip voice_bad"), 1);
+  std::filesystem::remove_all(dir);
+}
+
+// The text hub reads its language codes at once and each table when it is first asked for: the same
+// tables as reading the whole hub, a broken table (or a missing code) takes English, and a hub without
+// the stored shape is refused with the reason.
+TEST_F(LocalizationTest, TheTextHubReadsEachTableWhenFirstAskedFor) {
+  const auto text = engine::Resources::LoadText("Localization/LocalizationHub.json");
+  ASSERT_TRUE(text);
+  const auto whole = engine::JsonUtility::FromJson<vta::VTLocalizationHub>(*text);
+  const auto hub = vta::VTLocalizationHub::FromText(*text);
+  ASSERT_TRUE(hub);
+  EXPECT_EQ(hub->GetLanguageCodes(), (std::vector<std::string>{"en", "es", "he", "ar"}));
+  for (const std::string& code : hub->GetLanguageCodes()) {
+    ASSERT_NE(hub->GetLocalization(code), nullptr) << code;
+    EXPECT_EQ(*hub->GetLocalization(code), *whole.GetLocalization(code)) << code;
+    EXPECT_EQ(hub->GetLocalization(code)->Keys(), whole.GetLocalization(code)->Keys()) << code;
+  }
+  EXPECT_EQ(hub->GetLocalization("fr"), hub->GetLocalization("en"));
+
+  const std::string small = R"({"LocalizationData": {"keys": ["en", "es", "en", "de"], "values": [
+      {"keys": ["HI"], "values": ["first"]}, {"keys": ["HI", "BYE"], "values": ["hola"]},
+      {"keys": ["HI"], "values": ["Hello \"you\""]}, "not a table"]}})";
+  const auto lazy = vta::VTLocalizationHub::FromText(small);
+  ASSERT_TRUE(lazy);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
+  ASSERT_NE(lazy->GetLocalization("en"), nullptr);
+  EXPECT_EQ(lazy->GetLocalization("en")->at("HI"), "Hello \"you\"");  // a code stored twice: its last table
+  EXPECT_EQ(lazy->GetLocalization("es"), lazy->GetLocalization("en"));
+  EXPECT_EQ(lazy->GetLocalization("de"), lazy->GetLocalization("en"));
+  EXPECT_EQ(lazy->GetLocalization("es"), lazy->GetLocalization("en"));
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "[VTLanguageManager] The localization table es is unreadable"), 1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "[VTLanguageManager] The localization table de is unreadable"), 1);
+
+  for (const std::string bad : {R"({"LocalizationData": {"keys": ["en"], "values": []}})",
+                                R"({"LocalizationData": {"keys": [1], "values": [{}]}})",
+                                R"({"LocalizationData": {"keys": ["en"]}})", R"({"Other": 1})",
+                                R"({"LocalizationData": {"keys": ["en"], "values": [{}])", "[]", ""}) {
+    std::string error;
+    EXPECT_EQ(vta::VTLocalizationHub::FromText(bad, &error), nullptr) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
 }
 
 TEST_F(LocalizationTest, SpeechCallbacksAndCancel) {

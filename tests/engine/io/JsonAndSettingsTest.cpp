@@ -8,6 +8,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/JsonParts.h"
 #include "engine/io/Settings.h"
 #include "tests/support/EngineFixture.h"
 
@@ -115,6 +116,24 @@ TEST(JsonUtilityTest, TextThatIsNotUtf8IsWrittenSoThatItReadsBack) {
   EXPECT_EQ(back.Tags, (std::vector<std::string>{kReplacement + kReplacement + kReplacement, "ok",
                                                  kReplacement + kReplacement + kReplacement + kReplacement}));
   EXPECT_EQ(back.Scores, (std::map<std::string, int>{{"k" + kReplacement, 3}, {kReplacement + kReplacement, 4}}));
+}
+
+// The parts come out as written (escaped quotes and brackets inside strings do not end them), and a text
+// that is cut off or not of the asked shape gives none.
+TEST(JsonPartsTest, MembersAndEntriesAreFoundAsWrittenOrNotAtAll) {
+  const std::string_view doc = R"( { "a" : [1, {"b": "x\"]}"}, "c\\"] , "k\"ey": 2,"n":{"m":[[]]}, "z":-1.5e3 } )";
+  EXPECT_EQ(JsonMemberText(doc, "a"), R"([1, {"b": "x\"]}"}, "c\\"])");
+  EXPECT_EQ(JsonMemberText(doc, R"(k\"ey)"), "2");
+  EXPECT_EQ(JsonMemberText(doc, "n"), R"({"m":[[]]})");
+  EXPECT_EQ(JsonMemberText(doc, "z"), "-1.5e3");
+  EXPECT_EQ(JsonMemberText(doc, "b"), std::nullopt);  // only the object's own members
+  EXPECT_EQ(JsonEntryTexts(*JsonMemberText(doc, "a")),
+            (std::vector<std::string_view>{"1", R"({"b": "x\"]}"})", R"("c\\")"}));
+  EXPECT_EQ(JsonEntryTexts(" [ ] "), std::vector<std::string_view>{});
+  for (std::string_view cut : {R"({"a": "open)", R"({"a": [1, 2)", R"({"a" 1})", R"(["a")", "", "[1,]", "[1] x"}) {
+    EXPECT_EQ(JsonMemberText(cut, "a"), std::nullopt) << cut;
+    EXPECT_EQ(JsonEntryTexts(cut), std::nullopt) << cut;
+  }
 }
 
 TEST_F(JsonNumbersTest, NumbersOutsideAFieldsRangeLeaveItUnchangedAndSaySo) {

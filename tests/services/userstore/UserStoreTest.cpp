@@ -1,6 +1,7 @@
 // The user store against a real "UserData" file and the local app-server double.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -110,6 +111,37 @@ TEST_F(UserStoreTest, FirstStartMakesTheGuestCurrentAndCountsStarts) {
   UserStore* again = UserStore::Instance();
   EXPECT_EQ(again->NumberOfSessions(), 2);
   EXPECT_EQ(Child::Current()->Stars(), 4);
+}
+
+// A start writes its record once (its session count changed); a start whose write dies before the new
+// file takes the old one's place (a crash after the flush) leaves the old record whole, and a save that
+// changes nothing leaves the file untouched.
+TEST_F(UserStoreTest, AStartsWriteThatDiesLosesNothingAndAnUnchangedSaveWritesNothing) {
+  Store();
+  Frames(1);
+  Dispatch(std::make_shared<VTAddStars>(4, "test"));
+  engine::DestroyImmediate(&Store().Object());
+  const auto before = engine::Files::ReadBytes(RecordPath());
+  ASSERT_TRUE(before);
+
+  engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
+  EXPECT_EQ(UserStore::Instance()->NumberOfSessions(), 2);
+  engine::Files::FailAtomicWritesAt(std::nullopt);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "[UserStore] Saving UserData failed"), 1);
+  EXPECT_EQ(engine::Files::ReadBytes(RecordPath()), before);
+  EXPECT_EQ(SavedRecord().SessionCount(), 1);
+  engine::DestroyImmediate(&UserStore::Instance()->Object());
+
+  EXPECT_EQ(UserStore::Instance()->NumberOfSessions(), 2);
+  EXPECT_EQ(Child::Current()->Stars(), 4);
+  EXPECT_EQ(SavedRecord().SessionCount(), 2);
+  struct stat written {};
+  ASSERT_EQ(::stat(RecordPath().c_str(), &written), 0);
+  SavedRecord().Save();
+  struct stat again {};
+  ASSERT_EQ(::stat(RecordPath().c_str(), &again), 0);
+  EXPECT_EQ(again.st_ino, written.st_ino);
+  EXPECT_EQ(again.st_mtim.tv_nsec, written.st_mtim.tv_nsec);
 }
 
 TEST_F(UserStoreTest, ChildActionsChangeTheCurrentChildAndSave) {
