@@ -167,17 +167,19 @@ void CoverPolygon(const Shape& s, const float* __restrict xs, float y, float pix
     const float wy = y - v[k].y, wyEy = wy * ey, exWy = ex * wy;
     const float along = std::max(ex * ex + ey * ey, 1e-9f);
     // The edge flips a pixel's side where the row lies within the edge's height and the pixel on the
-    // edge's one side (or outside that height and on its other side).
+    // edge's one side (or outside that height and on its other side); an edge whose height the row
+    // misses on one side only flips nothing.
     const bool above = y >= v[k].y, below = y < v[j].y;
-    const bool flips = above == below;
-    const bool flipWhenLeft = above;
     for (int i = from; i < to; ++i) {
       const float wx = xs[i] - vx;
       const float h = Clamp01((wx * ex + wyEy) / along);
       const float bx = wx - ex * h, by = wy - ey * h;
       nearest[i] = Min(nearest[i], bx * bx + by * by);
-      const bool left = exWy > ey * wx;
-      sign[i] = flips && left == flipWhenLeft ? -sign[i] : sign[i];
+    }
+    if (above != below) continue;
+    for (int i = from; i < to; ++i) {
+      const bool left = exWy > ey * (xs[i] - vx);
+      sign[i] = left == above ? -sign[i] : sign[i];
     }
   }
   const float r = s.r;
