@@ -187,6 +187,29 @@ TEST_P(PhotoPaintRoad, ShowsAndSavesThePhotoAtItsAspectRatio) {
 INSTANTIATE_TEST_SUITE_P(Languages, PhotoPaintRoad, ::testing::Values("en", "he"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Back while painting on a photo leaves as the close button does, at once and without a question, and
+// the painting is not lost: it is saved as the close saves it, the stroke in it.
+TEST_F(DrawingRoads, PhotoPaintLeftByTheBackKeyKeepsThePainting) {
+  RoadOptions options = Granted();
+  options.cameraSource = frame::TestCard::Folder(Folders().data);
+  Road& road = Start(options);
+  ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
+  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder/ScreenshotButton", 15));
+  ASSERT_TRUE(road.UntilActive(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder", 5));
+  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder/PencilButton"));
+  ASSERT_TRUE(StrokeWorld(road, {-0.6f, -0.3f}, {0.5f, -0.3f}));
+  road.Frames(2);
+  ASSERT_TRUE(road.Key("Escape"));
+  ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
+  const auto saved = SavedPictures(road, "DrawingsPhoto");
+  ASSERT_EQ(saved.size(), 1u) << "the painting is saved";
+  const auto picture = Decode(saved[0]);
+  ASSERT_TRUE(picture) << saved[0];
+  const engine::Vector2 middle{picture->Width() / 2.0f, picture->Height() / 2.0f};
+  EXPECT_TRUE(frame::DrawnHere(road, *picture, frame::Around({middle.x, middle.y * (1 - 0.3f / 0.54f)}, 6),
+                               engine::Color32(0, 0, 255, 255), 0.5, "the stroke in the saved painting"));
+}
+
 // A device without a camera: photo paint opens on its no-camera screen whether or not the camera
 // permission was ever granted (there is no camera to allow), and offers no photo.
 TEST_F(DrawingRoads, PhotoPaintWithoutACameraOffersNoPhoto) {
