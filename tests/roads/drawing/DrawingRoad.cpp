@@ -72,6 +72,17 @@ std::shared_ptr<engine::Texture2D> DrawingRoad::Decode(const std::string& path) 
   return texture;
 }
 
+DrawingRoad::Result DrawingRoad::PaintAStrokeOnAPhoto(Road& road) {
+  const std::string bar = "PhotographyPaintCanvas/";
+  if (auto r = OpenStation(road, "CameraDraw", "DrawingsPhotoScene"); !r) return r;
+  if (auto r = road.Tap(bar + "LeftGroup/ScreenshotButtonHolder/ScreenshotButton", 15); !r) return r;
+  if (auto r = road.UntilActive(bar + "MiddleGroup/PencilButtonHolder", 5); !r) return r;
+  if (auto r = road.Tap(bar + "MiddleGroup/PencilButtonHolder/PencilButton"); !r) return r;
+  if (auto r = StrokeWorld(road, {-0.6f, -0.3f}, {0.5f, -0.3f}); !r) return r;
+  road.Frames(2);
+  return ::testing::AssertionSuccess();
+}
+
 std::shared_ptr<engine::Texture2D> DrawingRoad::CloseAndTakeTheSaved(Road& road, const std::string& closeButton,
                                                                      const std::string& contentFolder) {
   EXPECT_TRUE(road.Tap(closeButton));

@@ -34,6 +34,8 @@ class DrawingRoad : public RoadTest {
   static engine::Vector2 ScreenOf(engine::Vector2 world);
   // A finger stroke through world points of the activity's canvas plane (as the main camera shows them).
   Result StrokeWorld(Road& road, engine::Vector2 from, engine::Vector2 to, int frames = 8);
+  // From the room: photo paint opened, a photo taken and a blue stroke painted across its lower part.
+  Result PaintAStrokeOnAPhoto(Road& road);
   // The child's saved pictures of a content (its folder under the content save path), newest first.
   static std::vector<std::string> SavedPictures(Road& road, const std::string& contentFolder);
   static std::shared_ptr<engine::Texture2D> Decode(const std::string& path);

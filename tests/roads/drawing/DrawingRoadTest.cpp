@@ -149,12 +149,7 @@ TEST_P(PhotoPaintRoad, ShowsAndSavesThePhotoAtItsAspectRatio) {
   options.language = GetParam();
   options.cameraSource = pictures;
   Road& road = Start(options);
-  ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
-  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder/ScreenshotButton", 15));
-  ASSERT_TRUE(road.UntilActive(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder", 5));
-  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder/PencilButton"));
-  ASSERT_TRUE(StrokeWorld(road, {-0.6f, -0.3f}, {0.5f, -0.3f}));
-  road.Frames(2);
+  ASSERT_TRUE(PaintAStrokeOnAPhoto(road));
   EXPECT_SCREEN_OK(road);
   const auto shown = road.Picture();
   ASSERT_TRUE(shown);
@@ -193,12 +188,7 @@ TEST_F(DrawingRoads, PhotoPaintLeftByTheBackKeyKeepsThePainting) {
   RoadOptions options = Granted();
   options.cameraSource = frame::TestCard::Folder(Folders().data);
   Road& road = Start(options);
-  ASSERT_TRUE(OpenStation(road, "CameraDraw", "DrawingsPhotoScene"));
-  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "LeftGroup/ScreenshotButtonHolder/ScreenshotButton", 15));
-  ASSERT_TRUE(road.UntilActive(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder", 5));
-  ASSERT_TRUE(road.Tap(std::string(kPhotoBar) + "MiddleGroup/PencilButtonHolder/PencilButton"));
-  ASSERT_TRUE(StrokeWorld(road, {-0.6f, -0.3f}, {0.5f, -0.3f}));
-  road.Frames(2);
+  ASSERT_TRUE(PaintAStrokeOnAPhoto(road));
   ASSERT_TRUE(road.Key("Escape"));
   ASSERT_TRUE(road.UntilScene("PlayRoomScene", 20));
   const auto saved = SavedPictures(road, "DrawingsPhoto");
