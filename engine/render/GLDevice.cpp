@@ -75,6 +75,11 @@ struct Program {
 
 GLenum Gl(BlendMode m) { return static_cast<GLenum>(GLBlendFactor(m)); }
 
+// What a draw call costs the software rasteriser beyond its pixels (its set-up and binning, a change of
+// state), in pixels drawn: a draw is split or cut into parts only where that saves more pixels than this
+// a draw made more.
+constexpr float kPixelsADraw = 4096;
+
 // Ends the key of a program made with its shader's untextured fragment body (not a keyword's spelling).
 constexpr const char* kUntexturedKey = " [untextured]";
 
@@ -162,6 +167,7 @@ class GLDevice final : public RenderDevice {
 
   void Draw(RenderTexture* target, const DrawCall& call) override {
     if (call.vertices.empty()) return;
+    if (DrawnInParts(target, call)) return;
     if (m_inFrame && !target) {
       Enqueue(call);
       return;
@@ -603,6 +609,83 @@ class GLDevice final : public RenderDevice {
     m_queueSamplesTargets = false;
   }
 
+  // A quad of a draw: the four corners of two triangles (six indices from `first`), as a draw of its own.
+  struct Quad {
+    RenderVertex corners[4];
+    uint32_t local[6];
+    bool Take(const DrawCall& call, size_t first) {
+      uint32_t seen[4];
+      size_t count = 0;
+      for (size_t k = 0; k < 6; ++k) {
+        const uint32_t index = call.indices[first + k];
+        size_t at = 0;
+        while (at < count && seen[at] != index) ++at;
+        if (at == count) {
+          if (count == 4 || index >= call.vertices.size()) return false;
+          seen[count] = index;
+          corners[count++] = call.vertices[index];
+        }
+        local[k] = static_cast<uint32_t>(at);
+      }
+      return count == 4;
+    }
+    DrawCall Call(const DrawCall& of) const {
+      DrawCall quad = of;
+      quad.vertices = std::span<const RenderVertex>(corners, 4);
+      quad.indices = std::span<const uint32_t>(local, 6);
+      return quad;
+    }
+  };
+
+  // A draw of quads tinting the texture it is given (a sliced panel: rounded corners and edges round a plain
+  // middle) whose shader has an untextured body, and of which some quads sample nothing but white, goes as
+  // two draws: those quads without the texture (white times the tint is the tint; unblended where the tint
+  // is opaque), which costs the rasteriser a fraction of the pixel, and the others as they were. The quads
+  // cover rectangles of whole pixels apart from each other, so the order they are drawn in changes nothing.
+  bool DrawnInParts(RenderTexture* target, const DrawCall& call) {
+    constexpr size_t kMostQuads = 16;
+    constexpr float kLeastWhite = kPixelsADraw;
+    if (m_drawingParts || call.lines || !call.mainTexture || call.indices.empty() || call.indices.size() % 6 != 0 ||
+        call.indices.size() > 6 * kMostQuads)
+      return false;
+    if (Shader::Find(DrawShaderName(call)).untexturedFragment.empty()) return false;
+    DrawCall plain = call;
+    plain.mainTexture = nullptr;
+    if (DrawTexture(plain, "_MainTex")) return false;  // the material's own texture would take its place
+    const int width = target ? target->Width() : Screen::Width(), height = target ? target->Height() : Screen::Height();
+    m_partRects.clear();
+    m_whiteIndices.clear();
+    m_otherIndices.clear();
+    float whiteArea = 0;
+    for (size_t t = 0; t < call.indices.size(); t += 6) {
+      Quad quad;
+      if (!quad.Take(call, t)) return false;
+      const DrawCall one = quad.Call(call);
+      const std::optional<Rect> r = PixelRectangle(one.vertices, one.indices, one.viewProjection, one.viewport, width, height);
+      if (!r) return false;
+      for (const Rect& other : m_partRects)
+        if (r->Overlaps(other)) return false;
+      m_partRects.push_back(*r);
+      const bool white = SamplesWhite(one);
+      if (white) whiteArea += r->width * r->height;
+      std::vector<uint32_t>& into = white ? m_whiteIndices : m_otherIndices;
+      into.insert(into.end(), call.indices.begin() + static_cast<long>(t), call.indices.begin() + static_cast<long>(t) + 6);
+    }
+    if (whiteArea < kLeastWhite && !m_otherIndices.empty()) return false;  // not worth a draw more
+    // The plain middle first: drawn after the edges round it, it would have them cut round it (VisibleParts)
+    // into parts that hold none of their pixels.
+    m_drawingParts = true;
+    plain.indices = m_whiteIndices;
+    Draw(target, plain);
+    if (!m_otherIndices.empty()) {
+      DrawCall others = call;
+      others.indices = m_otherIndices;
+      Draw(target, others);
+    }
+    m_drawingParts = false;
+    return true;
+  }
+
   // One of the draws a queued draw is made of (its indices), and what later draws leave of it visible:
   // none, drawn whole.
   struct Piece {
@@ -663,7 +746,9 @@ class GLDevice final : public RenderDevice {
           float shown = 0;
           for (const Rect& r : left) shown += r.width * r.height;
           const float hidden = bounds.width * bounds.height - shown;
-          if (hidden >= kLeastHidden || hidden * 4 >= bounds.width * bounds.height) {
+          // Each part more is a draw more, which costs the rasteriser about as much as a few thousand pixels.
+          const float partsCost = kPixelsADraw * static_cast<float>(left.size() > 1 ? left.size() - 1 : 0);
+          if ((hidden >= kLeastHidden || hidden * 4 >= bounds.width * bounds.height) && hidden >= partsCost) {
             piece->cut = true;
             piece->firstPart = m_parts.size();
             piece->partCount = left.size();
@@ -673,25 +758,9 @@ class GLDevice final : public RenderDevice {
         if (call.lines || !call.colorWrite || call.depthTest || call.stencil != StencilMode::Off) continue;
         // Its quads (four corners, two triangles) that cover.
         for (size_t t = 0; t + 6 <= call.indices.size(); t += 6) {
-          RenderVertex corners[4];
-          uint32_t local[6];
-          uint32_t seen[4];
-          size_t count = 0;
-          for (size_t k = 0; k < 6; ++k) {
-            const uint32_t index = call.indices[t + k];
-            size_t at = 0;
-            while (at < count && seen[at] != index) ++at;
-            if (at == count) {
-              if (count == 4 || index >= call.vertices.size()) break;
-              seen[count] = index;
-              corners[count++] = call.vertices[index];
-            }
-            local[k] = static_cast<uint32_t>(at);
-          }
-          if (count != 4) continue;
-          DrawCall quad = call;
-          quad.vertices = std::span<const RenderVertex>(corners, 4);
-          quad.indices = std::span<const uint32_t>(local, 6);
+          Quad corners;
+          if (!corners.Take(call, t)) continue;
+          const DrawCall quad = corners.Call(call);
           std::optional<Rect> r = PixelRectangle(quad.vertices, quad.indices, quad.viewProjection, quad.viewport,
                                                  Screen::Width(), Screen::Height());
           if (!r) continue;
@@ -773,9 +842,28 @@ class GLDevice final : public RenderDevice {
   bool SamplesOpaque(const DrawCall& quad) {
     const Texture* texture = DrawTexture(quad, "_MainTex");
     if (!texture) return true;
-    GLTexture& gl = Upload(*texture);
-    if (gl.opaque) return true;
-    if (dynamic_cast<const RenderTexture*>(texture) || gl.uploaded != texture->ContentVersion()) return false;
+    if (Upload(*texture).opaque) return true;
+    return TexelsAll(quad, *texture, [](Color32 c) { return c.a == 255; });
+  }
+
+  // Whether every texel a quad's "_MainTex" gives its fragments is opaque white, so that its samples are
+  // exactly one. (It sends nothing: a texture changed since it was sent is not looked at, as waiting draws
+  // may still sample what was sent.)
+  bool SamplesWhite(const DrawCall& quad) {
+    const Texture* texture = DrawTexture(quad, "_MainTex");
+    return texture && TexelsAll(quad, *texture, [](Color32 c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; });
+  }
+
+  // Whether `holds` is true of every texel of `texture` that a quad's coordinates reach, with their
+  // bilinear neighbours, clamped to the edges (false when that cannot be told from the pixels kept, which
+  // must be the ones the device holds).
+  template <class Holds>
+  bool TexelsAll(const DrawCall& quad, const Texture& tex, Holds holds) {
+    const Texture* texture = &tex;
+    const auto* gl = static_cast<const GLTexture*>(texture->Gpu());
+    if (!gl || dynamic_cast<const RenderTexture*>(texture) || gl->uploaded != texture->ContentVersion() ||
+        gl->width != texture->Width() || gl->height != texture->Height())
+      return false;
     if (texture->wrapMode != TextureWrapMode::Clamp) return false;
     if (quad.material && (quad.material->GetTextureScale("_MainTex") != Vector2(1, 1) ||
                           quad.material->GetTextureOffset("_MainTex") != Vector2(0, 0)))
@@ -794,7 +882,7 @@ class GLDevice final : public RenderDevice {
     if (pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
     for (long y = y0; y <= y1; ++y)
       for (long x = x0; x <= x1; ++x)
-        if (pixels[static_cast<size_t>(y * w + x)].a != 255) return false;
+        if (!holds(pixels[static_cast<size_t>(y * w + x)])) return false;
     return true;
   }
 
@@ -1327,6 +1415,10 @@ class GLDevice final : public RenderDevice {
   std::vector<const Texture*> m_queuedTextures;
   std::vector<RenderVertex> m_vertices;
   std::vector<uint32_t> m_indices;
+  // What DrawnInParts works in, kept with their capacity.
+  bool m_drawingParts = false;
+  std::vector<Rect> m_partRects;
+  std::vector<uint32_t> m_whiteIndices, m_otherIndices;
 };
 
 void DrawQueueBeforeLosing(GLDevice& device, GLTexture& texture) {

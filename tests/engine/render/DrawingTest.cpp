@@ -330,6 +330,83 @@ TEST_F(DrawingTest, OpaqueLayersGiveThePixelsOfBlendedOnes) {
   }
 }
 
+// Quads of a draw that sample nothing but white go without the texture (and unblended where opaque) in a
+// draw of their own, and give the pixels of the draw made whole: a sliced panel, a middle whose bilinear
+// neighbours are not all white, a white quad over another of its draw (which must stay over it), and a
+// material whose own texture the draw's picture stands in for.
+TEST_F(DrawingTest, QuadsSamplingOnlyWhiteGiveThePixelsOfTheWholeDraw) {
+  ShaderDesc whole = Shader::Find("UI/Default");
+  whole.untexturedFragment.clear();  // never drawn without its texture
+  Shader::Register("Test/UIWhole", whole);
+  // 8 x 8 texels: white, with a see-through orange ring round the edge.
+  auto panel = [](Color32 spot) {
+    auto t = std::make_shared<Texture2D>(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) t->SetPixel32(x, y, x == 0 || y == 0 || x == 7 || y == 7 ? Color32(255, 160, 60, 90) : Color32(255, 255, 255, 255));
+    t->SetPixel32(2, 4, spot);
+    t->Apply();
+    return t;
+  };
+  const auto white = panel(Color32(255, 255, 255, 255)), spotted = panel(Color32(230, 240, 250, 255));
+  auto red = std::make_shared<Texture2D>(1, 1);
+  red->SetPixel32(0, 0, Color32(255, 0, 0, 255));
+  red->Apply();
+  struct Quad {
+    Rect at, uv;
+  };
+  // A panel sliced at 2 texels (6 pixels) from each edge over 116 x 116 pixels (the middle large enough
+  // for a draw of its own).
+  std::vector<Quad> sliced;
+  const float px[4] = {6, 12, 116, 122}, uv[4] = {0, 0.25f, 0.75f, 1};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      sliced.push_back({Rect(px[col], px[row], px[col + 1] - px[col], px[row + 1] - px[row]),
+                        Rect(uv[col], uv[row], uv[col + 1] - uv[col], uv[row + 1] - uv[row])});
+  const std::vector<Quad> overlapping = {{Rect(4, 4, 80, 80), Rect(0, 0, 0.1f, 1)},  // the see-through edge
+                                         {Rect(24, 24, 100, 100), Rect(0.3f, 0.3f, 0.4f, 0.4f)}};
+  auto picture = [&](const char* shader, const Texture& texture, const std::vector<Quad>& quads, Color tint, bool ownTexture) {
+    RenderTexture canvas(128, 128);
+    RenderDevice::Get().Clear(&canvas, true, true, Color(0.2f, 0.5f, 0.3f, 1), Rect());
+    std::vector<RenderVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const Quad& q : quads) {
+      const auto first = static_cast<uint32_t>(vertices.size());
+      vertices.push_back({{q.at.xMin(), q.at.yMin(), 0}, {0, 0, -1}, {q.uv.xMin(), q.uv.yMin()}, tint});
+      vertices.push_back({{q.at.xMin(), q.at.yMax(), 0}, {0, 0, -1}, {q.uv.xMin(), q.uv.yMax()}, tint});
+      vertices.push_back({{q.at.xMax(), q.at.yMax(), 0}, {0, 0, -1}, {q.uv.xMax(), q.uv.yMax()}, tint});
+      vertices.push_back({{q.at.xMax(), q.at.yMin(), 0}, {0, 0, -1}, {q.uv.xMax(), q.uv.yMin()}, tint});
+      indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    Material m(shader);
+    if (ownTexture) m.SetTexture("_MainTex", red);
+    DrawCall call;
+    call.vertices = vertices;
+    call.indices = indices;
+    call.viewProjection = GL::OrthoMatrix(0, 128, 0, 128);
+    call.material = &m;
+    call.mainTexture = &texture;
+    RenderDevice::Get().Draw(&canvas, call);
+    const auto pixels = canvas.Pixels();
+    return std::vector<Color32>(pixels.begin(), pixels.end());
+  };
+  const struct {
+    const char* what;
+    const Texture& texture;
+    const std::vector<Quad>& quads;
+    Color tint;
+    bool ownTexture;
+  } cases[] = {{"a sliced panel", *white, sliced, Color(1, 1, 1, 1), false},
+               {"a sliced panel, tinted see-through", *white, sliced, Color(0.9f, 0.6f, 0.3f, 0.7f), false},
+               {"a middle next to a texel not quite white", *spotted, sliced, Color(1, 1, 1, 1), false},
+               {"a white quad over another of its draw", *white, overlapping, Color(1, 1, 1, 1), false},
+               {"a material with a texture of its own", *white, sliced, Color(1, 1, 1, 1), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(picture("UI/Default", c.texture, c.quads, c.tint, c.ownTexture),
+              picture("Test/UIWhole", c.texture, c.quads, c.tint, c.ownTexture));
+  }
+}
+
 // Depth is cleared when a draw needs it, however long after the clear that asked for it.
 TEST_F(DrawingTest, ADepthClearHoldsForTheNextDrawThatTestsDepth) {
   Screen::SetResolution(16, 16);
