@@ -52,6 +52,20 @@ struct GLTexture : GpuTexture {
     return ++next;
   }
   bool depthPending = false;   // a whole-target depth and stencil clear not made yet
+  // Of a render target: the texels that may hold anything but transparent black (a rectangle of them,
+  // from x0, y0 to before x1, y1); of another texture, all.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 1 << 30, y1 = 1 << 30;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    void Add(int ax0, int ay0, int ax1, int ay1) {
+      if (ax1 <= ax0 || ay1 <= ay0) return;
+      if (Empty()) {
+        *this = {ax0, ay0, ax1, ay1};
+        return;
+      }
+      x0 = std::min(x0, ax0), y0 = std::min(y0, ay0), x1 = std::max(x1, ax1), y1 = std::max(y1, ay1);
+    }
+  } painted;
   // The device whose queue holds a draw that samples this texture (until the queue is drawn).
   GLDevice* waitingIn = nullptr;
   bool going = false;  // the texture is being freed: what was sent is what there is
@@ -85,6 +99,19 @@ constexpr const char* kUntexturedKey = " [untextured]";
 
 bool Opaque(std::span<const Color32> pixels) {
   return std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
+}
+
+// The rectangle of the pixels (rows of `width`) that are not transparent black.
+GLTexture::Box PaintedBox(std::span<const Color32> pixels, int width) {
+  GLTexture::Box box{0, 0, 0, 0};
+  if (width <= 0) return box;
+  const size_t w = static_cast<size_t>(width);
+  for (size_t y = 0; y * w < pixels.size(); ++y)
+    for (size_t x = 0; x < w && y * w + x < pixels.size(); ++x) {
+      const Color32 c = pixels[y * w + x];
+      if (c.r | c.g | c.b | c.a) box.Add(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 1, static_cast<int>(y) + 1);
+    }
+  return box;
 }
 
 class GLDevice final : public RenderDevice {
@@ -272,7 +299,11 @@ class GLDevice final : public RenderDevice {
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     if (target && call.colorWrite)
-      if (auto* gl = static_cast<GLTexture*>(target->Gpu())) gl->opaque = gl->opaque && WritesOpaque(desc, call);
+      if (auto* gl = static_cast<GLTexture*>(target->Gpu())) {
+        gl->opaque = gl->opaque && WritesOpaque(desc, call);
+        const Rect b = Bounds(call, target->Width(), target->Height());
+        gl->painted.Add(static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.xMax()), static_cast<int>(b.yMax()));
+      }
     Drew(target);
   }
 
@@ -374,8 +405,17 @@ class GLDevice final : public RenderDevice {
     if (bits) glClear(bits);
     glDisable(GL_SCISSOR_TEST);
     if (clearColor && target)
-      if (auto* gl = static_cast<GLTexture*>(target->Gpu()))
+      if (auto* gl = static_cast<GLTexture*>(target->Gpu())) {
         gl->opaque = color.a >= 1 && (gl->opaque || Whole(target, viewport));
+        const bool clear = color.r == 0 && color.g == 0 && color.b == 0 && color.a == 0;
+        if (Whole(target, viewport)) {
+          gl->painted = clear ? GLTexture::Box{0, 0, 0, 0} : GLTexture::Box{};
+        } else if (!clear) {
+          const Rect v = viewport;
+          gl->painted.Add(static_cast<int>(std::floor(v.x)), static_cast<int>(std::floor(v.y)), static_cast<int>(std::ceil(v.xMax())),
+                          static_cast<int>(std::ceil(v.yMax())));
+        }
+      }
     Drew(target);
   }
 
@@ -437,7 +477,8 @@ class GLDevice final : public RenderDevice {
            std::equal(std::begin(a.viewProjection.m), std::end(a.viewProjection.m), std::begin(b.viewProjection.m));
   }
 
-  void Enqueue(const DrawCall& call) {
+  void Enqueue(const DrawCall& asked) {
+    DrawCall call = asked;
     const ShaderDesc* desc = nullptr;
     Program& program = ProgramOf(call, desc);
     if (DrawChangesNothing(*desc, call)) return;
@@ -458,6 +499,12 @@ class GLDevice final : public RenderDevice {
       if (changed && waiting) FlushQueue();
       Upload(*texture);
       MarkWaiting(*texture);
+    }
+    // A picture of a render target goes only where something was painted into it.
+    if (const std::optional<Rect> part = PaintedPart(*desc, call)) {
+      call.scissor = call.scissorTest ? call.scissor.Intersection(*part) : *part;
+      call.scissorTest = true;
+      if (call.scissor.width <= 0 || call.scissor.height <= 0) return;
     }
     const bool covers = Covers(*desc, call);
     if (covers) {
@@ -806,10 +853,10 @@ class GLDevice final : public RenderDevice {
     if (c.xMax() < r.xMax()) out.emplace_back(c.xMax(), y0, r.xMax() - c.xMax(), y1 - y0);
   }
 
-  // The screen pixels a draw can touch: its vertices' extent (a pixel more each way), inside its viewport
-  // and scissor.
-  static Rect Bounds(const DrawCall& call) {
-    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  // The pixels of the screen (or of a `width` x `height` target) a draw can touch: its vertices' extent (a
+  // pixel more each way), inside its viewport and scissor.
+  static Rect Bounds(const DrawCall& call, int width = Screen::Width(), int height = Screen::Height()) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
     const bool own = call.viewport.width > 0 && call.viewport.height > 0;
     const float vx = own ? std::round(call.viewport.x) : 0, vy = own ? std::round(call.viewport.y) : 0;
     const float vw = own ? std::round(call.viewport.width) : w, vh = own ? std::round(call.viewport.height) : h;
@@ -835,6 +882,61 @@ class GLDevice final : public RenderDevice {
     const float px0 = std::floor(vx + (x0 + 1) * 0.5f * vw) - 1, px1 = std::ceil(vx + (x1 + 1) * 0.5f * vw) + 1;
     const float py0 = std::floor(vy + (y0 + 1) * 0.5f * vh) - 1, py1 = std::ceil(vy + (y1 + 1) * 0.5f * vh) + 1;
     return view.Intersection(Rect(px0, py0, px1 - px0, py1 - py0));
+  }
+
+  // The screen pixels a draw of a render target's picture can change: those its painted texels (and their
+  // bilinear neighbours) land on, when the draw is one axis-aligned rectangle with the picture stretched
+  // over it (the same depth at each corner, so its texture coordinates run evenly across the screen) and
+  // a fragment of transparent black keeps the pixel there. None when that cannot be said.
+  std::optional<Rect> PaintedPart(const ShaderDesc& desc, const DrawCall& call) {
+    if (!desc.blend || !desc.scalesMainTexture || !desc.vertex.empty() || call.lines || call.depthWrite || !call.colorWrite)
+      return std::nullopt;
+    if (call.stencil == StencilMode::Increment || call.stencil == StencilMode::Decrement) return std::nullopt;
+    auto keeps = [](BlendMode dst) { return dst == BlendMode::One || dst == BlendMode::OneMinusSrcAlpha; };
+    if (!keeps(DrawBlendFactor(desc.dstColor, call)) || !keeps(DrawBlendFactor(desc.dstAlpha ? *desc.dstAlpha : desc.dstColor, call)))
+      return std::nullopt;
+    const auto* picture = dynamic_cast<const RenderTexture*>(DrawTexture(call, "_MainTex"));
+    const auto* gl = picture ? static_cast<const GLTexture*>(picture->Gpu()) : nullptr;
+    if (!gl || gl->width <= 0 || gl->height <= 0 || gl->painted.x1 > gl->width || gl->painted.y1 > gl->height) return std::nullopt;
+    if (call.material && (call.material->GetTextureScale("_MainTex") != Vector2(1, 1) ||
+                          call.material->GetTextureOffset("_MainTex") != Vector2(0, 0)))
+      return std::nullopt;
+    const std::optional<ClipBox> box = ClipRectangle(call.vertices, call.indices, call.viewProjection);
+    if (!box) return std::nullopt;
+    // The texture coordinates at the rectangle's left and right, bottom and top.
+    const float* m = call.viewProjection.m;
+    float uLeft = NAN, uRight = NAN, vBottom = NAN, vTop = NAN, depth = NAN;
+    for (const RenderVertex& v : call.vertices) {
+      const Vector3& p = v.position;
+      const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+      const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w, y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+      if (!std::isnan(depth) && w != depth) return std::nullopt;
+      depth = w;
+      if (!(v.uv.x >= 0 && v.uv.x <= 1 && v.uv.y >= 0 && v.uv.y <= 1)) return std::nullopt;
+      float& u = x == box->left ? uLeft : uRight;
+      float& t = y == box->bottom ? vBottom : vTop;
+      if ((!std::isnan(u) && u != v.uv.x) || (!std::isnan(t) && t != v.uv.y)) return std::nullopt;
+      u = v.uv.x, t = v.uv.y;
+    }
+    if (!(uLeft != uRight) || !(vBottom != vTop)) return std::nullopt;
+    const Rect view = call.viewport.width > 0 && call.viewport.height > 0
+                          ? Rect(std::round(call.viewport.x), std::round(call.viewport.y), std::round(call.viewport.width),
+                                 std::round(call.viewport.height))
+                          : Rect(0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    if (gl->painted.Empty()) return Rect(view.x, view.y, 0, 0);
+    // Texel to viewport pixel, one texel more each way for the bilinear neighbours and a pixel for rounding.
+    auto across = [](float texel, int size, float uFrom, float uTo, float from, float to, float origin, float extent) {
+      const float u = texel / static_cast<float>(size);
+      const float ndc = from + (u - uFrom) * (to - from) / (uTo - uFrom);
+      return origin + (ndc + 1) * 0.5f * extent;
+    };
+    const float xa = across(static_cast<float>(gl->painted.x0 - 1), gl->width, uLeft, uRight, box->left, box->right, view.x, view.width);
+    const float xb = across(static_cast<float>(gl->painted.x1 + 1), gl->width, uLeft, uRight, box->left, box->right, view.x, view.width);
+    const float ya = across(static_cast<float>(gl->painted.y0 - 1), gl->height, vBottom, vTop, box->bottom, box->top, view.y, view.height);
+    const float yb = across(static_cast<float>(gl->painted.y1 + 1), gl->height, vBottom, vTop, box->bottom, box->top, view.y, view.height);
+    const float x0 = std::floor(std::min(xa, xb)) - 1, x1 = std::ceil(std::max(xa, xb)) + 1;
+    const float y0 = std::floor(std::min(ya, yb)) - 1, y1 = std::ceil(std::max(ya, yb)) + 1;
+    return view.Intersection(Rect(x0, y0, x1 - x0, y1 - y0));
   }
 
   // Whether every texel a quad's "_MainTex" gives its fragments has alpha 255: a texture opaque as a whole,
@@ -1260,6 +1362,7 @@ class GLDevice final : public RenderDevice {
                    texture.StoredPixels().data());
       gl->uploaded = texture.ContentVersion();
       gl->opaque = Opaque(texture.StoredPixels());
+      gl->painted = rt ? PaintedBox(texture.StoredPixels(), gl->width) : GLTexture::Box{};
       ++gl->generation;
       if (gl->depthStencil) {
         glBindRenderbuffer(GL_RENDERBUFFER, gl->depthStencil);
@@ -1277,6 +1380,7 @@ class GLDevice final : public RenderDevice {
       gl->uploaded = texture.ContentVersion();
       // An opaque texture stays opaque when the rows sent are; one that was not is looked at whole.
       gl->opaque = gl->opaque && last - first < gl->height ? Opaque(rows) : Opaque(pixels);
+      if (rt) gl->painted = PaintedBox(pixels, gl->width);
       ++gl->generation;
       if (rt) const_cast<RenderTexture*>(rt)->MarkSent();
     }

@@ -60,6 +60,7 @@ struct Registry {
       d.fragment = fragment;
       d.blend = blend;
       d.alphaFollowsVertexColor = fragment != kCopy;
+      d.scalesMainTexture = fragment != kColor;  // the others multiply or copy the texel
       d.defaultColors["_Color"] = Color::White();
       // Coverage adds up in the alpha channel, so what is drawn over an opaque target stays opaque.
       d.srcAlpha = BlendFactor::Fixed(BlendMode::One);
@@ -109,6 +110,7 @@ ShaderDesc Shader::TexturedTint(const std::string& textureProperty, bool blend) 
   ShaderDesc d;
   d.fragment = TexturedFragment(textureProperty);
   d.blend = blend;
+  d.scalesMainTexture = textureProperty == "_MainTex";
   d.defaultColors["_Color"] = Color::White();
   return d;
 }

@@ -67,6 +67,9 @@ struct ShaderDesc {
   // the target where the source is transparent, a draw whose vertices are all transparent changes no
   // pixel, and the device skips it (a hidden panel, a faded-out popup).
   bool alphaFollowsVertexColor = false;
+  // The fragment is the "_MainTex" texel times other factors: where the texels it samples are all
+  // transparent black, so is the fragment (a blend that keeps the target then leaves the pixel as it was).
+  bool scalesMainTexture = false;
   std::map<std::string, Color> defaultColors;
   std::map<std::string, float> defaultFloats;
 };

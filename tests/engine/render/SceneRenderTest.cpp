@@ -72,6 +72,31 @@ class SceneRenderTest : public vta::test::RenderFixture {
     return o;
   }
 
+  // An opaque 8 x 8 texture, its red rising `step` a texel along x and its green along y.
+  static std::shared_ptr<Texture2D> Gradient(int step, uint8_t blue) {
+    auto texture = std::make_shared<Texture2D>(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) texture->SetPixel32(x, y, Color32(static_cast<uint8_t>(x * step), static_cast<uint8_t>(y * step), blue, 255));
+    texture->Apply();
+    return texture;
+  }
+
+  // The canvas drawn draw by draw in full into a render texture of the screen's size, cleared black.
+  static std::shared_ptr<RenderTexture> DrawnWhole(Canvas& canvas) {
+    auto reference = std::make_shared<RenderTexture>(Screen::Width(), Screen::Height());
+    reference->Clear(Color32(0, 0, 0, 255));
+    RenderPipeline::RenderCanvas(canvas, reference.get());
+    return reference;
+  }
+
+  // The screen's next frame, with the picture it kept taken away first.
+  static std::vector<Color32> Redrawn() {
+    RenderDevice::Get().Clear(nullptr, false, true, Color(1, 0, 1, 1), Rect());
+    RenderPipeline::RenderFrame(false);
+    int w = 0, h = 0;
+    return RenderDevice::Get().ReadScreen(w, h);
+  }
+
   // World point to target pixel for the camera above.
   static int Px(float world) { return static_cast<int>((world + 5.0f) / 10.0f * 64.0f); }
 
@@ -560,10 +585,7 @@ TEST_F(SceneRenderTest, AMaskLetsThroughThePixelsOfItsShapeWhateverItsShape) {
 // see-through spot cover only what they truly do.
 TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPictureAsItWas) {
   Screen::SetResolution(64, 64);
-  auto gradient = std::make_shared<Texture2D>(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) gradient->SetPixel32(x, y, Color32(static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 32), 90, 255));
-  gradient->Apply();
+  auto gradient = Gradient(32, 90);
   auto drawnOpaque = std::make_shared<RenderTexture>(16, 16);
   drawnOpaque->Clear(Color32(200, 40, 40, 255));
   // Cleared opaque, then drawn over unblended with a half-transparent colour.
@@ -632,18 +654,13 @@ TEST_F(SceneRenderTest, DrawsHiddenByLaterOpaqueRectanglesLeaveTheScreensPicture
   // The screen against the same canvas drawn into a render texture, draw by draw in full.
   auto compare = [&](const char* what) {
     SCOPED_TRACE(what);
-    RenderTexture reference(64, 64);
-    reference.Clear(Color32(0, 0, 0, 255));
-    RenderPipeline::RenderCanvas(*canvas, &reference);
-    const auto expected = reference.Pixels();
-    RenderDevice::Get().Clear(nullptr, false, true, Color(1, 0, 1, 1), Rect());  // the kept picture is gone
-    RenderPipeline::RenderFrame(false);
-    int w = 0, h = 0;
-    const std::vector<Color32> screen = RenderDevice::Get().ReadScreen(w, h);
+    const auto reference = DrawnWhole(*canvas);
+    const auto expected = reference->Pixels();
+    const std::vector<Color32> screen = Redrawn();
     ASSERT_EQ(screen.size(), expected.size());
     size_t wrong = 0;
     for (size_t p = 0; p < screen.size(); ++p) wrong += screen[p] != expected[p] ? 1 : 0;
-    EXPECT_EQ(wrong, 0u) << "pixels unlike the picture drawn in full, " << vta::test::SavePicture(reference, "drawn-in-full");
+    EXPECT_EQ(wrong, 0u) << "pixels unlike the picture drawn in full, " << vta::test::SavePicture(*reference, "drawn-in-full");
     const Color32 seeThrough = screen[56 * 64 + 56];
     EXPECT_TRUE(seeThrough.a == 255 && seeThrough.r > 60) << "the half-transparent render texture is blended";
   };
@@ -717,10 +734,7 @@ TEST_F(SceneRenderTest, KeptLayersGiveThePictureDrawnInFullWhateverChangesOverTh
   Screen::SetResolution(64, 64);
   Camera* cam = MakeCamera();
   cam->targetTexture = nullptr;
-  auto grain = std::make_shared<Texture2D>(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) grain->SetPixel32(x, y, Color32(static_cast<uint8_t>(200 + x * 6), 190, static_cast<uint8_t>(150 + y * 8), 255));
-  grain->Apply();
+  auto grain = Gradient(30, 160);
   auto paperLook = std::make_shared<Material>("Unlit/Texture");
   paperLook->SetMainTexture(grain);
   MakeMesh("Paper", Mesh::Quad(8, 8), {0, 0, 0}, paperLook);
@@ -742,7 +756,6 @@ TEST_F(SceneRenderTest, KeptLayersGiveThePictureDrawnInFullWhateverChangesOverTh
   cam->cullingMask = ~(1 << kOverLayer);
   MakeMesh("Badge", Mesh::Quad(1, 1), {-3, 3, 5}, std::make_shared<Material>("Standard"))->SetLayer(kOverLayer);
 
-  RenderDevice& device = RenderDevice::Get();
   auto compare = [&](const std::string& what) {
     SCOPED_TRACE(what);
     auto reference = std::make_shared<RenderTexture>(64, 64, 24);
@@ -752,15 +765,13 @@ TEST_F(SceneRenderTest, KeptLayersGiveThePictureDrawnInFullWhateverChangesOverTh
       c->targetTexture = nullptr;
     }
     const auto drawn = reference->Pixels();
-    std::vector<Color32> expected(drawn.begin(), drawn.end());
-    device.Clear(nullptr, false, true, Color(1, 0, 1, 1), Rect());  // the screen's picture is gone
-    RenderPipeline::RenderFrame(false);
-    int w = 0, h = 0;
-    std::vector<Color32> screen = device.ReadScreen(w, h);
+    const std::vector<Color32> expected(drawn.begin(), drawn.end());
+    const std::vector<Color32> screen = Redrawn();
     EXPECT_EQ(screen, expected) << "unlike the picture drawn in full, " << vta::test::SavePicture(*reference, "drawn-in-full");
     return screen;
   };
   auto at = [](const std::vector<Color32>& screen, float x, float y) { return screen[static_cast<size_t>(Px(y) * 64 + Px(x))]; };
+  const std::vector<Color32> empty = compare("the first frame");
   for (int frame = 0; frame < 4; ++frame) compare("frame " + std::to_string(frame) + " of the same draws");
 
   // A stroke on the kept canvas.
@@ -775,13 +786,13 @@ TEST_F(SceneRenderTest, KeptLayersGiveThePictureDrawnInFullWhateverChangesOverTh
     const auto screen = compare("the stroke, frame " + std::to_string(frame));
     EXPECT_EQ(at(screen, 0, 0), kBlue) << "the stroke shows";
   }
-  const Color32 paperThere = at(compare("before the stroke is cleared"), 2, 2);
+  const Color32 paperThere = at(empty, 0, 0);
   paint->Clear(Color32(0, 0, 0, 0));
   for (int frame = 0; frame < 3; ++frame) {
     const auto screen = compare("the stroke cleared, frame " + std::to_string(frame));
     EXPECT_NE(at(screen, 0, 0), kBlue) << "the stroke is gone";
     EXPECT_EQ(at(screen, 0, 0).a, 255);
-    EXPECT_LT(std::abs(at(screen, 0, 0).g - paperThere.g), 3) << "the paper shows again";
+    EXPECT_EQ(at(screen, 0, 0), paperThere) << "the paper shows again";
   }
 
   // The mesh behind changes every frame: the paper alone is kept, and its depth still hides it.
@@ -789,8 +800,50 @@ TEST_F(SceneRenderTest, KeptLayersGiveThePictureDrawnInFullWhateverChangesOverTh
     behindLook->SetColor("_Color", Color(1, 0.1f * static_cast<float>(frame), 0, 1));
     const auto screen = compare("the mesh behind changed, frame " + std::to_string(frame));
     EXPECT_GT(at(screen, 4.5f, 4.5f).r, 200) << "its corner past the paper shows";
-    EXPECT_GT(at(screen, 2.5f, 2.5f).b, 100) << "behind the paper it is hidden";
+    EXPECT_EQ(at(screen, 2.5f, 2.5f), at(empty, 2.5f, 2.5f)) << "behind the paper it is hidden";
   }
+}
+
+// A picture of a render target (a canvas painted on) is drawn on the screen only where something was
+// painted into it, and gives the pixels drawing it whole gives: nothing of it while it is empty, each
+// stroke where it lies (the picture stretched, its texels' neighbours included), none once cleared.
+TEST_F(SceneRenderTest, ARenderTargetsPictureGivesThePixelsDrawnWholeWhereverItWasPainted) {
+  Screen::SetResolution(64, 64);
+  auto grain = Gradient(30, 120);
+  auto paint = std::make_shared<RenderTexture>(32, 32);
+  paint->Clear(Color32(0, 0, 0, 0));
+  Canvas* canvas = ui::CreateCanvas("Screen");
+  Canvas::ForceUpdateCanvases();
+  ui::CreateImage("Back", &canvas->GetTransform(), {64, 64})->sprite = Sprite::Create(grain);
+  RawImage* shown = ui::CreateRect("Painted", &canvas->GetTransform(), {50, 42}, {3, -2})->Object().AddComponent<RawImage>();
+  shown->texture = paint;
+  ui::CreateImage("Over", &canvas->GetTransform(), {10, 10}, {-20, 20})->color = Color(1, 1, 0, 0.5f);
+
+  auto compare = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const auto reference = DrawnWhole(*canvas);
+    const auto drawn = reference->Pixels();
+    const std::vector<Color32> expected(drawn.begin(), drawn.end());
+    const std::vector<Color32> screen = Redrawn();
+    EXPECT_EQ(screen, expected) << "unlike the picture drawn whole, " << vta::test::SavePicture(*reference, "drawn-whole");
+    return screen;
+  };
+  const std::vector<Color32> empty = compare("nothing painted");
+  // A stroke in a corner of the picture, then one in the opposite corner (the picture's texels are 32 of
+  // the screen's 50 and 42 pixels across).
+  auto stroke = [&](Vector2 at, Color colour) {
+    Canvas* brush = ui::CreateCanvas("Brush");
+    Canvas::ForceUpdateCanvases();
+    ui::CreateImage("Stamp", &brush->GetTransform(), {3, 3}, at)->color = colour;
+    RenderPipeline::RenderCanvas(*brush, paint.get());
+    DestroyImmediate(&brush->Object());
+  };
+  stroke({-27.5f, -27.5f}, Color(0, 0, 1, 1));
+  EXPECT_NE(compare("a stroke in one corner"), empty);
+  stroke({-4.5f, -4.5f}, Color(1, 0, 0, 0.6f));
+  compare("and one in the other");
+  paint->Clear(Color32(0, 0, 0, 0));
+  EXPECT_EQ(compare("cleared"), empty);
 }
 
 // A 3D figure on a screen: a mesh under a canvas is drawn by the canvas, in its space and nearest faces
