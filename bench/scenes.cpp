@@ -16,6 +16,10 @@
 // room, the arrow keys to the story shelf and a tap on it, then the next-page button until a page with a
 // game shows (the story's scene alone shows an empty page).
 //
+// `BM_SceneDrawnFrame/FreePaintStroke` is free paint while a finger paints: the pencil tapped once the bar
+// shows, the finger down on the sheet, then moved on along a circle before every frame, so each frame's
+// canvas has a new piece of the stroke (what a painting frame costs).
+//
 //   build/default/bench/bench_scenes --benchmark_filter=Safari
 
 #include <benchmark/benchmark.h>
@@ -114,6 +118,8 @@ double Median(std::vector<double> values) {
 
 // How a benchmark reaches what it times once the app has started: nothing, or why it could not.
 using Reach = std::function<std::optional<std::string>(vta::AppSession&)>;
+// What the child does before each frame that is timed (none: nothing).
+using Act = std::function<void()>;
 
 // Frames until `done` (at most `seconds` of them at 30 a second); false when it never came.
 bool Until(vta::AppSession& app, const std::function<bool()>& done, float seconds = 20) {
@@ -203,7 +209,29 @@ std::optional<std::string> StoryFromTheShelf(vta::AppSession& app) {
   return "no page with a game";
 }
 
-void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene, const Reach& reach = {}) {
+// Free paint, the pencil in hand and the finger down on the sheet; `StrokeOn` moves it on.
+std::optional<std::string> FreePaintFingerDown(vta::AppSession& app) {
+  const bool bar = Until(app, [] {
+    const engine::SceneObject* group = engine::Find("FreePaintCanvas/MiddleGroup");
+    return group && group->ActiveInHierarchy();
+  });
+  if (!bar) return "the free paint bar never showed";
+  if (auto why = Tap(app, "FreePaintCanvas/MiddleGroup/PencilButton")) return why;
+  for (int i = 0; i < 15; ++i) app.Frame();
+  engine::EventSystem::EnsureCurrent();
+  engine::Input::BeginTouch(0, {960 + 250, 500});
+  app.Frame();
+  return std::nullopt;
+}
+
+void StrokeOn() {
+  static float turn = 0;
+  turn += 0.15f;
+  engine::Input::MoveTouch(0, {960 + 250 * std::cos(turn), 500 + 250 * std::sin(turn)});
+}
+
+void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene, const Reach& reach = {},
+                        const Act& act = {}) {
   engine::Log::SetConsoleOutput(false);
   const auto folder = std::filesystem::temp_directory_path() / "vta-bench-scenes";
   std::filesystem::remove_all(folder);
@@ -237,6 +265,7 @@ void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene, const
       const auto start = std::chrono::steady_clock::now();
       const double cpu = ProcessSeconds();
       const unsigned long before = g_allocations.load(std::memory_order_relaxed);
+      if (act) act();
       app.Frame();
       const unsigned long framed = g_allocations.load(std::memory_order_relaxed);
       engine::RenderPipeline::RenderFrame(false);
@@ -255,6 +284,7 @@ void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene, const
     for (int i = 0; i < kRedrawnFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();
       const double cpu = ProcessSeconds();
+      if (act) act();
       app.Frame();
       engine::RenderDevice::Get().Clear(nullptr, false, true, engine::Color::Black(), engine::Rect());
       engine::RenderPipeline::RenderFrame(false);
@@ -270,6 +300,7 @@ void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene, const
     state.counters["allocs"] = Median(allocations);
     state.counters["draw_allocs"] = Median(drawAllocations);
     state.counters["budget"] = std::max(median, full) < kBudgetMs ? 1 : 0;
+    if (act) engine::Input::EndTouch(0);
   }
   engine::Application::SetPersistentDataPath("");
   std::filesystem::remove_all(folder);
@@ -288,6 +319,13 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_SceneDrawnFrame/StoryFromTheShelf",
                                [](benchmark::State& state) { BM_SceneDrawnFrame(state, "BootstrapScene", StoryFromTheShelf); })
+      ->Iterations(kTimedFrames)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_SceneDrawnFrame/FreePaintStroke",
+                               [](benchmark::State& state) {
+                                 BM_SceneDrawnFrame(state, "DrawingsFreeScene", FreePaintFingerDown, StrokeOn);
+                               })
       ->Iterations(kTimedFrames)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
