@@ -16,6 +16,7 @@
 #include "framework/Flux/FluxDispatcher.h"
 #include "framework/Flux/FluxExtensions.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/NamedCases.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ struct WalkCase {
   std::function<void(std::vector<int>&, int)> onVisit;
   std::vector<int> visited;
 };
+VTA_CASE_PRINTS_AS(WalkCase, name)
 
 class RemovalSafeWalk : public ::testing::TestWithParam<WalkCase> {};
 
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"LaterOneRemovedAhead", {1, 2, 3}, [](auto& l, int v) { if (v == 1) Erase(l, 3); }, {1, 2}},
         WalkCase{"AppendedDuringTheWalk", {1, 2}, [](auto& l, int v) { if (v == 1) l.push_back(9); }, {1, 2, 9}},
         WalkCase{"LastEmptiesTheList", {1, 2, 3}, [](auto& l, int v) { if (v == 3) l.clear(); }, {1, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vta::test::CaseName());
 
 // ---- plain store ----------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "framework/Toolkit/PersistentDataHelper.h"
 #include "framework/Toolkit/containers/VTDictionary.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/NamedCases.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ struct BadFile {
   const char* name;
   Bytes content;
 };
+VTA_CASE_PRINTS_AS(BadFile, name)
 
 Bytes Scrambled(const std::string& text) {
   Bytes b(text.begin(), text.end());
@@ -292,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"DictionaryListsOfDifferentLength",
                               Scrambled(engine::Base64::Encode(
                                   std::string(R"({"LastUserId":5,"Tokens":{"keys":[1,2],"values":["a"]}})")))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vta::test::CaseName());
 
 // ---- text that is not UTF-8, files that cannot be read -----------------------------------------------
 

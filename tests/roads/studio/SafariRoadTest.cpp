@@ -28,6 +28,7 @@
 #include "tests/roads/studio/StudioRoads.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
+#include "tests/support/NamedCases.h"
 
 namespace {
 
@@ -639,6 +640,7 @@ struct Speech {
   const char* play;     // the Play button's label
   bool (*inScript)(char32_t);
 };
+VTA_CASE_PRINTS_AS(Speech, language)
 
 bool Latin(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c < 0x250); }
 bool Hebrew(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tests/shell/navigation/NavigationFixture.h"
+#include "tests/support/NamedCases.h"
 
 namespace vta::test {
 namespace {
@@ -192,6 +193,7 @@ struct QRCase {
   bool videoOpen;
   bool opens;
 };
+VTA_CASE_PRINTS_AS(QRCase, name)
 
 class StoreQRTest : public NavigationFixture, public ::testing::WithParamInterface<QRCase> {};
 
@@ -231,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QRCase{"SurpriseLand", "SurpriseLandScene", true, false, false, true},
                       QRCase{"OverTheCamera", "CamServiceScene", false, true, false, true},
                       QRCase{"OverTheVideoChannel", "VideoScene", false, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vta::test::CaseName());
 
 TEST_F(StoreTest, StartUpSceneNameIsComparedIgnoringCase) {
   Eng().Scenes().Register("bootstrapscene", [](engine::Scene&) {});

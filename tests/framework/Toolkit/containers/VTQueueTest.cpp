@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/Toolkit/containers/VTQueue.h"
+#include "tests/support/NamedCases.h"
 
 namespace vta {
 namespace {
@@ -40,6 +41,7 @@ struct EnqueueCase {
   int countBefore;
   std::vector<std::string> drained;
 };
+VTA_CASE_PRINTS_AS(EnqueueCase, name)
 
 class VTQueueEnqueue : public ::testing::TestWithParam<EnqueueCase> {};
 
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"k1", "a"}, {"k2", "b"}, {"k3", "c"}, {"k2", "b2"}, {"k1", "a2"}},
                     3,
                     {"c", "b2", "a2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vta::test::CaseName());
 
 TEST(VTQueue, EmptyQueueYieldsNullAndWorksAgainAfterEmptying) {
   Queue q;
@@ -88,6 +90,7 @@ struct RemoveCase {
   std::string removed;
   std::vector<std::string> drained;
 };
+VTA_CASE_PRINTS_AS(RemoveCase, name)
 
 class VTQueueRemove : public ::testing::TestWithParam<RemoveCase> {};
 
@@ -110,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VTQueueRemove,
                                            RemoveCase{"Middle", "k2", {"k1", "k3"}},
                                            RemoveCase{"Tail", "k3", {"k1", "k2"}},
                                            RemoveCase{"Absent", "k9", {"k1", "k2", "k3"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vta::test::CaseName());
 
 TEST(VTQueue, IndexerAndContainsFollowTheNewestItem) {
   Queue q;
