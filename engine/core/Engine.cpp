@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Threads.h"
+#include "engine/io/BackgroundWrites.h"
 #include "engine/media/plugin/OpenCvLoops.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ Engine::Engine(Options options)
 
 Engine::~Engine() {
   m_sceneManager->UnloadAll();
+  // What this engine's saves handed to the writer is on disk before the engine's folders may go.
+  Files::FinishBackgroundWrites();
   m_scheduler->Clear();
   m_pendingAwake.clear();
   m_destroyQueue.clear();

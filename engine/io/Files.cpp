@@ -1,4 +1,5 @@
 #include "engine/io/Files.h"
+#include "engine/io/BackgroundWrites.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,20 +9,114 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/Time.h"
 
 namespace engine::Files {
 namespace fs = std::filesystem;
 
+namespace {
+
+void WriteAtomicNow(const std::string& path, const void* data, size_t size);
+
+// The writer thread of WriteAtomicInBackground and the paths it has still to write.
+class BackgroundWriter {
+ public:
+  ~BackgroundWriter() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();  // after the writes still queued
+  }
+  void Add(std::string path, std::vector<uint8_t> bytes, std::function<void(const std::string&)> failed) {
+    std::lock_guard lock(m_mutex);
+    m_pending.insert(path);
+    s_pending.fetch_add(1);
+    m_jobs.push_back({std::move(path), std::move(bytes), std::move(failed)});
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    m_changed.notify_all();
+  }
+  // Until no write of `path` (of any path when null) is queued or under way.
+  void WaitFor(const std::string* path) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return path ? m_pending.count(*path) == 0 : m_pending.empty(); });
+  }
+  // Whether any write is queued or under way (no lock: a cheap test before waiting).
+  static bool Busy() { return s_pending.load() > 0; }
+
+ private:
+  struct Job {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    std::function<void(const std::string&)> failed;
+  };
+  void Run() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_changed.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
+      if (m_jobs.empty()) return;
+      Job job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      lock.unlock();
+      std::string reason;
+      try {
+        WriteAtomicNow(job.path, job.bytes.data(), job.bytes.size());
+      } catch (const std::exception& e) {
+        reason = e.what();
+      }
+      if (!reason.empty() && job.failed) job.failed(reason);
+      lock.lock();
+      m_pending.erase(m_pending.find(job.path));
+      s_pending.fetch_sub(1);
+      m_changed.notify_all();
+    }
+  }
+
+  static inline std::atomic<int> s_pending{0};
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<Job> m_jobs;
+  std::multiset<std::string> m_pending;
+  std::thread m_thread;
+  bool m_stopping = false;
+};
+
+BackgroundWriter& Writer() {
+  static BackgroundWriter writer;
+  return writer;
+}
+
+// Before a file is read, written, moved or deleted: its background writes first.
+void AfterWritesOf(const std::string& path) {
+  if (BackgroundWriter::Busy()) Writer().WaitFor(&path);
+}
+
+}  // namespace
+
+void WriteAtomicInBackground(const std::string& path, std::vector<uint8_t> bytes,
+                             std::function<void(const std::string& reason)> failed) {
+  Writer().Add(path, std::move(bytes), std::move(failed));
+}
+
+void FinishBackgroundWrites() {
+  if (BackgroundWriter::Busy()) Writer().WaitFor(nullptr);
+}
+
 bool Exists(const std::string& path) {
+  AfterWritesOf(path);
   std::error_code ec;
   return fs::exists(path, ec);
 }
@@ -94,19 +189,23 @@ std::optional<Buffer> ReadAll(const std::string& path, std::string* error, size_
 }  // namespace
 
 std::optional<std::string> ReadText(const std::string& path, std::string* error) {
+  AfterWritesOf(path);
   return ReadAll<std::string>(path, error);
 }
 
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, std::string* error) {
+  AfterWritesOf(path);
   return ReadAll<std::vector<uint8_t>>(path, error);
 }
 
 std::optional<std::string> ReadTextAtMost(const std::string& path, size_t maxBytes, std::string* error, bool* tooLarge) {
+  AfterWritesOf(path);
   return ReadAll<std::string>(path, error, maxBytes, tooLarge);
 }
 
 std::optional<std::vector<uint8_t>> ReadBytesAtMost(const std::string& path, size_t maxBytes, std::string* error,
                                                      bool* tooLarge) {
+  AfterWritesOf(path);
   return ReadAll<std::vector<uint8_t>>(path, error, maxBytes, tooLarge);
 }
 
@@ -122,6 +221,7 @@ void FailNextReadsOf(const std::string& path, int reads) {
 }
 
 void WriteText(const std::string& path, const std::string& text) {
+  AfterWritesOf(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("Could not open " + path + " for writing");
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -129,6 +229,7 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  AfterWritesOf(path);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("Could not open " + path + " for writing");
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -157,7 +258,9 @@ bool HoldsAlready(const std::string& path, const void* data, size_t size) {
 }
 }  // namespace
 
-void WriteAtomic(const std::string& path, const void* data, size_t size) {
+namespace {
+
+void WriteAtomicNow(const std::string& path, const void* data, size_t size) {
   static std::atomic<unsigned> counter{0};
   // A record saved again unchanged (start-up saves each store it opens) costs no write and no flush: the
   // bytes on disk were flushed by the write that put them there.
@@ -207,6 +310,13 @@ void WriteAtomic(const std::string& path, const void* data, size_t size) {
   }
 }
 
+}  // namespace
+
+void WriteAtomic(const std::string& path, const void* data, size_t size) {
+  AfterWritesOf(path);
+  WriteAtomicNow(path, data, size);
+}
+
 namespace {
 
 // The writer's process id when `name` is a temporary file of an atomic write.
@@ -241,6 +351,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
 }
 
 std::string KeepAside(const std::string& path, const std::string& tag) {
+  AfterWritesOf(path);
   const std::string base = path + tag + std::to_string(Clock::UnixSeconds());
   std::string aside = base;
   std::error_code ec;
@@ -251,22 +362,28 @@ std::string KeepAside(const std::string& path, const std::string& tag) {
 }
 
 bool Delete(const std::string& path) {
+  AfterWritesOf(path);
   std::error_code ec;
   return fs::remove(path, ec);
 }
 
 bool DeleteTree(const std::string& path) {
+  FinishBackgroundWrites();  // the folder may hold files still to be written
   std::error_code ec;
   return fs::remove_all(path, ec) > 0 && !ec;
 }
 
 bool Copy(const std::string& from, const std::string& to) {
+  AfterWritesOf(from);
+  AfterWritesOf(to);
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   return !ec;
 }
 
 bool Move(const std::string& from, const std::string& to) {
+  AfterWritesOf(from);
+  AfterWritesOf(to);
   std::error_code ec;
   fs::rename(from, to, ec);
   return !ec;
@@ -310,6 +427,7 @@ std::string Directory(const std::string& path) { return fs::path(path).parent_pa
 std::string FileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 int64_t Size(const std::string& path) {
+  AfterWritesOf(path);
   std::error_code ec;
   auto s = fs::file_size(path, ec);
   return ec ? -1 : static_cast<int64_t>(s);

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 
+#include "engine/io/BackgroundWrites.h"
 #include "engine/io/Base64.h"
 #include "engine/io/SaveFile.h"
 
@@ -25,6 +26,12 @@ std::vector<uint8_t> EncodeRecord(const std::string& json) {
   std::vector<uint8_t> bytes(base64.begin(), base64.end());
   Scramble(bytes);
   return bytes;
+}
+
+void WriteInBackground(const std::string& path, std::vector<uint8_t> bytes) {
+  engine::Files::WriteAtomicInBackground(path, std::move(bytes), [path](const std::string& reason) {
+    engine::Log::Error("The saved record " + path + " could not be saved (" + reason + "); the file is as it was");
+  });
 }
 
 std::string DecodeRecord(std::vector<uint8_t> bytes) {

@@ -41,6 +41,8 @@ void Scramble(std::vector<uint8_t>& bytes);
 void Unscramble(std::vector<uint8_t>& bytes);
 // JSON text -> the file's bytes.
 std::vector<uint8_t> EncodeRecord(const std::string& json);
+// The file's bytes written atomically on the writer thread; a failure is logged.
+void WriteInBackground(const std::string& path, std::vector<uint8_t> bytes);
 // The file's bytes -> JSON text; throws std::runtime_error saying why when they do not decode.
 std::string DecodeRecord(std::vector<uint8_t> bytes);
 // Deletes the file if it exists; false with the reason when it exists and cannot be deleted.
@@ -71,6 +73,10 @@ class PersistentDataHelper {
   // Writes the record to FilePath, replacing the whole file. File-system errors reach the caller. Nothing is
   // written while the file there could not be read when the record was loaded (SavesRefused).
   virtual void Save();
+  // Save with the file written on the writer thread (engine/io/BackgroundWrites.h), for a save on the way
+  // to the first screen: every later read or save of the file waits for it. A failed write is logged (not
+  // thrown) and leaves the file as it was.
+  void SaveInBackground();
   bool SavesRefused() const { return m_fileUnread; }
   // Deletes the record's file if it exists; a failure is logged, not thrown.
   void Clear();
@@ -100,6 +106,8 @@ class PersistentDataHelper {
  private:
   // `unread` tells that the file is there but could not be read.
   static T ReadRecord(const std::string& path, bool& unread);
+  // The bytes a save writes; nullopt when saves are refused (SavesRefused).
+  std::optional<std::vector<uint8_t>> SavedBytes() const;
   // What a record file may hold: far more than any record (the resource-cache index is the largest).
   static constexpr size_t kMaxFileBytes = size_t{64} << 20;
   // Loads from `path`, then lets `setPath` address the record's file.
@@ -122,15 +130,25 @@ void PersistentDataHelper<T>::SetFilePath(const std::string& folderName, const s
 }
 
 template <class T>
-void PersistentDataHelper<T>::Save() {
+std::optional<std::vector<uint8_t>> PersistentDataHelper<T>::SavedBytes() const {
   if (m_filePath.empty()) throw std::runtime_error("The record has no file path: load it or set its path first");
   const std::string json = engine::JsonUtility::ToJson(static_cast<const T&>(*this));
   if (m_fileUnread) {
     engine::Log::Debug("The saved record " + m_filePath + " was not saved: it could not be read at the start of this run");
-    return;
+    return std::nullopt;
   }
-  const std::vector<uint8_t> bytes = persistent::EncodeRecord(json);
-  engine::Files::WriteAtomic(m_filePath, bytes.data(), bytes.size());
+  return persistent::EncodeRecord(json);
+}
+
+template <class T>
+void PersistentDataHelper<T>::Save() {
+  if (const std::optional<std::vector<uint8_t>> bytes = SavedBytes())
+    engine::Files::WriteAtomic(m_filePath, bytes->data(), bytes->size());
+}
+
+template <class T>
+void PersistentDataHelper<T>::SaveInBackground() {
+  if (std::optional<std::vector<uint8_t>> bytes = SavedBytes()) persistent::WriteInBackground(m_filePath, std::move(*bytes));
 }
 
 template <class T>

@@ -22,6 +22,7 @@ void UserPersistentData::Initialize() {
   // The start's own changes (the active account, the session count) go into the migration's save when
   // there is one, so a start writes the record once.
   bool begun = false, saved = false;
+  const bool migratedBefore = m_Migrated;
   auto begin = [this, &begun] {
     if (begun) return;
     begun = true;
@@ -52,7 +53,15 @@ void UserPersistentData::Initialize() {
     }
   }
   begin();
-  if (!saved) Save();
+  if (saved) return;
+  // An ordinary start's save is flushed off the frame: it holds up nothing on the way to the first screen,
+  // and whatever reads or saves the record next waits for it. A start whose migration could not be saved
+  // tries again at once, and a failure reaches the caller.
+  if (migratedBefore) {
+    SaveInBackground();
+  } else {
+    Save();
+  }
 }
 
 void UserPersistentData::BeginSession() {

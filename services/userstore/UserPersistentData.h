@@ -20,7 +20,8 @@ class UserPersistentData : public PersistentDataHelper<UserPersistentData> {
   bool AcceptedARWarning = false;
 
   // Once per app start: the migration when it has not run, then the account to use (the last one, else
-  // the guest, else a new guest) is made active; the start counter rises by one; saved.
+  // the guest, else a new guest) is made active; the start counter rises by one; saved (in the background
+  // when the migration ran at an earlier start; a failure of that write is logged, of any other thrown).
   void Initialize();
   // Adds the account when absent, makes it current with its last (else first) child, refreshes its
   // location from the device, and saves.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <map>
 
+#include "engine/io/BackgroundWrites.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/JsonParts.h"
@@ -298,6 +299,34 @@ TEST(FilesTest, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
   EXPECT_EQ(Files::ReadText(path).value_or(""), "new content");
   EXPECT_EQ(Files::List(dir), std::vector<std::string>{"record.vta"}) << "no temporary file is left";
   EXPECT_THROW(Files::WriteAtomic(dir + "/missing/sub/file", std::string("x")), std::runtime_error);
+  Files::DeleteTree(dir);
+}
+
+// Background writes of a file land in the order they were asked for, whatever reads, replaces or moves
+// the file waits for them, and one that fails says why and leaves the file as it was.
+TEST(FilesTest, BackgroundWritesLandInOrderAndWhatTouchesTheFileWaitsForThem) {
+  const std::string dir = vta::test::MakeTempDir("background-writes");
+  const std::string path = dir + "/record.vta";
+  auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  for (int i = 0; i < 8; ++i) Files::WriteAtomicInBackground(path, bytes("version " + std::to_string(i)));
+  EXPECT_EQ(Files::ReadText(path), "version 7");
+  Files::WriteAtomicInBackground(path, bytes("before the move"));
+  EXPECT_TRUE(Files::Move(path, path + ".moved"));
+  EXPECT_EQ(Files::ReadText(path + ".moved"), "before the move");
+  EXPECT_FALSE(Files::Exists(path));
+  Files::WriteAtomicInBackground(path, bytes("then replaced"));
+  Files::WriteAtomic(path, std::string("replaced at once"));
+  EXPECT_EQ(Files::ReadText(path), "replaced at once");
+
+  std::vector<std::string> reasons;
+  Files::FailAtomicWritesAt(Files::AtomicWriteStep::Flush);
+  Files::WriteAtomicInBackground(path, bytes("never flushed"), [&](const std::string& reason) { reasons.push_back(reason); });
+  Files::FinishBackgroundWrites();
+  Files::FailAtomicWritesAt(std::nullopt);
+  ASSERT_EQ(reasons.size(), 1u);
+  EXPECT_NE(reasons[0].find("Could not flush"), std::string::npos) << reasons[0];
+  EXPECT_EQ(Files::ReadText(path), "replaced at once");
+  EXPECT_EQ(Files::List(dir), (std::vector<std::string>{"record.vta", "record.vta.moved"}));
   Files::DeleteTree(dir);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/App/ContentType.h"
 #include "appbase/model/SPUpdateSurprise.h"
 #include "engine/core/Scene.h"
+#include "engine/io/BackgroundWrites.h"
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
@@ -113,9 +114,9 @@ TEST_F(UserStoreTest, FirstStartMakesTheGuestCurrentAndCountsStarts) {
   EXPECT_EQ(Child::Current()->Stars(), 4);
 }
 
-// A start writes its record once (its session count changed); a start whose write dies before the new
-// file takes the old one's place (a crash after the flush) leaves the old record whole, and a save that
-// changes nothing leaves the file untouched.
+// A start writes its record once (its session count changed), off the frame; a start whose write dies
+// before the new file takes the old one's place (a crash after the flush) leaves the old record whole, and
+// a save that changes nothing leaves the file untouched.
 TEST_F(UserStoreTest, AStartsWriteThatDiesLosesNothingAndAnUnchangedSaveWritesNothing) {
   Store();
   Frames(1);
@@ -126,8 +127,9 @@ TEST_F(UserStoreTest, AStartsWriteThatDiesLosesNothingAndAnUnchangedSaveWritesNo
 
   engine::Files::FailAtomicWritesAt(engine::Files::AtomicWriteStep::Rename);
   EXPECT_EQ(UserStore::Instance()->NumberOfSessions(), 2);
+  engine::Files::FinishBackgroundWrites();
   engine::Files::FailAtomicWritesAt(std::nullopt);
-  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "[UserStore] Saving UserData failed"), 1);
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error, "The saved record " + RecordPath() + " could not be saved"), 1);
   EXPECT_EQ(engine::Files::ReadBytes(RecordPath()), before);
   EXPECT_EQ(SavedRecord().SessionCount(), 1);
   engine::DestroyImmediate(&UserStore::Instance()->Object());
