@@ -695,7 +695,8 @@ class GLDevice final : public RenderDevice {
     if (m_drawingParts || call.lines || !call.mainTexture || call.indices.empty() || call.indices.size() % 6 != 0 ||
         call.indices.size() > 6 * kMostQuads)
       return false;
-    if (Shader::Find(DrawShaderName(call)).untexturedFragment.empty()) return false;
+    static const std::string kDefault = "Default";
+    if (Shader::Find(call.material ? call.material->Shader() : kDefault).untexturedFragment.empty()) return false;
     DrawCall plain = call;
     plain.mainTexture = nullptr;
     if (DrawTexture(plain, "_MainTex")) return false;  // the material's own texture would take its place
