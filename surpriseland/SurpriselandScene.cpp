@@ -1,6 +1,7 @@
 #include "surpriseland/SurpriselandScene.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Json.h"
+#include "engine/io/JsonParts.h"
 #include "engine/io/Resources.h"
 #include "engine/media/drawing/Camera.h"
 #include "engine/media/drawing/Material.h"
@@ -208,10 +210,29 @@ void BuildStar(engine::SceneObject& root, bool large) {
   root.AddComponent<SLIslandStar>()->m_Collider = collider;
 }
 
+// The islands' names as the layout stores them, found without reading the rest of it: registering the
+// templates at start-up needs only the names, the layout itself waits for the first island or scene built.
+std::vector<std::string> IslandNames() {
+  std::vector<std::string> names;
+  const std::optional<std::string> text = engine::Resources::LoadText(SurpriselandLayoutFile);
+  const std::optional<std::string_view> islands = text ? engine::JsonMemberText(*text, "Islands") : std::nullopt;
+  const auto entries = islands ? engine::JsonEntryTexts(*islands) : std::nullopt;
+  if (!entries) return names;  // told when the layout is read
+  for (std::string_view entry : *entries) {
+    const std::optional<std::string_view> name = engine::JsonMemberText(entry, "Name");
+    const std::optional<engine::JsonNode> node = name ? engine::JsonNode::TryParse(*name) : std::nullopt;
+    if (node && node->IsString()) names.push_back(node->AsString());
+  }
+  return names;
+}
+
 void RegisterTemplates(engine::TemplateRegistry& templates) {
-  for (const IslandLayout& layout : Layout().Islands) {
-    templates.Register("SurpriseLand/Islands/" + layout.Name,
-                       [layout](engine::SceneObject& root) { BuildIsland(root, layout); });
+  for (const std::string& name : IslandNames()) {
+    templates.Register("SurpriseLand/Islands/" + name, [name](engine::SceneObject& root) {
+      for (const IslandLayout& layout : Layout().Islands)
+        if (layout.Name == name) return BuildIsland(root, layout);
+      engine::Log::Error("[SurpriseLand] The island layout has no island " + name);
+    });
   }
   templates.Register(kNormalStar, [](engine::SceneObject& root) { BuildStar(root, false); });
   templates.Register(kLargeStar, [](engine::SceneObject& root) { BuildStar(root, true); });

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/controls/Button.h"
 #include "framework/App/VTActions.h"
@@ -33,6 +34,7 @@
 #include "surpriseland/SLIsland.h"
 #include "surpriseland/SLSaveData.h"
 #include "surpriseland/SLStore.h"
+#include "surpriseland/SurpriselandScene.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/surpriseland/SurpriseSeed.h"
@@ -565,6 +567,26 @@ TEST_F(SLStoreTest, FocusAvatarAndOnboardingAreRecorded) {
   Dispatch(std::make_shared<SLOnboardingNavigateSurprise>());
   EXPECT_EQ(store.FocusedSurprised(), nullptr);
   EXPECT_EQ(log.Events<SLNavigateToSurprise>().size(), 1u);
+}
+
+// Each island of the shipped layout has its template from registration on, and the island it builds
+// stands where the layout puts it (the layout itself is read when the first island is built).
+TEST_F(SLStoreTest, EveryIslandOfTheLayoutBuildsFromItsTemplate) {
+  RegisterAll(Eng().Scenes(), Eng().Templates());
+  const auto text = engine::Resources::LoadText(SurpriselandLayoutFile);
+  ASSERT_TRUE(text);
+  const engine::JsonNode islands = engine::JsonNode::Parse(*text)["Islands"];
+  ASSERT_GE(islands.Size(), 4u);
+  for (size_t i = 0; i < islands.Size(); ++i) {
+    const std::string name = islands.At(i)["Name"].AsString();
+    engine::SceneObject* built = engine::Instantiate("SurpriseLand/Islands/" + name);
+    ASSERT_NE(built, nullptr) << name;
+    const SLIsland* island = built->GetComponent<SLIsland>();
+    ASSERT_NE(island, nullptr) << name;
+    EXPECT_EQ(static_cast<int>(island->m_IslandType), islands.At(i)["Island"].AsInt()) << name;
+    EXPECT_FLOAT_EQ(island->GridCenter().x, static_cast<float>(islands.At(i)["Center"]["x"].AsDouble())) << name;
+  }
+  EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
 }
 
 // The main menu's island button while SurpriseLand is open moves within SurpriseLand behind the curtain.
