@@ -47,6 +47,28 @@ constexpr int kStamps = 200;
 constexpr int kWidth = 1920, kHeight = 1080;
 
 // ---- raw GL reference ----
+// The raw GL side and the renderer share one context: each starts from the states it expects. The raw side
+// sets what it does not set itself to GL's defaults, and the renderer is told that its states were changed.
+bool g_rawDrew = false;
+
+void RawGLBegins() {
+  g_rawDrew = true;
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xff);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void RendererBegins() {
+  if (!g_rawDrew) return;
+  g_rawDrew = false;
+  engine::RenderDevice::Get().StateChangedOutside();
+}
+
 GLuint Program() {
   static GLuint program = [] {
     const char* vs = R"(#version 300 es
@@ -161,6 +183,7 @@ Menu& TheMenu() {
 // The menu's frame drawn in full: the screen's picture cleared away first (an unchanged frame keeps the
 // picture), as the reference draws it.
 void DrawMenuFrame() {
+  RendererBegins();
   engine::RenderDevice::Get().Clear(nullptr, true, true, engine::Color::Black(), engine::Rect());
   engine::RenderPipeline::RenderFrame(false);
   glFinish();
@@ -665,6 +688,7 @@ void BM_MainMenuFrameRawGL(benchmark::State& state) {
     return;
   }
   const MenuRecord& record = TheMenuRecord();
+  RawGLBegins();
   RawMenuFrame raw(record);
   raw.Draw();
   const int differing = DifferingPixels(record.pixels, raw.ReadScreen());
@@ -724,6 +748,7 @@ struct Pen {
 // The stroke through the renderer into `canvas`, its stamps in one draw (as the painter draws a segment) or
 // one draw per stamp.
 void DrawStroke(engine::RenderTexture& canvas, const engine::Texture2D& brush, Pen& pen, bool together) {
+  RendererBegins();
   engine::RenderTexture::SetActive(&canvas);
   engine::GL::PushMatrix();
   engine::GL::LoadPixelMatrix(0, kWidth, 0, kHeight);
@@ -764,6 +789,7 @@ void BM_StrokeIntoRenderTextureRawGL(benchmark::State& state) {
   }
   const bool together = state.range(0) == 0;
   auto brush = Brush();
+  RawGLBegins();
   const GLuint brushTex = UploadTexture(brush.get());
   GLuint target = 0, fbo = 0;
   glGenTextures(1, &target);
@@ -811,6 +837,7 @@ void BM_StrokeIntoRenderTextureRawGL(benchmark::State& state) {
     canvas.Clear(engine::Color32(0, 0, 0, 0));
     DrawStroke(canvas, *brush, pen, together);
     const auto drawn = std::as_const(canvas).Pixels();
+    RawGLBegins();
     draw();
     std::vector<engine::Color32> pixels(static_cast<size_t>(kWidth) * kHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

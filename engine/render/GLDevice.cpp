@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -30,6 +31,146 @@ static_assert(sizeof(RenderVertex) == 56, "RenderVertex is sent to the device as
 
 class GLDevice;
 struct GLTexture;
+// Draws what waits in `device`'s queue, because `texture`, which a waiting draw samples, is being freed.
+void DrawQueueBeforeLosing(GLDevice& device, GLTexture& texture);
+
+// What the device last set of the context's state, so that a draw sets only what differs from it. Every
+// state the device sets goes through here; a value not known (at the start, after StateChangedOutside, or
+// for a name just deleted, which GL may give out again) is set whatever it is.
+struct GLStateCache {
+  static constexpr GLuint kUnknown = ~0u;
+  enum Cap { kBlend, kCull, kDepthTest, kStencilTest, kScissorTest, kCaps };
+  static constexpr GLenum kCapEnums[kCaps] = {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST};
+  static constexpr int kUnits = 16;
+
+  int8_t caps[kCaps];
+  std::array<GLenum, 4> blendFactors;
+  GLenum cullFace, depthFunc, stencilFunc, stencilFail, stencilDepthFail, stencilPass;
+  GLint stencilRef;
+  GLuint stencilFuncMask, stencilWriteMask;
+  int8_t depthMask, colorMask;
+  std::array<GLint, 4> viewport, scissor;
+  GLuint program, readFramebuffer, drawFramebuffer, vertexArray, arrayBuffer;
+  GLuint activeUnit;
+  std::array<GLuint, kUnits> textures;
+
+  GLStateCache() { Forget(); }
+
+  void Forget() {
+    std::fill(std::begin(caps), std::end(caps), int8_t{-1});
+    blendFactors.fill(kUnknown);
+    cullFace = depthFunc = stencilFunc = stencilFail = stencilDepthFail = stencilPass = kUnknown;
+    stencilRef = -1;
+    stencilFuncMask = stencilWriteMask = kUnknown;
+    depthMask = colorMask = -1;
+    viewport.fill(-1);
+    scissor.fill(-1);
+    program = readFramebuffer = drawFramebuffer = vertexArray = arrayBuffer = activeUnit = kUnknown;
+    textures.fill(kUnknown);
+  }
+
+  void Enable(Cap cap, bool on) {
+    if (caps[cap] == static_cast<int8_t>(on)) return;
+    caps[cap] = static_cast<int8_t>(on);
+    (on ? glEnable : glDisable)(kCapEnums[cap]);
+  }
+  void BlendFunc(GLenum sc, GLenum dc, GLenum sa, GLenum da) {
+    const std::array<GLenum, 4> f{sc, dc, sa, da};
+    if (f == blendFactors) return;
+    blendFactors = f;
+    glBlendFuncSeparate(sc, dc, sa, da);
+  }
+  void CullFace(GLenum face) {
+    if (face != cullFace) glCullFace(cullFace = face);
+  }
+  void DepthFunc(GLenum func) {
+    if (func != depthFunc) glDepthFunc(depthFunc = func);
+  }
+  void DepthMask(bool on) {
+    if (depthMask == static_cast<int8_t>(on)) return;
+    depthMask = static_cast<int8_t>(on);
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+  }
+  void ColorMask(bool on) {
+    if (colorMask == static_cast<int8_t>(on)) return;
+    colorMask = static_cast<int8_t>(on);
+    const GLboolean b = on ? GL_TRUE : GL_FALSE;
+    glColorMask(b, b, b, b);
+  }
+  void StencilFunc(GLenum func, GLint ref, GLuint mask) {
+    if (func == stencilFunc && ref == stencilRef && mask == stencilFuncMask) return;
+    stencilFunc = func, stencilRef = ref, stencilFuncMask = mask;
+    glStencilFunc(func, ref, mask);
+  }
+  void StencilOp(GLenum fail, GLenum depthFail, GLenum pass) {
+    if (fail == stencilFail && depthFail == stencilDepthFail && pass == stencilPass) return;
+    stencilFail = fail, stencilDepthFail = depthFail, stencilPass = pass;
+    glStencilOp(fail, depthFail, pass);
+  }
+  void StencilMask(GLuint mask) {
+    if (mask != stencilWriteMask) glStencilMask(stencilWriteMask = mask);
+  }
+  void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    const std::array<GLint, 4> v{x, y, w, h};
+    if (v == viewport) return;
+    viewport = v;
+    glViewport(x, y, w, h);
+  }
+  void Scissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+    const std::array<GLint, 4> v{x, y, w, h};
+    if (v == scissor) return;
+    scissor = v;
+    glScissor(x, y, w, h);
+  }
+  void UseProgram(GLuint id) {
+    if (id != program) glUseProgram(program = id);
+  }
+  // GL_FRAMEBUFFER binds both the read and the draw framebuffer.
+  void BindFramebuffer(GLenum target, GLuint fb) {
+    const bool read = target != GL_DRAW_FRAMEBUFFER, draw = target != GL_READ_FRAMEBUFFER;
+    if ((!read || readFramebuffer == fb) && (!draw || drawFramebuffer == fb)) return;
+    glBindFramebuffer(target, fb);
+    if (read) readFramebuffer = fb;
+    if (draw) drawFramebuffer = fb;
+  }
+  void BindVertexArray(GLuint vao) {
+    if (vao != vertexArray) glBindVertexArray(vertexArray = vao);
+  }
+  void BindArrayBuffer(GLuint buffer) {
+    if (buffer != arrayBuffer) glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer = buffer);
+  }
+  void ActiveUnit(GLuint unit) {
+    if (unit != activeUnit) glActiveTexture(GL_TEXTURE0 + (activeUnit = unit));
+  }
+  // Binds `texture` to `unit`, which becomes the active one.
+  void BindTexture(GLuint unit, GLuint texture) {
+    ActiveUnit(unit);
+    if (unit < kUnits && textures[unit] == texture) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (unit < kUnits) textures[unit] = texture;
+  }
+  // Binds `texture` to whichever unit is active (to upload into it or set its parameters).
+  void BindTextureHere(GLuint texture) {
+    if (activeUnit == kUnknown) ActiveUnit(0);
+    BindTexture(activeUnit, texture);
+  }
+
+  // Names about to be deleted: what held them is no longer known.
+  void ForgetTexture(GLuint texture) {
+    for (GLuint& t : textures)
+      if (t == texture) t = kUnknown;
+  }
+  void ForgetFramebuffer(GLuint fb) {
+    if (readFramebuffer == fb) readFramebuffer = kUnknown;
+    if (drawFramebuffer == fb) drawFramebuffer = kUnknown;
+  }
+  void ForgetProgram(GLuint id) {
+    if (program == id) program = kUnknown;
+  }
+};
+
+// The cache of the device that made the process's GL objects (one device draws at a time).
+GLStateCache* g_state = nullptr;
 // Draws what waits in `device`'s queue, because `texture`, which a waiting draw samples, is being freed.
 void DrawQueueBeforeLosing(GLDevice& device, GLTexture& texture);
 
@@ -69,11 +210,14 @@ struct GLTexture : GpuTexture {
   // The device whose queue holds a draw that samples this texture (until the queue is drawn).
   GLDevice* waitingIn = nullptr;
   bool going = false;  // the texture is being freed: what was sent is what there is
+  // The parameters set on the texture object (-1: none yet).
+  GLint filter = -1, wrap = -1;
   ~GLTexture() override {
     // A texture freed between a draw and the end of the frame (a picture made for one draw) is drawn
     // with before it goes.
     going = true;
     if (waitingIn) DrawQueueBeforeLosing(*waitingIn, *this);
+    if (g_state) g_state->ForgetTexture(texture), g_state->ForgetFramebuffer(framebuffer);
     if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (texture) glDeleteTextures(1, &texture);
@@ -85,6 +229,21 @@ struct Program {
   uint64_t revision = 0;
   bool broken = false;
   std::vector<ProgramUniform> uniforms;
+  // What each uniform was last set to in the program object (its `uniforms` order): up to 16 floats
+  // (a sampler: its unit), `known` false before the first.
+  struct Value {
+    bool known = false;
+    std::array<float, 16> v{};
+  };
+  mutable std::vector<Value> values;
+  // Whether `values[i]` already holds the first `n` floats of `v`; if not, they become it.
+  bool Holds(size_t i, const float* v, size_t n) const {
+    Value& value = values[i];
+    if (value.known && std::equal(v, v + n, value.v.begin())) return true;
+    value.known = true;
+    std::copy(v, v + n, value.v.begin());
+    return false;
+  }
 };
 
 GLenum Gl(BlendMode m) { return static_cast<GLenum>(GLBlendFactor(m)); }
@@ -93,6 +252,10 @@ GLenum Gl(BlendMode m) { return static_cast<GLenum>(GLBlendFactor(m)); }
 // state), in pixels drawn: a draw is split or cut into parts only where that saves more pixels than this
 // a draw made more.
 constexpr float kPixelsADraw = 4096;
+// What each part more of a draw cut under scissor costs the drawing thread (the driver's set-up, vertex
+// work and binning of the whole draw again, some 15 us), in the rasteriser's pixels: a draw is cut only
+// where the pixels it saves are worth that.
+constexpr float kPixelsAPart = 32768;
 
 // Ends the key of a program made with its shader's untextured fragment body (not a keyword's spelling).
 constexpr const char* kUntexturedKey = " [untextured]";
@@ -120,23 +283,8 @@ class GLDevice final : public RenderDevice {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     m_description = fmt::format("{} ({})", renderer ? renderer : "unknown renderer", version ? version : "?");
-    glGenVertexArrays(1, &m_vao);
-    glGenBuffers(1, &m_vbo);
-    glGenBuffers(1, &m_ibo);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-    const GLsizei stride = sizeof(RenderVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(48));
+    g_state = &m_state;
+    m_direct = MakeStream();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // A mesh's triangles are clockwise seen from the front (Mesh.h), and the camera's matrices mirror
@@ -144,14 +292,19 @@ class GLDevice final : public RenderDevice {
     glFrontFace(GL_CW);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);
-    glBindTexture(GL_TEXTURE_2D, m_white);
+    m_state.BindTextureHere(m_white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
 
+  ~GLDevice() override {
+    if (g_state == &m_state) g_state = nullptr;
+  }
+
   bool IsReal() const override { return true; }
   std::string Description() const override { return m_description; }
+  void StateChangedOutside() override { m_state.Forget(); }
 
   GraphicsFacts Facts() const override {
     auto text = [](GLenum name) {
@@ -206,7 +359,10 @@ class GLDevice final : public RenderDevice {
     DrawNow(target, call, program, *desc);
   }
 
-  void BeginFrame() override { m_inFrame = m_frameStart = true; }
+  void BeginFrame() override {
+    m_inFrame = m_frameStart = true;
+    m_flushes = 0;
+  }
 
   // Draws what waits, unless it is being drawn now.
   void DrawQueue() {
@@ -216,6 +372,7 @@ class GLDevice final : public RenderDevice {
   void EndFrame() override {
     FlushQueue();
     m_inFrame = false;
+    m_flushes = 0;
   }
 
   // `sentAt`: the draw's indices are in the bound index buffer from that one on, counted in the bound
@@ -226,78 +383,63 @@ class GLDevice final : public RenderDevice {
     Bind(target, needDepth);
     if (needDepth) ClearPendingDepth(target);
     SetViewport(target, call.viewport, false);
-    if (call.scissorTest) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(call.scissor.x), static_cast<GLint>(call.scissor.y),
-                static_cast<GLsizei>(call.scissor.width), static_cast<GLsizei>(call.scissor.height));
-    }
-    glUseProgram(program.id);
+    m_state.Enable(GLStateCache::kScissorTest, call.scissorTest);
+    if (call.scissorTest)
+      m_state.Scissor(static_cast<GLint>(call.scissor.x), static_cast<GLint>(call.scissor.y),
+                      static_cast<GLsizei>(call.scissor.width), static_cast<GLsizei>(call.scissor.height));
+    m_state.UseProgram(program.id);
     BindUniforms(program, desc, call, target);
 
-    if (desc.blend && !OpaqueSource(desc, call)) {
-      glEnable(GL_BLEND);
+    const bool blend = desc.blend && !OpaqueSource(desc, call);
+    m_state.Enable(GLStateCache::kBlend, blend);
+    if (blend) {
       const GLenum sc = Gl(DrawBlendFactor(desc.srcColor, call)), dc = Gl(DrawBlendFactor(desc.dstColor, call));
       const GLenum sa = desc.srcAlpha ? Gl(DrawBlendFactor(*desc.srcAlpha, call)) : sc;
       const GLenum da = desc.dstAlpha ? Gl(DrawBlendFactor(*desc.dstAlpha, call)) : dc;
-      glBlendFuncSeparate(sc, dc, sa, da);
-    } else {
-      glDisable(GL_BLEND);
+      m_state.BlendFunc(sc, dc, sa, da);
     }
     const CullMode cull = DrawCullMode(desc, call);
-    if (cull == CullMode::Off) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
-    }
+    m_state.Enable(GLStateCache::kCull, cull != CullMode::Off);
+    if (cull != CullMode::Off) m_state.CullFace(cull == CullMode::Back ? GL_BACK : GL_FRONT);
     const bool hasDepth = HasDepth(target);
-    if (hasDepth && (call.depthTest || call.depthWrite)) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(call.depthTest ? GL_LEQUAL : GL_ALWAYS);
-      glDepthMask(call.depthWrite ? GL_TRUE : GL_FALSE);
-    } else {
-      glDisable(GL_DEPTH_TEST);
-      glDepthMask(GL_FALSE);
-    }
-    if (hasDepth && call.stencil != StencilMode::Off) {
-      glEnable(GL_STENCIL_TEST);
-      glStencilMask(0xff);
+    const bool depth = hasDepth && (call.depthTest || call.depthWrite);
+    m_state.Enable(GLStateCache::kDepthTest, depth);
+    if (depth) m_state.DepthFunc(call.depthTest ? GL_LEQUAL : GL_ALWAYS);
+    m_state.DepthMask(depth && call.depthWrite);
+    const bool stencil = hasDepth && call.stencil != StencilMode::Off;
+    m_state.Enable(GLStateCache::kStencilTest, stencil);
+    if (stencil) {
+      m_state.StencilMask(0xff);
       switch (call.stencil) {
         case StencilMode::Test:
-          glStencilFunc(GL_EQUAL, call.stencilRef, 0xff);
-          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+          m_state.StencilFunc(GL_EQUAL, call.stencilRef, 0xff);
+          m_state.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
           break;
         case StencilMode::Increment:
-          glStencilFunc(GL_EQUAL, call.stencilRef - 1, 0xff);
-          glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+          m_state.StencilFunc(GL_EQUAL, call.stencilRef - 1, 0xff);
+          m_state.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
           break;
         case StencilMode::Decrement:
-          glStencilFunc(GL_EQUAL, call.stencilRef, 0xff);
-          glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+          m_state.StencilFunc(GL_EQUAL, call.stencilRef, 0xff);
+          m_state.StencilOp(GL_KEEP, GL_KEEP, GL_DECR);
           break;
         case StencilMode::Off:
           break;
       }
-    } else {
-      glDisable(GL_STENCIL_TEST);
     }
-    const GLboolean cw = call.colorWrite ? GL_TRUE : GL_FALSE;
-    glColorMask(cw, cw, cw, cw);
+    m_state.ColorMask(call.colorWrite);
 
-    glBindVertexArray(m_vao);
     const GLenum mode = call.lines ? GL_LINES : GL_TRIANGLES;
     if (sentAt) {
+      m_state.BindVertexArray(m_flushStream->vao);
       glDrawElements(mode, static_cast<GLsizei>(call.indices.size()), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(*sentAt * sizeof(uint32_t)));
-    } else if (Send(call.vertices, {}); call.indices.empty()) {
+    } else if (Send(m_direct, call.vertices, {}); call.indices.empty()) {
       glDrawArrays(mode, 0, static_cast<GLsizei>(call.vertices.size()));
     } else {
-      Send({}, call.indices);
+      Send(m_direct, {}, call.indices);
       glDrawElements(mode, static_cast<GLsizei>(call.indices.size()), GL_UNSIGNED_INT, nullptr);
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
     if (target && call.colorWrite)
       if (auto* gl = static_cast<GLTexture*>(target->Gpu())) {
         gl->opaque = gl->opaque && WritesOpaque(desc, call);
@@ -307,15 +449,65 @@ class GLDevice final : public RenderDevice {
     Drew(target);
   }
 
-  // Sends vertices and indices (each when not empty) into the device's buffers.
-  void Send(std::span<const RenderVertex> vertices, std::span<const uint32_t> indices) {
-    glBindVertexArray(m_vao);
+  // A vertex array with its own vertex and index buffers, and what was last sent into them (the frame's
+  // queue keeps it, so that a frame that sends what the one before sent leaves the buffers as they are).
+  struct Stream {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<RenderVertex> vertices;
+    std::vector<uint32_t> indices;
+    bool sent = false;
+  };
+
+  Stream MakeStream() {
+    Stream stream;
+    glGenVertexArrays(1, &stream.vao);
+    glGenBuffers(1, &stream.vbo);
+    glGenBuffers(1, &stream.ibo);
+    m_state.BindVertexArray(stream.vao);
+    m_state.BindArrayBuffer(stream.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+    const GLsizei stride = sizeof(RenderVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(48));
+    return stream;
+  }
+
+  // Sends vertices and indices (each when not empty) into a stream's buffers (new storage each time: a
+  // draw still waiting on the old contents keeps them).
+  void Send(Stream& stream, std::span<const RenderVertex> vertices, std::span<const uint32_t> indices) {
+    m_state.BindVertexArray(stream.vao);
     if (!vertices.empty()) {
-      glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+      m_state.BindArrayBuffer(stream.vbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
     }
     if (!indices.empty())
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
+  }
+
+  // The queue's vertices and indices into the stream of the frame's `n`th flush, unless it holds them
+  // already (the same frame drawn again).
+  Stream& SendQueue(size_t n) {
+    constexpr size_t kMostStreams = 8;  // later flushes of a frame share the last
+    n = std::min(n, kMostStreams - 1);
+    while (m_streams.size() <= n) m_streams.push_back(MakeStream());
+    Stream& stream = m_streams[n];
+    const bool same = stream.sent && stream.vertices.size() == m_vertices.size() && stream.indices == m_indices &&
+                      std::memcmp(stream.vertices.data(), m_vertices.data(), m_vertices.size() * sizeof(RenderVertex)) == 0;
+    if (!same) {
+      Send(stream, m_vertices, m_indices);
+      stream.vertices.assign(m_vertices.begin(), m_vertices.end());
+      stream.indices.assign(m_indices.begin(), m_indices.end());
+      stream.sent = true;
+    }
+    return stream;
   }
 
   void Download(const RenderTexture& texture) override {
@@ -324,7 +516,10 @@ class GLDevice final : public RenderDevice {
       texture.MarkFetched();
       return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
+    // Read-backs are rare and may come between someone else's calls: the framebuffer is bound whatever the
+    // cache holds.
+    m_state.ForgetFramebuffer(m_state.readFramebuffer);
+    m_state.BindFramebuffer(GL_READ_FRAMEBUFFER, gl->framebuffer);
     auto pixels = texture.StoredPixels();
     glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     texture.MarkFetched();
@@ -335,7 +530,8 @@ class GLDevice final : public RenderDevice {
     width = Screen::Width();
     height = Screen::Height();
     if (m_screen.offscreen && !m_screenFbo) Bind(nullptr, false);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_screen.offscreen ? m_screenFbo : 0);
+    m_state.ForgetFramebuffer(m_state.readFramebuffer);
+    m_state.BindFramebuffer(GL_READ_FRAMEBUFFER, m_screen.offscreen ? m_screenFbo : 0);
     std::vector<Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
@@ -391,19 +587,18 @@ class GLDevice final : public RenderDevice {
     SetViewport(target, viewport, true);
     GLbitfield bits = 0;
     if (clearColor) {
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      m_state.ColorMask(true);
       glClearColor(color.r, color.g, color.b, color.a);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     if (clearDepth) {
-      glDepthMask(GL_TRUE);
-      glStencilMask(0xff);
+      m_state.DepthMask(true);
+      m_state.StencilMask(0xff);
       glClearDepthf(1.0f);
       glClearStencil(0);
       bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (bits) glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
     if (clearColor && target)
       if (auto* gl = static_cast<GLTexture*>(target->Gpu())) {
         gl->opaque = color.a >= 1 && (gl->opaque || Whole(target, viewport));
@@ -601,7 +796,7 @@ class GLDevice final : public RenderDevice {
     for (const Queued& q : queue)
       if (!q.clear)
         for (size_t i = q.firstIndex; i < q.firstIndex + q.indexCount; ++i) m_indices[i] += static_cast<uint32_t>(q.firstVertex);
-    if (!queue.empty()) Send(m_vertices, m_indices);
+    if (!queue.empty()) m_flushStream = &SendQueue(m_flushes++);
     auto sentAt = [this](const DrawCall& call) { return static_cast<size_t>(call.indices.data() - m_indices.data()); };
     // The kept layers stand for the first draws; the others are drawn over them.
     auto piece = pieces.begin();
@@ -788,14 +983,17 @@ class GLDevice final : public RenderDevice {
         const Rect bounds = Bounds(call);
         if (bounds.width <= 0 || bounds.height <= 0) {
           piece->cut = true;  // outside its viewport or scissor: no pixel at all
+        } else if (!covers.empty() && !writesDepthOrStencil && call.colorWrite && !call.lines && !q.covers &&
+                   DropHidden(call, q.firstIndex + piece->firstIndex, covers)) {
+          // Its hidden triangles are taken out of its mesh; the rest is drawn whole, with its neighbours.
         } else if (!covers.empty() && !writesDepthOrStencil && call.colorWrite) {
           std::vector<Rect>& left = m_left;
           Uncovered(bounds, left);
           float shown = 0;
           for (const Rect& r : left) shown += r.width * r.height;
           const float hidden = bounds.width * bounds.height - shown;
-          // Each part more is a draw more, which costs the rasteriser about as much as a few thousand pixels.
-          const float partsCost = kPixelsADraw * static_cast<float>(left.size() > 1 ? left.size() - 1 : 0);
+          // Each part more is a draw more (kPixelsAPart).
+          const float partsCost = kPixelsAPart * static_cast<float>(left.size() > 1 ? left.size() - 1 : 0);
           if ((hidden >= kLeastHidden || hidden * 4 >= bounds.width * bounds.height) && hidden >= partsCost) {
             piece->cut = true;
             piece->firstPart = m_parts.size();
@@ -839,6 +1037,79 @@ class GLDevice final : public RenderDevice {
       for (const Rect& r : left) Subtract(r, c, next);
       if (next.size() <= kMostParts) left.swap(next);
     }
+  }
+
+  // Takes out of a draw's mesh each triangle that covers hide whole (a quad of two by the pixels it
+  // gives, another by the pixels it can touch): its indices, from `at` in the queue's, become one vertex
+  // thrice, which draws nothing. Whether any was.
+  bool DropHidden(const DrawCall& call, size_t at, std::span<const Rect> covers) {
+    // Whether the covers together hold every pixel of `r`.
+    auto hidden = [this, &covers](const Rect& r) {
+      if (r.width <= 0 || r.height <= 0) return true;
+      std::vector<Rect>& left = m_left;
+      std::vector<Rect>& next = m_next;
+      left.assign(1, r);
+      for (const Rect& c : covers) {
+        next.clear();
+        for (const Rect& l : left) Subtract(l, c, next);
+        left.swap(next);
+        if (left.empty()) return true;
+        if (left.size() > 64) return false;  // too ragged to follow
+      }
+      return false;
+    };
+    auto drop = [this, at](size_t t, size_t n) {
+      for (size_t k = 1; k < n; ++k) m_indices[at + t + k] = m_indices[at + t];
+    };
+    const std::span<const uint32_t> indices = call.indices;
+    bool dropped = false;
+    DrawCall part = call;
+    for (size_t t = 0; t + 3 <= indices.size();) {
+      if (t + 6 <= indices.size()) {
+        part.indices = indices.subspan(t, 6);
+        const std::optional<Rect> r =
+            PixelRectangle(call.vertices, part.indices, call.viewProjection, call.viewport, Screen::Width(), Screen::Height());
+        if (r && hidden(call.scissorTest ? r->Intersection(call.scissor) : *r)) {
+          drop(t, 6);
+          dropped = true;
+          t += 6;
+          continue;
+        }
+      }
+      part.indices = indices.subspan(t, 3);
+      const std::optional<Rect> r = TriangleBounds(part);
+      if (r && hidden(call.scissorTest ? r->Intersection(call.scissor) : *r)) {
+        drop(t, 3);
+        dropped = true;
+      }
+      t += 3;
+    }
+    return dropped;
+  }
+
+  // The pixels whose centres a triangle's extent holds (a sixty-fourth of a pixel more each way, for the
+  // rasteriser's rounding of its corners), inside its viewport; none when a corner is behind the eye.
+  static std::optional<Rect> TriangleBounds(const DrawCall& call) {
+    const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+    const bool own = call.viewport.width > 0 && call.viewport.height > 0;
+    const float vx = own ? std::round(call.viewport.x) : 0, vy = own ? std::round(call.viewport.y) : 0;
+    const float vw = own ? std::round(call.viewport.width) : w, vh = own ? std::round(call.viewport.height) : h;
+    const float* m = call.viewProjection.m;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t i : call.indices) {
+      if (i >= call.vertices.size()) return std::nullopt;
+      const Vector3& p = call.vertices[i].position;
+      const float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+      if (!(cw > 0)) return std::nullopt;
+      const float x = vx + ((m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / cw + 1) * 0.5f * vw;
+      const float y = vy + ((m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / cw + 1) * 0.5f * vh;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return std::nullopt;
+    constexpr float kSlack = 1.0f / 64;
+    const float px0 = std::ceil(x0 - 0.5f - kSlack), px1 = std::floor(x1 - 0.5f + kSlack) + 1;
+    const float py0 = std::ceil(y0 - 0.5f - kSlack), py1 = std::floor(y1 - 0.5f + kSlack) + 1;
+    return Rect(px0, py0, std::max(0.0f, px1 - px0), std::max(0.0f, py1 - py0)).Intersection(Rect(vx, vy, vw, vh));
   }
 
   // The parts of `r` outside `c` (rectangles of whole pixels): below, above, and left and right between.
@@ -997,7 +1268,7 @@ class GLDevice final : public RenderDevice {
   // drawing them again would, for a fraction of the rasteriser's work. The depth and stencil are copied
   // back only when a later draw looks at them.
   struct KeptLayers {
-    GLuint framebuffer = 0, color = 0, depthStencil = 0;
+    GLuint framebuffer = 0, color = 0, depthStencil = 0;  // the colour: a texture, drawn from
     int width = 0, height = 0;
     size_t entries = 0;  // queue entries (clears and draws) it is the picture after; none kept: 0
     uint64_t hash = 0;   // their fingerprint (m_prefixHashes)
@@ -1097,17 +1368,38 @@ class GLDevice final : public RenderDevice {
     saveAt = steady > restoreAt ? steady : 0;
   }
 
+  // The kept picture's colour, in the parts of the screen left visible: rectangles of whole pixels in one
+  // draw that fetches each pixel from it, an exact copy made by the rasteriser's threads (a copy between
+  // framebuffers would be made on this one, after waiting for what was drawn before).
   void RestoreKeptLayers(std::span<const Rect> parts) {
     const int w = Screen::Width(), h = Screen::Height();
-    Bind(nullptr, false);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.framebuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Rect whole[1] = {Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
+    m_copyVertices.clear();
     for (const Rect& r : parts.empty() ? std::span<const Rect>(whole) : parts) {
-      const auto x0 = static_cast<GLint>(r.x), y0 = static_cast<GLint>(r.y);
-      const auto x1 = static_cast<GLint>(r.xMax()), y1 = static_cast<GLint>(r.yMax());
-      glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      auto at = [w, h](float x, float y) {
+        RenderVertex v;
+        v.position = Vector3(x / static_cast<float>(w) * 2 - 1, y / static_cast<float>(h) * 2 - 1, 0);
+        return v;
+      };
+      const RenderVertex a = at(r.xMin(), r.yMin()), b = at(r.xMax(), r.yMin()), c = at(r.xMax(), r.yMax()),
+                         d = at(r.xMin(), r.yMax());
+      m_copyVertices.insert(m_copyVertices.end(), {a, b, c, a, c, d});
+    }
+    const GLuint program = KeptLayersProgram();
+    Bind(nullptr, false);
+    if (program && !m_copyVertices.empty()) {
+      SetViewport(nullptr, Rect(), false);
+      m_state.Enable(GLStateCache::kScissorTest, false);
+      m_state.Enable(GLStateCache::kBlend, false);
+      m_state.Enable(GLStateCache::kCull, false);
+      m_state.Enable(GLStateCache::kDepthTest, false);
+      m_state.Enable(GLStateCache::kStencilTest, false);
+      m_state.DepthMask(false);
+      m_state.ColorMask(true);
+      m_state.UseProgram(program);
+      m_state.BindTexture(0, m_kept.color);  // its sampler reads unit 0
+      Send(m_direct, m_copyVertices, {});
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_copyVertices.size()));
     }
     switch (m_kept.depth) {
       case KeptLayers::Depth::AsBefore: break;
@@ -1124,31 +1416,45 @@ class GLDevice final : public RenderDevice {
     Drew(nullptr);
   }
 
+  // The program that draws the kept picture: each fragment takes the texel at its own pixel.
+  GLuint KeptLayersProgram() {
+    if (m_keptProgramTried) return m_keptProgram;
+    m_keptProgramTried = true;
+    ShaderDesc copy;
+    copy.vertex = "void main() { gl_Position = vec4(a_position.xy, 0.0, 1.0); }\n";
+    copy.fragment = "uniform highp sampler2D vta_Kept;\nvoid main() { fragColor = texelFetch(vta_Kept, ivec2(gl_FragCoord.xy), 0); }\n";
+    m_keptProgram = LinkProgram("Hidden/KeptLayers", copy, {}, false);
+    return m_keptProgram;
+  }
+
   // Keeps the screen's picture as the one after the queue's first `entries`.
   void SaveKeptLayers(size_t entries) {
     const int w = Screen::Width(), h = Screen::Height();
     KeptLayers& kept = m_kept;
     if (!kept.framebuffer) {
       glGenFramebuffers(1, &kept.framebuffer);
-      glGenRenderbuffers(1, &kept.color);
+      glGenTextures(1, &kept.color);
+      m_state.BindTextureHere(kept.color);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glGenRenderbuffers(1, &kept.depthStencil);
     }
     if (w != kept.width || h != kept.height) {
-      glBindRenderbuffer(GL_RENDERBUFFER, kept.color);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+      m_state.BindTextureHere(kept.color);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       glBindRenderbuffer(GL_RENDERBUFFER, kept.depthStencil);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-      glBindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, kept.color);
+      m_state.BindFramebuffer(GL_FRAMEBUFFER, kept.framebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept.color, 0);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, kept.depthStencil);
       kept.width = w, kept.height = h;
       m_screenDepthKept = false;  // the screen was made anew too
     }
     Bind(nullptr, true);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.framebuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_state.BindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
+    m_state.BindFramebuffer(GL_DRAW_FRAMEBUFFER, kept.framebuffer);
+    m_state.Enable(GLStateCache::kScissorTest, false);
+    m_state.ColorMask(true);
     GLbitfield bits = GL_COLOR_BUFFER_BIT;
     if (!m_prefixDepth[entries - 1]) {
       kept.depth = KeptLayers::Depth::AsBefore;
@@ -1156,8 +1462,8 @@ class GLDevice final : public RenderDevice {
       kept.depth = KeptLayers::Depth::Cleared;
     } else if (!m_screenDepthKept) {  // (else the kept buffer holds the screen's already)
       kept.depth = KeptLayers::Depth::Stored;
-      glDepthMask(GL_TRUE);
-      glStencilMask(0xff);
+      m_state.DepthMask(true);
+      m_state.StencilMask(0xff);
       bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, bits, GL_NEAREST);
@@ -1172,11 +1478,11 @@ class GLDevice final : public RenderDevice {
     if (!m_screenDepthKept) return;
     m_screenDepthKept = false;
     const int w = Screen::Width(), h = Screen::Height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_screenFbo);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xff);
+    m_state.BindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.framebuffer);
+    m_state.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_screenFbo);
+    m_state.Enable(GLStateCache::kScissorTest, false);
+    m_state.DepthMask(true);
+    m_state.StencilMask(0xff);
     glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
     BindScreen(true);
   }
@@ -1260,10 +1566,10 @@ class GLDevice final : public RenderDevice {
     GLTexture& gl = Upload(*target);
     if (!gl.framebuffer) {
       glGenFramebuffers(1, &gl.framebuffer);
-      glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+      m_state.BindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.texture, 0);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
+    m_state.BindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer);
     if ((needDepth || target->Depth() > 0) && !gl.depthStencil) {
       glGenRenderbuffers(1, &gl.depthStencil);
       glBindRenderbuffer(GL_RENDERBUFFER, gl.depthStencil);
@@ -1271,8 +1577,9 @@ class GLDevice final : public RenderDevice {
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl.depthStencil);
       glClearDepthf(1.0f);
       glClearStencil(0);
-      glDepthMask(GL_TRUE);
-      glStencilMask(0xff);
+      m_state.DepthMask(true);
+      m_state.StencilMask(0xff);
+      m_state.Enable(GLStateCache::kScissorTest, false);
       glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
   }
@@ -1281,7 +1588,7 @@ class GLDevice final : public RenderDevice {
   // pictures faster when no depth and stencil buffer is bound).
   void BindScreen(bool withDepth = true) {
     if (!m_screen.offscreen) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      m_state.BindFramebuffer(GL_FRAMEBUFFER, 0);
       return;
     }
     const int w = std::max(1, Screen::Width()), h = std::max(1, Screen::Height());
@@ -1300,15 +1607,15 @@ class GLDevice final : public RenderDevice {
       glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
       glBindRenderbuffer(GL_RENDERBUFFER, m_screenDepth);
       glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-      glBindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
+      m_state.BindFramebuffer(GL_FRAMEBUFFER, m_screenFbo);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_screenColor);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_screenDepth);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error(fmt::format("The {} x {} screen buffer is incomplete", w, h));
-      glBindFramebuffer(GL_FRAMEBUFFER, m_screenColorFbo);
+      m_state.BindFramebuffer(GL_FRAMEBUFFER, m_screenColorFbo);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_screenColor);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, withDepth ? m_screenFbo : m_screenColorFbo);
+    m_state.BindFramebuffer(GL_FRAMEBUFFER, withDepth ? m_screenFbo : m_screenColorFbo);
   }
 
   void SetViewport(const RenderTexture* target, Rect viewport, bool scissor) {
@@ -1318,12 +1625,10 @@ class GLDevice final : public RenderDevice {
     const auto x = static_cast<GLint>(std::lround(viewport.x)), y = static_cast<GLint>(std::lround(viewport.y));
     const auto vw = static_cast<GLsizei>(std::lround(viewport.width));
     const auto vh = static_cast<GLsizei>(std::lround(viewport.height));
-    glViewport(x, y, vw, vh);
+    m_state.Viewport(x, y, vw, vh);
     if (scissor) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(x, y, vw, vh);
-    } else {
-      glDisable(GL_SCISSOR_TEST);
+      m_state.Enable(GLStateCache::kScissorTest, true);
+      m_state.Scissor(x, y, vw, vh);
     }
   }
 
@@ -1349,7 +1654,6 @@ class GLDevice final : public RenderDevice {
 
   GLTexture& Upload(const Texture& texture) {
     GLTexture* gl = &Slot(texture);
-    glBindTexture(GL_TEXTURE_2D, gl->texture);
     // A texture being freed keeps what it sent (its own kind and contents are already gone).
     if (gl->going) return *gl;
     const auto* rt = dynamic_cast<const RenderTexture*>(&texture);
@@ -1357,6 +1661,7 @@ class GLDevice final : public RenderDevice {
     if (m_flushing && !rt && gl->width > 0) return *gl;
     const bool resized = gl->width != texture.Width() || gl->height != texture.Height();
     if (resized) {
+      m_state.BindTextureHere(gl->texture);
       gl->width = texture.Width();
       gl->height = texture.Height();
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gl->width, gl->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -1376,6 +1681,7 @@ class GLDevice final : public RenderDevice {
       const std::span<const Color32> pixels = texture.StoredPixels();
       const std::span<const Color32> rows =
           pixels.subspan(static_cast<size_t>(first) * gl->width, static_cast<size_t>(last - first) * gl->width);
+      m_state.BindTextureHere(gl->texture);
       if (last > first)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, gl->width, last - first, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
       gl->uploaded = texture.ContentVersion();
@@ -1389,29 +1695,40 @@ class GLDevice final : public RenderDevice {
   }
 
   void BindTexture(int unit, const Texture* texture, const RenderTexture* target) {
-    glActiveTexture(GL_TEXTURE0 + unit);
+    const auto u = static_cast<GLuint>(unit);
     if (!texture) {
-      glBindTexture(GL_TEXTURE_2D, m_white);
+      m_state.BindTexture(u, m_white);
       return;
     }
+    GLint* filterSet = &m_scratchFilter;
+    GLint* wrapSet = &m_scratchWrap;
     if (texture == target) {
       // Sampling the target while drawing into it: sample a copy of it taken now.
       if (!m_scratch) glGenTextures(1, &m_scratch);
-      glBindTexture(GL_TEXTURE_2D, m_scratch);
+      m_state.BindTexture(u, m_scratch);
       glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, target->Width(), target->Height(), 0);
     } else {
+      m_state.ActiveUnit(u);  // what is sent goes through this unit, not one an earlier sampler holds
       GLTexture& gl = Upload(*texture);
-      glActiveTexture(GL_TEXTURE0 + unit);
-      glBindTexture(GL_TEXTURE_2D, gl.texture);
+      m_state.BindTexture(u, gl.texture);
+      filterSet = &gl.filter;
+      wrapSet = &gl.wrap;
     }
+    // The sampling parameters live in the texture object: set when they change.
     const GLint filter = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (*filterSet != filter) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      *filterSet = filter;
+    }
     const GLint wrap = texture->wrapMode == TextureWrapMode::Repeat   ? GL_REPEAT
                        : texture->wrapMode == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
                                                                        : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (*wrapSet != wrap) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+      *wrapSet = wrap;
+    }
   }
 
   // ---- programs ----
@@ -1425,12 +1742,13 @@ class GLDevice final : public RenderDevice {
     if (untextured) key += kUntexturedKey;
     Program& program = m_programs[key];
     if (program.revision != revision) {
-      if (program.id) glDeleteProgram(program.id);
+      if (program.id) m_state.ForgetProgram(program.id), glDeleteProgram(program.id);
       program = Program{};
       program.revision = revision;
       program.id = LinkProgram(name, *desc, keywords, untextured);
       program.broken = program.id == 0;
       if (!program.broken) program.uniforms = ActiveUniforms(program.id);
+      program.values.assign(program.uniforms.size(), {});
     }
     // A broken shader draws as the default one rather than not at all (its error was logged once).
     if (program.broken && name != "Default") {
@@ -1440,39 +1758,40 @@ class GLDevice final : public RenderDevice {
     return program;
   }
 
+  // Each uniform that differs from what the program holds.
   void BindUniforms(const Program& program, const ShaderDesc& desc, const DrawCall& call, const RenderTexture* target) {
     int unit = 0;
-    for (const ProgramUniform& u : program.uniforms) {
+    for (size_t i = 0; i < program.uniforms.size(); ++i) {
+      const ProgramUniform& u = program.uniforms[i];
       if (u.location < 0) continue;
       if (u.name == "vta_ViewProjection") {
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, call.viewProjection.m);
+        if (!program.Holds(i, call.viewProjection.m, 16)) glUniformMatrix4fv(u.location, 1, GL_FALSE, call.viewProjection.m);
         continue;
       }
       switch (u.type) {
-        case GL_SAMPLER_2D:
+        case GL_SAMPLER_2D: {
           BindTexture(unit, DrawTexture(call, u.name), target);
-          glUniform1i(u.location, unit);
+          const float f = static_cast<float>(unit);
+          if (!program.Holds(i, &f, 1)) glUniform1i(u.location, unit);
           ++unit;
           break;
-        case GL_FLOAT_VEC4: {
-          Vector4 v = DrawUniformVector(call, desc, u.name);
-          glUniform4f(u.location, v.x, v.y, v.z, v.w);
-          break;
         }
-        case GL_FLOAT_VEC3: {
-          Vector4 v = DrawUniformVector(call, desc, u.name);
-          glUniform3f(u.location, v.x, v.y, v.z);
-          break;
-        }
+        case GL_FLOAT_VEC4:
+        case GL_FLOAT_VEC3:
         case GL_FLOAT_VEC2: {
-          Vector4 v = DrawUniformVector(call, desc, u.name);
-          glUniform2f(u.location, v.x, v.y);
+          const Vector4 v = DrawUniformVector(call, desc, u.name);
+          const float f[4] = {v.x, v.y, v.z, v.w};
+          if (program.Holds(i, f, 4)) break;
+          if (u.type == GL_FLOAT_VEC4) glUniform4f(u.location, v.x, v.y, v.z, v.w);
+          else if (u.type == GL_FLOAT_VEC3) glUniform3f(u.location, v.x, v.y, v.z);
+          else glUniform2f(u.location, v.x, v.y);
           break;
         }
         case GL_FLOAT:
         case GL_INT:
         case GL_BOOL: {
           const float f = DrawUniformFloat(call, desc, u.name);
+          if (program.Holds(i, &f, 1)) break;
           if (u.type == GL_FLOAT)
             glUniform1f(u.location, f);
           else
@@ -1483,12 +1802,21 @@ class GLDevice final : public RenderDevice {
           break;
       }
     }
-    glActiveTexture(GL_TEXTURE0);
   }
 
   GLScreen m_screen;
   std::string m_description;
-  GLuint m_vao = 0, m_vbo = 0, m_ibo = 0, m_white = 0, m_scratch = 0;
+  GLStateCache m_state;
+  // Draws made at once send into `m_direct`; the frame's queue, flush by flush, into `m_streams`.
+  Stream m_direct;
+  std::vector<Stream> m_streams;
+  Stream* m_flushStream = nullptr;
+  size_t m_flushes = 0;  // of this frame's queue
+  GLuint m_white = 0, m_scratch = 0;
+  GLuint m_keptProgram = 0;
+  bool m_keptProgramTried = false;
+  std::vector<RenderVertex> m_copyVertices;
+  GLint m_scratchFilter = -1, m_scratchWrap = -1;
   GLuint m_screenFbo = 0, m_screenColorFbo = 0, m_screenColor = 0, m_screenDepth = 0;
   KeptLayers m_kept;
   // The screen's depth and stencil are the kept layers' (copied in when something uses them).

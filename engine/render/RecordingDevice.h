@@ -45,6 +45,7 @@ class RecordingDevice final : public RenderDevice {
   void Present() override { m_inner.Present(); }
   void BeginFrame() override { m_inner.BeginFrame(); }
   void EndFrame() override { m_inner.EndFrame(); }
+  void StateChangedOutside() override { m_inner.StateChangedOutside(); }
 
  private:
   RenderDevice& m_inner;

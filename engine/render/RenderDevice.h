@@ -138,6 +138,9 @@ class RenderDevice {
   // before then has the waiting draws made first).
   virtual void BeginFrame() {}
   virtual void EndFrame() {}
+  // Something else made calls on the device's context (a benchmark's own drawing): the device sets every
+  // state again before its next draw instead of trusting what it set last.
+  virtual void StateChangedOutside() {}
 };
 
 }  // namespace engine

@@ -589,3 +589,174 @@ TEST_F(DrawingTest, ATextureChangedInSomeRowsIsDrawnWholeAfterSendingThoseRows) 
   EXPECT_EQ(draw(), picture->GetPixels32()) << "a write through Pixels()";
   EXPECT_EQ(picture->RowsChangedSince(picture->Version()), std::pair(0, 0));
 }
+
+// The device sets a state only when it differs from what it set last: each draw must still get its own
+// blend, scissor, colour mask, textures, sampling and uniforms whatever the draw before it left, whether
+// the draws are made at once or wait for the end of the frame.
+TEST_F(DrawingTest, EachDrawGetsItsOwnStatesWhateverTheDrawBeforeLeft) {
+  Screen::SetResolution(32, 32);
+  ShaderDesc unblended;
+  unblended.blend = false;
+  unblended.fragment = "uniform sampler2D _MainTex;\nuniform vec4 _Color;\nvoid main() { fragColor = texture(_MainTex, v_uv) * _Color; }\n";
+  Shader::Register("Test/Unblended", unblended);
+  ShaderDesc merge;
+  merge.blend = false;
+  merge.fragment = "uniform sampler2D _Paper;\nuniform sampler2D _Paint;\n"
+                   "void main() { fragColor = vec4(texture(_Paper, v_uv).rgb * 0.5 + texture(_Paint, v_uv).rgb * 0.5, 1.0); }\n";
+  Shader::Register("Test/TwoTextures", merge);
+  RenderDevice& device = RenderDevice::Get();
+  const Rect whole(0, 0, 32, 32), left(0, 0, 16, 32), right(16, 0, 16, 32), corner(0, 0, 8, 8);
+  // A quad over `r` (pixels) drawn with `material` (none: the unlit default) and `texture`, in `colour`.
+  struct Quad {
+    Rect r;
+    Color colour = Color::White();
+    const Material* material = nullptr;
+    const Texture* texture = nullptr;
+    std::optional<Rect> scissor = std::nullopt;
+    bool colorWrite = true;
+  };
+  auto draw = [](const Quad& q) {
+    const Rect& r = q.r;
+    const RenderVertex v[4] = {{{r.xMin(), r.yMin(), 0}, {0, 0, -1}, {0, 0}, q.colour},
+                               {{r.xMin(), r.yMax(), 0}, {0, 0, -1}, {0, 1}, q.colour},
+                               {{r.xMax(), r.yMax(), 0}, {0, 0, -1}, {1, 1}, q.colour},
+                               {{r.xMax(), r.yMin(), 0}, {0, 0, -1}, {1, 0}, q.colour}};
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawCall call;
+    call.vertices = v;
+    call.indices = idx;
+    call.viewProjection = GL::OrthoMatrix(0, 32, 0, 32);
+    call.material = q.material;
+    call.mainTexture = q.texture;
+    call.colorWrite = q.colorWrite;
+    call.scissorTest = q.scissor.has_value();
+    if (q.scissor) call.scissor = *q.scissor;
+    RenderDevice::Get().Draw(nullptr, call);
+  };
+  auto picture = [&](bool waiting, const std::function<void()>& draws) {
+    device.Clear(nullptr, true, true, Color(0, 0, 0, 1), Rect());
+    if (waiting) device.BeginFrame();
+    draws();
+    if (waiting) device.EndFrame();
+    int w = 0, h = 0;
+    return device.ReadScreen(w, h);
+  };
+  auto near = [](Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2 && std::abs(a.a - b.a) <= 2;
+  };
+
+  const auto red = Solid(Color32(255, 0, 0, 255)), green = Solid(Color32(0, 255, 0, 255));
+  const auto white = Solid(Color32(255, 255, 255, 255));
+  auto changing = Solid(Color32(255, 0, 0, 255));
+  auto stripes = std::make_shared<Texture2D>(2, 1);  // black, white: sampled between them, grey
+  stripes->SetPixel32(0, 0, Color32(0, 0, 0, 255));
+  stripes->SetPixel32(1, 0, Color32(255, 255, 255, 255));
+  stripes->wrapMode = TextureWrapMode::Clamp;
+  stripes->Apply();
+  Material faint("UI/Default");
+  faint.SetColor("_Color", Color(1, 1, 1, 0.5f));
+  Material raw("Test/Unblended");
+  raw.SetColor("_Color", Color(1, 1, 1, 0.5f));
+  Material tinted("UI/Default");
+  Material two("Test/TwoTextures");
+  two.SetTexture("_Paper", white);
+  two.SetTexture("_Paint", std::shared_ptr<Texture>(green.get(), [](Texture*) {}));
+
+  const struct {
+    const char* what;
+    std::function<void()> draws;
+    std::vector<std::pair<std::pair<int, int>, Color32>> expected;  // pixel (x, y) and its colour
+    // Changes a sampling mode or a material between draws: only for draws made at once (a frame's waiting
+    // draws take them as they are at its end); between frames below.
+    bool atOnceOnly = false;
+  } cases[] = {
+      {"blending, then none, then blending again",
+       [&] { draw({left, Color::Red(), &faint}), draw({right, Color::Green(), &raw}), draw({corner, Color::Red(), &faint}); },
+       {{{20, 20}, Color32(255, 255, 255, 128)}, {{12, 20}, Color32(128, 0, 0, 255)}, {{4, 4}, Color32(192, 0, 0, 255)}}},
+      {"under a scissor, then not, then again",
+       [&] {
+         draw({whole, Color::Blue(), nullptr, nullptr, Rect(0, 0, 4, 4)});
+         draw({right, Color::Green()});
+         draw({whole, Color::Red(), nullptr, nullptr, Rect(0, 0, 4, 4)});
+       },
+       {{{20, 20}, Color32(0, 255, 0, 255)}, {{8, 8}, Color32(0, 0, 0, 255)}, {{1, 1}, Color32(255, 0, 0, 255)}}},
+      {"no colour written, then colour",
+       [&] { draw({whole, Color::Red(), nullptr, nullptr, {}, false}), draw({right, Color::Green()}); },
+       {{{20, 20}, Color32(0, 255, 0, 255)}, {{4, 4}, Color32(0, 0, 0, 255)}}},
+      {"one texture, another, the first again",
+       [&] { draw({left, Color::White(), nullptr, red.get()}), draw({right, Color::White(), nullptr, green.get()}),
+             draw({corner, Color::White(), nullptr, red.get()}); },
+       {{{4, 4}, Color32(255, 0, 0, 255)}, {{20, 20}, Color32(0, 255, 0, 255)}}},
+      {"two textures, then one",
+       [&] { draw({left, Color::White(), &two}), draw({right, Color::White(), nullptr, red.get()}); },
+       {{{4, 4}, Color32(128, 255, 128, 255)}, {{20, 20}, Color32(255, 0, 0, 255)}}},
+      {"a texture, then the same changed",
+       [&] {
+         changing->Fill(Color32(255, 0, 0, 255));
+         changing->Apply();
+         draw({left, Color::White(), nullptr, changing.get()});
+         changing->Fill(Color32(0, 0, 255, 255));
+         changing->Apply();
+         draw({right, Color::White(), nullptr, changing.get()});
+       },
+       {{{4, 4}, Color32(255, 0, 0, 255)}, {{20, 20}, Color32(0, 0, 255, 255)}}},
+      {"a texture sampled bilinearly, by the nearest texel, bilinearly",
+       [&] {
+         stripes->filterMode = FilterMode::Bilinear;
+         draw({Rect(0, 0, 32, 8), Color::White(), nullptr, stripes.get()});
+         stripes->filterMode = FilterMode::Point;
+         draw({Rect(0, 8, 32, 8), Color::White(), nullptr, stripes.get()});
+         stripes->filterMode = FilterMode::Bilinear;
+         draw({Rect(0, 16, 32, 8), Color::White(), nullptr, stripes.get()});
+       },
+       {{{15, 4}, Color32(120, 120, 120, 255)}, {{15, 12}, Color32(0, 0, 0, 255)}, {{15, 20}, Color32(120, 120, 120, 255)}},
+       true},
+      {"a material's colour changed between its draws, and while another program drew",
+       [&] {
+         tinted.SetColor("_Color", Color::Red());
+         draw({corner, Color::White(), &tinted});
+         tinted.SetColor("_Color", Color::Green());
+         draw({left, Color::White(), &raw});
+         draw({right, Color::White(), &tinted});
+       },
+       {{{20, 20}, Color32(0, 255, 0, 255)}},
+       true},
+  };
+  for (bool waiting : {false, true}) {
+    for (const auto& c : cases) {
+      if (waiting && c.atOnceOnly) continue;
+      SCOPED_TRACE(std::string(c.what) + (waiting ? ", waiting for the frame's end" : ", drawn at once"));
+      const std::vector<Color32> pixels = picture(waiting, c.draws);
+      for (const auto& [at, colour] : c.expected) {
+        const Color32 found = pixels[static_cast<size_t>(at.second * 32 + at.first)];
+        EXPECT_TRUE(near(found, colour)) << "at (" << at.first << ", " << at.second << "): " << int(found.r) << ","
+                                         << int(found.g) << "," << int(found.b) << "," << int(found.a);
+      }
+    }
+  }
+  // Frame after frame: the sampling mode and a material's colour changed in between.
+  for (bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "waiting" : "at once");
+    for (FilterMode mode : {FilterMode::Bilinear, FilterMode::Point, FilterMode::Bilinear}) {
+      stripes->filterMode = mode;
+      tinted.SetColor("_Color", mode == FilterMode::Point ? Color::Green() : Color::Red());
+      const auto pixels = picture(waiting, [&] {
+        draw({Rect(0, 0, 32, 8), Color::White(), nullptr, stripes.get()});
+        draw({Rect(0, 8, 32, 8), Color::White(), &tinted});
+      });
+      EXPECT_TRUE(near(pixels[4 * 32 + 15], mode == FilterMode::Point ? Color32(0, 0, 0, 255) : Color32(120, 120, 120, 255)));
+      EXPECT_TRUE(near(pixels[12 * 32 + 15], mode == FilterMode::Point ? Color32(0, 255, 0, 255) : Color32(255, 0, 0, 255)));
+    }
+  }
+
+  // A texture freed and another made (GL may give it the freed one's name) is the one drawn.
+  for (bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "waiting" : "at once");
+    auto gone = Solid(Color32(255, 0, 0, 255));
+    picture(waiting, [&] { draw({whole, Color::White(), nullptr, gone.get()}); });
+    gone.reset();
+    auto made = Solid(Color32(0, 0, 255, 255));
+    const auto pixels = picture(waiting, [&] { draw({whole, Color::White(), nullptr, made.get()}); });
+    EXPECT_TRUE(near(pixels[20 * 32 + 20], Color32(0, 0, 255, 255)));
+  }
+}
