@@ -329,8 +329,9 @@ std::shared_ptr<engine::Texture2D> PaintMask(int size, const std::vector<Shape>&
   auto texture = Canvas(size, size, name);
   const std::span<engine::Color32> pixels = texture->Pixels();
   const float n = static_cast<float>(size);
-  auto first = [&](float at) { return std::clamp(static_cast<int>(std::floor((at - pixel) * n)), 0, size); };
-  auto last = [&](float at) { return std::clamp(static_cast<int>(std::ceil((at + pixel) * n)), 0, size); };
+  // Clamped before they become whole numbers: a list of cuts alone has an empty box far outside.
+  auto first = [&](float at) { return static_cast<int>(std::clamp(std::floor((at - pixel) * n), 0.0f, n)); };
+  auto last = [&](float at) { return static_cast<int>(std::clamp(std::ceil((at + pixel) * n), 0.0f, n)); };
   const int x0 = first(box.lo.x), x1 = last(box.hi.x), y0 = first(box.lo.y), y1 = last(box.hi.y);
   RowCover cover(size, pixel);
   Row row(size);
