@@ -5,6 +5,7 @@
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,12 @@ std::unique_ptr<RenderDevice> MakeHeadlessGLDevice(std::string& whyNot) {
     eglTerminate(display);
     return nullptr;
   }
+  // The rasteriser takes its frame's memory (the bins of the frame's draws, the vertices it shades) anew
+  // every frame and frees it when the frame is drawn: by default the C library hands the freed top of the
+  // heap back to the system and the next frame faults it in again, zeroed, page by page, on the drawing
+  // thread (a third of its time in the avatar gallery). Freed memory is kept for the next frame instead.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   // The display and context live as long as the process: textures free their objects into it until exit.
   g_headless = {display, context};
   KeepDriverMapped();
