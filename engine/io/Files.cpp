@@ -308,6 +308,17 @@ void WriteAtomicNow(const std::string& path, const void* data, size_t size) {
     ::unlink(tmp.c_str());
     throw std::runtime_error("Could not replace " + path + ": " + std::strerror(err));
   }
+  // The rename lives in the folder's entry: until the folder is flushed too, a power cut can bring the old
+  // file back (the save lost, though nothing is torn). A file system that cannot flush a folder says EINVAL
+  // or EROFS; a failing device says EIO, and then the save is not known to be kept.
+  const std::string folder = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    const int flushed = ::fsync(dir);
+    const int err = errno;
+    ::close(dir);
+    if (flushed != 0 && err == EIO) throw std::runtime_error("Could not flush the folder of " + path + ": " + std::strerror(err));
+  }
 }
 
 }  // namespace
