@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -233,7 +234,9 @@ void StrokeOn() {
 void BM_SceneDrawnFrame(benchmark::State& state, const std::string& scene, const Reach& reach = {},
                         const Act& act = {}) {
   engine::Log::SetConsoleOutput(false);
-  const auto folder = std::filesystem::temp_directory_path() / "vta-bench-scenes";
+  // One folder per process: two runs side by side must not delete each other's data.
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vta-bench-scenes-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   engine::Application::SetPersistentDataPath(folder.string());
