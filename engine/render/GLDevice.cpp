@@ -1268,7 +1268,7 @@ class GLDevice final : public RenderDevice {
   // drawing them again would, for a fraction of the rasteriser's work. The depth and stencil are copied
   // back only when a later draw looks at them.
   struct KeptLayers {
-    GLuint framebuffer = 0, color = 0, depthStencil = 0;  // the colour: a texture, drawn from
+    GLuint framebuffer = 0, color = 0, depthStencil = 0;  // the colour: a texture
     int width = 0, height = 0;
     size_t entries = 0;  // queue entries (clears and draws) it is the picture after; none kept: 0
     uint64_t hash = 0;   // their fingerprint (m_prefixHashes)
@@ -1368,38 +1368,20 @@ class GLDevice final : public RenderDevice {
     saveAt = steady > restoreAt ? steady : 0;
   }
 
-  // The kept picture's colour, in the parts of the screen left visible: rectangles of whole pixels in one
-  // draw that fetches each pixel from it, an exact copy made by the rasteriser's threads (a copy between
-  // framebuffers would be made on this one, after waiting for what was drawn before).
+  // The kept picture's colour, copied into the parts of the screen left visible. (A draw that fetches each
+  // pixel from it would spare this thread the copy, but costs the rasteriser's threads some ten times the
+  // processor time.)
   void RestoreKeptLayers(std::span<const Rect> parts) {
     const int w = Screen::Width(), h = Screen::Height();
-    const Rect whole[1] = {Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
-    m_copyVertices.clear();
-    for (const Rect& r : parts.empty() ? std::span<const Rect>(whole) : parts) {
-      auto at = [w, h](float x, float y) {
-        RenderVertex v;
-        v.position = Vector3(x / static_cast<float>(w) * 2 - 1, y / static_cast<float>(h) * 2 - 1, 0);
-        return v;
-      };
-      const RenderVertex a = at(r.xMin(), r.yMin()), b = at(r.xMax(), r.yMin()), c = at(r.xMax(), r.yMax()),
-                         d = at(r.xMin(), r.yMax());
-      m_copyVertices.insert(m_copyVertices.end(), {a, b, c, a, c, d});
-    }
-    const GLuint program = KeptLayersProgram();
     Bind(nullptr, false);
-    if (program && !m_copyVertices.empty()) {
-      SetViewport(nullptr, Rect(), false);
-      m_state.Enable(GLStateCache::kScissorTest, false);
-      m_state.Enable(GLStateCache::kBlend, false);
-      m_state.Enable(GLStateCache::kCull, false);
-      m_state.Enable(GLStateCache::kDepthTest, false);
-      m_state.Enable(GLStateCache::kStencilTest, false);
-      m_state.DepthMask(false);
-      m_state.ColorMask(true);
-      m_state.UseProgram(program);
-      m_state.BindTexture(0, m_kept.color);  // its sampler reads unit 0
-      Send(m_direct, m_copyVertices, {});
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_copyVertices.size()));
+    m_state.BindFramebuffer(GL_READ_FRAMEBUFFER, m_kept.framebuffer);
+    m_state.Enable(GLStateCache::kScissorTest, false);
+    m_state.ColorMask(true);
+    const Rect whole[1] = {Rect(0, 0, static_cast<float>(w), static_cast<float>(h))};
+    for (const Rect& r : parts.empty() ? std::span<const Rect>(whole) : parts) {
+      const auto x0 = static_cast<GLint>(r.x), y0 = static_cast<GLint>(r.y);
+      const auto x1 = static_cast<GLint>(r.xMax()), y1 = static_cast<GLint>(r.yMax());
+      glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     switch (m_kept.depth) {
       case KeptLayers::Depth::AsBefore: break;
@@ -1414,17 +1396,6 @@ class GLDevice final : public RenderDevice {
     }
     Bind(nullptr, false);
     Drew(nullptr);
-  }
-
-  // The program that draws the kept picture: each fragment takes the texel at its own pixel.
-  GLuint KeptLayersProgram() {
-    if (m_keptProgramTried) return m_keptProgram;
-    m_keptProgramTried = true;
-    ShaderDesc copy;
-    copy.vertex = "void main() { gl_Position = vec4(a_position.xy, 0.0, 1.0); }\n";
-    copy.fragment = "uniform highp sampler2D vta_Kept;\nvoid main() { fragColor = texelFetch(vta_Kept, ivec2(gl_FragCoord.xy), 0); }\n";
-    m_keptProgram = LinkProgram("Hidden/KeptLayers", copy, {}, false);
-    return m_keptProgram;
   }
 
   // Keeps the screen's picture as the one after the queue's first `entries`.
@@ -1813,9 +1784,6 @@ class GLDevice final : public RenderDevice {
   Stream* m_flushStream = nullptr;
   size_t m_flushes = 0;  // of this frame's queue
   GLuint m_white = 0, m_scratch = 0;
-  GLuint m_keptProgram = 0;
-  bool m_keptProgramTried = false;
-  std::vector<RenderVertex> m_copyVertices;
   GLint m_scratchFilter = -1, m_scratchWrap = -1;
   GLuint m_screenFbo = 0, m_screenColorFbo = 0, m_screenColor = 0, m_screenDepth = 0;
   KeptLayers m_kept;
