@@ -97,7 +97,11 @@ class SharedPoolLoops : public cv::parallel::ParallelForAPI {
 
 void RunOpenCvLoopsOnSharedPool() {
   static std::once_flag once;
-  std::call_once(once, [] { cv::parallel::setParallelForBackend(std::make_shared<SharedPoolLoops>()); });
+  // Without handing on the library's thread count: that would set up its own TBB arena (its allocator
+  // loaded, its workers started) although no loop of the library's ever runs there.
+  std::call_once(once, [] {
+    cv::parallel::setParallelForBackend(std::make_shared<SharedPoolLoops>(), /*propagateNumThreads=*/false);
+  });
 }
 
 namespace {
