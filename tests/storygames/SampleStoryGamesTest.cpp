@@ -25,6 +25,7 @@
 #include "storygames/brickbreaker/ArkanoidBall.h"
 #include "storygames/brickbreaker/ArkanoidPaddleRenderer.h"
 #include "storygames/brickbreaker/ArkanoidStore.h"
+#include "storygames/brickbreaker/StoryArkanoidGame.h"
 #include "storygames/cardpairs/MemBoardRenderer.h"
 #include "storygames/cardpairs/MemCard.h"
 #include "storygames/cardpairs/MemGameStore.h"
@@ -45,6 +46,7 @@
 #include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryResourceURLResolver.h"
 #include "storyplayer/model/Story.h"
+#include "tests/support/BrickBreakerMoves.h"
 #include "tests/support/PuzzleMoves.h"
 #include "tests/support/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
@@ -134,29 +136,46 @@ TEST_F(SampleStoryGamesTest, EveryGamePageIsReadWithTheStoryItsAddressesResolved
   EXPECT_NE(copy.Pages[2].GameRecord(), nullptr);
 }
 
-TEST_F(SampleStoryGamesTest, TheBrickBreakerPageIsWonByAPaddleThatFollowsTheBall) {
-  auto section = GamePage(StoryGameKind::Arkanoid);
+// Played by a child who aims each bounce at a brick left, the page is won; by one who keeps the paddle
+// out of the ball's way, lost (the page reloads); each within the time the game's numbers allow, wherever
+// the page puts the paddle: at its own height, at the screen's foot, and higher still.
+TEST_F(SampleStoryGamesTest, TheBrickBreakerPageIsWonByAimingAndLostByDodgingWhereverThePaddleRides) {
+  auto* section = dynamic_cast<StoryArkanoidGame*>(GamePage(StoryGameKind::Arkanoid));
   ASSERT_TRUE(section);
-  Host(*section, false);
-  ArkanoidStore* store = ArkanoidStore::Instance();
-  ArkanoidPaddleRenderer* paddle = engine::FindObjectOfType<ArkanoidPaddleRenderer>();
-  ASSERT_TRUE(store && paddle && paddle->CurrentBall());
-  EXPECT_GT(store->GeneratedBlocks, 0);
-  float t = 0;
-  for (int frame = 0; frame < 30 * 600 && store->GameState == MiniGameState::Playing; ++frame) {
-    ArkanoidBall* ball = paddle->CurrentBall();
-    if (ball && !ball->IsBallMoving && paddle->BallReady()) TapAt({960, 540});
-    if (ball && ball->IsBallMoving) {
-      const float target = ball->GetTransform().Position().x - 0.7f * std::sin(t);
-      paddle->OnDrag({target - paddle->GetTransform().Position().x, 0});
+  const float own = section->PaddleVerticalOffset;
+  for (const float height : {own, 0.1f, 2.1f}) {
+    for (const bool win : {true, false}) {
+      SCOPED_TRACE(std::string(win ? "aimed" : "dodged") + " at height " + std::to_string(height));
+      section->PaddleVerticalOffset = height;
+      performed.clear();
+      Host(*section, false);
+      ArkanoidStore* store = ArkanoidStore::Instance();
+      ArkanoidPaddleRenderer* paddle = engine::FindObjectOfType<ArkanoidPaddleRenderer>();
+      ASSERT_TRUE(store && paddle && paddle->CurrentBall());
+      EXPECT_GT(store->GeneratedBlocks, 0);
+      const BrickBreakerPlay play = win ? BrickBreakerPlay::Aim : BrickBreakerPlay::Dodge;
+      const float bound = BrickBreakerBound(*store, play);
+      for (float t = 0; t < bound && store->GameState == MiniGameState::Playing; t += kFrame) {
+        const BrickBreakerMove move = NextBrickBreakerMove(*paddle, play);
+        if (move.launch) {
+          TapAt({960, 540});
+        } else {
+          const float step = kBrickBreakerFingerSpeed * kFrame;
+          paddle->OnDrag({std::clamp(move.paddleX - paddle->GetTransform().Position().x, -step, step), 0});
+        }
+        TickFrames(1);
+      }
+      ASSERT_EQ(store->GameState, MiniGameState::Closed) << "not ended in " << bound << " s";
+      if (win) {
+        EXPECT_GT(store->CurrentLives, 0) << "won, not lost";
+      } else {
+        EXPECT_EQ(store->CurrentLives, 0) << "lost, not won";
+      }
+      TickSeconds(2.6f);
+      EXPECT_EQ(performed, std::vector<StoryActionType>{win ? StoryActionType::GoToNextPage : StoryActionType::ReloadPage});
+      Leave();
     }
-    t += 0.037f;
-    TickFrames(1);
   }
-  ASSERT_EQ(store->GameState, MiniGameState::Closed);
-  EXPECT_GT(store->CurrentLives, 0) << "won, not lost";
-  TickSeconds(2.6f);
-  EXPECT_EQ(performed, std::vector<StoryActionType>{StoryActionType::GoToNextPage});
   EXPECT_EQ(CountLogged(engine::LogLevel::Error), 0);
 }
 

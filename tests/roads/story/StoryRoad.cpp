@@ -43,6 +43,7 @@
 #include "storyplayer/elements/StoryElementRenderer.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryPageRenderer.h"
+#include "tests/support/BrickBreakerMoves.h"
 #include "tests/support/PuzzleMoves.h"
 
 namespace vta::test {
@@ -282,28 +283,44 @@ StoryRoad::Result StoryRoad::PlayColouring(Road& road) {
 
 namespace {
 
-// The paddle follows the ball through one finger on the drag area; `follow` false leaves it still.
-::testing::AssertionResult Bounce(Road& road, bool follow, float seconds) {
+// One finger on the drag area takes the paddle where the play says, at a quick child's pace (in pixels
+// a second of the app's clock, whatever frame rate the app runs at), lifting for the tap that launches a
+// new ball. Until the game ends or `seconds` have passed.
+::testing::AssertionResult PlayTheBall(Road& road, BrickBreakerPlay play, float seconds) {
   ArkanoidStore* store = ArkanoidStore::Instance();
   ArkanoidPaddleRenderer* paddle = engine::FindObjectOfType<ArkanoidPaddleRenderer>();
   if (!store || !paddle) return Failure("no brick breaker");
+  const float pixelsPerUnit = OnScreen(engine::Vector3{1, 0, 0}).x - OnScreen(engine::Vector3{0, 0, 0}).x;
+  const float pace = kBrickBreakerFingerSpeed * pixelsPerUnit;
   DragFinger finger(road);
-  float t = 0;
-  for (int frame = 0; frame < Frames(seconds) && store->GameState == MiniGameState::Playing; ++frame) {
-    ArkanoidBall* ball = paddle->CurrentBall();
-    if (ball && !ball->IsBallMoving && paddle->BallReady()) {
+  const double start = engine::Time::UnscaledElapsed();
+  double last = start;
+  while (engine::Time::UnscaledElapsed() - start < seconds && store->GameState == MiniGameState::Playing) {
+    const double now = engine::Time::UnscaledElapsed();
+    const float step = pace * static_cast<float>(std::max(now - last, static_cast<double>(kFrame) / 2));
+    last = now;
+    const BrickBreakerMove move = NextBrickBreakerMove(*paddle, play);
+    if (move.launch) {
       finger.Lift();
       road.TapAt({960, 540});
-    } else if (follow && ball && ball->IsBallMoving) {
-      // Aim a little beside the ball's centre, a different side each time, so the ball leaves at angles.
-      const float target = OnScreen(ball->Object()).x - 60.0f * std::sin(t);
-      finger.Step(std::clamp(target - OnScreen(paddle->Object()).x, -60.0f, 60.0f));
+      continue;
+    }
+    const engine::Vector3 at = paddle->GetTransform().Position();
+    const float dx = OnScreen(engine::Vector3{move.paddleX, at.y, at.z}).x - OnScreen(at).x;
+    if (std::abs(dx) > 0.5f) {
+      finger.Step(std::clamp(dx, -step, step));
     } else {
       road.Frames(1);
     }
-    t += 0.037f;
   }
   return ::testing::AssertionSuccess();
+}
+
+// How the brick breaker stands, for a step that did not end it as it should.
+std::string BrickBreakerState(const ArkanoidStore& store) {
+  const char* state = store.GameState == MiniGameState::Playing ? "still playing" : "ended";
+  return std::string(state) + ", lives left: " + std::to_string(store.CurrentLives) +
+         ", bricks left: " + std::to_string(engine::FindObjectsOfType<ArkanoidBlock>().size());
 }
 
 }  // namespace
@@ -368,18 +385,24 @@ StoryRoad::Result StoryRoad::PlayBrickBreakerLikeAYoungChild(Road& road, float s
 }
 
 StoryRoad::Result StoryRoad::PlayBrickBreaker(Road& road) {
-  if (auto played = Bounce(road, true, 600); !played) return played;
   ArkanoidStore* store = ArkanoidStore::Instance();
-  if (!store || store->GameState != MiniGameState::Closed || store->CurrentLives <= 0)
-    return Failure("the brick breaker was not won");
+  if (!store) return Failure("no brick breaker");
+  const float bound = BrickBreakerBound(*store, BrickBreakerPlay::Aim);
+  if (auto played = PlayTheBall(road, BrickBreakerPlay::Aim, bound); !played) return played;
+  if (store->GameState != MiniGameState::Closed || store->CurrentLives == 0)
+    return Failure("aimed play did not win the brick breaker in " + std::to_string(static_cast<int>(bound)) + " s (" +
+                   BrickBreakerState(*store) + ")");
   return ::testing::AssertionSuccess();
 }
 
 StoryRoad::Result StoryRoad::LoseTheBrickBreaker(Road& road) {
-  if (auto played = Bounce(road, false, 120); !played) return played;
   ArkanoidStore* store = ArkanoidStore::Instance();
-  if (!store || store->GameState != MiniGameState::Closed || store->CurrentLives > 0)
-    return Failure("the brick breaker was not lost");
+  if (!store) return Failure("no brick breaker");
+  const float bound = BrickBreakerBound(*store, BrickBreakerPlay::Dodge);
+  if (auto played = PlayTheBall(road, BrickBreakerPlay::Dodge, bound); !played) return played;
+  if (store->GameState != MiniGameState::Closed || store->CurrentLives != 0)
+    return Failure("a paddle kept out of the ball's way did not lose the brick breaker in " +
+                   std::to_string(static_cast<int>(bound)) + " s (" + BrickBreakerState(*store) + ")");
   return ::testing::AssertionSuccess();
 }
 

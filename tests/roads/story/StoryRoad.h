@@ -37,11 +37,13 @@ class StoryRoad : public RoadTest {
   Result BackgroundDrawnOnce(Road& road);
 
   // Plays the game on screen to its end by touch; for the colouring page (no goal) colours a few regions.
+  // The brick breaker is played by aiming each bounce at a brick that is left.
   Result PlayToAWin(Road& road, StoryGameKind kind);
   // Plays the brick breaker as a young child does (the finger late and slow after the ball, never aiming)
   // and wins it within `seconds`.
   Result PlayBrickBreakerLikeAYoungChild(Road& road, float seconds);
-  // Lets the brick breaker's ball fall until every life is gone.
+  // Lets the brick breaker's ball fall until every life is gone: the paddle kept out of the ball's way (a
+  // still paddle may well catch it, and win).
   Result LoseTheBrickBreaker(Road& road);
 
   static StoryNavigationStore* Navigation();
