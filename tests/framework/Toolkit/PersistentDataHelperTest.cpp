@@ -214,8 +214,13 @@ TEST_F(PersistentDataHelperTest, ClearDeletesTheFileAndLogsWhenItCannot) {
 
 // ---- saving never loses the old record ------------------------------------------------------------
 
-class InterruptedSave : public PersistentDataHelperTest,
-                        public ::testing::WithParamInterface<engine::Files::AtomicWriteStep> {};
+struct SaveStep {
+  const char* name;
+  engine::Files::AtomicWriteStep step;
+};
+VTA_CASE_PRINTS_AS(SaveStep, name)
+
+class InterruptedSave : public PersistentDataHelperTest, public ::testing::WithParamInterface<SaveStep> {};
 
 TEST_P(InterruptedSave, OldRecordStaysReadable) {
   UserData d = UserData::Load("UserData");
@@ -225,7 +230,7 @@ TEST_P(InterruptedSave, OldRecordStaysReadable) {
 
   UserData changed = Sample();
   changed.SetFilePath(d.FilePath());
-  engine::Files::FailAtomicWritesAt(GetParam());
+  engine::Files::FailAtomicWritesAt(GetParam().step);
   EXPECT_THROW(changed.Save(), std::runtime_error);
   engine::Files::FailAtomicWritesAt(std::nullopt);
 
@@ -241,11 +246,12 @@ TEST_P(InterruptedSave, OldRecordStaysReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, InterruptedSave,
-                         ::testing::Values(engine::Files::AtomicWriteStep::Create,
-                                           engine::Files::AtomicWriteStep::Write,
-                                           engine::Files::AtomicWriteStep::Flush,
-                                           engine::Files::AtomicWriteStep::Close,
-                                           engine::Files::AtomicWriteStep::Rename));
+                         ::testing::Values(SaveStep{"Create", engine::Files::AtomicWriteStep::Create},
+                                           SaveStep{"Write", engine::Files::AtomicWriteStep::Write},
+                                           SaveStep{"Flush", engine::Files::AtomicWriteStep::Flush},
+                                           SaveStep{"Close", engine::Files::AtomicWriteStep::Close},
+                                           SaveStep{"Rename", engine::Files::AtomicWriteStep::Rename}),
+                         vta::test::CaseName());
 
 // ---- files that do not decode ---------------------------------------------------------------------
 
