@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -63,24 +64,31 @@ bool Engine::Exists() { return g_current != nullptr; }
 
 int Engine::AddHook(FramePhase phase, std::function<void()> hook) {
   int id = m_nextHook++;
-  m_hooks.emplace(phase, std::make_pair(id, std::move(hook)));
+  std::shared_ptr<const HookList>& list = m_hooks[static_cast<size_t>(phase)];
+  auto changed = list ? std::make_shared<HookList>(*list) : std::make_shared<HookList>();
+  changed->emplace_back(id, std::move(hook));
+  list = std::move(changed);
   return id;
 }
 
 void Engine::RemoveHook(int id) {
-  for (auto it = m_hooks.begin(); it != m_hooks.end(); ++it) {
-    if (it->second.first == id) {
-      m_hooks.erase(it);
-      return;
-    }
+  for (std::shared_ptr<const HookList>& list : m_hooks) {
+    if (!list) continue;
+    auto it = std::find_if(list->begin(), list->end(), [id](const auto& hook) { return hook.first == id; });
+    if (it == list->end()) continue;
+    auto changed = std::make_shared<HookList>(*list);
+    changed->erase(changed->begin() + (it - list->begin()));
+    list = std::move(changed);
+    return;
   }
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  std::vector<std::function<void()>> hooks;
-  auto range = m_hooks.equal_range(phase);
-  for (auto it = range.first; it != range.second; ++it) hooks.push_back(it->second.second);
-  for (auto& h : hooks) Guarded(h);
+  // The phase's hooks as they stand now: one added or removed by a hook takes effect at the next pass.
+  const std::shared_ptr<const HookList>& current = m_hooks[static_cast<size_t>(phase)];
+  if (!current || current->empty()) return;
+  const std::shared_ptr<const HookList> hooks = current;
+  for (const auto& hook : *hooks) Guarded(hook.second);
 }
 
 // ---- components ---------------------------------------------------------------------------------
@@ -89,6 +97,21 @@ void Engine::RegisterComponent(Component* c) {
   TouchTree();
   c->m_engineIndex = m_components.size();
   m_components.push_back(c);
+  if (c->m_frameCalls != 0) {
+    c->m_framedIndex = m_framed.size();
+    m_framed.push_back(c);
+  }
+}
+
+void Engine::Unregister(Component* c) {
+  if (c->m_engineIndex < m_components.size() && m_components[c->m_engineIndex] == c) {
+    m_components[c->m_engineIndex] = nullptr;
+    m_componentsDirty = true;
+  }
+  if (c->m_framedIndex < m_framed.size() && m_framed[c->m_framedIndex] == c) {
+    m_framed[c->m_framedIndex] = nullptr;
+    m_componentsDirty = true;
+  }
 }
 
 void Engine::OnComponentAttached(Component* c) {
@@ -178,6 +201,15 @@ void Engine::ForEachComponent(const std::function<void(Component*)>& fn) {
   }
 }
 
+template <class F>
+void Engine::ForEachFramed(uint8_t call, F&& fn) {
+  // By index: components added by a call join this walk.
+  for (size_t i = 0; i < m_framed.size(); ++i) {
+    Component* c = m_framed[i];
+    if (c && (c->m_frameCalls & call) && c->m_awake && !c->m_destroying && c->m_enableCalled) fn(c);
+  }
+}
+
 // ---- destruction --------------------------------------------------------------------------------
 
 void Engine::ScheduleDestroy(Lifetime* target, bool isObject, float delay) {
@@ -241,10 +273,7 @@ void Engine::DestroyObjectNow(SceneObject* object) {
   if (parent) parent->ChildrenChanged();
   for (SceneObject* o : subtree) {
     for (auto& c : o->m_components) {
-      if (c->m_engineIndex < m_components.size() && m_components[c->m_engineIndex] == c.get()) {
-        m_components[c->m_engineIndex] = nullptr;
-        m_componentsDirty = true;
-      }
+      Unregister(c.get());
       c->MarkDestroyed();
     }
     o->MarkDestroyed();
@@ -266,10 +295,7 @@ void Engine::DestroyComponentNow(Component* c) {
   m_scheduler->StopAll(c);
   m_scheduler->CancelInvokes(c);
   if (c->m_awake && !replacingTransform) Guarded([&] { c->OnDestroy(); });
-  if (c->m_engineIndex < m_components.size() && m_components[c->m_engineIndex] == c) {
-    m_components[c->m_engineIndex] = nullptr;
-    m_componentsDirty = true;
-  }
+  Unregister(c);
   c->MarkDestroyed();
   auto& list = o.m_components;
   for (auto it = list.begin(); it != list.end(); ++it) {
@@ -297,6 +323,14 @@ void Engine::CompactComponents() {
     }
   }
   m_components.resize(w);
+  w = 0;
+  for (size_t r = 0; r < m_framed.size(); ++r) {
+    if (Component* c = m_framed[r]) {
+      c->m_framedIndex = w;
+      m_framed[w++] = c;
+    }
+  }
+  m_framed.resize(w);
   m_componentsDirty = false;
 }
 
@@ -340,27 +374,28 @@ void Engine::Tick(float dt) {
     m_time.fixedAccumulator -= m_time.fixedDelta;
     m_time.fixedElapsed += m_time.fixedDelta;
     m_time.inFixedStep = true;
-    ForEachComponent([](Component* c) {
-      if (c->m_enableCalled && c->m_started) Guarded([&] { c->FixedUpdate(); });
+    ForEachFramed(detail::kFixedUpdate, [](Component* c) {
+      if (c->m_started) Guarded([&] { c->FixedUpdate(); });
     });
     RunHooks(FramePhase::Physics);
     m_scheduler->RunFixedUpdateWaits();
     m_time.inFixedStep = false;
   }
 
-  ForEachComponent([](Component* c) {
-    if (c->m_enableCalled && !c->m_started) {
+  // Every component with frame calls starts before its first update, whichever calls it has.
+  ForEachFramed(detail::kAllFrameCalls, [](Component* c) {
+    if (!c->m_started) {
       c->m_started = true;
-      Guarded([&] { c->Start(); });
+      if (c->m_frameCalls & detail::kStart) Guarded([&] { c->Start(); });
     }
   });
-  ForEachComponent([](Component* c) {
-    if (c->m_enableCalled && c->m_started) Guarded([&] { c->Update(); });
+  ForEachFramed(detail::kUpdate, [](Component* c) {
+    if (c->m_started) Guarded([&] { c->Update(); });
   });
   m_scheduler->RunFrameTasks();
   m_scheduler->RunInvokes();
-  ForEachComponent([](Component* c) {
-    if (c->m_enableCalled && c->m_started) Guarded([&] { c->LateUpdate(); });
+  ForEachFramed(detail::kLateUpdate, [](Component* c) {
+    if (c->m_started) Guarded([&] { c->LateUpdate(); });
   });
   RunHooks(FramePhase::Render);
   m_scheduler->RunEndOfFrameWaits();
@@ -371,7 +406,7 @@ void Engine::Tick(float dt) {
   m_deadComponents.clear();
   m_deadObjects.clear();
   m_sceneManager->ReleaseUnloaded();
-  for (Scene* scene : m_sceneManager->AllScenes()) scene->Compact();
+  m_sceneManager->ForEachScene([](Scene* scene) { scene->Compact(); });
   CompactComponents();
 }
 

@@ -5,9 +5,9 @@
 // (FixedUpdate, physics hooks, fixed-step waits), Start then Update, frame tasks, delayed calls, LateUpdate,
 // render hooks, end-of-frame waits, destruction, scene-load completion.
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +132,10 @@ class Engine {
   void AwakeAndEnable(Component* c);
   void SetEnabledState(Component* c, bool on);
   void ForEachComponent(const std::function<void(Component*)>& fn);
+  // The components with frame call `call` (a detail::FrameCall, or several), enabled and awake.
+  template <class F>
+  void ForEachFramed(uint8_t call, F&& fn);
+  void Unregister(Component* c);
   void ProcessDestroyQueue();
   void CompactComponents();
 
@@ -144,6 +148,7 @@ class Engine {
   std::unique_ptr<SceneManager> m_sceneManager;
   std::unique_ptr<Scheduler> m_scheduler;
   std::vector<Component*> m_components;
+  std::vector<Component*> m_framed;  // those with frame calls (see detail::FrameCallsOf), in the same order
   bool m_componentsDirty = false;
   std::vector<Ref<Component>> m_pendingAwake;
   int m_buildDepth = 0;
@@ -157,7 +162,10 @@ class Engine {
   std::vector<PendingDestroy> m_destroyQueue;
   std::vector<std::unique_ptr<SceneObject>> m_deadObjects;
   std::vector<std::unique_ptr<Component>> m_deadComponents;
-  std::multimap<FramePhase, std::pair<int, std::function<void()>>> m_hooks;
+  // Each phase's hooks in the order added, replaced whole when one is added or removed, so that a pass
+  // walks the list as it stood when the pass began.
+  using HookList = std::vector<std::pair<int, std::function<void()>>>;
+  std::array<std::shared_ptr<const HookList>, 4> m_hooks;
   int m_nextHook = 1;
   bool m_quitting = false;
   uint64_t m_treeVersion = 0;

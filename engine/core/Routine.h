@@ -80,9 +80,12 @@ class Routine {
     }
 
     std::suspend_always yield_value(std::nullptr_t) {
-      if (current.value.has_value()) current.value.reset();
-      if (current.async) current.async.reset();
-      yieldedNull = true;
+      // After a yield of nullptr nothing is held: a routine that yields a frame again touches nothing.
+      if (!yieldedNull) [[unlikely]] {
+        current.value.reset();
+        current.async.reset();
+        yieldedNull = true;
+      }
       return {};
     }
     std::suspend_always yield_value(YieldValue v) {

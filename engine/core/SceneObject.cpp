@@ -62,6 +62,7 @@ void Transform::TakeOver(Transform& old) {
   m_localPosition = old.m_localPosition;
   m_localRotation = old.m_localRotation;
   m_localScale = old.m_localScale;
+  detail::NoteSceneWrite();
   for (Transform* c : m_children)
     if (c) c->m_parent = this;
   if (m_parent) m_parent->m_children[m_slot] = this;
@@ -113,7 +114,10 @@ std::atomic<uint64_t> g_hierarchyStamp{0};
 
 uint64_t Transform::HierarchyStamp() { return g_hierarchyStamp.load(std::memory_order_relaxed); }
 
-void SceneObject::ComponentsChanged() { m_componentsStamp = NextStamp(); }
+void SceneObject::ComponentsChanged() {
+  m_componentsStamp = NextStamp();
+  detail::NoteSceneWrite();
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == m_parent) return;
@@ -128,6 +132,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (m_parent) m_parent->RemoveChild(this);
   m_parent = parent;
   g_hierarchyStamp.store(NextStamp(), std::memory_order_relaxed);
+  detail::NoteSceneWrite();
   if (parent) parent->AddChild(this);
   if (previous) previous->ChildrenChanged();
   if (parent) parent->ChildrenChanged();
@@ -136,7 +141,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(worldRot);
     Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    m_localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   Scene* target = parent ? parent->Object().GetScene() : Object().GetScene();
   if (parent && target != Object().GetScene()) MoveSubtreeToScene(Object(), Object().GetScene(), target);
@@ -245,12 +250,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 
 Vector3 Transform::Position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
 
-void Transform::SetPosition(Vector3 p) { m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::Rotation() const { return m_parent ? m_parent->Rotation() * m_localRotation : m_localRotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
-  m_localRotation = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * q : q;
+  SetLocalRotation(m_parent ? Quaternion::Inverse(m_parent->Rotation()) * q : q);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -266,7 +271,7 @@ void Transform::Rotate(Vector3 euler, bool worldSpace) {
   if (worldSpace) {
     SetRotation(q * Rotation());
   } else {
-    m_localRotation = m_localRotation * q;
+    SetLocalRotation(m_localRotation * q);
   }
 }
 
@@ -279,6 +284,7 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
 
 SceneObject::SceneObject(std::string name, Scene* scene) : m_name(std::move(name)), m_scene(scene) {
   auto t = std::make_unique<Transform>();
+  t->m_frameCalls = detail::FrameCallsOf<Transform>();
   m_transform = t.get();
   Attach(std::move(t));
 }

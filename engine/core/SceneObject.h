@@ -6,11 +6,14 @@
 // becomes active; inside a build scope, when the scope closes), OnEnable, Start (before the first Update),
 // Update / FixedUpdate / LateUpdate each frame, OnDisable (also before destruction), OnDestroy.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -30,7 +33,24 @@ using InvokeId = int;
 
 namespace detail {
 void MoveSubtreeToScene(SceneObject& root, Scene* from, Scene* to);
+
+// Counts what SceneStamp() follows. The scene is written on the engine's thread only, so a plain load and
+// store keep it (relaxed: readers on other threads see a count, never a torn one).
+inline std::atomic<uint64_t> g_sceneWrites{0};
+inline void NoteSceneWrite() {
+  g_sceneWrites.store(g_sceneWrites.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
+}  // namespace detail
+
+// Changes whenever any transform's local position, rotation or scale is set, any transform gets another
+// parent, any object's layer is set or any object's components change (to any value, the same one too):
+// what is worked out from these is still good while this stays the same.
+inline uint64_t SceneStamp() { return detail::g_sceneWrites.load(std::memory_order_relaxed); }
+
+namespace detail {
+// The frame calls a component type makes its own; the frame loop makes only those (see FrameCallsOf).
+enum FrameCall : uint8_t { kStart = 1, kFixedUpdate = 2, kUpdate = 4, kLateUpdate = 8, kAllFrameCalls = 15 };
+}  // namespace detail
 
 class Component : public Lifetime {
  public:
@@ -101,8 +121,29 @@ class Component : public Lifetime {
   bool m_enableCalled = false;  // OnEnable ran and OnDisable has not yet
   bool m_started = false;
   bool m_destroying = false;
+  // The frame calls of its type (all of them unless its type was known when it was added).
+  uint8_t m_frameCalls = detail::kAllFrameCalls;
   size_t m_engineIndex = static_cast<size_t>(-1);
+  size_t m_framedIndex = static_cast<size_t>(-1);  // in the engine's list of components with frame calls
 };
+
+namespace detail {
+// Whether T leaves the frame call F as Component has it (an override it hides from us counts as one).
+#define VTA_KEEPS_FRAME_CALL(T, F) \
+  requires { requires std::is_same_v<decltype(&T::F), void (Component::*)()>; }
+// The frame calls T overrides, worked out when the type is compiled: a component that overrides none of
+// Start, FixedUpdate, Update and LateUpdate is left out of the frame loop's walks.
+template <class T>
+constexpr uint8_t FrameCallsOf() {
+  uint8_t calls = 0;
+  if constexpr (!VTA_KEEPS_FRAME_CALL(T, Start)) calls |= kStart;
+  if constexpr (!VTA_KEEPS_FRAME_CALL(T, FixedUpdate)) calls |= kFixedUpdate;
+  if constexpr (!VTA_KEEPS_FRAME_CALL(T, Update)) calls |= kUpdate;
+  if constexpr (!VTA_KEEPS_FRAME_CALL(T, LateUpdate)) calls |= kLateUpdate;
+  return calls;
+}
+#undef VTA_KEEPS_FRAME_CALL
+}  // namespace detail
 
 // The children of a transform, in order, as a walk reads them. A child that leaves empties its slot (the
 // slots are closed up, order kept, once half of them are empty or a child is asked for by position), so a
@@ -184,13 +225,22 @@ class Transform : public Component {
   std::string Path() const;
 
   Vector3 LocalPosition() const { return m_localPosition; }
-  void SetLocalPosition(Vector3 p) { m_localPosition = p; }
+  void SetLocalPosition(Vector3 p) {
+    m_localPosition = p;
+    detail::NoteSceneWrite();
+  }
   Quaternion LocalRotation() const { return m_localRotation; }
-  void SetLocalRotation(const Quaternion& q) { m_localRotation = q; }
+  void SetLocalRotation(const Quaternion& q) {
+    m_localRotation = q;
+    detail::NoteSceneWrite();
+  }
   Vector3 LocalScale() const { return m_localScale; }
-  void SetLocalScale(Vector3 s) { m_localScale = s; }
+  void SetLocalScale(Vector3 s) {
+    m_localScale = s;
+    detail::NoteSceneWrite();
+  }
   Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { m_localRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   Vector3 Position() const;
   void SetPosition(Vector3 p);
@@ -247,7 +297,10 @@ class SceneObject : public Lifetime {
   void SetTag(std::string tag) { m_tag = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return m_tag == tag; }
   int Layer() const { return m_layer; }
-  void SetLayer(int layer) { m_layer = layer; }
+  void SetLayer(int layer) {
+    m_layer = layer;
+    detail::NoteSceneWrite();
+  }
 
   bool ActiveSelf() const { return m_activeSelf; }
   bool ActiveInHierarchy() const;
@@ -323,6 +376,7 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
+  raw->m_frameCalls = detail::FrameCallsOf<T>();
   if constexpr (std::is_base_of_v<Transform, T>) {
     ReplaceTransform(std::move(c));
     return raw;

@@ -357,6 +357,7 @@ struct WalkCount {
 
 void Scheduler::RunFrameTasks() {
   ++m_phaseStamp;
+  if (m_list.empty() && m_timers.empty() && m_realtimers.empty()) return;
   const int64_t frame = FrameNow();
   WalkCount walking(m_walks);
   // A walk nested in a task's step leaves the list's places alone: the outer walk goes on over them.
@@ -469,6 +470,7 @@ void Scheduler::AfterListedStep(size_t index) {
 
 void Scheduler::RunList(TaskList& list) {
   ++m_phaseStamp;
+  if (list.tasks.empty()) return;
   for (TaskPtr& t : list.Take({})) {
     if (t->done) continue;
     if (t->running || t->stamp == m_phaseStamp) {
@@ -514,6 +516,7 @@ bool Scheduler::IsInvoking(const Component* owner, int id) const {
 }
 
 void Scheduler::RunInvokes() {
+  if (m_invokes.empty()) return;
   const double now = Time::ElapsedDouble();
   const size_t n = m_invokes.size();
   for (size_t i = 0; i < n && i < m_invokes.size(); ++i) {

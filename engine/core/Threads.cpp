@@ -22,6 +22,7 @@ thread_local uint64_t t_workEra = 0;
 struct Queue {
   std::mutex mutex;
   std::vector<std::pair<uint64_t, std::function<void()>>> items;
+  std::atomic<bool> pending{false};  // items is not empty (set and cleared under the mutex)
 };
 Queue& MainQueue() {
   static Queue q;
@@ -85,6 +86,7 @@ void MainThreadQueue::Post(std::function<void()> fn) {
   Queue& q = MainQueue();
   std::lock_guard lock(q.mutex);
   q.items.emplace_back(era, std::move(fn));
+  q.pending.store(true, std::memory_order_release);
 }
 
 void MainThreadQueue::EndEra() {
@@ -92,14 +94,18 @@ void MainThreadQueue::EndEra() {
   std::lock_guard lock(q.mutex);
   ++g_era;
   q.items.clear();
+  q.pending.store(false, std::memory_order_relaxed);
 }
 
 void MainThreadQueue::Drain() {
   Queue& q = MainQueue();
+  // Most frames find nothing posted.
+  if (!q.pending.load(std::memory_order_acquire)) return;
   std::vector<std::pair<uint64_t, std::function<void()>>> items;
   {
     std::lock_guard lock(q.mutex);
     items.swap(q.items);
+    q.pending.store(false, std::memory_order_relaxed);
   }
   const uint64_t era = g_era.load();
   for (auto& [postedIn, fn] : items) {
@@ -116,6 +122,7 @@ void MainThreadQueue::Clear() {
   Queue& q = MainQueue();
   std::lock_guard lock(q.mutex);
   q.items.clear();
+  q.pending.store(false, std::memory_order_relaxed);
 }
 
 size_t MainThreadQueue::Pending() {

@@ -66,6 +66,31 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndDestroyIsDeferredToFrameEnd) {
   EXPECT_TRUE(ref == nullptr);
 }
 
+// The frame loop calls only the frame calls a component's type overrides, found when the type is
+// compiled: overrides kept private or protected, or made by a base class, count as well.
+TEST_F(CoreTest, FrameCallsReachEveryTypeThatOverridesThem) {
+  struct OnlyLate : Component {
+    void Start() override { g_events->push_back("late:Start"); }
+    void LateUpdate() override { g_events->push_back("late:LateUpdate"); }
+  };
+  struct HiddenUpdate : Component {
+   protected:
+    void Update() override { g_events->push_back("hidden:Update"); }
+
+   private:
+    void FixedUpdate() override { g_events->push_back("hidden:FixedUpdate"); }
+  };
+  struct Inherited : HiddenUpdate {};
+  struct Quiet : Component {};
+  SceneObject* o = SceneObject::Create("A");
+  o->AddComponent<Quiet>();
+  o->AddComponent<OnlyLate>();
+  o->AddComponent<Inherited>();
+  TickFrames(2, Eng().TimeData().fixedDelta);  // a fixed step a frame, the first before anything started
+  EXPECT_EQ(events, (Events{"late:Start", "hidden:Update", "late:LateUpdate", "hidden:FixedUpdate", "hidden:Update",
+                            "late:LateUpdate"}));
+}
+
 TEST_F(CoreTest, AnObjectIsGoingOnceItOrAnObjectAboveItIsToBeDestroyed) {
   SceneObject* parent = SceneObject::Create("Parent");
   SceneObject* child = SceneObject::Create("Child", &parent->GetTransform());
