@@ -38,6 +38,7 @@ void Collider2D::SetOffset(Vector2 offset) {
 void Collider2D::SetIsTrigger(bool trigger) {
   if (m_isTrigger == trigger) return;
   m_isTrigger = trigger;
+  if (Physics2DWorld* w = Physics2DWorld::Find(); w && !m_fixtures.empty()) w->Disturb();
   for (b2Fixture* f : m_fixtures) f->SetSensor(trigger);
 }
 

@@ -101,6 +101,11 @@ class Collider2D : public Component {
     std::vector<std::pair<Component*, ITrigger2DHandler*>> trigger;
   };
   Handlers m_handlers[2];
+  // Whether a component hears its collisions and its overlaps, as found at the engine's tree version
+  // m_heardAt (kept while it stays the same and the collider stays on its body).
+  uint64_t m_heardAt = ~uint64_t{0};
+  bool m_hearsCollisions = false;
+  bool m_hearsTriggers = false;
 };
 
 class CircleCollider2D : public Collider2D {

@@ -23,6 +23,10 @@ constexpr float kAngleTolerance = 1e-5f;
 
 bool Finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// An angle difference brought into [-pi, pi]: what std::remainder gives, without its call for the
+// differences already there (a step turns a body by far less).
+float WrappedAngle(float d) { return std::fabs(d) <= Mathf::PI ? d : std::remainder(d, 2.0f * Mathf::PI); }
+
 // Box2D's float arithmetic overflows (and then aborts) far out; positions and shapes beyond this are
 // refused rather than handed to it.
 constexpr float kRange = 1e6f;
@@ -60,7 +64,7 @@ bool SyncPose(b2Body& body, const Transform& t, PoseStamp& stamp) {
   if (agreed) {
     const b2Vec2 p = body.GetPosition();
     if (std::fabs(p.x - pos.x) > kPositionTolerance || std::fabs(p.y - pos.y) > kPositionTolerance ||
-        std::fabs(std::remainder(body.GetAngle() - angle, 2.0f * Mathf::PI)) > kAngleTolerance) {
+        std::fabs(WrappedAngle(body.GetAngle() - angle)) > kAngleTolerance) {
       body.SetTransform(pos, angle);
       moved = true;
     }
@@ -100,6 +104,7 @@ Physics2DWorld* Physics2DWorld::Find() { return CurrentState().Find<Physics2DWor
 Physics2DWorld::Physics2DWorld() : m_world(b2Vec2(0.0f, -9.81f)) {
   for (int& m : layerMasks) m = -1;
   m_world.SetContactFilter(this);
+  m_world.SetContactListener(&m_contactWatch);
   b2BodyDef ground;
   m_ground = m_world.CreateBody(&ground);
   Engine& engine = Engine::Current();
@@ -127,6 +132,7 @@ bool Physics2DWorld::LayersCollide(int a, int b) const {
 }
 
 void Physics2DWorld::RefilterAll() {
+  Unsettle();
   for (Collider2D* c : m_colliders)
     for (b2Fixture* f : c->m_fixtures) f->Refilter();
 }
@@ -150,6 +156,7 @@ bool Physics2DWorld::Accepts(const b2Fixture* f, int layerMask) const {
 
 void Physics2DWorld::AddBody(Rigidbody2D& rb) {
   if (rb.m_body) return;
+  Unsettle();
   b2BodyDef def;
   def.type = rb.m_type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
              : rb.m_type == RigidbodyType2D::Kinematic ? b2_kinematicBody
@@ -184,6 +191,7 @@ void Physics2DWorld::AddBody(Rigidbody2D& rb) {
 
 void Physics2DWorld::RemoveBody(Rigidbody2D& rb) {
   if (!rb.m_body) return;
+  Unsettle();
   rb.m_velocity = FromB2(rb.m_body->GetLinearVelocity());
   rb.m_angularVelocity = rb.m_body->GetAngularVelocity() * Mathf::Rad2Deg;
   for (TargetJoint2D* j : m_joints)
@@ -218,7 +226,7 @@ void Physics2DWorld::WriteBack(Rigidbody2D& rb) {
     t.SetPosition({now.x, now.y, t.Position().z});
     shown.x = now.x, shown.y = now.y;
   }
-  const float wrapped = std::remainder(now.angle - shown.angle, 2.0f * Mathf::PI);
+  const float wrapped = WrappedAngle(now.angle - shown.angle);
   if (std::fabs(wrapped) > kAngleTolerance) {
     // A rotation in the plane is set whole, so that rounding does not add up step after step.
     const Quaternion rotation = t.Rotation();
@@ -288,6 +296,8 @@ void Physics2DWorld::RebuildCollider(Collider2D& c) {
 }
 
 void Physics2DWorld::DropFixtures(Collider2D& c) {
+  Unsettle();
+  c.m_heardAt = ~uint64_t{0};  // its body may change
   if (c.m_ownBody) {
     m_world.DestroyBody(c.m_ownBody);
     c.m_ownBody = nullptr;
@@ -337,7 +347,7 @@ bool Physics2DWorld::PlacementMoved(Collider2D& c) {
 }
 
 void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
-  DropFixtures(c);
+  DropFixtures(c);  // unsettles the world: the next sync looks at the new placement again
   b2Body* body = nullptr;
   if (owner) {
     body = owner->m_body;
@@ -420,11 +430,13 @@ void Physics2DWorld::BuildFixtures(Collider2D& c, Rigidbody2D* owner) {
 // ---- joints and effectors ---------------------------------------------------------------------------
 
 void Physics2DWorld::AddJoint(TargetJoint2D& j) {
+  Unsettle();
   if (std::find(m_joints.begin(), m_joints.end(), &j) == m_joints.end()) m_joints.push_back(&j);
   if (!j.m_joint) MakeJoint(j);
 }
 
 void Physics2DWorld::RemoveJoint(TargetJoint2D& j) {
+  Unsettle();
   DropJoint(j);
   std::erase(m_joints, &j);
 }
@@ -454,10 +466,14 @@ void Physics2DWorld::DropJoint(TargetJoint2D& j) {
 }
 
 void Physics2DWorld::AddEffector(Effector2D& e) {
+  Unsettle();
   if (std::find(m_effectors.begin(), m_effectors.end(), &e) == m_effectors.end()) m_effectors.push_back(&e);
 }
 
-void Physics2DWorld::RemoveEffector(Effector2D& e) { std::erase(m_effectors, &e); }
+void Physics2DWorld::RemoveEffector(Effector2D& e) {
+  Unsettle();
+  std::erase(m_effectors, &e);
+}
 
 void Physics2DWorld::ApplyEffectors(float dt) {
   for (Effector2D* e : std::vector<Effector2D*>(m_effectors)) {
@@ -499,6 +515,9 @@ void Physics2DWorld::ApplyEffectors(float dt) {
 // ---- stepping ---------------------------------------------------------------------------------------
 
 void Physics2DWorld::SyncTransforms() {
+  // Nothing written since the bodies and their transforms last agreed: nothing to bring over.
+  if (m_synced && SceneStamp() == m_syncedStamp) return;
+  m_synced = true;  // until a collider is rebuilt below: its new placement is looked at once more
   for (Rigidbody2D* rb : m_bodies)
     if (SyncPose(*rb->m_body, rb->GetTransform(), rb->m_stamp) && rb->m_body->GetType() != b2_staticBody)
       rb->m_body->SetAwake(true);
@@ -516,6 +535,25 @@ void Physics2DWorld::SyncTransforms() {
       for (b2Fixture* f : c->m_fixtures) f->Refilter();
     }
   }
+  m_syncedStamp = SceneStamp();
+}
+
+void Physics2DWorld::NoteRest() {
+  // At rest when nothing is awake to move and no one hears the contacts that go on; what the reports
+  // set off (a body woken, a transform moved, a collider added) ends the rest again.
+  m_resting = m_synced && m_reported && !m_heard && m_joints.empty() && m_effectors.empty();
+  for (size_t i = 0; m_resting && i < m_bodies.size(); ++i)
+    m_resting = !(m_bodies[i]->m_body->IsAwake() && m_bodies[i]->m_body->IsEnabled());
+  m_restingStamp = SceneStamp();
+}
+
+bool Physics2DWorld::StillResting() const {
+  if (!m_resting || m_contactWatch.changed || SceneStamp() != m_restingStamp) return false;
+  for (const Rigidbody2D* rb : m_bodies) {
+    const b2Body* body = rb->m_body;
+    if (rb->m_hasMoveTarget || rb->m_hasRotationTarget || (body->IsAwake() && body->IsEnabled())) return false;
+  }
+  return true;
 }
 
 Vector2 Physics2DWorld::PreStepVelocity(const Collider2D* c) const {
@@ -525,6 +563,14 @@ Vector2 Physics2DWorld::PreStepVelocity(const Collider2D* c) const {
 
 void Physics2DWorld::Step(float dt) {
   if (!(dt > 0)) return;
+  if (StillResting()) {
+    // Asleep, the bodies stay where they are and their contacts as they were.
+    m_world.Step(dt, 8, 3);
+    if (!m_contactWatch.changed) return;
+    for (Rigidbody2D* rb : m_bodies) rb->m_preStepVelocity = FromB2(rb->m_body->GetLinearVelocity());
+    Report();
+    return;
+  }
   SyncTransforms();
   for (TargetJoint2D* j : m_joints) {
     if (!j->m_joint) MakeJoint(*j);
@@ -537,8 +583,10 @@ void Physics2DWorld::Step(float dt) {
     mouse->SetDamping(damping);
     mouse->SetMaxForce(std::max(0.0f, j->m_maxForce));
   }
+  m_kinematic = false;
   for (Rigidbody2D* rb : m_bodies) {
     b2Body* body = rb->m_body;
+    m_kinematic = m_kinematic || (body->GetType() == b2_kinematicBody && body->IsEnabled());
     rb->m_preStepVelocity = FromB2(body->GetLinearVelocity());
     rb->m_clearVelocityAfterStep = false;
     rb->m_asleepBeforeStep = !body->IsAwake();
@@ -598,7 +646,19 @@ void Physics2DWorld::Step(float dt) {
     }
     WriteBack(*rb);
   }
+  // What the write-back wrote agrees with the bodies.
+  if (m_synced) m_syncedStamp = SceneStamp();
+  Report();
+}
 
+void Physics2DWorld::Report() {
+  // No contact began or ended, none of those that go on is heard, and kinematic bodies (whose touches
+  // are looked for apart) took no part: the pairs are as they were, with nothing to tell.
+  m_tree = Engine::Current().TreeVersion();
+  if (m_reported && !m_contactWatch.changed && !m_heard && !m_kinematic && m_tree == m_reportedTree) {
+    NoteRest();
+    return;
+  }
   // What touches now, by collider pair in key order. Each touching pair tells its enter or stay (after
   // the exit of the pair it replaces when a trigger turned solid or back), then the pairs that no longer
   // touch tell their exits, in key order.
@@ -608,17 +668,20 @@ void Physics2DWorld::Step(float dt) {
   std::vector<Pair> old = std::move(m_pairs);
   std::vector<Pair> next = std::move(m_spare);
   touches.clear(), points.clear(), events.clear(), next.clear();
+  m_contactWatch.changed = false;
   FindTouches(touches, points);
 
   size_t j = 0;
+  bool heard = false;  // a component listens to a pair that touches
   for (const Touch& t : touches) {
     while (j < old.size() && old[j].key < t.key) ++j;
     Pair* known = j < old.size() && old[j].key == t.key ? &old[j] : nullptr;
     const Vector2 va = PreStepVelocity(t.a), vb = PreStepVelocity(t.b);
+    const bool listened = Listened(*t.a, t.trigger) || Listened(*t.b, t.trigger);
+    heard = heard || listened;
     if (known && known->trigger == t.trigger) {
       // A pair that goes on touching is told of only where a component listens.
-      if (Listened(*t.a, t.trigger) || Listened(*t.b, t.trigger))
-        events.push_back({Phase::Stay, t.a, t.b, t.trigger, t.first, t.count, va, vb});
+      if (listened) events.push_back({Phase::Stay, t.a, t.b, t.trigger, t.first, t.count, va, vb});
       next.push_back(std::move(*known));
       continue;
     }
@@ -635,6 +698,11 @@ void Physics2DWorld::Step(float dt) {
   m_pairs = std::move(next);
   old.clear();
   m_spare = std::move(old);
+
+  m_reported = true;
+  m_heard = heard;
+  m_reportedTree = m_tree;
+  NoteRest();
 
   Deliver(events, points);
   m_touches = std::move(touches);
@@ -756,15 +824,20 @@ void Physics2DWorld::FindKinematicTouches(std::vector<Touch>& touches, std::vect
   }
 }
 
-bool Physics2DWorld::Listened(Collider2D& c, bool trigger) {
-  Rigidbody2D* body = c.AttachedRigidbody();
-  const SceneObject* objects[2] = {&c.Object(), body && &body->Object() != &c.Object() ? &body->Object() : nullptr};
-  for (int i = 0; i < 2; ++i) {
-    if (!objects[i]) continue;
-    const Collider2D::Handlers& h = HandlersOf(c, i, *objects[i]);
-    if (trigger ? !h.trigger.empty() : !h.collision.empty()) return true;
+bool Physics2DWorld::Listened(Collider2D& c, bool trigger) const {
+  if (c.m_heardAt != m_tree) {
+    Rigidbody2D* body = c.AttachedRigidbody();
+    const SceneObject* objects[2] = {&c.Object(), body && &body->Object() != &c.Object() ? &body->Object() : nullptr};
+    c.m_hearsCollisions = c.m_hearsTriggers = false;
+    for (int i = 0; i < 2; ++i) {
+      if (!objects[i]) continue;
+      const Collider2D::Handlers& h = HandlersOf(c, i, *objects[i]);
+      c.m_hearsCollisions = c.m_hearsCollisions || !h.collision.empty();
+      c.m_hearsTriggers = c.m_hearsTriggers || !h.trigger.empty();
+    }
+    c.m_heardAt = m_tree;
   }
-  return false;
+  return trigger ? c.m_hearsTriggers : c.m_hearsCollisions;
 }
 
 const Collider2D::Handlers& Physics2DWorld::HandlersOf(Collider2D& c, int index, const SceneObject& object) {

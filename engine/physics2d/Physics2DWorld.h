@@ -64,6 +64,9 @@ class Physics2DWorld : public b2ContactFilter {
   // Pushes moved transforms, changed layers and changed placements into the world.
   void SyncTransforms();
   void Step(float dt);
+  // Something changed that the next step's look for a world at rest does not see (a body's type, whether
+  // it is simulated, a trigger turned solid): that step walks the whole world.
+  void Disturb() { Unsettle(); }
 
   // Whether queries with this mask see the fixture.
   bool Accepts(const b2Fixture* f, int layerMask) const;
@@ -105,6 +108,25 @@ class Physics2DWorld : public b2ContactFilter {
     const Collider2D* silent = nullptr;  // the side that hears nothing (it is being removed)
   };
 
+  // Tells whether a contact began or ended touching (in a step, or as a body or a shape went away).
+  struct ContactWatch : b2ContactListener {
+    bool changed = true;
+    void BeginContact(b2Contact*) override { changed = true; }
+    void EndContact(b2Contact*) override { changed = true; }
+  };
+
+  void Unsettle() {
+    m_resting = false;
+    m_synced = false;
+    m_reported = false;
+  }
+  // Whether the world is still as the last step left it at rest: nothing awake, nothing moved or changed
+  // by hand, nothing added or removed, no contact begun or ended, nobody to hear a contact go on.
+  bool StillResting() const;
+  // After the bodies moved: what touches now, and the reports of what began, went on and ended.
+  void Report();
+  // Whether the world is left at rest by this step (see StillResting), taken before its reports.
+  void NoteRest();
   static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
   static Event ExitOf(const Pair& pair);
   Rigidbody2D* FindOwner(Collider2D& c) const;
@@ -129,7 +151,7 @@ class Physics2DWorld : public b2ContactFilter {
   // its body's for 1), found again when they changed.
   static const Collider2D::Handlers& HandlersOf(Collider2D& c, int index, const SceneObject& object);
   // Whether a component of the collider's object, or of its body's, hears its collisions (or triggers).
-  static bool Listened(Collider2D& c, bool trigger);
+  bool Listened(Collider2D& c, bool trigger) const;
   Vector2 PreStepVelocity(const Collider2D* c) const;
 
   b2World m_world;
@@ -146,6 +168,20 @@ class Physics2DWorld : public b2ContactFilter {
   std::vector<Pair> m_spare;
   std::vector<Rigidbody2D*> m_stepBodies;  // the bodies written back after a step
   uint64_t m_hierarchySeen = 0;
+  ContactWatch m_contactWatch;
+  // The bodies and colliders agree with their transforms as they stood at m_syncedStamp (a SceneStamp).
+  bool m_synced = false;
+  uint64_t m_syncedStamp = 0;
+  // The last step left every body asleep with no one listening to its contacts, at m_restingStamp.
+  bool m_resting = false;
+  uint64_t m_restingStamp = 0;
+  // The last report found the touching pairs (none of them heard unless m_heard) with the engine's tree
+  // at m_reportedTree; while no contact begins or ends they stay the same.
+  bool m_reported = false;
+  bool m_heard = true;
+  uint64_t m_reportedTree = 0;
+  uint64_t m_tree = 0;  // the engine's tree version as this step's report began
+  bool m_kinematic = true;  // a simulated kinematic body took part in the step
   std::vector<float> m_placementScratch;
   uint64_t m_nextId = 0;
   int m_hook = 0;

@@ -79,13 +79,16 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type == m_type) return;
   m_type = type;
   if (!m_body) return;
+  if (Physics2DWorld* w = Physics2DWorld::Find()) w->Disturb();
   m_body->SetType(ToB2(type));
   ApplyMass();
 }
 
 void Rigidbody2D::SetSimulated(bool simulated) {
   m_simulated = simulated;
-  if (m_body) m_body->SetEnabled(simulated);
+  if (!m_body) return;
+  if (Physics2DWorld* w = Physics2DWorld::Find()) w->Disturb();
+  m_body->SetEnabled(simulated);
 }
 
 float Rigidbody2D::Mass() const { return m_useAutoMass ? m_autoMass : m_mass; }
@@ -160,6 +163,12 @@ void Rigidbody2D::SetConstraints(int constraints) {
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
   SetConstraints(freeze ? (m_constraints | RigidbodyConstraints2D::FreezeRotation)
                         : (m_constraints & ~RigidbodyConstraints2D::FreezeRotation));
+}
+
+void Rigidbody2D::SetUseFullKinematicContacts(bool on) {
+  if (on == m_fullKinematicContacts) return;
+  m_fullKinematicContacts = on;
+  if (Physics2DWorld* w = Physics2DWorld::Find()) w->Disturb();
 }
 
 void Rigidbody2D::SetContinuous(bool on) {

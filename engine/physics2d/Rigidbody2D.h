@@ -66,7 +66,7 @@ class Rigidbody2D : public Component {
   bool FreezeRotation() const { return (m_constraints & RigidbodyConstraints2D::FreezeRotation) != 0; }
   void SetFreezeRotation(bool freeze);
   bool UseFullKinematicContacts() const { return m_fullKinematicContacts; }
-  void SetUseFullKinematicContacts(bool on) { m_fullKinematicContacts = on; }
+  void SetUseFullKinematicContacts(bool on);
   // Continuous collision detection against other dynamic bodies too (fast, small bodies).
   bool Continuous() const { return m_continuous; }
   void SetContinuous(bool on);

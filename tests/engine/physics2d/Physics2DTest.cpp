@@ -56,6 +56,14 @@ class ContactLog : public Component, public ICollision2DHandler, public ITrigger
   }
 };
 
+// Records the overlaps its object hears, and nothing of its solid contacts.
+class TriggerLog : public Component, public ITrigger2DHandler {
+ public:
+  std::vector<std::string> entries;
+  void OnTriggerEnter2D(Collider2D&) override { entries.push_back("trigger enter"); }
+  void OnTriggerExit2D(Collider2D&) override { entries.push_back("trigger exit"); }
+};
+
 class Physics2DTest : public vta::test::EngineFixture {
  protected:
   SceneObject* Box(const std::string& name, Vector2 pos, Vector2 size, const RigidbodyType2D* type = nullptr) {
@@ -166,6 +174,76 @@ TEST_F(Physics2DTest, RestingContactStaysUntilTheBodyIsLiftedAway) {
   EXPECT_EQ(log->entries, (std::vector<std::string>{"enter", "stay", "exit"}));
   EXPECT_EQ(floorLog->entries, log->entries);
   EXPECT_FALSE(ball->GetComponent<Collider2D>()->IsTouching(*floor->GetComponent<Collider2D>()));
+}
+
+// A world whose bodies all sleep, with no one hearing their contacts, is stepped without a look at each
+// body and contact. Whatever changes it still counts: the sleeping ball (hearing only overlaps) on the
+// floor, a pad off to the side that hears its own contacts, and each change made once all sleep.
+TEST_F(Physics2DTest, AWorldAtRestStillAnswersWhatChangesIt) {
+  using Entries = std::vector<std::string>;
+  struct World {
+    SceneObject *floor, *ball, *pad;
+    ContactLog* padLog;
+    TriggerLog* ballLog;
+  };
+  auto touching = [](SceneObject* a, SceneObject* b) {
+    return a->GetComponent<Collider2D>()->IsTouching(*b->GetComponent<Collider2D>());
+  };
+  LayerMask::SetLayerName(9, "Layer9");
+  Physics2D::IgnoreLayerCollision(0, 9);
+  struct Case {
+    const char* name;
+    std::function<void(World&)> change;
+    std::function<void(World&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"moved by its transform over the pad", [](World& w) { w.ball->GetTransform().SetPosition({20, 2, 0}); },
+       [&](World& w) {
+         EXPECT_NEAR(Y(w.ball), 1.0f, 0.05f);
+         EXPECT_TRUE(touching(w.ball, w.pad));
+         EXPECT_FALSE(touching(w.ball, w.floor));
+         EXPECT_EQ(w.padLog->entries, (Entries{"enter", "stay"}));
+       }},
+      {"a ball added over the pad", [&](World&) { Ball("Dropped", {20, 2}); },
+       [&](World& w) {
+         EXPECT_NEAR(Y(Find("Dropped")), 1.0f, 0.05f);
+         EXPECT_EQ(w.padLog->entries, (Entries{"enter", "stay"}));
+         EXPECT_TRUE(touching(w.ball, w.floor));
+       }},
+      {"pushed up", [&](World& w) { Body(w.ball).AddForce({0, 15}, ForceMode2D::Impulse); },
+       [&](World& w) {
+         EXPECT_GT(Y(w.ball), 1.2f);
+         EXPECT_FALSE(touching(w.ball, w.floor));
+       }},
+      {"put on a layer that ignores the floor's", [](World& w) { w.ball->SetLayer(9); },
+       [&](World& w) { EXPECT_FALSE(touching(w.ball, w.floor)); }},
+      {"no longer simulated", [](World& w) { Body(w.ball).SetSimulated(false); },
+       [&](World& w) { EXPECT_FALSE(touching(w.ball, w.floor)); }},
+      {"the floor made a trigger", [](World& w) { w.floor->GetComponent<Collider2D>()->SetIsTrigger(true); },
+       [&](World& w) { EXPECT_EQ(w.ballLog->entries, (Entries{"trigger enter"})); }},
+      {"heard from now on", [](World& w) { w.ball->AddComponent<ContactLog>(); },
+       [&](World& w) { EXPECT_EQ(w.ball->GetComponent<ContactLog>()->entries, (Entries{"stay"})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.floor = Box("Floor", {0, 0}, {10, 1});
+    w.pad = Box("Pad", {20, 0}, {4, 1});
+    w.padLog = w.pad->AddComponent<ContactLog>();
+    w.ball = Ball("Ball", {0, 1.2f});
+    w.ballLog = w.ball->AddComponent<TriggerLog>();
+    for (int frame = 0; frame < 150 && !Body(w.ball).IsSleeping(); ++frame) TickFrames(1);
+    ASSERT_TRUE(Body(w.ball).IsSleeping());
+    TickFrames(3);
+    ASSERT_TRUE(touching(w.ball, w.floor));
+
+    c.change(w);
+    TickSeconds(1.5f);
+    c.check(w);
+    for (const char* name : {"Floor", "Pad", "Ball", "Dropped"})
+      if (SceneObject* o = Find(name)) Destroy(o);
+    TickFrames(1);
+  }
 }
 
 // Handlers are found once per change of an object's components: one added during a contact hears from
