@@ -298,6 +298,7 @@ void Physics2DWorld::RebuildCollider(Collider2D& c) {
 void Physics2DWorld::DropFixtures(Collider2D& c) {
   Unsettle();
   c.m_heardAt = ~uint64_t{0};  // its body may change
+  m_quietAt = ~uint64_t{0};
   if (c.m_ownBody) {
     m_world.DestroyBody(c.m_ownBody);
     c.m_ownBody = nullptr;
@@ -563,6 +564,12 @@ Vector2 Physics2DWorld::PreStepVelocity(const Collider2D* c) const {
 
 void Physics2DWorld::Step(float dt) {
   if (!(dt > 0)) return;
+  // Someone hears contacts now, and the last step left its pairs to be found: they are found as that
+  // step left them, so that this step tells what begins apart from what goes on.
+  if (m_pairsUnfound) {
+    m_tree = Engine::Current().TreeVersion();
+    if (!NobodyListens()) FindPairs();
+  }
   if (StillResting()) {
     // Asleep, the bodies stay where they are and their contacts as they were.
     m_world.Step(dt, 8, 3);
@@ -659,6 +666,18 @@ void Physics2DWorld::Report() {
     NoteRest();
     return;
   }
+  // No one to tell (and no kinematic body, whose touches depend on where it is): the pairs are found
+  // only when asked for, or before anything changes what touches.
+  if (!m_kinematic && NobodyListens()) {
+    m_pairsUnfound = true;
+    m_contactWatch.changed = false;
+    m_reported = true;
+    m_heard = false;
+    m_reportedTree = m_tree;
+    NoteRest();
+    return;
+  }
+  if (m_pairsUnfound) FindPairs();  // the engine's tree changed during the step
   // What touches now, by collider pair in key order. Each touching pair tells its enter or stay (after
   // the exit of the pair it replaces when a trigger turned solid or back), then the pairs that no longer
   // touch tell their exits, in key order.
@@ -669,7 +688,7 @@ void Physics2DWorld::Report() {
   std::vector<Pair> next = std::move(m_spare);
   touches.clear(), points.clear(), events.clear(), next.clear();
   m_contactWatch.changed = false;
-  FindTouches(touches, points);
+  FindTouches(touches, points, true);
 
   size_t j = 0;
   bool heard = false;  // a component listens to a pair that touches
@@ -710,7 +729,28 @@ void Physics2DWorld::Report() {
   m_events = std::move(events);
 }
 
-void Physics2DWorld::FindTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points) {
+bool Physics2DWorld::NobodyListens() {
+  if (m_quietAt != m_tree) {
+    m_quiet = std::none_of(m_colliders.begin(), m_colliders.end(),
+                           [this](Collider2D* c) { return Listened(*c, false) || Listened(*c, true); });
+    m_quietAt = m_tree;
+  }
+  return m_quiet;
+}
+
+void Physics2DWorld::FindPairs() {
+  m_pairsUnfound = false;
+  std::vector<Touch> touches = std::move(m_touches);
+  std::vector<ContactPoint2D> points = std::move(m_points);
+  touches.clear(), points.clear();
+  FindTouches(touches, points, false);
+  m_pairs.clear();
+  for (const Touch& t : touches) m_pairs.push_back({t.key, t.a, t.b, t.trigger});
+  m_touches = std::move(touches);
+  m_points = std::move(points);
+}
+
+void Physics2DWorld::FindTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points, bool withPoints) {
   for (b2Contact* k = m_world.GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching()) continue;
     Collider2D* ca = ColliderOf(k->GetFixtureA());
@@ -719,7 +759,7 @@ void Physics2DWorld::FindTouches(std::vector<Touch>& touches, std::vector<Contac
     const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
     const size_t first = points.size();
     // The contact points are worked out only for a pair whose collisions someone hears.
-    if (!trigger && (Listened(*ca, false) || Listened(*cb, false))) {
+    if (withPoints && !trigger && (Listened(*ca, false) || Listened(*cb, false))) {
       b2WorldManifold wm;
       k->GetWorldManifold(&wm);
       const b2Manifold* manifold = k->GetManifold();
@@ -911,13 +951,15 @@ void Physics2DWorld::Deliver(const std::vector<Event>& events, const std::vector
 
 // ---- contact queries --------------------------------------------------------------------------------
 
-bool Physics2DWorld::Touching(const Collider2D& a, const Collider2D& b) const {
+bool Physics2DWorld::Touching(const Collider2D& a, const Collider2D& b) {
+  if (m_pairsUnfound) FindPairs();
   const PairKey key = KeyOf(a, b);
   auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), key, [](const Pair& p, const PairKey& k) { return p.key < k; });
   return it != m_pairs.end() && it->key == key;
 }
 
-std::vector<Collider2D*> Physics2DWorld::TouchingOf(const Collider2D& c) const {
+std::vector<Collider2D*> Physics2DWorld::TouchingOf(const Collider2D& c) {
+  if (m_pairsUnfound) FindPairs();
   std::vector<Collider2D*> out;
   for (const Pair& pair : m_pairs) {
     if (pair.key.a == c.m_id) {

@@ -58,8 +58,8 @@ class Physics2DWorld : public b2ContactFilter {
   void RefilterAll();
 
   // Whether two colliders touched after the last step; every collider touching `c`.
-  bool Touching(const Collider2D& a, const Collider2D& b) const;
-  std::vector<Collider2D*> TouchingOf(const Collider2D& c) const;
+  bool Touching(const Collider2D& a, const Collider2D& b);
+  std::vector<Collider2D*> TouchingOf(const Collider2D& c);
 
   // Pushes moved transforms, changed layers and changed placements into the world.
   void SyncTransforms();
@@ -115,16 +115,23 @@ class Physics2DWorld : public b2ContactFilter {
     void EndContact(b2Contact*) override { changed = true; }
   };
 
+  // Before anything that may change what touches: the pairs as the last step left them are found first.
   void Unsettle() {
     m_resting = false;
     m_synced = false;
     m_reported = false;
+    if (m_pairsUnfound) FindPairs();
   }
   // Whether the world is still as the last step left it at rest: nothing awake, nothing moved or changed
   // by hand, nothing added or removed, no contact begun or ended, nobody to hear a contact go on.
   bool StillResting() const;
   // After the bodies moved: what touches now, and the reports of what began, went on and ended.
   void Report();
+  // Whether no collider has a component to hear its contacts (with the engine's tree at m_tree).
+  bool NobodyListens();
+  // The touching pairs of a step whose report found no one to tell (m_pairsUnfound), found now from the
+  // contacts as that step left them.
+  void FindPairs();
   // Whether the world is left at rest by this step (see StillResting), taken before its reports.
   void NoteRest();
   static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
@@ -139,7 +146,8 @@ class Physics2DWorld : public b2ContactFilter {
   bool PlacementMoved(Collider2D& c);
   void ComputePlacement(const Collider2D& c, const b2Body& body, float out[6]) const;
   void ApplyEffectors(float dt);
-  void FindTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points);
+  // `withPoints`: the contact points of each pair someone hears its collisions of.
+  void FindTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points, bool withPoints);
   void FindKinematicTouches(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points);
   // Adds a touch of two colliders; its points (normals from ca towards cb) are `points` from `first` on.
   static void AddTouch(std::vector<Touch>& touches, std::vector<ContactPoint2D>& points, Collider2D* ca,
@@ -161,6 +169,12 @@ class Physics2DWorld : public b2ContactFilter {
   std::vector<TargetJoint2D*> m_joints;
   std::vector<Effector2D*> m_effectors;
   std::vector<Pair> m_pairs;  // sorted by key
+  // The last step's pairs are left to be found when asked for, or before what may change them: no one
+  // was there to hear them (see FindPairs).
+  bool m_pairsUnfound = false;
+  // Whether no collider was heard, with the engine's tree at m_quietAt.
+  uint64_t m_quietAt = ~uint64_t{0};
+  bool m_quiet = false;
   // The last step's touches, points, reports and pairs, kept for their storage.
   std::vector<Touch> m_touches;
   std::vector<ContactPoint2D> m_points;

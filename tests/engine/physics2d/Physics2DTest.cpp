@@ -246,6 +246,63 @@ TEST_F(Physics2DTest, AWorldAtRestStillAnswersWhatChangesIt) {
   }
 }
 
+// With no one to hear contacts, the steps leave their touching pairs to be found when asked for. What
+// touches is still right when asked, and a component that comes to listen, or a collider that goes,
+// finds the pairs as the last step left them: a pair that went on touching stays, one that ended enters
+// afresh, and the collider that goes is told of as gone.
+TEST_F(Physics2DTest, UnheardContactsAreFoundAsTheyStandWhenAskedFor) {
+  using Entries = std::vector<std::string>;
+  auto touching = [](SceneObject* a, SceneObject* b) {
+    return a->GetComponent<Collider2D>()->IsTouching(*b->GetComponent<Collider2D>());
+  };
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject* floor, SceneObject* ball)> unheard;  // before the ball's log comes
+    std::function<void(SceneObject* floor, SceneObject* ball)> heard;    // right after it came
+    Entries entries;
+    bool touchingAfter;
+  };
+  const std::vector<Case> cases = {
+      {"heard from now on", nullptr, nullptr, {"stay"}, true},
+      {"heard as the floor's collider goes", nullptr,
+       [](SceneObject* floor, SceneObject*) { floor->GetComponent<Collider2D>()->SetEnabled(false); }, {"exit"}, false},
+      // A step looks at the contacts as the step before left the bodies: pushed away, the ball still
+      // touches after one step, and the next one, the first it hears, ends the touch.
+      {"heard as a push ends the touch",
+       [&](SceneObject*, SceneObject* ball) {
+         Body(ball).AddForce({0, 4}, ForceMode2D::Impulse);
+         TickFrames(1, Eng().TimeData().fixedDelta);
+       },
+       nullptr, {"exit", "enter", "stay"}, true},
+      {"asked on the floor and in the air, then heard as it lands",
+       [&](SceneObject* floor, SceneObject* ball) {
+         ASSERT_TRUE(touching(ball, floor));
+         ASSERT_TRUE(ball->GetComponent<Collider2D>()->IsTouchingLayers());
+         Body(ball).AddForce({0, 4}, ForceMode2D::Impulse);
+         TickSeconds(0.3f);
+         ASSERT_FALSE(touching(ball, floor));
+         ASSERT_FALSE(ball->GetComponent<Collider2D>()->IsTouchingLayers());
+       },
+       nullptr, {"enter", "stay"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* floor = Box("Floor", {0, 0}, {10, 1});
+    SceneObject* ball = Ball("Ball", {0, 1.5f});
+    TickSeconds(1.0f);
+    if (c.unheard) c.unheard(floor, ball);
+    auto* log = ball->AddComponent<ContactLog>();
+    if (c.heard) c.heard(floor, ball);
+    TickSeconds(1.5f);
+    EXPECT_EQ(log->entries, c.entries);
+    EXPECT_EQ(touching(ball, floor), c.touchingAfter);
+    EXPECT_EQ(ball->GetComponent<Collider2D>()->IsTouchingLayers(), c.touchingAfter);
+    Destroy(floor);
+    Destroy(ball);
+    TickFrames(1);
+  }
+}
+
 // Handlers are found once per change of an object's components: one added during a contact hears from
 // then on, one disabled or destroyed hears no more.
 TEST_F(Physics2DTest, HandlersAddedOrRemovedDuringAContactHearFromThenOn) {
