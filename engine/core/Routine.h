@@ -59,60 +59,38 @@ struct YieldValue {
 };
 
 class Routine {
- public:
-  struct promise_type {
-    YieldValue current;
-    std::exception_ptr error;
-    bool yieldedNull = false;  // the last step ended on a yield of nullptr (the scheduler's common case)
+  struct Held;
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+ public:
+  // The promise itself holds only trivially destroyed state: what a step yields and what it threw are kept
+  // in the routine's shared frame, and a yield of nullptr writes nothing at all, so a coroutine whose locals
+  // are trivial resumes as lightly as a bare one.
+  struct promise_type {
+    Held* held = nullptr;  // the routine's frame: set before the body runs, outlives the coroutine
+    // Set by whatever ends a step other than a yield of nullptr (a value, the end, a throw) and by a stop.
+    // Whoever reads a step's outcome clears it, so a step that leaves it clear waits for the next frame.
+    bool eventful = false;
+
+    Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept {
-      yieldedNull = false;
+      eventful = true;
       return {};
     }
     void return_void() {}
-    void unhandled_exception() {
-      error = std::current_exception();
-      yieldedNull = false;
-    }
+    void unhandled_exception();
 
-    std::suspend_always yield_value(std::nullptr_t) {
-      // After a yield of nullptr nothing is held: a routine that yields a frame again touches nothing.
-      if (!yieldedNull) [[unlikely]] {
-        current.value.reset();
-        current.async.reset();
-        yieldedNull = true;
-      }
-      return {};
-    }
-    std::suspend_always yield_value(YieldValue v) {
-      current = std::move(v);
-      yieldedNull = false;
-      return {};
-    }
-    std::suspend_always yield_value(std::any v) {
-      current.value = std::move(v);
-      current.async.reset();
-      yieldedNull = false;
-      return {};
-    }
+    std::suspend_always yield_value(std::nullptr_t) noexcept { return {}; }
+    std::suspend_always yield_value(YieldValue v);
+    std::suspend_always yield_value(std::any v);
     template <class T>
       requires std::derived_from<T, AsyncOperation>
     std::suspend_always yield_value(std::shared_ptr<T> op) {
-      current.async = op;
-      current.value = std::move(op);
-      yieldedNull = false;
-      return {};
+      return yield_value(YieldValue{std::any(op), std::move(op)});
     }
     template <class T>
     std::suspend_always yield_value(T&& v) {
-      current.value = std::any(std::forward<T>(v));
-      current.async.reset();
-      yieldedNull = false;
-      return {};
+      return yield_value(std::any(std::forward<T>(v)));
     }
   };
 
@@ -130,32 +108,67 @@ class Routine {
   friend class Scheduler;  // resumes the coroutine directly
   std::coroutine_handle<promise_type> Handle() const { return m_frame ? m_frame->handle : nullptr; }
 
+  struct Held {
+    YieldValue current;
+    std::exception_ptr error;
+  };
   struct Frame {
     std::coroutine_handle<promise_type> handle;
+    Held held;
     explicit Frame(std::coroutine_handle<promise_type> h) : handle(h) {}
     Frame(const Frame&) = delete;
     ~Frame() {
-      if (handle) handle.destroy();
+      if (handle) handle.destroy();  // before `held`, which the coroutine's promise points at
     }
   };
   explicit Routine(std::coroutine_handle<promise_type> h) : m_frame(std::make_shared<Frame>(h)) {}
+  // What the last step yielded, for the scheduler to take (and clear) once it has read it.
+  Held* HeldState() const { return m_frame ? &m_frame->held : nullptr; }
 
   std::shared_ptr<Frame> m_frame;
 };
 
-// Inline: the scheduler steps every running routine each frame.
+inline Routine Routine::promise_type::get_return_object() {
+  Routine routine(std::coroutine_handle<promise_type>::from_promise(*this));
+  held = &routine.m_frame->held;
+  return routine;
+}
+
+inline void Routine::promise_type::unhandled_exception() {
+  held->error = std::current_exception();
+  eventful = true;
+}
+
+inline std::suspend_always Routine::promise_type::yield_value(YieldValue v) {
+  held->current = std::move(v);
+  eventful = true;
+  return {};
+}
+
+inline std::suspend_always Routine::promise_type::yield_value(std::any v) {
+  held->current.value = std::move(v);
+  held->current.async.reset();
+  eventful = true;
+  return {};
+}
+
+// Inline: a routine that drives another steps it every frame.
 inline bool Routine::MoveNext() {
   if (!m_frame || !m_frame->handle || m_frame->handle.done()) return false;
-  m_frame->handle.resume();
   auto& promise = m_frame->handle.promise();
-  if (promise.error) std::rethrow_exception(std::exchange(promise.error, nullptr));
+  promise.eventful = false;
+  m_frame->handle.resume();
+  Held& held = m_frame->held;
+  if (held.error) std::rethrow_exception(std::exchange(held.error, nullptr));
+  // A yield of nullptr lets go of what was yielded before.
+  if (!promise.eventful && (held.current.value.has_value() || held.current.async)) held.current = YieldValue{};
   return !m_frame->handle.done();
 }
 
 inline const YieldValue& Routine::CurrentYield() const {
   static const YieldValue empty;
-  if (!m_frame || !m_frame->handle) return empty;
-  return m_frame->handle.promise().current;
+  if (!m_frame || !m_frame->handle || !m_frame->handle.promise().eventful) return empty;
+  return m_frame->held.current;
 }
 
 // A running frame task. Yielding a handle waits until that task has ended.

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,13 @@ constexpr double kSecondsTolerance = 1e-7;
 constexpr double kRealtimeTolerance = 1e-6;
 
 bool Later(const auto& a, const auto& b) { return a.until > b.until || (a.until == b.until && a.seq > b.seq); }
+
+// Marks of a listed task's `when` other than the frame it was listed in; no frame count comes near them.
+constexpr int64_t kPolled = std::numeric_limits<int64_t>::max() - 1;  // waits on a condition or operation
+constexpr int64_t kGone = std::numeric_limits<int64_t>::max();        // the entry goes at the next tidy
+
+// The owner of tasks started without one: never ends, so the walk needs no test for a missing owner.
+const LifeToken kUnowned{};
 }  // namespace
 
 int64_t Scheduler::FrameNow() const { return m_frameCount ? *m_frameCount : Time::FrameCount(); }
@@ -87,24 +95,28 @@ void Scheduler::Step(TaskPtr task) {
 
 void Scheduler::Classify(TaskPtr task) {
   using Wait = Task::Wait;
-  const YieldValue& y = task->routine.CurrentYield();
   task->frame = FrameNow();
   task->stamp = m_phaseStamp;
   if (task->predicate) task->predicate = nullptr;
   task->waitingOn.reset();
   task->async.reset();
-  if (!y.async && !y.value.has_value()) {  // the common yield of nullptr: the next frame
-    task->wait = Wait::NextFrame;
+  const auto handle = task->routine.Handle();
+  Routine::Held* held = task->routine.HeldState();
+  const bool eventful = handle && std::exchange(handle.promise().eventful, false);
+  if (!eventful || !held || (!held->current.async && !held->current.value.has_value())) {
+    task->wait = Wait::NextFrame;  // the common yield of nullptr: the next frame
     File(std::move(task));
     return;
   }
+  // Taken: once read here, the routine holds nothing of what it yielded.
+  YieldValue y = std::exchange(held->current, YieldValue{});
   if (y.async) {
     task->wait = Wait::Async;
-    task->async = y.async;
+    task->async = std::move(y.async);
     File(std::move(task));
     return;
   }
-  const std::any& v = y.value;
+  std::any& v = y.value;
   if (!v.has_value()) {
     task->wait = Wait::NextFrame;
   } else if (auto* s = std::any_cast<WaitForSeconds>(&v)) {
@@ -119,10 +131,10 @@ void Scheduler::Classify(TaskPtr task) {
     task->wait = Wait::FixedUpdate;
   } else if (auto* u = std::any_cast<WaitUntil>(&v)) {
     task->wait = Wait::Until;
-    task->predicate = u->predicate;
+    task->predicate = std::move(u->predicate);
   } else if (auto* w = std::any_cast<WaitWhile>(&v)) {
     task->wait = Wait::While;
-    task->predicate = w->predicate;
+    task->predicate = std::move(w->predicate);
   } else if (auto* h = std::any_cast<TaskHandle>(&v)) {
     if (h->m_task && !h->m_task->done) {
       task->wait = Wait::Task;
@@ -132,8 +144,7 @@ void Scheduler::Classify(TaskPtr task) {
       task->wait = Wait::NextFrame;
     }
   } else if (auto* nested = std::any_cast<Routine>(&v)) {
-    Routine inner = *nested;
-    TaskHandle child = Start(task->owner, std::move(inner));
+    TaskHandle child = Start(task->owner, std::move(*nested));
     if (task->done) return;  // the child's first step stopped this task
     if (child.m_task && !child.m_task->done) {
       task->wait = Wait::Task;
@@ -169,28 +180,24 @@ void Scheduler::File(TaskPtr task) {
 }
 
 void Scheduler::Enlist(TaskPtr task) {
-  const SlotState state = task->wait == Task::Wait::NextFrame ? SlotState::Frame : SlotState::Polled;
+  const int64_t when = task->wait == Task::Wait::NextFrame ? task->frame : kPolled;
   if (task->listSlot != kNoSlot) {  // already listed: it keeps its place in start order
-    Slot& slot = m_list[task->listSlot];
-    slot.state = state;
-    slot.frame = task->frame;
+    m_list[task->listSlot].when = when;
     return;
   }
-  if (m_listSorted == m_list.size() && (m_list.empty() || m_list.back().seq < task->seq)) ++m_listSorted;
+  if (m_listSorted == m_list.size() && (m_list.empty() || m_list.back().task->seq < task->seq)) ++m_listSorted;
   task->listSlot = m_list.size();
   Slot slot;
   slot.handle = task->routine.Handle();
-  slot.owner = task->ownerToken.get();
-  slot.frame = task->frame;
-  slot.seq = task->seq;
-  slot.state = state;
+  slot.owner = task->ownerToken ? task->ownerToken.get() : &kUnowned;
+  slot.when = when;
   slot.task = std::move(task);
   m_list.push_back(std::move(slot));
 }
 
 void Scheduler::Delist(Task& task) {
   if (task.listSlot == kNoSlot) return;
-  m_list[task.listSlot].state = SlotState::Gone;
+  m_list[task.listSlot].when = kGone;
   task.listSlot = kNoSlot;
   ++m_listGone;
 }
@@ -200,7 +207,7 @@ void Scheduler::TidyList() {
   if (m_listGone > 0) {
     size_t kept = 0, keptSorted = 0;
     for (size_t i = 0; i < m_list.size(); ++i) {
-      if (m_list[i].state == SlotState::Gone) {
+      if (m_list[i].when == kGone) {
         dropped.push_back(std::move(m_list[i].task));
         continue;
       }
@@ -217,7 +224,7 @@ void Scheduler::TidyList() {
   }
   if (m_listSorted < m_list.size()) {
     // Tasks that came back (from a timer, the end of the frame, a finished wait) go to their place.
-    const auto bySeq = [](const Slot& a, const Slot& b) { return a.seq < b.seq; };
+    const auto bySeq = [](const Slot& a, const Slot& b) { return a.task->seq < b.task->seq; };
     const auto tail = m_list.begin() + static_cast<std::ptrdiff_t>(m_listSorted);
     std::sort(tail, m_list.end(), bySeq);
     const auto from = std::upper_bound(m_list.begin(), tail, *tail, bySeq);
@@ -309,6 +316,8 @@ void Scheduler::AfterStop(Task& task) {
   using Wait = Task::Wait;
   TaskPtr keep = Unblock(task);  // released when this returns
   Delist(task);
+  // A task stopped from inside its own step: the walk that resumed it finds this once the step is over.
+  if (const auto handle = task.routine.Handle()) handle.promise().eventful = true;
   if (!task.running && (task.wait == Wait::Seconds || task.wait == Wait::Realtime)) {
     // It stays in its time queue until due or pruned; its frame (and what the frame holds) goes now.
     ++m_staleTimers;
@@ -360,8 +369,12 @@ void Scheduler::RunFrameTasks() {
   if (m_list.empty() && m_timers.empty() && m_realtimers.empty()) return;
   const int64_t frame = FrameNow();
   WalkCount walking(m_walks);
-  // A walk nested in a task's step leaves the list's places alone: the outer walk goes on over them.
-  if (m_walks == 1) TidyList();
+  // A walk nested in a task's step leaves the list's places alone: the outer walk goes on over them, and
+  // the nested one passes over every listed task in a step of its own.
+  const bool nested = m_walks > 1;
+  if (!nested) TidyList();
+  m_outerSteps.push_back(m_stepping);
+  m_stepping = nullptr;
   std::vector<TaskPtr> due;
   TakeDueTimers(m_timers, Time::ElapsedDouble(), kSecondsTolerance, frame, due);
   TakeDueTimers(m_realtimers, static_cast<double>(Time::RealtimeSinceStartup()), kRealtimeTolerance, frame, due);
@@ -375,39 +388,45 @@ void Scheduler::RunFrameTasks() {
   for (TaskPtr& timer : due) {
     const auto later = std::upper_bound(m_list.begin() + static_cast<std::ptrdiff_t>(from),
                                         m_list.begin() + static_cast<std::ptrdiff_t>(count), timer->seq,
-                                        [](uint64_t seq, const Slot& slot) { return seq < slot.seq; });
+                                        [](uint64_t seq, const Slot& slot) { return seq < slot.task->seq; });
     const size_t to = static_cast<size_t>(later - m_list.begin());
-    WalkList(from, to, frame);
+    nested ? WalkList<true>(from, to, frame) : WalkList<false>(from, to, frame);
     RunDue(std::move(timer));
     from = to;
   }
-  WalkList(from, count, frame);
+  nested ? WalkList<true>(from, count, frame) : WalkList<false>(from, count, frame);
+  m_stepping = m_outerSteps.back();
+  m_outerSteps.pop_back();
 }
 
+bool Scheduler::InStep(const void* coroutine) const {
+  return coroutine == m_stepping || std::find(m_outerSteps.begin(), m_outerSteps.end(), coroutine) != m_outerSteps.end();
+}
+
+template <bool kNested>
 void Scheduler::WalkList(size_t from, size_t to, int64_t frame) {
   for (size_t i = from; i < to; ++i) {
     Slot* slot = &m_list[i];
-    if (slot->state == SlotState::Frame) [[likely]] {
-      if (slot->frame >= frame) continue;
-      if (slot->owner && !slot->owner->alive) [[unlikely]] {
+    if (slot->when < frame) [[likely]] {  // waits for a frame, listed before this one
+      const auto handle = slot->handle;
+      if (kNested && InStep(handle.address())) continue;
+      if (!slot->owner->alive) [[unlikely]] {
+        m_stepping = nullptr;
         EndListed(i);
         continue;
       }
-      const auto handle = slot->handle;
-      slot->state = SlotState::Running;
+      m_stepping = handle.address();
       handle.resume();
-      slot = &m_list[i];  // the step may have listed other tasks
-      if (slot->state != SlotState::Running) continue;  // stopped from inside its own step
-      // A frame again: it stays where it is, and its frame of listing stays before the next one.
-      if (handle.promise().yieldedNull) [[likely]] {
-        slot->state = SlotState::Frame;
-        continue;
-      }
-      AfterListedStep(i);
-    } else if (slot->state == SlotState::Polled && PolledReady(i, frame)) {
-      ResumePolled(i);
+      // A yield of nullptr leaves the flag clear: the task stays where it is, untouched, for the next frame.
+      if (handle.promise().eventful) [[unlikely]]
+        AfterListedStep(i);
+    } else if (slot->when == kPolled) {
+      if (kNested && InStep(slot->handle.address())) continue;
+      m_stepping = nullptr;
+      if (PolledReady(i, frame)) ResumePolled(i);
     }
   }
+  m_stepping = nullptr;
 }
 
 void Scheduler::RunDue(TaskPtr task) {
@@ -425,8 +444,8 @@ bool Scheduler::PolledReady(size_t index, int64_t frame) {
   Task& task = *slot.task;  // held by the entry while the condition runs
   bool go = false;
   switch (task.wait) {
-    case Wait::Until: go = frame > slot.frame && (!task.predicate || task.predicate()); break;
-    case Wait::While: go = frame > slot.frame && !(task.predicate && task.predicate()); break;
+    case Wait::Until: go = frame > task.frame && (!task.predicate || task.predicate()); break;
+    case Wait::While: go = frame > task.frame && !(task.predicate && task.predicate()); break;
     case Wait::Async: go = !task.async || task.async->IsDone(); break;
     default: break;
   }
@@ -442,22 +461,24 @@ void Scheduler::EndListed(size_t index) {
 
 void Scheduler::ResumePolled(size_t index) {
   Slot& slot = m_list[index];
-  if (slot.owner && !slot.owner->alive) {
+  if (!slot.owner->alive) {
     EndListed(index);
     return;
   }
   const auto handle = slot.handle;
-  slot.state = SlotState::Running;
+  m_stepping = handle.address();
   handle.resume();
-  if (m_list[index].state != SlotState::Running) return;  // stopped from inside its own step
   AfterListedStep(index);
 }
 
 void Scheduler::AfterListedStep(size_t index) {
+  m_stepping = nullptr;
+  // Stopped from inside its own step (or everything was cleared meanwhile).
+  if (index >= m_list.size() || m_list[index].when == kGone) return;
   TaskPtr task = m_list[index].task;
   const auto handle = m_list[index].handle;
-  if (auto& promise = handle.promise(); promise.error) {
-    Log::Exception(std::exchange(promise.error, nullptr));
+  if (Routine::Held* held = task->routine.HeldState(); held && held->error) {
+    Log::Exception(std::exchange(held->error, nullptr));
     EndListed(index);
     return;
   }
@@ -554,6 +575,8 @@ void Scheduler::Clear() {
   for (Slot& slot : m_list)
     if (slot.task) slot.task->listSlot = kNoSlot;
   m_list.clear();
+  m_stepping = nullptr;
+  m_outerSteps.clear();
   m_listGone = 0;
   m_listSorted = 0;
   for (auto* list : {&m_endOfFrame, &m_fixed}) list->tasks.clear();

@@ -82,20 +82,14 @@ class Scheduler {
     TaskPtr task;
   };
   // An entry of the frame list: what the frame's walk needs, so that a task that waits a frame again is
-  // resumed and kept without a look at the task itself.
-  enum class SlotState : uint8_t {
-    Frame,    // waits for the next frame
-    Polled,   // waits until or while a condition holds, or for an asynchronous operation
-    Running,  // in its step
-    Gone,     // left the list (stopped, ended or filed elsewhere); the entry goes at the next walk
-  };
+  // resumed and kept without a look at the task itself. `when` is the frame the task was listed in while it
+  // waits for a later one, or a mark above every frame (polled, running, gone), so the walk's common case
+  // is one comparison.
   struct Slot {
     TaskPtr task;
     std::coroutine_handle<Routine::promise_type> handle;
-    const LifeToken* owner = nullptr;  // held by the task; null for a task without owner
-    int64_t frame = 0;                 // the frame it was listed in: it goes on at a later one
-    uint64_t seq = 0;
-    SlotState state = SlotState::Frame;
+    const LifeToken* owner = nullptr;  // the owner's life, or one that never ends for a task without owner
+    int64_t when = 0;
   };
 
   void Step(TaskPtr task);
@@ -116,7 +110,9 @@ class Scheduler {
   void Enlist(TaskPtr task);
   void Delist(Task& task);
   void TidyList();
+  template <bool kNested>
   void WalkList(size_t from, size_t to, int64_t frame);
+  bool InStep(const void* coroutine) const;
   bool PolledReady(size_t index, int64_t frame);
   void ResumePolled(size_t index);
   void AfterListedStep(size_t index);
@@ -125,6 +121,10 @@ class Scheduler {
   std::vector<Slot> m_list;  // waiting a frame, polling a condition or an asynchronous operation
   size_t m_listGone = 0;     // entries marked gone
   size_t m_listSorted = 0;   // the list is in start order up to here; later entries came back out of order
+  // The listed task in its step (its coroutine), and those of the walks a nested walk runs within: a nested
+  // walk passes over them.
+  const void* m_stepping = nullptr;
+  std::vector<const void*> m_outerSteps;
   int m_walks = 0;           // frame walks under way (one nests in a step that runs a frame)
   TaskList m_endOfFrame;
   TaskList m_fixed;

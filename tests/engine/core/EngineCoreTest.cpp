@@ -734,3 +734,64 @@ TEST_F(CoreTest, TasksStoppedOrStartedInAStepAreMetAsTheyAreWhenTheWalkReachesTh
   EXPECT_FALSE(last.IsRunning());
   EXPECT_EQ(Eng().Tasks().RunningCount(), 1u);
 }
+
+TEST_F(CoreTest, ATaskEndingItsOwnObjectOrTickingTheEngineInItsStepIsNotResumedWithinIt) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  auto* doomed = SceneObject::Create("D")->AddComponent<Host>();
+  std::vector<std::string> log;
+  int nestedTicks = 0;
+  auto ticking = [&]() -> Routine {
+    while (true) {
+      co_yield nullptr;
+      log.push_back("ticking");
+      // A step that runs a frame of its own: the frame's walk passes over this task, the others go on.
+      if (nestedTicks++ == 0) Eng().Tick(1.0f / 30.0f);
+      log.push_back("ticked");
+    }
+  };
+  auto selfEnding = [&]() -> Routine {
+    co_yield nullptr;
+    log.push_back("ending");
+    DestroyImmediate(&doomed->Object());
+    co_yield nullptr;
+    log.push_back("after its end");
+  };
+  host->StartCoroutine(ticking());
+  doomed->StartCoroutine(selfEnding());
+  host->StartCoroutine(Named(&log, "named"));
+  log.clear();
+  TickFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"ticking", "ending", "named", "ticked", "named"}))
+      << "the nested frame runs the others once, the outer frame goes on where it was";
+  log.clear();
+  TickFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"ticking", "ticked", "named"}));
+  EXPECT_EQ(Eng().Tasks().RunningCount(), 2u);
+}
+
+TEST_F(CoreTest, WhatARoutineYieldedIsLetGoOnceItWaitsForAFrameAgain) {
+  auto* host = SceneObject::Create("H")->AddComponent<Host>();
+  auto held = std::make_shared<int>(1);
+  std::weak_ptr<int> watch = held;
+  auto r = [](WaitUntil until) -> Routine {
+    co_yield std::move(until);
+    while (true) co_yield nullptr;
+  };
+  host->StartCoroutine(r(WaitUntil{[keep = std::move(held)] { return *keep > 0; }}));
+  TickFrames(3);
+  EXPECT_TRUE(watch.expired()) << "the condition and what it holds go once the task waits for frames";
+
+  // Stepped by hand, a yield of nullptr reads as empty and lets go of the value before it.
+  auto value = std::make_shared<int>(2);
+  std::weak_ptr<int> watchValue = value;
+  auto gen = [](std::shared_ptr<int> v) -> Routine {
+    co_yield Yield(std::move(v));
+    co_yield nullptr;
+  };
+  Routine byHand = gen(std::move(value));
+  ASSERT_TRUE(byHand.MoveNext());
+  EXPECT_TRUE(byHand.Current().has_value());
+  ASSERT_TRUE(byHand.MoveNext());
+  EXPECT_FALSE(byHand.Current().has_value());
+  EXPECT_TRUE(watchValue.expired());
+}
