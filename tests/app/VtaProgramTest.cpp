@@ -12,9 +12,9 @@
 #include "engine/io/Files.h"
 #include "engine/media/images/Texture2D.h"
 #include "engine/render/RenderDevice.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/RefusingPort.h"
+#include "tests/support/server/RefusingPort.h"
 #include "tests/support/Subprocess.h"
 
 using vta::test::RunProgram;

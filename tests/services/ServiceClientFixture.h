@@ -10,7 +10,7 @@
 #include "services/ServiceManager.h"
 #include "services/accounts/SvUser.h"
 #include "services/accounts/User.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace vta::test {
 

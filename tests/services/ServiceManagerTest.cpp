@@ -7,7 +7,7 @@
 #include "framework/App/VTDispatcher.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/services/ServiceClientFixture.h"
-#include "tests/support/RefusingPort.h"
+#include "tests/support/server/RefusingPort.h"
 
 namespace vta::test {
 namespace {

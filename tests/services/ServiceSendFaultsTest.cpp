@@ -5,7 +5,7 @@
 #include "engine/net/WebRequest.h"
 #include "services/ServiceManager.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/TestTransports.h"
+#include "tests/support/server/TestTransports.h"
 
 namespace vta::test {
 namespace {

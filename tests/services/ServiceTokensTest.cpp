@@ -8,10 +8,10 @@
 #include "services/RsaEncoder.h"
 #include "services/ServiceHash.h"
 #include "services/ServiceManager.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/RsaSeal.h"
-#include "tests/support/TestTransports.h"
+#include "tests/support/server/RsaSeal.h"
+#include "tests/support/server/TestTransports.h"
 
 namespace vta {
 namespace {

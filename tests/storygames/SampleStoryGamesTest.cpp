@@ -46,9 +46,9 @@
 #include "storyplayer/games/StoryGameRegistry.h"
 #include "storyplayer/loading/StoryResourceURLResolver.h"
 #include "storyplayer/model/Story.h"
-#include "tests/support/BrickBreakerMoves.h"
-#include "tests/support/PuzzleMoves.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/BrickBreakerMoves.h"
+#include "tests/support/games/PuzzleMoves.h"
+#include "tests/support/games/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

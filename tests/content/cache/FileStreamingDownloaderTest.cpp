@@ -17,8 +17,8 @@
 #include "content/cache/FileStreamingDownloader.h"
 #include "engine/io/Files.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/RefusingPort.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/RefusingPort.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace vta::test {
 namespace {

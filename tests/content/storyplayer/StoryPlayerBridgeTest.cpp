@@ -40,7 +40,7 @@
 #include "storyplayer/pages/StoryRenderer.h"
 #include "tests/content/AlwaysAvailableDescriptor.h"
 #include "tests/shell/navigation/NavigationFixture.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

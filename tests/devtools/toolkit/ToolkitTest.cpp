@@ -14,7 +14,7 @@
 #include "engine/device/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/media/images/Texture2D.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace {
 

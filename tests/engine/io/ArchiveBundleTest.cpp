@@ -16,7 +16,7 @@
 #include "engine/io/Files.h"
 #include "engine/media/images/Sprite.h"
 #include "engine/media/images/Texture2D.h"
-#include "tests/support/BundleFiles.h"
+#include "tests/support/server/BundleFiles.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vta::test {

@@ -11,8 +11,8 @@
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Files.h"
 #include "engine/net/AssetBundleDownload.h"
-#include "tests/support/BundleFiles.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/BundleFiles.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace vta::test {
 namespace {

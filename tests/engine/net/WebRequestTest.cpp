@@ -3,8 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
-#include "tests/support/RefusingPort.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/RefusingPort.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace vta::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/Threads.h"
 #include "engine/net/WebRequest.h"
 #include "framework/Toolkit/WebRequestAwaiter.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "studiokit/ui/Popup.h"
 #include "tests/musicgame/album/AlbumScene.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

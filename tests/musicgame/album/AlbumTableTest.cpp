@@ -9,7 +9,7 @@
 #include "musicgame/album/AlbumTable.h"
 #include "musicgame/app/ApplicationController.h"
 #include "tests/musicgame/album/AlbumScene.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/UIObject.h"
 #include "studiokit/ui/UIView.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "musicgame/game/GameNote.h"
 #include "musicgame/game/GameSongPlayer.h"
 #include "musicgame/ui/ScoreVisualizer.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "musicgame/reskin/Reskinnable.h"
 #include "musicgame/reskin/UnlockableGnomble.h"
 #include "studiokit/ui/UIView.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

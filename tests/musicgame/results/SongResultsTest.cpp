@@ -18,7 +18,7 @@
 #include "musicgame/results/View_Congratulations.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/Popup.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "musicgame/scan/CharacterCardScanner.h"
 #include "musicgame/scan/MatTexture.h"
 #include "studiokit/ui/UIView.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

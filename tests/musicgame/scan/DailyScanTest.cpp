@@ -18,7 +18,7 @@
 #include "musicgame/scan/View_DailyScan.h"
 #include "musicgame/ui/StarPanel.h"
 #include "studiokit/ui/Popup.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "musicgame/scan/State_Scanner.h"
 #include "musicgame/scan/View_Scanner.h"
 #include "musicgame/ui/Firework.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "musicgame/scan/View_DailyScan.h"
 #include "musicgame/scan/View_Scanner.h"
 #include "musicgame/scenes/CardScenes.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

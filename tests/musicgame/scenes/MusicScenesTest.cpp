@@ -13,7 +13,7 @@
 #include "musicgame/scenes/MusicScenes.h"
 #include "musicgame/screens/View_Home.h"
 #include "studiokit/ui/Popup.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

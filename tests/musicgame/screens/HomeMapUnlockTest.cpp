@@ -30,7 +30,7 @@
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/Popup.h"
 #include "studiokit/app/HostHooks.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

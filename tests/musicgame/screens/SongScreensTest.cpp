@@ -25,7 +25,7 @@
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "studiokit/fade/Faders.h"
 #include "studiokit/ui/Popup.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/io/Resources.h"
 #include "musicgame/app/Tables.h"
 #include "musicgame/song/SongChart.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "musicgame/ui/Firework.h"
 #include "musicgame/ui/ScoreVisualizer.h"
 #include "musicgame/ui/StarPanel.h"
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 namespace {
 

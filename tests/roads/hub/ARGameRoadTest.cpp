@@ -25,7 +25,7 @@
 #include "surpriseland/SLStore.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/roads/hub/HubSurprise.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"

@@ -21,7 +21,7 @@
 #include "storyplayer/pages/StoryPageRenderer.h"
 #include "tests/roads/hub/HubPaths.h"
 #include "tests/roads/hub/HubSurprise.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/road/FrameChecks.h"
 #include "tests/support/road/Road.h"
 #include "tests/support/road/RoadSteps.h"

@@ -4,7 +4,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/media/images/Texture2D.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 
 namespace vta::test::hub {
 

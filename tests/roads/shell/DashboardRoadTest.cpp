@@ -9,8 +9,8 @@
 #include "appbase/localization/VTLanguageManager.h"
 #include "framework/App/VTConstants.h"
 #include "services/ServiceManager.h"
-#include "tests/support/AppServerDouble.h"
-#include "tests/support/RefusingPort.h"
+#include "tests/support/server/AppServerDouble.h"
+#include "tests/support/server/RefusingPort.h"
 #include "tests/support/road/Road.h"
 #include "tests/support/road/RoadSteps.h"
 

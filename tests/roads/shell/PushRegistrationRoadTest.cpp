@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/ServiceManager.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/road/Road.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "services/accounts/Child.h"
 #include "services/accounts/User.h"
 #include "services/userstore/UserStore.h"
-#include "tests/support/AppServerDouble.h"
-#include "tests/support/RsaSeal.h"
+#include "tests/support/server/AppServerDouble.h"
+#include "tests/support/server/RsaSeal.h"
 #include "tests/support/road/Road.h"
 #include "tests/support/road/RoadSteps.h"
 

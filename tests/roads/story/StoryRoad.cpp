@@ -43,8 +43,8 @@
 #include "storyplayer/elements/StoryElementRenderer.h"
 #include "storyplayer/navigation/StoryNavigationStore.h"
 #include "storyplayer/pages/StoryPageRenderer.h"
-#include "tests/support/BrickBreakerMoves.h"
-#include "tests/support/PuzzleMoves.h"
+#include "tests/support/games/BrickBreakerMoves.h"
+#include "tests/support/games/PuzzleMoves.h"
 
 namespace vta::test {
 namespace {

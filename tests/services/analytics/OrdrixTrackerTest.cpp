@@ -22,7 +22,7 @@
 #include "services/analytics/OrdrixTracker.h"
 #include "services/analytics/Utility.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/TestTransports.h"
+#include "tests/support/server/TestTransports.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "shell/ShellTemplates.h"
 #include "tests/services/ServiceClientFixture.h"
 #include "tests/support/ActionRecorder.h"
-#include "tests/support/RefusingPort.h"
+#include "tests/support/server/RefusingPort.h"
 
 namespace vta::test {
 namespace {

@@ -31,7 +31,7 @@
 #include "shell/ShellTemplates.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/services/ServiceClientFixture.h"
-#include "tests/support/RsaSeal.h"
+#include "tests/support/server/RsaSeal.h"
 
 namespace vta::test {
 namespace {

@@ -31,7 +31,7 @@
 #include "storygames/kit/PoolManager.h"
 #include "storyplayer/games/StoryGameHost.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

@@ -21,7 +21,7 @@
 #include "storygames/hints/OnBoardingControl.h"
 #include "storygames/hints/OnBoardingStore.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

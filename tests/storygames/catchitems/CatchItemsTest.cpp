@@ -29,7 +29,7 @@
 #include "storygames/hints/OnBoardingStore.h"
 #include "storygames/kit/PoolManager.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 
 namespace vta::test {
 namespace {

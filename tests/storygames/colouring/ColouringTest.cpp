@@ -32,7 +32,7 @@
 #include "storygames/hints/OnBoardingControl.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "tests/support/ActionRecorder.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

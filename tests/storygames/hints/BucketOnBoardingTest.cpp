@@ -13,7 +13,7 @@
 #include "storygames/hints/BucketOnBoarding.h"
 #include "storygames/kit/GameSprites.h"
 #include "storygames/kit/PoolManager.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 
 namespace vta::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "storygames/hints/OnBoardingStore.h"
 #include "storygames/hints/OnBoardingTemplate.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 
 namespace vta::test {
 namespace {

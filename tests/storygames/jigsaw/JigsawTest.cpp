@@ -30,9 +30,9 @@
 #include "storygames/kit/GameSprites.h"
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "tests/support/ActionRecorder.h"
-#include "tests/support/PuzzleMoves.h"
+#include "tests/support/games/PuzzleMoves.h"
 #include "tests/support/RenderFixture.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

@@ -27,7 +27,7 @@
 #include "storyplayer/navigation/StoryPlayerDispatcher.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/text/StoryPlayerUIText.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

@@ -20,7 +20,7 @@
 #include "storygames/whack/StoryWhacGame.h"
 #include "storygames/whack/WhacGameBoardRenderer.h"
 #include "storygames/whack/WhacGameStore.h"
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 #include "tests/support/UiDriver.h"
 
 namespace vta::test {

@@ -13,8 +13,8 @@
 #include "storyplayer/loading/StoryResourceLoading.h"
 #include "storyplayer/player/StoryPlayContext.h"
 #include "storyplayer/util/StoryPlayerLogger.h"
-#include "tests/support/BundleFiles.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/BundleFiles.h"
+#include "tests/support/server/ServerFixture.h"
 
 namespace vta::test {
 

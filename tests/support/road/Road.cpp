@@ -24,10 +24,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/events/EventSystem.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/Subprocess.h"
-#include "tests/support/TestTransports.h"
+#include "tests/support/server/TestTransports.h"
 
 namespace vta::test {
 namespace {

@@ -24,7 +24,7 @@
 #include "engine/device/screen/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "services/parental/ParentGate.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/road/Road.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -15,7 +15,7 @@
 #include "framework/Toolkit/effects/MasterEffectsController.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/support/ActionRecorder.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 #include "video/model/VideoActions.h"
 #include "video/player/VideoAnalyticsTrackerRenderer.h"
 #include "video/player/VideoRenderer.h"

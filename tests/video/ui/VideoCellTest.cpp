@@ -16,7 +16,7 @@
 #include "framework/VTExternal/VTExternalInterface.h"
 #include "shell/navigation/AppNavigationStore.h"
 #include "tests/support/ActionRecorder.h"
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 #include "video/model/VideoActions.h"
 #include "video/ui/VideoCategory.h"
 #include "video/ui/VideoChannelCellRenderer.h"

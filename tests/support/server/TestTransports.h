@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/net/WebRequest.h"
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 
 namespace vta::test {
 

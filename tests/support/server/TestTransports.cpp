@@ -1,4 +1,4 @@
-#include "tests/support/TestTransports.h"
+#include "tests/support/server/TestTransports.h"
 
 #include <chrono>
 #include <thread>

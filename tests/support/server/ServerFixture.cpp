@@ -1,4 +1,4 @@
-#include "tests/support/ServerFixture.h"
+#include "tests/support/server/ServerFixture.h"
 
 #include "engine/core/Threads.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "tests/support/PuzzleMoves.h"
+#include "tests/support/games/PuzzleMoves.h"
 
 #include <gtest/gtest.h>
 

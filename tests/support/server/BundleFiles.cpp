@@ -1,4 +1,4 @@
-#include "tests/support/BundleFiles.h"
+#include "tests/support/server/BundleFiles.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

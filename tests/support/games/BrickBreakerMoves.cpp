@@ -1,4 +1,4 @@
-#include "tests/support/BrickBreakerMoves.h"
+#include "tests/support/games/BrickBreakerMoves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>

@@ -1,4 +1,4 @@
-#include "tests/support/StoryGameFixture.h"
+#include "tests/support/games/StoryGameFixture.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "tests/support/AppServerDouble.h"
+#include "tests/support/server/AppServerDouble.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/TestTransports.h"
+#include "tests/support/server/TestTransports.h"
 
 namespace vta::test {
 

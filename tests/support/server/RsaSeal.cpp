@@ -1,4 +1,4 @@
-#include "tests/support/RsaSeal.h"
+#include "tests/support/server/RsaSeal.h"
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>

@@ -1,4 +1,4 @@
-#include "tests/support/MusicGameFixture.h"
+#include "tests/support/games/MusicGameFixture.h"
 
 #include <filesystem>
 #include <memory>
