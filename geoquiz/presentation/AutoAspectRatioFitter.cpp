@@ -14,5 +14,4 @@ void AutoAspectRatioFitter::UpdateRatio() {
   if (fitter && rect.height > 0) fitter->SetAspectRatio(rect.width / rect.height);
 }
 
-
 }  // namespace vta::Planet
